@@ -1,0 +1,66 @@
+# Build helpers shared by every subsystem.
+#
+# corvane_library(NAME [DIR dir] [DEPS engine-libs...] [LIBS third-party...])
+#   A static library corvane_NAME from every .cpp/.c below DIR (default: the
+#   calling folder), leaving out subfolders that have a CMakeLists.txt of their
+#   own. Engine dependencies are linked whole-archive, so classes that register
+#   themselves during static initialisation are never dropped by the linker.
+#
+# corvane_link(TARGET engine-libs...)
+#   Links engine libraries into an executable, whole-archive.
+
+function(corvane_collect_sources out dir)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    file(GLOB_RECURSE own_lists ${dir}/*/CMakeLists.txt)
+    foreach(list ${own_lists})
+        get_filename_component(sub ${list} DIRECTORY)
+        list(FILTER all EXCLUDE REGEX "^${sub}/")
+    endforeach()
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+function(corvane_link target)
+    foreach(dep ${ARGN})
+        target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_${dep}>")
+    endforeach()
+endfunction()
+
+function(corvane_library name)
+    cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
+    if(NOT A_DIR)
+        set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    corvane_collect_sources(srcs ${A_DIR})
+    add_library(corvane_${name} STATIC ${srcs})
+    target_include_directories(corvane_${name} PUBLIC ${CORVANE_SRC})
+    corvane_link(corvane_${name} ${A_DEPS})
+    if(A_LIBS)
+        target_link_libraries(corvane_${name} PUBLIC ${A_LIBS})
+    endif()
+endfunction()
+
+# corvane_test(NAME [DIR dir] DEPS engine-libs... [LIBS ...])
+#   One GoogleTest binary test_NAME from every .cpp below DIR; its tests are
+#   listed to CTest one by one.
+function(corvane_test name)
+    cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
+    if(NOT A_DIR)
+        set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    corvane_collect_sources(srcs ${A_DIR})
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(test_${name} ${srcs})
+    target_include_directories(test_${name} PRIVATE ${CORVANE_SRC} ${CMAKE_SOURCE_DIR}/tests)
+    corvane_link(test_${name} ${A_DEPS})
+    target_link_libraries(test_${name} PRIVATE corvane_testmain GTest::gtest GTest::gmock ${A_LIBS})
+    target_compile_definitions(test_${name} PRIVATE
+        CORVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+        CORVANE_DEMO_DATA="${CORVANE_DATA}"
+        CORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(test_${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${CORVANE_TEST_ENV}")
+endfunction()
