@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstdarg>
+
 // The reporting functions every subsystem uses. An error is always fatal.
+//
+// Until the console exists, errors go to the fatal error box, warnings and
+// confirmations to the informational box (Core::SysFunc), prints to standard
+// output and debug output to the debugger channel. Once the console exists it
+// takes every report through the report sink.
 
 namespace Core {
 
@@ -12,6 +19,16 @@ void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 [[noreturn]] void AssertFailed(const char* expression, const char* file, int line);
 [[noreturn]] void AssertFailedMsg(const char* expression, const char* message, const char* file, int line);
+
+enum class ReportKind { Print, Error, Warning, Confirm, DebugOut };
+
+// The console installs its sink when it is created and removes it (null) when
+// it goes. The sink gets the format and its arguments unformatted, so it can
+// format once for all its handlers. An error sink is expected not to return;
+// if it does, the error still ends the process through the fatal error box.
+using ReportSink = void (*)(ReportKind kind, const char* format, va_list args);
+void SetReportSink(ReportSink sink);
+bool HasReportSink();
 
 } // namespace Core
 
