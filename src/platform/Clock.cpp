@@ -1,10 +1,20 @@
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace Platform {
 
+namespace {
+
+constinit std::atomic<Clock::Counter> replacement{nullptr};
+
+} // namespace
+
 int64_t Clock::PerformanceCounter() {
+    if (Counter counter = replacement.load(std::memory_order_relaxed)) {
+        return counter();
+    }
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
@@ -12,6 +22,10 @@ int64_t Clock::PerformanceCounter() {
 
 uint64_t Clock::SteadyMilliseconds() {
     return static_cast<uint64_t>(PerformanceCounter() / 1000000);
+}
+
+Clock::Counter Clock::SetCounter(Counter counter) {
+    return replacement.exchange(counter);
 }
 
 } // namespace Platform

@@ -8,9 +8,15 @@ namespace Platform {
 // frequency is 10^9 ticks per second; neither clock jumps with the wall clock.
 class Clock {
 public:
+    using Counter = int64_t (*)();
+
     static int64_t PerformanceCounter();
     static int64_t PerformanceFrequency() { return 1000000000; }
     static uint64_t SteadyMilliseconds();
+
+    // Replaces the counter (tests step time themselves); null restores the
+    // system's. Returns the previous replacement or null.
+    static Counter SetCounter(Counter counter);
 };
 
 } // namespace Platform

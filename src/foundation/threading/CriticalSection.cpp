@@ -1,0 +1,78 @@
+#include "foundation/threading/CriticalSection.h"
+
+#include "foundation/core/Debug.h"
+#include "foundation/core/SystemInfo.h"
+#include "platform/Semaphore.h"
+
+namespace Core {
+
+namespace {
+
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
+CriticalSection::CriticalSection()
+    : _spinCount(SystemInfo::Instance().GetNumCpuCores() == 1 ? 0 : kSpinCount) {
+}
+
+CriticalSection::~CriticalSection() {
+    delete _semaphore.load();
+}
+
+void CriticalSection::Leave() {
+    CORVANE_ASSERT_MSG(IsOwnedByCaller(), "CriticalSection::Leave() by a thread that does not own it");
+    if (--_recursionCount > 0) {
+        return;
+    }
+    // Sequentially consistent store and load: a waiter that registered before
+    // trying the lock is either seen here or finds the lock free.
+    _ownerThreadId.store(0);
+    if (_waiterCount.load() > 0) {
+        _waiterCount.fetch_sub(1);
+        GetSemaphore()->Release(1);
+    }
+}
+
+Platform::Semaphore* CriticalSection::GetSemaphore() {
+    Platform::Semaphore* sem = _semaphore.load();
+    if (sem != nullptr) {
+        return sem;
+    }
+    Platform::Semaphore* fresh = new Platform::Semaphore(0, 0x7FFFFFFF);
+    if (_semaphore.compare_exchange_strong(sem, fresh)) {
+        return fresh;
+    }
+    // Another thread installed one first: use that one.
+    delete fresh;
+    return sem;
+}
+
+void CriticalSection::EnterContended(uint32_t tid) {
+    for (uint32_t i = 0; i < _spinCount; ++i) {
+        uint32_t expected = 0;
+        if (_ownerThreadId.load(std::memory_order_relaxed) == 0 &&
+            _ownerThreadId.compare_exchange_strong(expected, tid)) {
+            return;
+        }
+        SpinPause();
+    }
+    Platform::Semaphore* sem = GetSemaphore();
+    for (;;) {
+        // Register, then try: a releaser that misses the registration has
+        // already freed the lock, so the attempt below succeeds.
+        _waiterCount.fetch_add(1);
+        uint32_t expected = 0;
+        if (_ownerThreadId.compare_exchange_strong(expected, tid)) {
+            break;
+        }
+        sem->Wait();
+    }
+    _waiterCount.fetch_sub(1);
+}
+
+} // namespace Core
