@@ -1,5 +1,11 @@
 #include "foundation/core/SysFunc.h"
 
+#include "foundation/core/ExitHandler.h"
+#include "foundation/core/Factory.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/util/Blob.h"
+#include "foundation/util/GlobalStringAtomTable.h"
+#include "foundation/util/LocalStringAtomTable.h"
 #include "platform/CrashReport.h"
 #include "platform/Dialog.h"
 #include "platform/Program.h"
@@ -17,6 +23,8 @@ constinit std::atomic<bool> isSetUp{false};
 constinit std::atomic<bool> isInFatalError{false};
 constinit thread_local bool isInFatalErrorOnThisThread = false;
 constinit thread_local const char* myThreadName = nullptr;
+constinit Util::GlobalStringAtomTable* globalStringAtomTable = nullptr;
+constinit Util::LocalStringAtomTable* mainThreadStringAtomTable = nullptr;
 
 } // namespace
 
@@ -27,7 +35,7 @@ void SysFunc::Setup() {
     // Set first: the steps below allocate, and every allocation calls back here.
     isSetUp.store(true, std::memory_order_release);
     SetMyThreadName("MainThread");
-    // TODO: call Memory::SetupHeaps() once the heaps are on main.
+    Memory::SetupHeaps();
     SetupBlobDataHeap();
     StartNetwork();
     Platform::CrashReport::Install();
@@ -43,14 +51,14 @@ bool SysFunc::IsSetUp() {
 
 void SysFunc::Exit(int exitCode) {
     DestroyStringAtomTables();
-    // TODO: walk the exit handlers (Core::ExitHandler) once they are on main.
+    ExitHandler::CallAll();
     // Runs the static destructors and, last, FinalExitStep.
     std::exit(exitCode);
 }
 
 void SysFunc::FinalExitStep() {
     DestroyBlobDataHeap();
-    // TODO: destroy the class factory once it is on main.
+    Factory::Destroy();
     DestroyAttributeRegistries();
 }
 
@@ -105,7 +113,7 @@ void SysFunc::SetMyThreadName(const char* name) {
 }
 
 void SysFunc::SetupBlobDataHeap() {
-    // TODO: Util::Blob::SetupDataHeap() once the blob is on main.
+    Util::Blob::SetupDataHeap();
 }
 
 void SysFunc::StartNetwork() {
@@ -114,16 +122,19 @@ void SysFunc::StartNetwork() {
 }
 
 void SysFunc::SetupStringAtomTables() {
-    // TODO: create the global and the main thread's string atom tables once
-    // string atoms are on main.
+    globalStringAtomTable = new Util::GlobalStringAtomTable();
+    mainThreadStringAtomTable = new Util::LocalStringAtomTable();
 }
 
 void SysFunc::DestroyStringAtomTables() {
-    // TODO: delete the global, then the main thread's string atom table.
+    delete globalStringAtomTable;
+    globalStringAtomTable = nullptr;
+    delete mainThreadStringAtomTable;
+    mainThreadStringAtomTable = nullptr;
 }
 
 void SysFunc::DestroyBlobDataHeap() {
-    // TODO: the blob's data heap teardown once the blob is on main.
+    Util::Blob::DestroyDataHeap();
 }
 
 void SysFunc::DestroyAttributeRegistries() {

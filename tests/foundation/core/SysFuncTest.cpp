@@ -1,6 +1,11 @@
 #include "foundation/core/SysFunc.h"
 
 #include "foundation/core/Debug.h"
+#include "foundation/core/ExitHandler.h"
+#include "foundation/core/Factory.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/util/GlobalStringAtomTable.h"
+#include "foundation/util/LocalStringAtomTable.h"
 #include "platform/CrashReport.h"
 #include "platform/Dialog.h"
 
@@ -27,6 +32,47 @@ TEST(SysFuncTest, SetupNamesMainThreadOnlyOnItsThread) {
     std::thread other([&otherName] { otherName = SysFunc::GetMyThreadName(); });
     other.join();
     EXPECT_EQ(otherName, nullptr);
+}
+
+TEST(SysFuncTest, SetupCreatedTheProcessServices) {
+    SysFunc::Setup();
+    EXPECT_NE(Memory::GetHeap(Memory::ObjectHeap), nullptr);
+    EXPECT_EQ(Memory::GetHeap(Memory::Xbox360AudioHeap), nullptr);
+    EXPECT_TRUE(Util::GlobalStringAtomTable::HasInstance());
+    EXPECT_TRUE(Util::LocalStringAtomTable::HasInstance());
+}
+
+// Prints what it sees when the process exits, so the exit order shows on stderr.
+class ReportingExitHandler : public Core::ExitHandler {
+public:
+    explicit ReportingExitHandler(const char* name) : _name(name) {}
+    void OnExit() override {
+        std::fprintf(stderr, "handler %s: atoms %s, factory %s\n", _name,
+                     Util::GlobalStringAtomTable::HasInstance() ? "alive" : "gone",
+                     Core::Factory::HasInstance() ? "alive" : "gone");
+    }
+
+private:
+    const char* _name;
+};
+
+struct ReportingStatic {
+    ~ReportingStatic() {
+        std::fprintf(stderr, "static destructor: factory %s\n", Core::Factory::HasInstance() ? "alive" : "gone");
+    }
+};
+
+TEST(SysFuncTest, ExitRunsItsStepsInOrder) {
+    EXPECT_EXIT(
+        {
+            static ReportingExitHandler first("A");
+            static ReportingExitHandler second("B");
+            static ReportingStatic lateStatic;
+            SysFunc::Exit(7);
+        },
+        ::testing::ExitedWithCode(7),
+        "handler B: atoms gone, factory alive\nhandler A: atoms gone, factory alive\n"
+        "static destructor: factory alive\n");
 }
 
 TEST(SysFuncTest, SleepTruncatesToWholeMilliseconds) {
