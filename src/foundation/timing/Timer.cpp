@@ -5,6 +5,10 @@
 namespace Timing {
 
 void Timer::Start() {
+    if (_running) {
+        // Starting twice would count the time since the counter's origin.
+        return;
+    }
     const int64_t now = Platform::Clock::PerformanceCounter();
     _baseTicks += now - _stopTicks;
     _stopTicks = 0;

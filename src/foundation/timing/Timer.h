@@ -10,6 +10,7 @@ namespace Timing {
 // Start after Stop resumes where the timer left off. One owner, one thread.
 class Timer {
 public:
+    // Does nothing while running.
     void Start();
     void Stop();
     // Back to 0, still running if it was.

@@ -42,3 +42,16 @@ TEST(TimerTest, ResetKeepsARunningTimerRunningFromZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TimerTest, StartingARunningTimerChangesNothing) {
+    TimingTest::FakeCounter clock;
+    Timing::Timer timer;
+    timer.Start();
+    clock.AdvanceSeconds(1.0);
+    timer.Start();
+    EXPECT_DOUBLE_EQ(timer.GetTime(), 1.0);
+}
+
+} // namespace

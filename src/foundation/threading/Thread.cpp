@@ -1,0 +1,3 @@
+#include "foundation/threading/Thread.h"
+
+CORVANE_IMPLEMENT_CLASS(Threading::Thread, "TRED", Win360::Win360Thread);
