@@ -102,10 +102,10 @@ bool Thread::IsRunning() const {
     return _started && _running.load(std::memory_order_acquire);
 }
 
-uint32_t Thread::CurrentId() {
-    // The kernel id is small, unique among live threads and never 0.
-    static thread_local uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
-    return id;
+uint32_t Thread::QueryCurrentId() {
+    // The kernel id is unique among live threads and never 0.
+    _currentId = static_cast<uint32_t>(syscall(SYS_gettid));
+    return _currentId;
 }
 
 void Thread::SetCurrentName(const char* name) {

@@ -35,7 +35,11 @@ public:
     bool IsJoinable() const { return _started; }
 
     // The calling thread's kernel id; never 0, so 0 can mean "no thread".
-    static uint32_t CurrentId();
+    // Inline and cached: locks ask for it on every entry.
+    static uint32_t CurrentId() {
+        const uint32_t id = _currentId;
+        return id != 0 ? id : QueryCurrentId();
+    }
     // Names the calling thread for debuggers and tools; the name is cut to the
     // system's 15 bytes without splitting a UTF-8 sequence.
     static void SetCurrentName(const char* name);
@@ -46,6 +50,9 @@ public:
 
 private:
     static void* Trampoline(void* p);
+    static uint32_t QueryCurrentId();
+
+    static constinit inline thread_local uint32_t _currentId = 0;
 
     uintptr_t _handle = 0;
     bool _started = false;

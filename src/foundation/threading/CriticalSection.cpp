@@ -24,18 +24,14 @@ CriticalSection::~CriticalSection() {
     delete _semaphore.load();
 }
 
-void CriticalSection::Leave() {
-    CORVANE_ASSERT_MSG(IsOwnedByCaller(), "CriticalSection::Leave() by a thread that does not own it");
-    if (--_recursionCount > 0) {
-        return;
-    }
-    // Sequentially consistent store and load: a waiter that registered before
-    // trying the lock is either seen here or finds the lock free.
-    _ownerThreadId.store(0);
-    if (_waiterCount.load() > 0) {
-        _waiterCount.fetch_sub(1);
-        GetSemaphore()->Release(1);
-    }
+void CriticalSection::LeaveWithoutOwning() {
+    Core::AssertFailedMsg("IsOwnedByCaller()", "CriticalSection::Leave() by a thread that does not own it",
+                          __FILE__, __LINE__);
+}
+
+void CriticalSection::WakeWaiter() {
+    _waiterCount.fetch_sub(1);
+    GetSemaphore()->Release(1);
 }
 
 Platform::Semaphore* CriticalSection::GetSemaphore() {

@@ -38,7 +38,20 @@ public:
     }
 
     // Only the owner may leave; each Enter needs its Leave.
-    void Leave();
+    void Leave() {
+        if (!IsOwnedByCaller()) {
+            LeaveWithoutOwning();
+        }
+        if (--_recursionCount > 0) {
+            return;
+        }
+        // Sequentially consistent store and load: a waiter that registered
+        // before trying the lock is either seen here or finds the lock free.
+        _ownerThreadId.store(0);
+        if (_waiterCount.load() > 0) {
+            WakeWaiter();
+        }
+    }
 
     bool IsOwnedByCaller() const {
         return _ownerThreadId.load(std::memory_order_relaxed) == Platform::Thread::CurrentId();
@@ -51,6 +64,8 @@ public:
 
 private:
     void EnterContended(uint32_t tid);
+    void WakeWaiter();
+    [[noreturn]] static void LeaveWithoutOwning();
     Platform::Semaphore* GetSemaphore();
 
     std::atomic<uint32_t> _ownerThreadId{0};
