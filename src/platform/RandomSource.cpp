@@ -1,9 +1,11 @@
 #include "platform/RandomSource.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/Entropy.h"
+#include "platform/RandomBytes.h"
 
 namespace Platform {
 
@@ -13,10 +15,16 @@ class EntropySource : public RandomSource {
 public:
     uint32_t NextU32() override {
         uint32_t v = 0;
-        Entropy::Fill(&v, sizeof(v));
+        Fill(&v, sizeof(v));
         return v;
     }
-    void Fill(void* buffer, size_t sizeBytes) override { Entropy::Fill(buffer, sizeBytes); }
+    void Fill(void* buffer, size_t sizeBytes) override {
+        if (!FillRandomBytes(buffer, sizeBytes)) {
+            // Without entropy, ids would repeat: that must not pass silently.
+            std::fputs("Platform::RandomSource: the kernel's random source failed!\n", stderr);
+            std::_Exit(3);
+        }
+    }
 };
 
 EntropySource& SystemSource() {

@@ -15,7 +15,7 @@ public:
     // Fills the buffer; the default draws NextU32 four bytes at a time.
     virtual void Fill(void* buffer, size_t sizeBytes);
 
-    // The process-wide source: the system's entropy unless replaced.
+    // The process-wide source: the kernel's random bytes unless replaced.
     static RandomSource& Current();
     // Installs a source the caller keeps alive (null restores the system's);
     // returns the previous one. Not meant to race with users: set it up front.

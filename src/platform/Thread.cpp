@@ -5,9 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <ctime>
 
 namespace Platform {
 
@@ -129,19 +127,6 @@ std::string Thread::CurrentName() {
 
 void Thread::YieldNow() {
     sched_yield();
-}
-
-void Thread::SleepMilliseconds(uint32_t ms) {
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(ms / 1000);
-    ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
-
-int Thread::ProcessorCount() {
-    long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n < 1 ? 1 : static_cast<int>(n);
 }
 
 } // namespace Platform

@@ -45,8 +45,6 @@ public:
     static void SetCurrentName(const char* name);
     static std::string CurrentName();
     static void YieldNow();
-    static void SleepMilliseconds(uint32_t ms);
-    static int ProcessorCount();
 
 private:
     static void* Trampoline(void* p);

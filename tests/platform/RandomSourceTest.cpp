@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
-#include "platform/Entropy.h"
 #include "platform/SeededRandom.h"
 
 namespace {
@@ -53,13 +53,12 @@ TEST(RandomSourceTest, CurrentSourceIsReplaceableAndRestorable) {
     EXPECT_EQ(&Platform::RandomSource::Current(), &system);
 }
 
-TEST(RandomSourceTest, EntropyFillsLargeBuffers) {
+TEST(RandomSourceTest, SystemSourceFillsLargeBuffers) {
     std::vector<unsigned char> a(100000, 0);
     std::vector<unsigned char> b(100000, 0);
-    Platform::Entropy::Fill(a.data(), a.size());
-    Platform::Entropy::Fill(b.data(), b.size());
+    Platform::RandomSource::Current().Fill(a.data(), a.size());
+    Platform::RandomSource::Current().Fill(b.data(), b.size());
     EXPECT_NE(a, b);
-    Platform::Entropy::Fill(nullptr, 0);
 }
 
 } // namespace

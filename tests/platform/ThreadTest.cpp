@@ -134,11 +134,4 @@ TEST(ThreadTest, LiveThreadsHaveDistinctIds) {
     }
 }
 
-TEST(ThreadTest, SleepAndYieldReturn) {
-    Platform::Thread::YieldNow();
-    Platform::Thread::SleepMilliseconds(0);
-    Platform::Thread::SleepMilliseconds(1);
-    EXPECT_GE(Platform::Thread::ProcessorCount(), 1);
-}
-
 } // namespace

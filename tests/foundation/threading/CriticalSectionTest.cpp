@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/SystemInfo.h"
 #include "platform/Thread.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST(CriticalSectionTest, ExcludesOtherThreadsWithAndWithoutSpinning) {
 
 TEST(CriticalSectionTest, SpinsOnlyWithMoreThanOneProcessor) {
     Core::CriticalSection lock;
-    const uint32_t expected = Platform::Thread::ProcessorCount() == 1 ? 0u : Core::CriticalSection::kSpinCount;
+    const uint32_t expected = Platform::SystemInfo::GetProcessorCount() == 1 ? 0u : Core::CriticalSection::kSpinCount;
     EXPECT_EQ(lock.GetSpinCount(), expected);
 }
 
