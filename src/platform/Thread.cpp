@@ -1,5 +1,6 @@
 #include "platform/Thread.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -37,6 +38,15 @@ size_t CutAtCharBoundary(const char* s, size_t len, size_t maxBytes) {
     return cut;
 }
 
+// glibc places the thread's static TLS inside the requested stack; with large
+// TLS (sanitizer runtimes) little would be left. Its private query tells how
+// much to add so that the asked-for stack is really there to use.
+size_t StackTakenByGlibc(const pthread_attr_t* attr) {
+    using MinStack = size_t (*)(const pthread_attr_t*);
+    static const MinStack minStack = reinterpret_cast<MinStack>(dlsym(RTLD_DEFAULT, "__pthread_get_minstack"));
+    return minStack != nullptr ? minStack(attr) : 0;
+}
+
 } // namespace
 
 Thread::~Thread() {
@@ -62,13 +72,13 @@ bool Thread::Start(Entry entry, void* arg, size_t stackBytes) {
     if (stackBytes < kMinStackBytes) {
         stackBytes = kMinStackBytes;
     }
-    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    stackBytes = (stackBytes + page - 1) / page * page;
-
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) {
         return false;
     }
+    stackBytes += StackTakenByGlibc(&attr);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    stackBytes = (stackBytes + page - 1) / page * page;
     pthread_attr_setstacksize(&attr, stackBytes);
     _entry = entry;
     _arg = arg;
