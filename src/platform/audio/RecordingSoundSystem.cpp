@@ -102,19 +102,23 @@ std::string RecordingSoundSystem::Describe(const BufferDesc* desc) {
     if (desc == nullptr) {
         return "null";
     }
-    return "{" + std::to_string(desc->size) + ", " + Hex(desc->flags) + ", " + std::to_string(desc->bufferBytes) +
-           ", " + std::to_string(desc->reserved) + ", " + Describe(desc->format) + ", " + Describe(desc->algorithm3D) +
-           "}";
+    char head[64];
+    std::snprintf(head, sizeof(head), "{%u, 0x%x, %u, %u, ", desc->size, desc->flags, desc->bufferBytes,
+                  desc->reserved);
+    std::string text(head);
+    text.append(Describe(desc->format)).append(", ").append(Describe(desc->algorithm3D)).append("}");
+    return text;
 }
 
 std::string RecordingSoundSystem::Describe(const WaveFormatEx* format) {
     if (format == nullptr) {
         return "null";
     }
-    return "{" + std::to_string(format->formatTag) + ", " + std::to_string(format->channels) + ", " +
-           std::to_string(format->samplesPerSec) + ", " + std::to_string(format->avgBytesPerSec) + ", " +
-           std::to_string(format->blockAlign) + ", " + std::to_string(format->bitsPerSample) + ", " +
-           std::to_string(format->size) + "}";
+    char text[96];
+    std::snprintf(text, sizeof(text), "{%u, %u, %u, %u, %u, %u, %u}", format->formatTag, format->channels,
+                  format->samplesPerSec, format->avgBytesPerSec, format->blockAlign, format->bitsPerSample,
+                  format->size);
+    return text;
 }
 
 std::string RecordingSoundSystem::Describe(const Guid& guid) {

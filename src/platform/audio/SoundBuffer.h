@@ -56,8 +56,8 @@ public:
     virtual Result SetFormat(const WaveFormatEx* format) = 0;
 
     // IID_IDirectSound3DListener on a primary buffer made with DSBCAPS_CTRL3D
-    // gives a Listener3D with one reference for the caller; anything else
-    // E_NOINTERFACE.
+    // sets *object to a Listener3D* holding one reference for the caller;
+    // anything else gives E_NOINTERFACE and a null *object.
     virtual Result QueryInterface(const Guid& iid, void** object) = 0;
 };
 
