@@ -97,7 +97,7 @@ private:
     // Plain values (numbers, pointers, plain records) live in a block that grows
     // by reallocation, so a large array need not be copied slot by slot; their
     // default value is all zero bits. Other types get an array allocation.
-    static constexpr bool kPlain = std::is_trivial_v<TYPE>;
+    static constexpr bool kPlain = std::is_trivial_v<TYPE> && alignof(TYPE) <= 16;
 
     static TYPE* AllocBlock(int capacity) {
         if (capacity <= 0) {
