@@ -81,10 +81,11 @@ void Dispatcher::HandleMessage(const Ptr<Message>& message) {
     const int listIndex = _idPortMap.ValueAtIndex(mapIndex);
     // The list is indexed afresh at every step: a port may attach or remove
     // ports while it handles the message, which can move or shorten the list.
+    // No reference is taken per call (routing stays free of atomics), so a
+    // port that removes itself must be owned elsewhere too, as properties are
+    // by their entity.
     for (int i = 0; i < _portArrays[listIndex].Size(); i++) {
-        // Held for the call: a port that removes itself must outlive its handler.
-        Ptr<Port> port = _portArrays[listIndex][i];
-        port->HandleMessage(message);
+        _portArrays[listIndex][i]->HandleMessage(message);
     }
 }
 
