@@ -1,6 +1,7 @@
 // Our string, array and dictionary against the standard library's, in one run.
 // Each comparison is a pair of benchmarks named ..._Util and ..._Std; after the
-// run a table lists the time of ours divided by theirs (below 1: ours is faster).
+// run a table lists the time of ours divided by theirs (below 1: ours is faster),
+// from the medians when the run has repetitions.
 
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
@@ -285,9 +286,17 @@ CORVANE_PAIR(DictionaryFind, benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the pair; without, the one run.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                _times[name] = run.GetAdjustedRealTime();
+                _fromMedian[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !_fromMedian[name]) {
+                _times[name] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -311,6 +320,7 @@ public:
 
 private:
     std::map<std::string, double> _times;
+    std::map<std::string, bool> _fromMedian;
 };
 
 } // namespace
