@@ -41,6 +41,14 @@ bool RawHeap::ResizeInPlace(void* block, size_t sizeBytes) {
     return block && malloc_usable_size(block) >= sizeBytes;
 }
 
+void* RawHeap::Realloc(void* block, size_t sizeBytes) {
+    if (sizeBytes > static_cast<size_t>(PTRDIFF_MAX)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return std::realloc(block, sizeBytes);
+}
+
 size_t RawHeap::BlockSize(const void* block) {
     return block ? malloc_usable_size(const_cast<void*>(block)) : 0;
 }

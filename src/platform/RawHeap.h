@@ -21,6 +21,9 @@ public:
     static void* Alloc(size_t sizeBytes);
     // True when the block, without moving, can hold the size.
     static bool ResizeInPlace(void* block, size_t sizeBytes);
+    // Resizes a block, moving it when needed, with its bytes up to the smaller
+    // size; null when there is no memory, the old block then unchanged.
+    static void* Realloc(void* block, size_t sizeBytes);
     // The usable size of a block, at least the size it was asked for.
     static size_t BlockSize(const void* block);
     static void Free(void* block);

@@ -12,12 +12,16 @@ class AlignedBlock {
 public:
     static constexpr size_t kHeaderBytes = 16;
 
+    // The caller's pointer for a raw block, not yet marked.
+    static void* AlignedFor(void* raw) {
+        uintptr_t rawAddress = reinterpret_cast<uintptr_t>(raw);
+        return reinterpret_cast<void*>((rawAddress + kHeaderBytes) & ~uintptr_t(15));
+    }
+
     // Marks and returns the caller's pointer inside a raw block of size + 16 bytes.
     static void* FromRaw(void* raw) {
-        uintptr_t rawAddress = reinterpret_cast<uintptr_t>(raw);
-        uintptr_t alignedAddress = (rawAddress + kHeaderBytes) & ~uintptr_t(15);
-        unsigned char* aligned = reinterpret_cast<unsigned char*>(alignedAddress);
-        aligned[-1] = static_cast<unsigned char>(rawAddress & 15);
+        unsigned char* aligned = static_cast<unsigned char*>(AlignedFor(raw));
+        aligned[-1] = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(raw) & 15);
         return aligned;
     }
 

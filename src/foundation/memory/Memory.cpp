@@ -91,23 +91,30 @@ void* Realloc(HeapType heapType, void* pointer, size_t size) {
     }
     size_t rawSize = 0;
     bool sizeFits = AlignedBlock::RawSize(size, rawSize);
-    void* oldRaw = AlignedBlock::ToRaw(pointer);
+    unsigned char* oldRaw = static_cast<unsigned char*>(AlignedBlock::ToRaw(pointer));
     if (sizeFits && Platform::RawHeap::ResizeInPlace(oldRaw, rawSize)) {
         return AlignedBlock::FromRaw(oldRaw);
     }
 
+    // The C allocator grows in place where it can and otherwise copies (or
+    // remaps) the block itself, which beats copying it here.
+    size_t oldOffset = static_cast<unsigned char*>(pointer) - oldRaw;
     size_t oldRawSize = Platform::RawHeap::BlockSize(oldRaw);
-    void* newRaw = sizeFits ? Platform::RawHeap::Alloc(rawSize) : nullptr;
+    unsigned char* newRaw = sizeFits ? static_cast<unsigned char*>(Platform::RawHeap::Realloc(oldRaw, rawSize)) : nullptr;
     if (!newRaw) {
         Core::Printf("HeapAlloc failed with 0x%x\n", Platform::RawHeap::LastError());
         Core::Error("Realloc: Out of memory, allocating '%s' trying to allocate '%zu' bytes\n",
                     NameForReport(heapType), size);
     }
-    void* newPointer = AlignedBlock::FromRaw(newRaw);
-    size_t oldSize = oldRawSize - AlignedBlock::kHeaderBytes;
-    std::memcpy(newPointer, pointer, size < oldSize ? size : oldSize);
-    Platform::RawHeap::Free(oldRaw);
-    return newPointer;
+    // A block that came back at another offset from 16 has its content at the
+    // old offset: move it behind the new header.
+    unsigned char* newPointer = static_cast<unsigned char*>(AlignedBlock::AlignedFor(newRaw));
+    size_t newOffset = newPointer - newRaw;
+    if (newOffset != oldOffset) {
+        size_t kept = oldRawSize - oldOffset;
+        std::memmove(newPointer, newRaw + oldOffset, size < kept ? size : kept);
+    }
+    return AlignedBlock::FromRaw(newRaw);
 }
 
 void Free(HeapType heapType, void* pointer) {

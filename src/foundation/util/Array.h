@@ -1,9 +1,12 @@
 #pragma once
 
 #include "foundation/core/Debug.h"
+#include "foundation/memory/Memory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace Util {
@@ -91,7 +94,30 @@ public:
     ConstIterator end() const { return _elements + _size; }
 
 private:
-    static TYPE* AllocBlock(int capacity) { return capacity > 0 ? new TYPE[capacity]() : nullptr; }
+    // Plain values (numbers, pointers, plain records) live in a block that grows
+    // by reallocation, so a large array need not be copied slot by slot; their
+    // default value is all zero bits. Other types get an array allocation.
+    static constexpr bool kPlain = std::is_trivial_v<TYPE> && alignof(TYPE) <= 16;
+
+    static TYPE* AllocBlock(int capacity) {
+        if (capacity <= 0) {
+            return nullptr;
+        }
+        if constexpr (kPlain) {
+            void* block = Memory::Alloc(Memory::ObjectArrayHeap, sizeof(TYPE) * static_cast<size_t>(capacity));
+            std::memset(block, 0, sizeof(TYPE) * static_cast<size_t>(capacity));
+            return static_cast<TYPE*>(block);
+        } else {
+            return new TYPE[capacity]();
+        }
+    }
+    static void FreeBlock(TYPE* block) {
+        if constexpr (kPlain) {
+            Memory::Free(Memory::ObjectArrayHeap, block);
+        } else {
+            delete[] block;
+        }
+    }
     void CheckIndex(int index) const {
 #ifndef NDEBUG
         CORVANE_ASSERT(index >= 0 && index < _size);
@@ -402,7 +428,7 @@ void Array<TYPE>::Delete() {
     _grow = 0;
     _capacity = 0;
     _size = 0;
-    delete[] _elements;
+    FreeBlock(_elements);
     _elements = nullptr;
 }
 
@@ -431,11 +457,23 @@ void Array<TYPE>::GrowTo(int newCapacity) {
     if (newCapacity < _size) {
         newCapacity = _size;
     }
+    if constexpr (kPlain) {
+        if (_elements && newCapacity > 0) {
+            size_t newBytes = sizeof(TYPE) * static_cast<size_t>(newCapacity);
+            _elements = static_cast<TYPE*>(Memory::Realloc(Memory::ObjectArrayHeap, _elements, newBytes));
+            if (newCapacity > _capacity) {
+                std::memset(static_cast<void*>(_elements + _capacity), 0,
+                            sizeof(TYPE) * static_cast<size_t>(newCapacity - _capacity));
+            }
+            _capacity = newCapacity;
+            return;
+        }
+    }
     TYPE* block = AllocBlock(newCapacity);
     for (int i = 0; i < _size; i++) {
         block[i] = std::move(_elements[i]);
     }
-    delete[] _elements;
+    FreeBlock(_elements);
     _elements = block;
     _capacity = newCapacity;
 }

@@ -39,11 +39,8 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 
 // An arithmetic right shift, sign bit copied in, on the bits of a 32-bit value.
 uint32_t ShiftRightArithmetic(uint32_t value, int bits) {
-    uint32_t shifted = value >> bits;
-    if (value & 0x80000000u) {
-        shifted |= ~(0xFFFFFFFFu >> bits);
-    }
-    return shifted;
+    // Both conversions and the shift of a negative value are defined since C++20.
+    return static_cast<uint32_t>(static_cast<int32_t>(value) >> bits);
 }
 
 // A string being split into an array it lives in must be read from a copy,
@@ -116,15 +113,7 @@ void String::SetLength(int length) {
     AsWritablePtr()[length] = 0;
 }
 
-void String::Assign(const char* text) {
-    if (!text) {
-        AssignRange(nullptr, 0);
-        return;
-    }
-    AssignRange(text, static_cast<int>(std::strlen(text)));
-}
-
-void String::AssignRange(const char* text, int length) {
+void String::AssignRangeSlow(const char* text, int length) {
     if (!text) {
         Release();
         _localBuffer[0] = 0;
@@ -156,15 +145,18 @@ void String::Reserve(int sizeBytes) {
     if (sizeBytes < _length + 1) {
         return;
     }
-    char* buffer = static_cast<char*>(Memory::Alloc(Memory::StringDataHeap, sizeBytes));
-    std::memcpy(buffer, AsCharPtr(), _length + 1);
-    Release();
-    _heapBuffer = buffer;
+    if (_heapBuffer) {
+        // Grows in place where the heap can; the text moves with the buffer.
+        _heapBuffer = static_cast<char*>(Memory::Realloc(Memory::StringDataHeap, _heapBuffer, sizeBytes));
+    } else {
+        _heapBuffer = static_cast<char*>(Memory::Alloc(Memory::StringDataHeap, sizeBytes));
+        std::memcpy(_heapBuffer, _localBuffer, _length + 1);
+        _localBuffer[0] = 0;
+    }
     _heapBufferSize = sizeBytes;
-    _localBuffer[0] = 0;
 }
 
-void String::AppendRange(const char* text, int count) {
+void String::AppendRangeSlow(const char* text, int count) {
     if (count <= 0) {
         return;
     }
@@ -186,12 +178,6 @@ void String::AppendRange(const char* text, int count) {
         std::memcpy(_heapBuffer + _length, text, count);
     }
     SetLength(newLength);
-}
-
-void String::Append(const char* text) {
-    if (text) {
-        AppendRange(text, static_cast<int>(std::strlen(text)));
-    }
 }
 
 void String::AppendInt(int value) {

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 namespace Math {
 class float2;
@@ -55,15 +56,44 @@ public:
     char& operator[](int index) { return AsWritablePtr()[index]; }
 
     // Null gives the empty string (and frees the heap buffer).
-    void Assign(const char* text);
-    void AssignRange(const char* text, int length);
+    void Assign(const char* text) {
+        if (text) {
+            AssignRange(text, static_cast<int>(std::strlen(text)));
+        } else {
+            AssignRange(nullptr, 0);
+        }
+    }
+    // The text may lie inside this string.
+    void AssignRange(const char* text, int length) {
+        if (text && !_heapBuffer && length >= 0 && length < kLocalBufferSize) {
+            std::memmove(_localBuffer, text, length);
+            _localBuffer[length] = 0;
+            _length = length;
+            return;
+        }
+        AssignRangeSlow(text, length);
+    }
     // Moves the text into a new heap buffer of exactly that many bytes; a size
     // that cannot hold the text and its zero changes nothing.
     void Reserve(int sizeBytes);
 
     // The characters may lie inside this string.
-    void AppendRange(const char* text, int count);
-    void Append(const char* text);
+    void AppendRange(const char* text, int count) {
+        int newLength = _length + count;
+        if (count > 0 && newLength < (_heapBuffer ? _heapBufferSize : kLocalBufferSize)) {
+            char* data = AsWritablePtr();
+            std::memmove(data + _length, text, count);
+            data[newLength] = 0;
+            _length = newLength;
+            return;
+        }
+        AppendRangeSlow(text, count);
+    }
+    void Append(const char* text) {
+        if (text) {
+            AppendRange(text, static_cast<int>(std::strlen(text)));
+        }
+    }
     void Append(const String& other) { AppendRange(other.AsCharPtr(), other._length); }
     void AppendInt(int value);
     void AppendFloat(float value);
@@ -140,6 +170,8 @@ private:
     static constexpr int kLocalBufferSize = 20;
 
     char* AsWritablePtr() { return _heapBuffer ? _heapBuffer : _localBuffer; }
+    void AssignRangeSlow(const char* text, int length);
+    void AppendRangeSlow(const char* text, int count);
     void Release();
     void SetLength(int length);
 

@@ -13,13 +13,42 @@ bool StringAtomTableBase::Entry::operator<(const Entry& other) const {
     return std::strcmp(text, other.text) < 0;
 }
 
+int StringAtomTableBase::LowerBound(const char* text, bool* found) const {
+    // One three-way comparison per step: this search is the whole cost of an
+    // atom lookup that the thread's own table answers.
+    int low = 0;
+    int high = _table.Size();
+    *found = false;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const int order = std::strcmp(_table[mid].text, text);
+        if (order < 0) {
+            low = mid + 1;
+        } else if (order > 0) {
+            high = mid;
+        } else {
+            *found = true;
+            return mid;
+        }
+    }
+    return low;
+}
+
 const char* StringAtomTableBase::Find(const char* text) const {
-    const int index = _table.BinarySearchIndex(Entry{text});
-    return index == -1 ? nullptr : _table[index].text;
+    bool found;
+    const int index = LowerBound(text, &found);
+    return found ? _table[index].text : nullptr;
 }
 
 void StringAtomTableBase::Add(const char* pointer) {
-    _table.InsertSorted(Entry{pointer});
+    bool found;
+    const int index = LowerBound(pointer, &found);
+    // Equal texts would go behind each other, as the array's sorted insert does.
+    int position = index;
+    while (found && position < _table.Size() && std::strcmp(_table[position].text, pointer) == 0) {
+        position++;
+    }
+    _table.Insert(position, Entry{pointer});
 }
 
 } // namespace Util

@@ -27,6 +27,9 @@ private:
         bool operator>(const Entry& other) const { return other < *this; }
     };
 
+    // The index of the text, or where it would be inserted.
+    int LowerBound(const char* text, bool* found) const;
+
     Array<Entry> _table;
 };
 

@@ -67,6 +67,9 @@ TEST(ArrayTest, GrowthSequence) {
     EXPECT_EQ(large.Capacity(), 200000);
     large.Append(0);
     EXPECT_EQ(large.Capacity(), 265536);  // growth is capped at 65536 slots
+    EXPECT_EQ(large[0], 0);
+    EXPECT_EQ(large[199999], 199999);
+    EXPECT_EQ(large.begin()[265535], 0);  // new slots hold empty values
 
     Array<int> zeroGrow(0, 0);
     EXPECT_EQ(zeroGrow.GetGrow(), 16);

@@ -8,19 +8,13 @@ using Util::Blob;
 
 namespace {
 
-class BlobTest : public ::testing::Test {
-protected:
-    // Process setup makes the heap in a program; a test makes sure of it.
-    void SetUp() override { Blob::SetupDataHeap(); }
-};
-
 Blob Bytes(std::initializer_list<unsigned char> bytes) {
     return Blob(bytes.begin(), static_cast<int>(bytes.size()));
 }
 
 } // namespace
 
-TEST_F(BlobTest, CompareTakesSizeFirstThenUnsignedBytes) {
+TEST(BlobTest, CompareTakesSizeFirstThenUnsignedBytes) {
     struct Case {
         const char* name;
         Blob a;
@@ -41,7 +35,7 @@ TEST_F(BlobTest, CompareTakesSizeFirstThenUnsignedBytes) {
     }
 }
 
-TEST_F(BlobTest, SetReusesTheBlockWhenTheBytesFit) {
+TEST(BlobTest, SetReusesTheBlockWhenTheBytesFit) {
     Blob blob;
     blob.Allocate(16);
     void* block = blob.GetPtr();
@@ -63,7 +57,7 @@ TEST_F(BlobTest, SetReusesTheBlockWhenTheBytesFit) {
     EXPECT_EQ(static_cast<unsigned char*>(blob.GetPtr())[16], 42);
 }
 
-TEST_F(BlobTest, CopiesAreDeepAndAnEmptySourceChangesNothing) {
+TEST(BlobTest, CopiesAreDeepAndAnEmptySourceChangesNothing) {
     Blob original = Bytes({1, 2, 3});
     Blob copy(original);
     EXPECT_NE(copy.GetPtr(), original.GetPtr());
@@ -82,7 +76,7 @@ TEST_F(BlobTest, CopiesAreDeepAndAnEmptySourceChangesNothing) {
     EXPECT_FALSE(Blob(Blob()).IsValid());
 }
 
-TEST_F(BlobTest, DeleteAndAllocateLeaveNoOldBlock) {
+TEST(BlobTest, DeleteAndAllocateLeaveNoOldBlock) {
     Blob blob = Bytes({1, 2, 3, 4});
     blob.Allocate(32);
     EXPECT_EQ(blob.Size(), 32);

@@ -1,0 +1,110 @@
+// Routing through a dispatcher with 64 ids spread over 8 ports, against a
+// plain virtual call of the receiving port. Named ..._Util and ..._Std so the
+// ratio table of this binary lists routing time over call time. The
+// allocs_per_msg counter counts malloc calls made while routing.
+
+#include "foundation/messaging/Dispatcher.h"
+#include "foundation/messaging/Message.h"
+#include "foundation/messaging/Port.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstddef>
+
+namespace {
+
+// Counted without a locked add: the benchmarks run on one thread, and a
+// locked add on every allocation would slow the other benchmarks of this binary.
+std::atomic<long> mallocCalls{0};
+
+} // namespace
+
+// Every heap of the engine ends in malloc, so counting here counts them all.
+// A sanitizer owns malloc itself: there the count stays 0.
+#ifndef __SANITIZE_ADDRESS__
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* malloc(size_t size) noexcept {
+    mallocCalls.store(mallocCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+#endif
+
+namespace {
+
+constexpr int kNumIds = 64;
+constexpr int kNumPorts = 8;
+
+const Messaging::Id benchIds[kNumIds];
+
+// A message whose id is chosen per instance, so 64 ids need one class.
+class BenchMessage : public Messaging::Message {
+public:
+    explicit BenchMessage(const Messaging::Id* id) : _id(id) {}
+    const Messaging::Id* GetId() const override { return _id; }
+
+private:
+    const Messaging::Id* _id;
+};
+
+class CountingPort : public Messaging::Port {
+public:
+    void HandleMessage(const Ptr<Messaging::Message>& message) override {
+        _count++;
+        benchmark::DoNotOptimize(message.Get());
+    }
+    long GetCount() const { return _count; }
+
+private:
+    long _count = 0;
+};
+
+struct Setup {
+    Ptr<Messaging::Dispatcher> dispatcher = Messaging::Dispatcher::Create();
+    Ptr<CountingPort> ports[kNumPorts];
+    Ptr<Messaging::Message> messages[kNumIds];
+
+    Setup() {
+        for (int p = 0; p < kNumPorts; p++) {
+            ports[p] = new CountingPort;
+            // Port p takes ids p, p + 8, p + 16...: the ids interleave in address order.
+            for (int i = p; i < kNumIds; i += kNumPorts) {
+                ports[p]->RegisterMessage(benchIds[i]);
+            }
+            dispatcher->AttachPort(ports[p]);
+        }
+        for (int i = 0; i < kNumIds; i++) {
+            messages[i] = new BenchMessage(&benchIds[i]);
+        }
+    }
+};
+
+void BM_DispatcherRoute_Util(benchmark::State& state) {
+    Setup setup;
+    int i = 0;
+    const long mallocsBefore = mallocCalls.load();
+    for (auto _ : state) {
+        setup.dispatcher->HandleMessage(setup.messages[i]);
+        i = (i + 1) & (kNumIds - 1);
+    }
+    const long mallocs = mallocCalls.load() - mallocsBefore;
+    state.counters["allocs_per_msg"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DispatcherRoute_Std(benchmark::State& state) {
+    Setup setup;
+    int i = 0;
+    for (auto _ : state) {
+        Messaging::Port* port = setup.ports[i % kNumPorts].Get();
+        benchmark::DoNotOptimize(port);
+        port->HandleMessage(setup.messages[i]);
+        i = (i + 1) & (kNumIds - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_DispatcherRoute_Util)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_DispatcherRoute_Std)->Unit(benchmark::kNanosecond);
+
+} // namespace
