@@ -1,3 +1,8 @@
+// The critical section against std::mutex, uncontended: BM_CriticalSection_Util
+// and BM_CriticalSection_Std form a pair for the ratio table of this binary;
+// the interleaved benchmark times both loops in turn within each round, so its
+// ratio counter sees the same machine state on both sides.
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,7 +23,7 @@ void EnsureMultiThreaded() {
     (void)done;
 }
 
-void BM_CriticalSectionEnterLeave(benchmark::State& state) {
+void BM_CriticalSection_Util(benchmark::State& state) {
     EnsureMultiThreaded();
     Core::CriticalSection lock;
     for (auto _ : state) {
@@ -27,7 +32,7 @@ void BM_CriticalSectionEnterLeave(benchmark::State& state) {
         lock.Leave();
     }
 }
-BENCHMARK(BM_CriticalSectionEnterLeave);
+BENCHMARK(BM_CriticalSection_Util);
 
 void BM_CriticalSectionRecursiveEnterLeave(benchmark::State& state) {
     EnsureMultiThreaded();
@@ -42,7 +47,7 @@ void BM_CriticalSectionRecursiveEnterLeave(benchmark::State& state) {
 }
 BENCHMARK(BM_CriticalSectionRecursiveEnterLeave);
 
-void BM_StdMutexLockUnlock(benchmark::State& state) {
+void BM_CriticalSection_Std(benchmark::State& state) {
     EnsureMultiThreaded();
     std::mutex mutex;
     for (auto _ : state) {
@@ -51,11 +56,10 @@ void BM_StdMutexLockUnlock(benchmark::State& state) {
         mutex.unlock();
     }
 }
-BENCHMARK(BM_StdMutexLockUnlock);
+BENCHMARK(BM_CriticalSection_Std);
 
-// Both loops timed side by side in each round, so that the ratio sees the
-// same machine state: critical section time / std::mutex time, uncontended.
-void BM_CriticalSectionToStdMutexRatio(benchmark::State& state) {
+// ratio: critical section time / std::mutex time.
+void BM_CriticalSectionInterleaved(benchmark::State& state) {
     EnsureMultiThreaded();
     constexpr int kRounds = 200000;
     Core::CriticalSection lock;
@@ -85,6 +89,6 @@ void BM_CriticalSectionToStdMutexRatio(benchmark::State& state) {
     state.counters["mutex_ns"] = std::chrono::duration<double, std::nano>(mutexTime).count() / rounds;
     state.counters["ratio"] = static_cast<double>(lockTime.count()) / static_cast<double>(mutexTime.count());
 }
-BENCHMARK(BM_CriticalSectionToStdMutexRatio);
+BENCHMARK(BM_CriticalSectionInterleaved);
 
 } // namespace
