@@ -161,7 +161,10 @@ void ParticleEmitter::EmitBetween(double stepSec) {
         if (_burstDue) {
             _burstDue = false;
             for (std::size_t t = 0; t < _types.size(); ++t) {
-                for (int i = 0; i < _definition->types[t].burst; ++i) {
+                if (stepSec - doneSec >= _definition->types[t].lifeSec.max) {
+                    continue;  // the whole burst would be gone by the end of the step
+                }
+                for (int i = 0; i < _definition->types[t].burst && !IsFull(t); ++i) {
                     Spawn(static_cast<int>(t), doneSec, stepSec);
                 }
             }
@@ -184,7 +187,11 @@ void ParticleEmitter::EmitBetween(double stepSec) {
             // how the time is cut into updates hardly moves them.
             auto first = static_cast<long long>(std::floor(rate * _cycleSec)) + 1;
             auto last = static_cast<long long>(std::floor(rate * endSec));
-            for (long long k = first; k <= last; ++k) {
+            // Births too early to live to the end of the step are skipped
+            // unseen, which keeps long steps and short lives cheap.
+            double lastDeadSec = stepSec - _definition->types[t].lifeSec.max - doneSec + _cycleSec;
+            first = std::max(first, static_cast<long long>(std::floor(rate * lastDeadSec)));
+            for (long long k = first; k <= last && !IsFull(t); ++k) {
                 double birthSec = doneSec + (static_cast<double>(k) / rate - _cycleSec);
                 Spawn(static_cast<int>(t), std::clamp(birthSec, 0.0, stepSec), stepSec);
             }
@@ -206,9 +213,6 @@ void ParticleEmitter::Spawn(int type, double birthSec, double stepSec) {
     const EmitterDefinition& emitter = *_definition;
     const EmitterDefinition::Type& def = emitter.types[static_cast<std::size_t>(type)];
     TypeState& state = _types[static_cast<std::size_t>(type)];
-    if (state.particles.size() >= kMaxLiveParticles) {
-        return;
-    }
     ParticleRandom& random = state.random;
     Particle p;
     p.lifeSec = random.Between(def.lifeSec.min, def.lifeSec.max);

@@ -83,6 +83,7 @@ private:
         std::shared_ptr<const Mask> mask;
     };
 
+    bool IsFull(std::size_t type) const { return _types[type].particles.size() >= kMaxLiveParticles; }
     void SetTypeMask(int type, const std::shared_ptr<const Mask>& mask);
     void AgeParticles(double stepSec);
     void EmitBetween(double stepSec);

@@ -309,6 +309,20 @@ TEST(ParticleEmitterTest, SameImageAgainChangesNothing) {
     EXPECT_TRUE(SameParticles(run(1), run(3)));
 }
 
+TEST(ParticleEmitterTest, OneLongStepLeavesWhatManyShortStepsLeave) {
+    auto definition = Define("duration 0.5", "burst 5 rate 64 life 0.25 0.25");
+    ParticleEmitter longStep(definition, 1);
+    ParticleEmitter shortSteps(definition, 1);
+    longStep.Update(1.0);
+    for (int i = 0; i < 64; ++i) {
+        shortSteps.Update(kStepSec);
+    }
+    // The births of the last quarter second live (16), and the burst of the run
+    // that starts at 1 s.
+    EXPECT_EQ(longStep.LiveCount(), 16u + 5u);
+    EXPECT_EQ(shortSteps.LiveCount(), longStep.LiveCount());
+}
+
 TEST(ParticleEmitterTest, OddTimeStepsAreBounded) {
     ParticleEmitter emitter(Define("duration 0.01", "burst 1000 rate 10000 life 600 600"), 1);
     EXPECT_TRUE(emitter.Update(1e12));        // cut to one second
