@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Path operations on the local file system. Paths are UTF-8 bytes, "/"
+// separated, handed to the kernel unchanged. Every operation returns its result
+// and reports nothing; the engine layer decides what a failure means.
+class FileSystem {
+public:
+    // True for an existing entry that is not a directory.
+    static bool FileExists(const char* path);
+    static bool DirectoryExists(const char* path);
+    // The Windows read-only flag stands for "no write permission bit set".
+    // A path that cannot be queried counts as read-only.
+    static bool IsReadOnly(const char* path);
+    static bool SetReadOnly(const char* path, bool readOnly);
+
+    // One file; false for directories and missing files.
+    static bool DeleteFile(const char* path);
+    // One level; false when the parent is missing or the entry exists.
+    static bool CreateDirectory(const char* path);
+    // Every missing level; true when the directory exists afterwards.
+    static bool CreateDirectories(const char* path);
+    // An empty directory only.
+    static bool DeleteDirectory(const char* path);
+    // Fails when the target exists and replace is false.
+    static bool RenameFile(const char* from, const char* to, bool replace);
+    // Copies contents and permission bits; fails when the target exists and
+    // failIfExists is set. A failed copy leaves no partial target behind.
+    static bool CopyFile(const char* from, const char* to, bool failIfExists);
+
+    // Times as Windows file times. The creation time is the birth time where the
+    // file system keeps one, else the last-write time.
+    static bool ModificationTime(const char* path, uint64_t& fileTime);
+    static bool SetModificationTime(const char* path, uint64_t fileTime);
+    static bool CreationTime(const char* path, uint64_t& fileTime);
+
+    // Names (not paths) of the entries matching a Windows wildcard pattern
+    // (see Wildcard), sorted by name byte-wise; a missing directory gives none.
+    static std::vector<std::string> ListFiles(const char* directory, const char* pattern);
+    static std::vector<std::string> ListDirectories(const char* directory, const char* pattern);
+    // Subdirectories oldest first by creation time, equal times by name.
+    static std::vector<std::string> ListDirectoriesByCreationTime(const char* directory,
+                                                                  const char* pattern);
+};
+
+} // namespace Platform

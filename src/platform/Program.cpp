@@ -1,0 +1,56 @@
+#include "platform/Program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sched.h>
+#include <unistd.h>
+
+namespace Platform {
+
+bool Program::GetPath(char* out, size_t outSize) {
+    if (outSize == 0) {
+        return false;
+    }
+    out[0] = 0;
+    const ssize_t length = readlink("/proc/self/exe", out, outSize);
+    if (length <= 0 || static_cast<size_t>(length) >= outSize) {
+        out[0] = 0;
+        return false;
+    }
+    out[length] = 0;
+    return true;
+}
+
+void Program::Terminate(int exitCode) {
+    std::fflush(nullptr);
+    _exit(exitCode);
+}
+
+bool Program::IsSwitchOn(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void Program::SleepMilliseconds(unsigned milliseconds) {
+    if (milliseconds == 0) {
+        sched_yield();
+        return;
+    }
+    timespec rest;
+    rest.tv_sec = milliseconds / 1000;
+    rest.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+void Program::DebugOutput(const char* text) {
+    if (text == nullptr) {
+        return;
+    }
+    std::fputs(text, stderr);
+}
+
+} // namespace Platform

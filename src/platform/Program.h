@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Platform {
+
+// What the engine needs to know about, and do to, its own process.
+class Program {
+public:
+    // Copies the full path of the running program file into out, zero-terminated.
+    // Returns false (and leaves out empty) when the path cannot be read or does
+    // not fit. Safe inside a signal handler.
+    static bool GetPath(char* out, size_t outSize);
+
+    // Flushes the C streams and ends the process at once with the code: no
+    // exit handlers, no static destructors.
+    [[noreturn]] static void Terminate(int exitCode);
+
+    // True when the environment variable is set to "1".
+    static bool IsSwitchOn(const char* variable);
+
+    // Sleeps for the milliseconds; 0 gives up the rest of the time slice.
+    static void SleepMilliseconds(unsigned milliseconds);
+
+    // Writes the text to the channel a debugger would show: standard error here.
+    static void DebugOutput(const char* text);
+};
+
+} // namespace Platform

@@ -1,0 +1,27 @@
+#include "platform/audio/RecordingListener3D.h"
+
+namespace Platform::Audio {
+
+RecordingListener3D::RecordingListener3D(std::shared_ptr<RecordingSoundSystem::Journal> journal, std::string name,
+                                         Listener3D* inner)
+    : _journal(std::move(journal)), _name(std::move(name)), _inner(inner) {}
+
+RecordingListener3D::~RecordingListener3D() {
+    _inner->Release();
+}
+
+unsigned long RecordingListener3D::AddRef() {
+    _journal->Record(_name + ".AddRef()");
+    return ++_references;
+}
+
+unsigned long RecordingListener3D::Release() {
+    _journal->Record(_name + ".Release()");
+    const unsigned long left = --_references;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+} // namespace Platform::Audio

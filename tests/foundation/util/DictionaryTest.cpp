@@ -1,0 +1,105 @@
+#include "foundation/util/Dictionary.h"
+
+#include "foundation/util/String.h"
+#include "foundation/util/StringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Util::Dictionary;
+using Util::String;
+
+namespace {
+
+std::string Keys(const Dictionary<String, int>& dictionary) {
+    std::string keys;
+    for (int i = 0; i < dictionary.Size(); i++) {
+        keys += dictionary.KeyAtIndex(i).AsCharPtr();
+        keys += "=" + std::to_string(dictionary.ValueAtIndex(i)) + " ";
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(DictionaryTest, AddKeepsKeysAscending) {
+    Dictionary<String, int> dictionary;
+    dictionary.Add("d", 4);
+    dictionary.Add("c", 3);
+    dictionary.Add("b", 2);
+    dictionary.Add("a", 1);
+    EXPECT_EQ(Keys(dictionary), "a=1 b=2 c=3 d=4 ");
+    EXPECT_EQ(dictionary.KeysAsArray(), (Util::Array<String>{"a", "b", "c", "d"}));
+    EXPECT_EQ(dictionary.ValuesAsArray(), (Util::Array<int>{1, 2, 3, 4}));
+}
+
+TEST(DictionaryTest, EqualKeysGoBehindTheOnesPresent) {
+    Dictionary<String, int> dictionary;
+    dictionary.Add("k", 1);
+    dictionary.Add("a", 0);
+    dictionary.Add("k", 2);
+    dictionary.Add("z", 9);
+    dictionary.Add("k", 3);
+    EXPECT_EQ(Keys(dictionary), "a=0 k=1 k=2 k=3 z=9 ");
+    int found = dictionary.FindIndex("k");
+    EXPECT_GE(found, 1);
+    EXPECT_LE(found, 3);
+    EXPECT_EQ(dictionary.KeyAtIndex(found), "k");
+}
+
+TEST(DictionaryTest, Lookup) {
+    Dictionary<int, String> dictionary;
+    EXPECT_FALSE(dictionary.Contains(1));
+    EXPECT_EQ(dictionary.FindIndex(1), -1);
+    for (int key : {30, 10, 20}) {
+        dictionary.Add(key, String::FromInt(key));
+    }
+    EXPECT_TRUE(dictionary.Contains(20));
+    EXPECT_FALSE(dictionary.Contains(25));
+    EXPECT_EQ(dictionary.FindIndex(30), 2);
+    EXPECT_EQ(dictionary[10], "10");
+    dictionary[10] = "ten";
+    EXPECT_EQ(dictionary.ValueAtIndex(0), "ten");
+}
+
+TEST(DictionaryDeathTest, LookupOfAMissingKeyStopsInsteadOfReadingOutside) {
+    Dictionary<int, int> dictionary;
+    dictionary.Add(1, 1);
+    EXPECT_EXIT(dictionary[2], ::testing::ExitedWithCode(3), "TIRREL ASSERTION");
+}
+
+TEST(DictionaryTest, EraseAtIndexAndClear) {
+    Dictionary<String, int> dictionary;
+    dictionary.Add("a", 1);
+    dictionary.Add("b", 2);
+    dictionary.Add("c", 3);
+    dictionary.EraseAtIndex(1);
+    EXPECT_EQ(Keys(dictionary), "a=1 c=3 ");
+    EXPECT_FALSE(dictionary.Contains("b"));
+    dictionary.Clear();
+    EXPECT_TRUE(dictionary.IsEmpty());
+}
+
+TEST(DictionaryTest, BulkAddSortsOnceAndKeepsTheOrderOfEqualKeys) {
+    Dictionary<String, int> dictionary;
+    dictionary.BeginBulkAdd();
+    dictionary.Add("b", 1);
+    dictionary.Add("a", 2);
+    dictionary.Add("b", 3);
+    EXPECT_EQ(Keys(dictionary), "b=1 a=2 b=3 ");  // appended as they come
+    dictionary.EndBulkAdd();
+    EXPECT_EQ(Keys(dictionary), "a=2 b=1 b=3 ");
+    dictionary.Add("a", 4);
+    EXPECT_EQ(Keys(dictionary), "a=2 a=4 b=1 b=3 ");
+}
+
+TEST(DictionaryTest, AddsItsOwnPairs) {
+    Dictionary<String, String> dictionary;
+    dictionary.Add("first key, long enough for the heap", "first value, long enough for the heap");
+    for (int i = 0; i < 20; i++) {
+        dictionary.Add(dictionary.KeyAtIndex(0), dictionary.ValueAtIndex(0));
+    }
+    EXPECT_EQ(dictionary.Size(), 21);
+    EXPECT_EQ(dictionary.ValueAtIndex(20), "first value, long enough for the heap");
+}

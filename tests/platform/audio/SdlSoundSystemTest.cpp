@@ -1,0 +1,111 @@
+#include "platform/audio/SdlSoundSystem.h"
+
+#include "platform/audio/SoundTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace Platform::Audio {
+namespace {
+
+using Testing::IsPlaying;
+using Testing::MakeBuffer;
+
+const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
+
+// Waits for a condition the SDL audio thread brings about, within a limit.
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+// Runs on SDL's output (the dummy driver under the test harness), which pulls
+// frames in real time on its own thread.
+TEST(SdlSoundSystemTest, PlaysThroughTheSdlOutputUntilTheSoundEnds) {
+    SdlSoundSystem system;
+    SoundDevice* device = nullptr;
+    ASSERT_EQ(system.CreateDevice(nullptr, &device), DS_OK) << "no SDL audio output (SDL_AUDIODRIVER=dummy expected)";
+    ASSERT_EQ(device->SetCooperativeLevel(kWindow, DSSCL_PRIORITY), DS_OK);
+    BufferDesc desc;
+    desc.flags = DSBCAPS_PRIMARYBUFFER;
+    SoundBuffer* primary = nullptr;
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &primary), DS_OK);
+    // Switching the format restarts the output, which must keep going.
+    const WaveFormatEx mono = MakePcmFormat(1, 44100, 16);
+    ASSERT_EQ(primary->SetFormat(&mono), DS_OK);
+    const WaveFormatEx game = MakePcmFormat(2, 22050, 16);
+    ASSERT_EQ(primary->SetFormat(&game), DS_OK);
+    primary->Release();
+
+    // About 45 ms of sound.
+    SoundBuffer* buffer = MakeBuffer(device, std::vector<std::int16_t>(1000, 1000));
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    EXPECT_TRUE(IsPlaying(buffer));
+    EXPECT_TRUE(WaitFor([&] { return !IsPlaying(buffer); })) << "the output never pulled the sound";
+
+    // A looping sound keeps playing and its cursor moves.
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    std::uint32_t start = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&start, nullptr), DS_OK);
+    EXPECT_TRUE(WaitFor([&] {
+        std::uint32_t now = 0;
+        buffer->GetCurrentPosition(&now, nullptr);
+        return now != start;
+    }));
+    EXPECT_TRUE(IsPlaying(buffer));
+    buffer->Release();
+    device->Release();
+}
+
+TEST(SdlSoundSystemTest, FailsWithoutAnAudioDriver) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    SdlSoundSystem system;
+    SoundDevice* device = reinterpret_cast<SoundDevice*>(0x1);
+    EXPECT_EQ(system.CreateDevice(nullptr, &device), DSERR_NODRIVER);
+    EXPECT_EQ(device, nullptr);
+}
+
+TEST(SdlSoundSystemTest, OffersOnlyTheDefaultDevice) {
+    SdlSoundSystem system;
+    SoundDevice* device = reinterpret_cast<SoundDevice*>(0x1);
+    const Guid other{7, 0, 0, {}};
+    EXPECT_EQ(system.CreateDevice(&other, &device), DSERR_NODRIVER);
+    EXPECT_EQ(device, nullptr);
+}
+
+} // namespace
+} // namespace Platform::Audio
