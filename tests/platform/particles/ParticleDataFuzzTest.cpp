@@ -1,0 +1,66 @@
+#include "ParticleDataExercise.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadDemoFile(const std::string& name) {
+    std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/particles/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A bounded random-input run over mutations of the sample emitters: every
+// input must open or be refused without a crash, a hang or a runaway
+// allocation (the sanitizer build checks the first and the last). The longer
+// coverage-guided run is the libFuzzer harness in fuzz/.
+TEST(ParticleDataFuzzTest, MutatedSamplesOpenOrAreRefused) {
+    const std::vector<std::string> seeds = {
+        ReadDemoFile("sparkle.particles"), ReadDemoFile("glow.particles"), ReadDemoFile("trail.particles")};
+    const char* const tokens[] = {
+        "emitter", "type", "end", "rate", "burst", "life", "frames", "cycle", "random", "shape", "circle",
+        "rect", "duration", "\"", "#", "-1", "0", "1e9", "99999999999", "nan", "inf", "0.0001", "10000",
+        "1000", "600", "FFFFFFFF", "\n", " ", "\t", "\x01", "\xff", "corvane-particles 1"};
+    std::mt19937 random(20240601u);
+    int opened = 0;
+    const int kRounds = 20000;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text = seeds[random() % seeds.size()];
+        int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            std::size_t at = random() % text.size();
+            switch (random() % 5) {
+            case 0:
+                text[at] = static_cast<char>(random() % 256);
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 16);
+                break;
+            case 2:
+                text.insert(at, tokens[random() % std::size(tokens)]);
+                break;
+            case 3:
+                text.insert(at, text.substr(at, random() % 64));
+                break;
+            default:
+                text.insert(at, " " + std::string(tokens[random() % std::size(tokens)]) + " ");
+                break;
+            }
+        }
+        SCOPED_TRACE(text);
+        opened += ParticleTests::ExerciseEmitterData(text, static_cast<std::uint32_t>(random())) ? 1 : 0;
+    }
+    // Both outcomes must have been reached, or the run tested little.
+    EXPECT_GT(opened, 0);
+    EXPECT_LT(opened, kRounds);
+    RecordProperty("opened", opened);
+}
+
+} // namespace
