@@ -1,0 +1,294 @@
+#pragma once
+
+#include "attr/AttrId.h"
+#include "attr/Attribute.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix44.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Blob.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/Guid.h"
+#include "foundation/util/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace Attr {
+
+// The in-memory table of typed values: one column per attribute id, rows of a
+// fixed pitch in one block, and change tracking of new columns and of new,
+// deleted and modified rows, so that the database layer writes back exactly
+// what changed. Database results, rows to be written and every category's
+// instances live in these tables.
+//
+// Cells lie back to back in column order: int, float and bool take 4 bytes,
+// float4 16, matrix44 64, and strings, blobs and guids are pointers to objects
+// the cell owns. Offsets are only 4-byte aligned, so every cell is read and
+// written with memcpy. Columns are only appended and rows never removed
+// (deleting marks a row), so offsets and row indices stay valid.
+//
+// Every getter and setter exists by column index and by attribute id (whose
+// column must exist); row indices must be below GetNumRows. The table does
+// not check either: callers ask HasColumn or the row count first.
+// Main thread only; no lock.
+class AttributeTable : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(Attr::AttributeTable);
+
+public:
+    AttributeTable();
+
+    // Bytes of a cell of the type; Void or a non-attribute type is fatal.
+    static int GetValueTypeSize(ValueType valueType);
+
+    // Columns. Adding an id that already has a column is not detected.
+    void AddColumn(const AttrId& attrId, bool trackAsNew);
+    // Between these, added columns are laid out and filled with their
+    // defaults once, at the end. EndAddColumns returns the number of columns.
+    void BeginAddColumns();
+    int EndAddColumns();
+    bool HasColumn(const AttrId& attrId) const { return _columnIndexMap.Contains(attrId); }
+    int GetColumnIndex(const AttrId& attrId) const { return _columnIndexMap[attrId]; }
+    int GetNumColumns() const { return _columns.Size(); }
+    const AttrId& GetColumnAttrId(int colIndex) const { return _columns[colIndex].attrId; }
+    const Util::String& GetColumnName(int colIndex) const { return _columns[colIndex].attrId.GetName(); }
+    ValueType GetColumnValueType(int colIndex) const { return _columns[colIndex].valueType; }
+
+    // Rows. A new row holds the columns' defaults.
+    int AddRow();
+    // Marks the row deleted (only while tracking) and clears its user data; the
+    // row keeps its cells and its index.
+    void DeleteRow(int rowIndex);
+    void DeleteAllRows();
+    int GetNumRows() const { return _numRows; }
+    // Rows the storage holds before it grows, and bytes per row: for
+    // diagnostics and tests of the layout.
+    int GetRowCapacity() const { return _allocRows; }
+    int GetRowPitch() const { return _rowPitch; }
+    bool IsRowDeleted(int rowIndex) const { return _deletedRowFlags[rowIndex] != 0; }
+    // A plain pointer the table stores and never interprets; null for a new row.
+    void SetRowUserData(int rowIndex, void* userData) { _rowUserData[rowIndex] = userData; }
+    void* GetRowUserData(int rowIndex) const { return _rowUserData[rowIndex]; }
+    // Frees every row; the columns stay.
+    void Clear();
+
+    // Cells. Int, float and bool setters mark the row modified always; the
+    // others only while tracking. Marking sets the row's modified flag and the
+    // table's modified and rows-modified flags.
+    int GetInt(int colIndex, int rowIndex) const { return ReadCell<int32_t>(colIndex, rowIndex); }
+    int GetInt(const AttrId& attrId, int rowIndex) const { return GetInt(GetColumnIndex(attrId), rowIndex); }
+    void SetInt(int colIndex, int rowIndex, int value) {
+        WriteCell(colIndex, rowIndex, static_cast<int32_t>(value));
+        MarkRowModified(rowIndex);
+    }
+    void SetInt(const AttrId& attrId, int rowIndex, int value) { SetInt(GetColumnIndex(attrId), rowIndex, value); }
+
+    float GetFloat(int colIndex, int rowIndex) const { return ReadCell<float>(colIndex, rowIndex); }
+    float GetFloat(const AttrId& attrId, int rowIndex) const { return GetFloat(GetColumnIndex(attrId), rowIndex); }
+    void SetFloat(int colIndex, int rowIndex, float value) {
+        WriteCell(colIndex, rowIndex, value);
+        MarkRowModified(rowIndex);
+    }
+    void SetFloat(const AttrId& attrId, int rowIndex, float value) {
+        SetFloat(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    bool GetBool(int colIndex, int rowIndex) const { return ReadCell<int32_t>(colIndex, rowIndex) != 0; }
+    bool GetBool(const AttrId& attrId, int rowIndex) const { return GetBool(GetColumnIndex(attrId), rowIndex); }
+    void SetBool(int colIndex, int rowIndex, bool value) {
+        WriteCell(colIndex, rowIndex, static_cast<int32_t>(value ? 1 : 0));
+        MarkRowModified(rowIndex);
+    }
+    void SetBool(const AttrId& attrId, int rowIndex, bool value) { SetBool(GetColumnIndex(attrId), rowIndex, value); }
+
+    Math::float4 GetFloat4(int colIndex, int rowIndex) const { return ReadCell<Math::float4>(colIndex, rowIndex); }
+    Math::float4 GetFloat4(const AttrId& attrId, int rowIndex) const {
+        return GetFloat4(GetColumnIndex(attrId), rowIndex);
+    }
+    void SetFloat4(int colIndex, int rowIndex, const Math::float4& value) {
+        WriteCell(colIndex, rowIndex, value);
+        MarkRowModifiedIfTracking(rowIndex);
+    }
+    void SetFloat4(const AttrId& attrId, int rowIndex, const Math::float4& value) {
+        SetFloat4(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    Math::matrix44 GetMatrix44(int colIndex, int rowIndex) const {
+        return ReadCell<Math::matrix44>(colIndex, rowIndex);
+    }
+    Math::matrix44 GetMatrix44(const AttrId& attrId, int rowIndex) const {
+        return GetMatrix44(GetColumnIndex(attrId), rowIndex);
+    }
+    void SetMatrix44(int colIndex, int rowIndex, const Math::matrix44& value) {
+        WriteCell(colIndex, rowIndex, value);
+        MarkRowModifiedIfTracking(rowIndex);
+    }
+    void SetMatrix44(const AttrId& attrId, int rowIndex, const Math::matrix44& value) {
+        SetMatrix44(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    // The string, guid and blob getters return the cell's own object.
+    const Util::String& GetString(int colIndex, int rowIndex) const { return *ReadCell<Util::String*>(colIndex, rowIndex); }
+    const Util::String& GetString(const AttrId& attrId, int rowIndex) const {
+        return GetString(GetColumnIndex(attrId), rowIndex);
+    }
+    void SetString(int colIndex, int rowIndex, const Util::String& value) {
+        WriteString(colIndex, rowIndex, value);
+        MarkRowModifiedIfTracking(rowIndex);
+    }
+    void SetString(const AttrId& attrId, int rowIndex, const Util::String& value) {
+        SetString(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    const Util::Guid& GetGuid(int colIndex, int rowIndex) const { return *ReadCell<Util::Guid*>(colIndex, rowIndex); }
+    const Util::Guid& GetGuid(const AttrId& attrId, int rowIndex) const {
+        return GetGuid(GetColumnIndex(attrId), rowIndex);
+    }
+    void SetGuid(int colIndex, int rowIndex, const Util::Guid& value) {
+        WriteGuid(colIndex, rowIndex, value);
+        MarkRowModifiedIfTracking(rowIndex);
+    }
+    void SetGuid(const AttrId& attrId, int rowIndex, const Util::Guid& value) {
+        SetGuid(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    const Util::Blob& GetBlob(int colIndex, int rowIndex) const { return *ReadCell<Util::Blob*>(colIndex, rowIndex); }
+    const Util::Blob& GetBlob(const AttrId& attrId, int rowIndex) const {
+        return GetBlob(GetColumnIndex(attrId), rowIndex);
+    }
+    // Follows Util::Blob assignment: a blob without data leaves the cell unchanged.
+    void SetBlob(int colIndex, int rowIndex, const Util::Blob& value) {
+        WriteBlob(colIndex, rowIndex, value);
+        MarkRowModifiedIfTracking(rowIndex);
+    }
+    void SetBlob(const AttrId& attrId, int rowIndex, const Util::Blob& value) {
+        SetBlob(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    // The address of a cell; only 4-byte alignment is guaranteed.
+    void* GetValuePtr(int colIndex, int rowIndex) { return CellPtr(colIndex, rowIndex); }
+    const void* GetValuePtr(int colIndex, int rowIndex) const { return CellPtr(colIndex, rowIndex); }
+
+    // Writes the attribute into its column by the definition's type, with the
+    // typed setter's marking. A void attribute is fatal.
+    void SetAttr(const Attribute& attr, int rowIndex);
+    // Writes the variant by its own type, which must be the column's, then
+    // marks the row modified while tracking, whatever the type. A void variant
+    // or a non-attribute type is fatal.
+    void SetVariant(int colIndex, int rowIndex, const Util::Variant& value);
+    void SetVariant(const AttrId& attrId, int rowIndex, const Util::Variant& value) {
+        SetVariant(GetColumnIndex(attrId), rowIndex, value);
+    }
+
+    // Change tracking; on after construction.
+    void SetTrackModifications(bool track) { _trackModifications = track; }
+    bool GetTrackModifications() const { return _trackModifications; }
+    // Anything (column, row, cell) changed since the last reset.
+    bool IsModified() const { return _isModified; }
+    // Some cell changed since the last reset.
+    bool HasModifiedRows() const { return _rowsModified; }
+    const Util::Array<int>& GetNewColumnIndices() const { return _newColumnIndices; }
+    const Util::Array<int>& GetNewRowIndices() const { return _newRowIndices; }
+    const Util::Array<int>& GetDeletedRowIndices() const { return _deletedRowIndices; }
+    // Modified rows that are neither new nor deleted, ascending.
+    Util::Array<int> GetModifiedRowIndices() const;
+    // Forgets every change: the lists, all three row flags and both table flags.
+    void ResetModifiedState();
+    void ClearNewRows();
+    // Empties the list only: the rows stay flagged deleted.
+    void ClearDeletedRows() { _deletedRowIndices.Clear(); }
+
+    // Rows whose cells equal the attributes' values, ascending, skipping rows
+    // flagged deleted; with firstOnly at most one. Every attribute needs a
+    // column. Matrix cells never match: matrices are not searchable.
+    Util::Array<int> FindRowIndicesByAttr(const Attribute& attr, bool firstOnly) const;
+    // All attributes must match; an empty list matches every row not deleted.
+    Util::Array<int> FindRowIndicesByAttrs(const Util::Array<Attribute>& attrs, bool firstOnly) const;
+    // The first matching row, or -1.
+    int FindRowIndexByAttr(const Attribute& attr) const;
+    int FindRowIndexByAttrs(const Util::Array<Attribute>& attrs) const;
+    // Appends a copy of the row's cells (not its user data or deleted flag);
+    // returns the new row.
+    int CopyRow(int fromRowIndex);
+    // Copies the other table's row into dstRowIndex (a new row when -1) by the
+    // columns the two tables share; with createMissingColumns, the other's
+    // columns this table lacks are added first, tracked as new. Returns the
+    // destination row.
+    int CopyExtRow(const AttributeTable& other, int otherRowIndex, bool createMissingColumns,
+                   int dstRowIndex = -1);
+    // The table as text through Core::Printf, deleted rows included.
+    void Print() const;
+
+protected:
+    ~AttributeTable() override;
+
+private:
+    struct Column {
+        AttrId attrId;
+        ValueType valueType = ValueType::Void;
+        int32_t offset = 0;
+    };
+
+    unsigned char* CellPtr(int colIndex, int rowIndex) const {
+        return _valueBuffer + static_cast<size_t>(rowIndex) * static_cast<size_t>(_rowPitch) +
+               _columns[colIndex].offset;
+    }
+    template <typename T>
+    T ReadCell(int colIndex, int rowIndex) const {
+        T value;
+        std::memcpy(static_cast<void*>(&value), CellPtr(colIndex, rowIndex), sizeof(T));
+        return value;
+    }
+    template <typename T>
+    void WriteCell(int colIndex, int rowIndex, const T& value) {
+        std::memcpy(CellPtr(colIndex, rowIndex), static_cast<const void*>(&value), sizeof(T));
+    }
+    void MarkRowModified(int rowIndex) {
+        _modifiedRowFlags[rowIndex] = 1;
+        _isModified = true;
+        _rowsModified = true;
+    }
+    void MarkRowModifiedIfTracking(int rowIndex) {
+        if (_trackModifications) {
+            MarkRowModified(rowIndex);
+        }
+    }
+
+    // The object cells: assign into the cell's object, or create it when the
+    // cell is still empty. They do not mark the row.
+    void WriteString(int colIndex, int rowIndex, const Util::String& value);
+    void WriteGuid(int colIndex, int rowIndex, const Util::Guid& value);
+    void WriteBlob(int colIndex, int rowIndex, const Util::Blob& value);
+    void LayOutPendingColumns();
+    void Relayout(int newPitch, int newAllocRows);
+    void WriteDefault(int colIndex, int rowIndex);
+    void FreeRows();
+    bool CellMatches(int colIndex, ValueType valueType, int rowIndex, const Util::Variant& value) const;
+    Util::String CellAsString(int colIndex, int rowIndex) const;
+
+    Util::Array<Column> _columns;
+    Util::Dictionary<AttrId, int> _columnIndexMap;
+    Util::Array<int> _newColumnIndices;
+    Util::Array<int> _newRowIndices;
+    Util::Array<int> _deletedRowIndices;
+    Util::Array<void*> _rowUserData;
+    int _rowPitch = 0;
+    int _numRows = 0;
+    int _allocRows = 0;
+    unsigned char* _valueBuffer = nullptr;
+    unsigned char* _modifiedRowFlags = nullptr;
+    unsigned char* _deletedRowFlags = nullptr;
+    unsigned char* _newRowFlags = nullptr;
+    bool _trackModifications = true;
+    bool _isModified = false;
+    bool _rowsModified = false;
+    bool _inBeginAddColumns = false;
+    // Columns whose offsets are set and whose cells hold values; the ones
+    // behind them were added in an open batch and wait for EndAddColumns.
+    int _numLaidOutColumns = 0;
+};
+
+} // namespace Attr
+
+CORVANE_REGISTER_CLASS(Attr::AttributeTable);
