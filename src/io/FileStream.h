@@ -1,0 +1,44 @@
+#pragma once
+
+#include "io/Stream.h"
+#include "io/Win360FSWrapper.h"
+
+namespace IO {
+
+// A stream on a file of the local file system, named by a "file" URI. Opening
+// a missing file for reading (or a directory) fails; read and write failures
+// are fatal. Map reads the whole file into a block on the Scratch heap.
+class FileStream : public Stream {
+    CORVANE_DECLARE_CLASS(IO::FileStream);
+
+public:
+    FileStream() = default;
+
+    bool CanRead() const override;
+    bool CanWrite() const override;
+    bool CanSeek() const override;
+    bool CanBeMapped() const override;
+    int32_t GetSize() const override;
+    int32_t GetPosition() const override;
+    bool Open() override;
+    void Close() override;
+    void Write(const void* buffer, int32_t count) override;
+    int32_t Read(void* buffer, int32_t count) override;
+    void Seek(int32_t offset, SeekOrigin origin) override;
+    void Flush() override;
+    bool Eof() const override;
+    void* Map() override;
+    void Unmap() override;
+
+    // Cuts or extends the open file to the size; false when the system refuses.
+    bool Truncate(int32_t sizeBytes);
+
+protected:
+    ~FileStream() override;
+
+private:
+    Win360::Win360FSWrapper::Handle _handle = Win360::Win360FSWrapper::kNullHandle;
+    void* _mappedContent = nullptr;
+};
+
+} // namespace IO

@@ -1,0 +1,310 @@
+#include "io/IoServer.h"
+
+#include "foundation/core/Debug.h"
+#include "foundation/core/SystemInfo.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/util/Crc.h"
+#include "io/AssignRegistry.h"
+#include "io/SchemeRegistry.h"
+#include "io/ScopedLock.h"
+#include "io/Win360FSWrapper.h"
+#include "platform/RecursiveMutex.h"
+
+namespace IO {
+
+CORVANE_IMPLEMENT_CLASS(IO::IoServer, "IOSV", Core::RefCounted);
+
+using Win360::Win360FSWrapper;
+
+namespace {
+
+// Each lock serialises the creation (and the last release) of one shared
+// object, so that servers built at once on two threads share one. The
+// archive lock also covers the mounting of the standard archives.
+Platform::RecursiveMutex& AssignRegistryCreationLock() {
+    static Platform::RecursiveMutex lock;
+    return lock;
+}
+
+Platform::RecursiveMutex& SchemeRegistryCreationLock() {
+    static Platform::RecursiveMutex lock;
+    return lock;
+}
+
+Platform::RecursiveMutex& ArchiveCreationLock() {
+    static Platform::RecursiveMutex lock;
+    return lock;
+}
+
+// Guarded by the archive creation lock.
+bool standardArchivesMounted = false;
+
+const char* PlatformName() {
+    return Core::SystemInfo::PlatformAsString(Core::SystemInfo::Instance().GetPlatform());
+}
+
+// A URI for a path that is native already: no assign resolution, and a ':'
+// inside the path cannot be taken for a scheme.
+URI NativeUri(const Util::String& path) {
+    URI uri;
+    uri.SetScheme("file");
+    uri.SetLocalPath(path);
+    return uri;
+}
+
+} // namespace
+
+IoServer::IoServer() {
+    _archivesEnabled = true;
+    CORVANE_CONSTRUCT_SINGLETON;
+    {
+        ScopedLock lock(AssignRegistryCreationLock());
+        if (AssignRegistry::HasInstance()) {
+            _assignRegistry = AssignRegistry::Instance();
+        } else {
+            _assignRegistry = AssignRegistry::Create();
+            _assignRegistry->Setup();
+        }
+    }
+    {
+        ScopedLock lock(SchemeRegistryCreationLock());
+        if (SchemeRegistry::HasInstance()) {
+            _schemeRegistry = SchemeRegistry::Instance();
+        } else {
+            _schemeRegistry = SchemeRegistry::Create();
+            _schemeRegistry->Setup();
+        }
+    }
+    // TODO: create or share the archive file system here, under
+    // ArchiveCreationLock(), once the zip archive layer is on main.
+}
+
+IoServer::~IoServer() {
+    // TODO: with the archive file system: when the standard archives are
+    // mounted and this server holds its only reference, unmount them first.
+    {
+        ScopedLock lock(AssignRegistryCreationLock());
+        _assignRegistry = nullptr;
+    }
+    {
+        ScopedLock lock(SchemeRegistryCreationLock());
+        _schemeRegistry = nullptr;
+    }
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+URI IoServer::ConvertToArchiveUri(const URI& uri) const {
+    return uri;
+}
+
+bool IoServer::ArchiveHoldsFile(const URI&) const {
+    return false;
+}
+
+bool IoServer::ArchiveHoldsDirectory(const URI&) const {
+    return false;
+}
+
+bool IoServer::ListFromArchive(const URI&, const Util::String&, bool, Util::Array<Util::String>&) const {
+    return false;
+}
+
+Ptr<Stream> IoServer::CreateStream(const URI& uri) const {
+    const URI target = _archivesEnabled ? ConvertToArchiveUri(uri) : uri;
+    const Core::Rtti* streamClass = _schemeRegistry->GetStreamClassByUriScheme(target.Scheme());
+    if (streamClass == nullptr) {
+        Core::Error("IO::IoServer::CreateStream(): no stream class for the scheme '%s' of '%s'!\n",
+                    target.Scheme().AsCharPtr(), target.AsString().AsCharPtr());
+    }
+    Ptr<Stream> stream = static_cast<Stream*>(streamClass->Create());
+    stream->SetURI(target);
+    return stream;
+}
+
+void IoServer::MountStandardArchives() {
+    ScopedLock lock(ArchiveCreationLock());
+    standardArchivesMounted = true;
+
+    Util::String exportArchive;
+    exportArchive.Format("root:export_%s", PlatformName());
+    MountArchive(URI(exportArchive));
+
+    // One archive per level; the listing comes from the export archive when it
+    // holds the folder.
+    const Util::Array<Util::String> levels = ListFiles(URI("wmdl:"), "*");
+    for (const Util::String& fileName : levels) {
+        // Cut ".zip" (any four characters: the listing is not filtered).
+        const int cutLength = fileName.Length() > 4 ? fileName.Length() - 4 : 0;
+        const Util::String level = fileName.ExtractRange(0, cutLength);
+        Util::String locator;
+        locator.Format("wmdl:%s", level.AsCharPtr());
+        MountArchive(URI(locator));
+        locator.Format("textures:levels/%s", level.AsCharPtr());
+        MountArchive(URI(locator));
+    }
+
+    Util::String particles;
+    particles.Format("root:export_%s/w2dmodels/particles", PlatformName());
+    MountArchive(URI(particles));
+    MountArchive(URI("export:texts"));
+}
+
+void IoServer::UnmountStandardArchives() {
+    ScopedLock lock(ArchiveCreationLock());
+    standardArchivesMounted = false;
+    Util::String exportArchive;
+    exportArchive.Format("root:export_%s", PlatformName());
+    const URI uri(exportArchive);
+    if (IsArchiveMounted(uri)) {
+        UnmountArchive(uri);
+    }
+}
+
+bool IoServer::MountArchive(const URI&) {
+    // No archive file system yet: an archive is never found, as for a missing
+    // archive file, and loose files serve instead.
+    return false;
+}
+
+void IoServer::UnmountArchive(const URI&) {}
+
+bool IoServer::IsArchiveMounted(const URI&) const {
+    return false;
+}
+
+bool IoServer::FileExists(const URI& uri) const {
+    if (_archivesEnabled && ArchiveHoldsFile(uri)) {
+        return true;
+    }
+    return Win360FSWrapper::FileExists(uri.GetHostAndLocalPath());
+}
+
+bool IoServer::DirectoryExists(const URI& uri) const {
+    if (_archivesEnabled && uri.Scheme() == "file" && ArchiveHoldsDirectory(uri)) {
+        return true;
+    }
+    return Win360FSWrapper::DirectoryExists(uri.GetHostAndLocalPath());
+}
+
+bool IoServer::CreateDirectory(const URI& uri) const {
+    Util::String path = uri.GetHostAndLocalPath();
+    if (path.IsEmpty()) {
+        return false;
+    }
+    // Walk up to the first level that exists, then create downwards.
+    Util::Array<Util::String> missing;
+    while (!path.IsEmpty() && !DirectoryExists(NativeUri(path))) {
+        missing.Append(path);
+        Util::String parent = path.ExtractToLastSlash();
+        parent.TrimRight("/\\:");
+        if (parent == path || Win360FSWrapper::IsDeviceName(parent)) {
+            break;
+        }
+        path = parent;
+    }
+    for (int i = missing.Size() - 1; i >= 0; i--) {
+        if (!Win360FSWrapper::CreateDirectory(missing[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IoServer::DeleteFile(const URI& uri) const {
+    return Win360FSWrapper::DeleteFile(uri.GetHostAndLocalPath());
+}
+
+bool IoServer::DeleteDirectory(const URI& uri) const {
+    return Win360FSWrapper::DeleteDirectory(uri.GetHostAndLocalPath());
+}
+
+bool IoServer::CopyFile(const URI& from, const URI& to) const {
+    const URI source = _archivesEnabled ? ConvertToArchiveUri(from) : from;
+    if (FileExists(to)) {
+        SetReadOnly(to, false);
+    }
+
+    Ptr<Stream> sourceStream = CreateStream(source);
+    sourceStream->SetAccessMode(Stream::ReadAccess);
+    if (!sourceStream->Open()) {
+        Core::Error("IO::IoServer::CopyFile(): could not open source file '%s'", source.AsString().AsCharPtr());
+    }
+    Ptr<Stream> targetStream = CreateStream(to);
+    targetStream->SetAccessMode(Stream::WriteAccess);
+    if (!targetStream->Open()) {
+        Core::Error("IO::IoServer::CopyFile(): could not open target file '%s'", to.AsString().AsCharPtr());
+    }
+
+    void* buffer = Memory::Alloc(Memory::ScratchHeap, kCopyBufferSize);
+    while (!sourceStream->Eof()) {
+        const int32_t bytesRead = sourceStream->Read(buffer, kCopyBufferSize);
+        if (bytesRead <= 0) {
+            break;
+        }
+        targetStream->Write(buffer, bytesRead);
+    }
+    Memory::Free(Memory::ScratchHeap, buffer);
+    targetStream->Close();
+    sourceStream->Close();
+    return true;
+}
+
+uint32_t IoServer::ComputeFileCrc(const URI& uri) const {
+    Ptr<Stream> stream = CreateStream(uri);
+    stream->SetAccessMode(Stream::ReadAccess);
+    if (!stream->Open()) {
+        Core::Error("IO::IoServer::ComputeFileCrc(): could not open file '%s'!", uri.AsString().AsCharPtr());
+    }
+    Util::Crc crc;
+    crc.Begin();
+    void* buffer = Memory::Alloc(Memory::ScratchHeap, kCrcBufferSize);
+    while (!stream->Eof()) {
+        const int32_t bytesRead = stream->Read(buffer, kCrcBufferSize);
+        if (bytesRead <= 0) {
+            break;
+        }
+        crc.Compute(buffer, static_cast<size_t>(bytesRead));
+    }
+    Memory::Free(Memory::ScratchHeap, buffer);
+    crc.End();
+    stream->Close();
+    return crc.GetResult();
+}
+
+Util::Array<Util::String> IoServer::ListFiles(const URI& directory, const Util::String& pattern) const {
+    Util::Array<Util::String> names;
+    if (_archivesEnabled && ListFromArchive(directory, pattern, false, names)) {
+        return names;
+    }
+    return Win360FSWrapper::ListFiles(directory.GetHostAndLocalPath(), pattern);
+}
+
+Util::Array<Util::String> IoServer::ListDirectories(const URI& directory, const Util::String& pattern,
+                                                    int32_t orderCode) const {
+    Util::Array<Util::String> names;
+    if (_archivesEnabled && ListFromArchive(directory, pattern, true, names)) {
+        return names;
+    }
+    return Win360FSWrapper::ListDirectories(directory.GetHostAndLocalPath(), pattern, orderCode);
+}
+
+void IoServer::SetReadOnly(const URI& uri, bool readOnly) const {
+    Win360FSWrapper::SetReadOnly(uri.GetHostAndLocalPath(), readOnly);
+}
+
+bool IoServer::IsReadOnly(const URI& uri) const {
+    if (_archivesEnabled && ConvertToArchiveUri(uri).Scheme() != "file") {
+        return true;
+    }
+    return Win360FSWrapper::IsReadOnly(uri.GetHostAndLocalPath());
+}
+
+void IoServer::SetFileWriteTime(const URI& uri, FileTime fileTime) const {
+    Win360FSWrapper::SetFileWriteTime(uri.GetHostAndLocalPath(), fileTime);
+}
+
+FileTime IoServer::GetFileWriteTime(const URI& uri) const {
+    return Win360FSWrapper::GetFileWriteTime(uri.GetHostAndLocalPath());
+}
+
+} // namespace IO

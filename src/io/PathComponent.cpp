@@ -1,0 +1,25 @@
+#include "io/PathComponent.h"
+
+namespace IO {
+
+bool PathComponent::IsSafe(const Util::String& name) {
+    const int length = name.Length();
+    if (length == 0) {
+        return false;
+    }
+    // A leading or trailing dot also rules out "." and "..".
+    const char first = name[0];
+    const char last = name[length - 1];
+    if (first == ' ' || first == '.' || last == ' ' || last == '.') {
+        return false;
+    }
+    for (int i = 0; i < length; i++) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace IO
