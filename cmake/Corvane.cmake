@@ -66,6 +66,5 @@ function(corvane_test name)
         CORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${CORVANE_TEST_ENV}")
+        DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
-    // Direct runs of a test binary behave as under CTest: no crash reports,
-    // no dialogs, no display.
+    // Every run of a test binary, under CTest or by hand, keeps to the build
+    // tree: no real home or data folders, no crash reports, no dialogs, no
+    // display and no sound card.
+    const std::string home = CORVANE_TEST_HOME;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("TMPDIR", (home + "/tmp").c_str(), 1);
     setenv("CORVANE_NO_CRASH_REPORT", "1", 0);
     setenv("CORVANE_NO_DIALOG", "1", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
