@@ -49,6 +49,16 @@ uint32_t FullMipChainLength(uint32_t width, uint32_t height) {
     return levels;
 }
 
+uint32_t ColorValue(float red, float green, float blue, float alpha) {
+    auto channel = [](float v) -> uint32_t {
+        float scaled = v * 255.0f;
+        if (!(scaled > 0.0f)) return 0;  // negative and NaN
+        if (scaled >= 255.0f) return 255;
+        return static_cast<uint32_t>(scaled) & 0xFF;
+    };
+    return channel(alpha) << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
+}
+
 const char* FormatName(Format format) {
     switch (format) {
     case Format::Unknown: return "UNKNOWN";

@@ -279,4 +279,8 @@ uint32_t FullMipChainLength(uint32_t width, uint32_t height);
 
 const char* FormatName(Format format);
 
+// A 0xAARRGGBB colour from channels 0 to 1, each times 255 truncated toward
+// zero, as Direct3D's colour-value conversion does (0.5 gives 127, not 128).
+uint32_t ColorValue(float red, float green, float blue, float alpha);
+
 } // namespace Platform::Gfx
