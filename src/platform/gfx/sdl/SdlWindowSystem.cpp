@@ -38,6 +38,10 @@ SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
         return;
     }
     _videoReady = true;
+    // Held for the window system's life: otherwise closing the last window
+    // unloads the driver, and reopening one (a mode switch, the next test)
+    // loads it again.
+    _glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     SetDisplayFacts(facts ? *facts : ReadDisplayFacts());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -51,6 +55,9 @@ SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
 SdlWindowSystem::~SdlWindowSystem() {
     if (_arrow) SDL_FreeCursor(_arrow);
     if (_hand) SDL_FreeCursor(_hand);
+    if (_glLoaded) {
+        SDL_GL_UnloadLibrary();
+    }
     if (_videoReady) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

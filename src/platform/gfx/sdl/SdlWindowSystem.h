@@ -40,6 +40,7 @@ private:
     Rect ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const;
 
     bool _videoReady = false;
+    bool _glLoaded = false;
     std::string _initError;
     SdlEventTranslator _translator;
     SDL_Cursor* _arrow = nullptr;
