@@ -181,9 +181,10 @@ TEST(WindowSystemTest, CaptureCursorAndScriptedCreationFailure) {
 
 // The real window system end to end: SDL events through the pump.
 TEST(WindowSystemTest, RealPumpDeliversDoubleClickAndAltEnter) {
-    SdlBackend backend;
-    ScopedBackend installed(backend);
-    SdlWindowSystem& w = backend.GetSdlWindows();
+    // The process's real backend: it lives to the end, so the GL driver is never unloaded under a test.
+    auto* real = dynamic_cast<SdlBackend*>(&Backend::Current());
+    ASSERT_NE(real, nullptr);
+    SdlWindowSystem& w = real->GetSdlWindows();
     ASSERT_TRUE(w.IsVideoAvailable()) << w.GetInitError();
     w.RegisterClass(MainClass());
     WindowHandle window = w.CreateWindow(0, "Tirrel3::MainWindow", "pump test", Style::Popup, 0, 0, 1024, 768, nullptr);
