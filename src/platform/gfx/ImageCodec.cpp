@@ -1,0 +1,133 @@
+#include "platform/gfx/ImageCodec.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gfx/DdsReader.h"
+#include "platform/gfx/ImageCodecs.h"
+
+namespace Platform::Gfx {
+
+namespace {
+
+bool IsPng(const uint8_t* d, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= 8 && std::memcmp(d, kSignature, 8) == 0;
+}
+
+bool IsJpeg(const uint8_t* d, size_t size) {
+    return size >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF;
+}
+
+// Runs one of the C decoders and moves its pixels into a DecodedImage.
+Result RunDecoder(int (*decode)(const unsigned char*, size_t, int, CorvaneImage*), const uint8_t* d, size_t size,
+                  bool infoOnly, CorvaneImage& image, DecodedImage* out, std::string* error) {
+    if (!decode(d, size, infoOnly ? 1 : 0, &image)) {
+        if (error) {
+            *error = image.message;
+        }
+        return Results::InvalidData;
+    }
+    if (out) {
+        out->width = image.width;
+        out->height = image.height;
+        out->pixels.assign(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height * 4);
+        corvane_image_free(image.pixels);
+    }
+    return Results::Ok;
+}
+
+} // namespace
+
+Result ImageCodec::GetInfo(const void* data, size_t size, ImageInfo& info) {
+    const uint8_t* d = static_cast<const uint8_t*>(data);
+    if (!d || size == 0) {
+        return Results::InvalidCall;
+    }
+    if (DdsReader::IsDds(d, size)) {
+        return DdsReader::GetInfo(d, size, info);
+    }
+    CorvaneImage image;
+    bool png = IsPng(d, size);
+    if (!png && !IsJpeg(d, size)) {
+        return Results::InvalidData;
+    }
+    Result r = RunDecoder(png ? corvane_png_decode : corvane_jpeg_decode, d, size, true, image, nullptr, nullptr);
+    if (Failed(r)) {
+        return r;
+    }
+    info.width = image.width;
+    info.height = image.height;
+    info.depth = 1;
+    info.mipLevels = 1;
+    info.format = png ? (image.hasAlpha ? Format::A8R8G8B8 : Format::X8R8G8B8) : Format::X8R8G8B8;
+    info.resourceType = ResourceType::Texture;
+    info.imageFileFormat = png ? ImageFileFormat::Png : ImageFileFormat::Jpg;
+    return Results::Ok;
+}
+
+Result ImageCodec::Decode(const void* data, size_t size, DecodedImage& image, std::string* error) {
+    const uint8_t* d = static_cast<const uint8_t*>(data);
+    if (!d || size == 0) {
+        return Results::InvalidCall;
+    }
+    if (DdsReader::IsDds(d, size)) {
+        Result r = DdsReader::Decode(d, size, image);
+        if (Failed(r) && error) {
+            *error = "unsupported or damaged DDS file";
+        }
+        return r;
+    }
+    CorvaneImage raw;
+    if (IsPng(d, size)) {
+        return RunDecoder(corvane_png_decode, d, size, false, raw, &image, error);
+    }
+    if (IsJpeg(d, size)) {
+        return RunDecoder(corvane_jpeg_decode, d, size, false, raw, &image, error);
+    }
+    if (error) {
+        *error = "not a JPEG, PNG or DDS file";
+    }
+    return Results::InvalidData;
+}
+
+DecodedImage ImageCodec::Place(const DecodedImage& image, uint32_t width, uint32_t height) {
+    DecodedImage out;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    uint32_t w = image.width < width ? image.width : width;
+    uint32_t h = image.height < height ? image.height : height;
+    for (uint32_t y = 0; y < h; ++y) {
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * width * 4], &image.pixels[static_cast<size_t>(y) * image.width * 4],
+                    static_cast<size_t>(w) * 4);
+    }
+    return out;
+}
+
+Result ImageCodec::EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png) {
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    char message[160];
+    if (!corvane_png_encode(pixels, width, height, &bytes, &size, message, sizeof(message))) {
+        return Results::InvalidCall;
+    }
+    png.assign(bytes, bytes + size);
+    corvane_image_free(bytes);
+    return Results::Ok;
+}
+
+bool ImageCodec::WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png;
+    if (Failed(EncodePng(pixels, width, height, png))) {
+        return false;
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+} // namespace Platform::Gfx

@@ -1,0 +1,298 @@
+#include "platform/gfx/ImageCodecs.h"
+
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+void corvane_image_free(void* memory) {
+    free(memory);
+}
+
+static void set_message(char* message, size_t size, const char* text) {
+    if (message && size > 0) {
+        snprintf(message, size, "%s", text);
+    }
+}
+
+/* ---- PNG ---- */
+
+typedef struct PngSource {
+    const unsigned char* data;
+    size_t size;
+    size_t position;
+} PngSource;
+
+typedef struct PngErrorState {
+    jmp_buf jump;
+    char* message;
+    size_t messageSize;
+} PngErrorState;
+
+static void png_on_error(png_structp png, png_const_charp text) {
+    PngErrorState* state = (PngErrorState*)png_get_error_ptr(png);
+    set_message(state->message, state->messageSize, text);
+    longjmp(state->jump, 1);
+}
+
+static void png_on_warning(png_structp png, png_const_charp text) {
+    (void)png;
+    (void)text;
+}
+
+static void png_read_memory(png_structp png, png_bytep out, png_size_t count) {
+    PngSource* source = (PngSource*)png_get_io_ptr(png);
+    if (count > source->size - source->position) {
+        png_error(png, "unexpected end of data");
+    }
+    memcpy(out, source->data + source->position, count);
+    source->position += count;
+}
+
+int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
+    PngSource source = {data, size, 0};
+    PngErrorState state;
+    png_structp png = NULL;
+    png_infop info = NULL;
+    /* volatile: these change between setjmp and a possible longjmp */
+    unsigned char* volatile pixels = NULL;
+    png_bytep* volatile rows = NULL;
+    memset(image, 0, sizeof(*image));
+    state.message = image->message;
+    state.messageSize = sizeof(image->message);
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        set_message(image->message, sizeof(image->message), "not a PNG file");
+        return 0;
+    }
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, png_on_error, png_on_warning);
+    if (!png) {
+        set_message(image->message, sizeof(image->message), "out of memory");
+        return 0;
+    }
+    info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, NULL, NULL);
+        set_message(image->message, sizeof(image->message), "out of memory");
+        return 0;
+    }
+    if (setjmp(state.jump)) {
+        free(pixels);
+        free(rows);
+        png_destroy_read_struct(&png, &info, NULL);
+        image->pixels = NULL;
+        return 0;
+    }
+    png_set_user_limits(png, CORVANE_IMAGE_MAX_SIDE, CORVANE_IMAGE_MAX_SIDE);
+    png_set_read_fn(png, &source, png_read_memory);
+    png_read_info(png, info);
+    {
+        png_uint_32 width = png_get_image_width(png, info);
+        png_uint_32 height = png_get_image_height(png, info);
+        int colorType = png_get_color_type(png, info);
+        int bitDepth = png_get_bit_depth(png, info);
+        int hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        image->width = width;
+        image->height = height;
+        image->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
+        if (infoOnly) {
+            png_destroy_read_struct(&png, &info, NULL);
+            return 1;
+        }
+        if (colorType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_palette_to_rgb(png);
+        }
+        if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
+            png_set_expand_gray_1_2_4_to_8(png);
+        }
+        if (hasTrns) {
+            png_set_tRNS_to_alpha(png);
+        }
+        if (bitDepth == 16) {
+            png_set_strip_16(png);
+        }
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+            png_set_gray_to_rgb(png);
+        }
+        if (!image->hasAlpha) {
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        }
+        png_set_bgr(png);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        if (png_get_rowbytes(png, info) != (size_t)width * 4) {
+            png_error(png, "unsupported PNG layout");
+        }
+        pixels = (unsigned char*)malloc((size_t)width * height * 4);
+        rows = (png_bytep*)malloc(sizeof(png_bytep) * height);
+        if (!pixels || !rows) {
+            png_error(png, "out of memory");
+        }
+        for (png_uint_32 y = 0; y < height; ++y) {
+            rows[y] = pixels + (size_t)y * width * 4;
+        }
+        png_read_image(png, rows);
+        png_read_end(png, NULL);
+    }
+    free(rows);
+    png_destroy_read_struct(&png, &info, NULL);
+    image->pixels = pixels;
+    return 1;
+}
+
+typedef struct PngSink {
+    unsigned char* data;
+    size_t size;
+    size_t capacity;
+} PngSink;
+
+static void png_write_memory(png_structp png, png_bytep bytes, png_size_t count) {
+    PngSink* sink = (PngSink*)png_get_io_ptr(png);
+    if (count > sink->capacity - sink->size) {
+        size_t capacity = sink->capacity ? sink->capacity : 4096;
+        while (count > capacity - sink->size) {
+            capacity *= 2;
+        }
+        unsigned char* grown = (unsigned char*)realloc(sink->data, capacity);
+        if (!grown) {
+            png_error(png, "out of memory");
+        }
+        sink->data = grown;
+        sink->capacity = capacity;
+    }
+    memcpy(sink->data + sink->size, bytes, count);
+    sink->size += count;
+}
+
+static void png_flush_memory(png_structp png) {
+    (void)png;
+}
+
+int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
+                       unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+    PngErrorState state;
+    PngSink* sink = NULL;
+    png_structp png = NULL;
+    png_infop info = NULL;
+    *out = NULL;
+    *outSize = 0;
+    state.message = message;
+    state.messageSize = messageSize;
+    if (!pixels || width == 0 || height == 0 || width > CORVANE_IMAGE_MAX_SIDE || height > CORVANE_IMAGE_MAX_SIDE) {
+        set_message(message, messageSize, "invalid image");
+        return 0;
+    }
+    /* On the heap, so its contents are well defined after a jump back. */
+    sink = (PngSink*)calloc(1, sizeof(PngSink));
+    png = sink ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, png_on_error, png_on_warning) : NULL;
+    if (!png) {
+        free(sink);
+        set_message(message, messageSize, "out of memory");
+        return 0;
+    }
+    info = png_create_info_struct(png);
+    if (!info || setjmp(state.jump)) {
+        png_destroy_write_struct(&png, &info);
+        free(sink->data);
+        free(sink);
+        if (!info) {
+            set_message(message, messageSize, "out of memory");
+        }
+        return 0;
+    }
+    png_set_write_fn(png, sink, png_write_memory, png_flush_memory);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (unsigned y = 0; y < height; ++y) {
+        png_write_row(png, (png_const_bytep)(pixels + (size_t)y * width * 4));
+    }
+    png_write_end(png, NULL);
+    png_destroy_write_struct(&png, &info);
+    *out = sink->data;
+    *outSize = sink->size;
+    free(sink);
+    return 1;
+}
+
+/* ---- JPEG ---- */
+
+typedef struct JpegErrorState {
+    struct jpeg_error_mgr manager;
+    jmp_buf jump;
+    char* message;
+    size_t messageSize;
+} JpegErrorState;
+
+static void jpeg_on_error(j_common_ptr cinfo) {
+    JpegErrorState* state = (JpegErrorState*)cinfo->err;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    set_message(state->message, state->messageSize, text);
+    longjmp(state->jump, 1);
+}
+
+static void jpeg_on_message(j_common_ptr cinfo) {
+    (void)cinfo;
+}
+
+int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
+    struct jpeg_decompress_struct cinfo;
+    JpegErrorState state;
+    unsigned char* volatile pixels = NULL;
+    memset(image, 0, sizeof(*image));
+    if (!data || size < 3 || data[0] != 0xFF || data[1] != 0xD8) {
+        set_message(image->message, sizeof(image->message), "not a JPEG file");
+        return 0;
+    }
+    cinfo.err = jpeg_std_error(&state.manager);
+    state.manager.error_exit = jpeg_on_error;
+    state.manager.output_message = jpeg_on_message;
+    state.message = image->message;
+    state.messageSize = sizeof(image->message);
+    if (setjmp(state.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        free(pixels);
+        image->pixels = NULL;
+        return 0;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, (unsigned long)size);
+    jpeg_read_header(&cinfo, TRUE);
+    image->width = cinfo.image_width;
+    image->height = cinfo.image_height;
+    image->hasAlpha = 0;
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        cinfo.image_width > CORVANE_IMAGE_MAX_SIDE || cinfo.image_height > CORVANE_IMAGE_MAX_SIDE) {
+        set_message(image->message, sizeof(image->message), "JPEG image too large");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    if (infoOnly) {
+        jpeg_destroy_decompress(&cinfo);
+        return 1;
+    }
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 4) {
+        ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+    }
+    pixels = (unsigned char*)malloc((size_t)cinfo.output_width * cinfo.output_height * 4);
+    if (!pixels) {
+        ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels + (size_t)cinfo.output_scanline * cinfo.output_width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    image->width = cinfo.output_width;
+    image->height = cinfo.output_height;
+    image->pixels = pixels;
+    return 1;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Ref.h"
+#include "platform/gfx/VertexDeclaration.h"
+#include "platform/gfx/sdl/GlContextToken.h"
+
+namespace Platform::Gfx {
+
+class GlSurface;
+class GlTexture;
+class GlVertexBuffer;
+
+// The device over OpenGL 3.3 core on an SDL window. The back buffer is an
+// RGBA8 framebuffer of the back-buffer size, stored top row first like
+// Direct3D's; Present copies it (flipped) to the window and it keeps the last
+// frame. Geometry is drawn as Direct3D 9 would: the vertex stage adds back the
+// half pixel by which Direct3D's pixel centres differ from GL's, so texels
+// map one to one. There is no depth test. Main thread only.
+class GlDevice : public Device {
+public:
+    // The context is made current on the window; false with a reason in error.
+    static Result Create(SDL_Window* window, const PresentParameters& parameters, GlDevice** device, std::string& error);
+    ~GlDevice() override;
+
+    Result TestCooperativeLevel() override { return Results::Ok; }
+    Result Reset(PresentParameters& parameters) override;
+    Result Present() override;
+    Result GetDeviceCaps(Caps& caps) override;
+    Result GetBackBuffer(uint32_t swapChain, uint32_t index, BackBufferType type, Surface** surface) override;
+    Result BeginScene() override;
+    Result EndScene() override;
+    Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    Result SetViewport(const Viewport& viewport) override;
+    Result GetViewport(Viewport& viewport) override;
+    Result SetRenderState(uint32_t state, uint32_t value) override;
+    Result GetRenderState(uint32_t state, uint32_t& value) override;
+    Result SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) override;
+    Result SetRenderTarget(uint32_t index, Surface* surface) override;
+    Result SetDepthStencilSurface(Surface* surface) override { return Results::Ok; }
+    Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect, TextureFilter filter) override;
+    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                         Texture** texture) override;
+    Result CreateVertexBuffer(uint32_t lengthBytes, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer) override;
+    Result CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** declaration) override;
+    Result CreateQuery(QueryType type, Query** query) override;
+    Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offsetBytes, uint32_t strideBytes) override;
+    Result SetVertexDeclaration(VertexDeclaration* declaration) override;
+    Result SetIndices(IndexBuffer* indices) override { return indices ? Results::InvalidCall : Results::Ok; }
+    Result SetTexture(uint32_t stage, BaseTexture* texture) override;
+    Result SetVertexShader(const void* shader) override;
+    Result SetPixelShader(const void* shader) override;
+    Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices, uint32_t startIndex,
+                                uint32_t primitiveCount) override;
+    Result CreateEffect(std::shared_ptr<const EffectDescription> description, EffectPool* pool, Effect** effect) override;
+    Result CreateFont(const FontDesc& desc, Font** font) override;
+    Result CreateSprite(Sprite** sprite) override;
+
+    // For the effects: the built-in program a pass names.
+    void SelectProgram(const std::string& name);
+    // For surfaces: reads a rectangle of a render target, top row first.
+    Result ReadPixels(GlSurface* surface, const Rect& rect, uint8_t* out, uint32_t pitch);
+
+private:
+    enum Program { Textured = 0, Colour = 1, ProgramCount = 2 };
+    struct Stream {
+        Ref<GlVertexBuffer> buffer;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+    };
+
+    GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters);
+    bool Initialise(std::string& error);
+    void MakeBackBuffer();
+    void ResetState();
+    void BindFramebufferOf(GlSurface* surface, GLenum target, GLuint scratch);
+    void PrepareDraw(uint32_t startVertex, uint32_t vertexCount);
+    GLuint SamplerFor(uint32_t stage);
+
+    SDL_Window* _window;
+    SDL_GLContext _context;
+    GlContextTokenPtr _token;
+    PresentParameters _parameters;
+    uint32_t _width = 0;
+    uint32_t _height = 0;
+    GLuint _backFramebuffer = 0;
+    GLuint _backColour = 0;
+    GLuint _targetFramebuffer = 0;  // a texture level as render target
+    GLuint _readFramebuffer = 0;
+    GLuint _drawFramebuffer = 0;
+    GLuint _vertexArray = 0;
+    GLuint _white = 0;
+    std::array<GLuint, ProgramCount> _programs{};
+    std::array<GLint, ProgramCount> _halfPixelLocations{};
+    Program _program = Textured;
+    Program _selected = Textured;  // the program an effect chose, or the device's own
+    Ref<GlSurface> _backBuffer;
+    Ref<GlSurface> _renderTarget;
+    Viewport _viewport;
+    std::array<uint32_t, RenderState::Count> _renderStates{};
+    std::array<std::array<uint32_t, SamplerState::Count>, 8> _samplerStates{};
+    std::array<Ref<BaseTexture>, 8> _textures;
+    std::map<uint32_t, GLuint> _samplers;
+    std::array<Stream, 2> _streams;
+    Ref<VertexDeclaration> _declaration;
+    bool _attributesDirty = true;
+    uint32_t _swapInterval = 0xFFFFFFFFu;
+};
+
+} // namespace Platform::Gfx

@@ -1,0 +1,266 @@
+#include "platform/gfx/sdl/SdlWindowSystem.h"
+
+#include <vector>
+
+namespace Platform::Gfx {
+
+namespace {
+
+Format FormatOfSdl(uint32_t format) {
+    if (SDL_BITSPERPIXEL(format) == 16 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED16) {
+        return Format::R5G6B5;
+    }
+    return Format::X8R8G8B8;
+}
+
+} // namespace
+
+SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
+    : WindowSystemBase(DisplayFacts()),
+      _translator([this](uint32_t id, SdlEventTranslator::Target& target) {
+          Window* w = FindBySdlId(id);
+          if (!w) {
+              return false;
+          }
+          target.window = HandleOf(w);
+          target.doubleClicks = (ClassStyleOf(*w) & ClassStyle::DoubleClicks) != 0;
+          Rect client = ClientRectOf(*w);
+          target.clientWidth = client.right;
+          target.clientHeight = client.bottom;
+          return true;
+      }) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        _initError = std::string("SDL video could not start (SDL_VIDEODRIVER=") +
+                     (SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") + "): " + SDL_GetError();
+        if (facts) {
+            SetDisplayFacts(*facts);
+        }
+        return;
+    }
+    _videoReady = true;
+    // Held for the window system's life: otherwise closing the last window
+    // unloads the driver, and reopening one (a mode switch, the next test)
+    // loads it again.
+    _glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    SetDisplayFacts(facts ? *facts : ReadDisplayFacts());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+    if (_arrow) SDL_FreeCursor(_arrow);
+    if (_hand) SDL_FreeCursor(_hand);
+    if (_glLoaded) {
+        SDL_GL_UnloadLibrary();
+    }
+    if (_videoReady) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+DisplayFacts SdlWindowSystem::ReadDisplayFacts() {
+    DisplayFacts facts;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        facts.desktop = {static_cast<uint32_t>(desktop.w), static_cast<uint32_t>(desktop.h),
+                         static_cast<uint32_t>(desktop.refresh_rate), FormatOfSdl(desktop.format)};
+    }
+    facts.modes.clear();
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(0, i, &m) == 0) {
+            facts.modes.push_back({static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), static_cast<uint32_t>(m.refresh_rate),
+                                   FormatOfSdl(m.format)});
+        }
+    }
+    if (facts.modes.empty()) {
+        facts.modes.push_back(facts.desktop);
+    }
+    facts.monitors.clear();
+    int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0) {
+            facts.monitors.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+        }
+    }
+    if (facts.monitors.empty()) {
+        facts.monitors.push_back({0, 0, static_cast<int32_t>(facts.desktop.width), static_cast<int32_t>(facts.desktop.height)});
+    }
+    // SDL's windows draw their own frames: the window rectangle is the client area.
+    facts.frameWidth = 0;
+    facts.frameHeight = 0;
+    facts.captionHeight = 0;
+    facts.AddWindowModeOnLargeDesktop();
+    return facts;
+}
+
+SDL_Window* SdlWindowSystem::GetSdlWindow(WindowHandle window) const {
+    Window* w = Find(window);
+    return w ? static_cast<SDL_Window*>(w->platform) : nullptr;
+}
+
+SdlWindowSystem::Window* SdlWindowSystem::FindBySdlId(uint32_t id) const {
+    for (const auto& w : Windows()) {
+        if (w->platform && SDL_GetWindowID(static_cast<SDL_Window*>(w->platform)) == id) {
+            return w.get();
+        }
+    }
+    return nullptr;
+}
+
+Rect SdlWindowSystem::ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const {
+    const DisplayFacts& f = GetDisplayFacts();
+    if (window.style & Style::Caption) {
+        return {x - f.frameWidth, y - f.captionHeight - f.frameHeight, x + width + f.frameWidth, y + height + f.frameHeight};
+    }
+    return {x, y, x + width, y + height};
+}
+
+bool SdlWindowSystem::OnWindowCreated(Window& window) {
+    if (!_videoReady) {
+        return false;
+    }
+    const DisplayFacts& f = GetDisplayFacts();
+    bool caption = (window.style & Style::Caption) != 0;
+    Rect client = ClientRectOf(window);
+    int32_t x = window.outer.left + (caption ? f.frameWidth : 0);
+    int32_t y = window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
+    uint32_t flags = SDL_WINDOW_OPENGL | ((window.style & Style::Visible) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) |
+                     (caption ? 0 : SDL_WINDOW_BORDERLESS);
+    SDL_Window* sdl = SDL_CreateWindow(window.title.c_str(), x, y, client.right > 0 ? client.right : 1,
+                                       client.bottom > 0 ? client.bottom : 1, flags);
+    if (!sdl) {
+        _initError = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+        return false;
+    }
+    window.platform = sdl;
+    SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlWindowSystem::OnWindowDestroyed(Window& window) {
+    if (window.platform) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window.platform));
+        window.platform = nullptr;
+    }
+}
+
+void SdlWindowSystem::OnWindowChanged(Window& window) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+    if (!sdl) {
+        return;
+    }
+    const DisplayFacts& f = GetDisplayFacts();
+    bool caption = (window.style & Style::Caption) != 0;
+    SDL_SetWindowBordered(sdl, caption ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
+    Rect client = ClientRectOf(window);
+    SDL_SetWindowPosition(sdl, window.outer.left + (caption ? f.frameWidth : 0),
+                          window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0));
+    SDL_SetWindowSize(sdl, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
+    if (!(window.style & Style::Visible)) {
+        SDL_HideWindow(sdl);
+        return;
+    }
+    SDL_ShowWindow(sdl);
+    uint32_t flags = SDL_GetWindowFlags(sdl);
+    if (window.showCommand == ShowCommand::ShowMinimized) {
+        if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(sdl);
+    } else {
+        // Maximised means covering the monitor, which the rectangle already does.
+        if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
+        if (window.showCommand == ShowCommand::ShowMaximized) SDL_RaiseWindow(sdl);
+    }
+}
+
+void SdlWindowSystem::OnCaptureChanged(bool captured) {
+    if (_videoReady) {
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void SdlWindowSystem::OnCursorChanged(CursorHandle cursor) {
+    if (!_videoReady) {
+        return;
+    }
+    uint32_t id = CursorId(cursor);
+    if (id == 0) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor*& slot = id == SystemCursor::Hand ? _hand : _arrow;
+    if (!slot) {
+        slot = SDL_CreateSystemCursor(id == SystemCursor::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    }
+    if (slot) {
+        SDL_SetCursor(slot);
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
+    Window* w = FindBySdlId(event.windowID);
+    if (!w) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        w->outer = ClientToOuter(*w, w->outer.left + ((w->style & Style::Caption) ? GetDisplayFacts().frameWidth : 0),
+                                 w->outer.top + ((w->style & Style::Caption) ? GetDisplayFacts().captionHeight + GetDisplayFacts().frameHeight : 0),
+                                 event.data1, event.data2);
+        ReportSize(*w, false);
+        break;
+    case SDL_WINDOWEVENT_MOVED: {
+        Rect client = ClientRectOf(*w);
+        w->outer = ClientToOuter(*w, event.data1, event.data2, client.right, client.bottom);
+        break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+        w->showCommand = ShowCommand::ShowMinimized;
+        ReportSize(*w, false);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        w->showCommand = ShowCommand::ShowMaximized;
+        ReportSize(*w, false);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (w->showCommand == ShowCommand::ShowMinimized) {
+            w->showCommand = ShowCommand::ShowNormal;
+            ReportSize(*w, false);
+        }
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Post({HandleOf(w), Msg::Paint, 0, 0, 0});
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindowSystem::PumpEvents() {
+    if (!_videoReady) {
+        return;
+    }
+    SDL_PumpEvents();
+    std::vector<Message> messages;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        messages.clear();
+        if (!_translator.Translate(event, messages) && event.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(event.window);
+        }
+        for (const Message& m : messages) {
+            Post(m);
+        }
+    }
+}
+
+} // namespace Platform::Gfx

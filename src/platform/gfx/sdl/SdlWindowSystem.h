@@ -1,0 +1,50 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/WindowSystemBase.h"
+#include "platform/gfx/sdl/SdlEventTranslator.h"
+
+namespace Platform::Gfx {
+
+// The window system over SDL2: each window is an SDL window with an OpenGL
+// 3.3 core surface, and the queue is filled from SDL's events. Without a
+// working video driver no window can be made and GetInitError says why.
+class SdlWindowSystem : public WindowSystemBase {
+public:
+    // With facts, they replace what the display reports.
+    explicit SdlWindowSystem(const DisplayFacts* facts = nullptr);
+    ~SdlWindowSystem() override;
+
+    bool IsVideoAvailable() const { return _videoReady; }
+    const std::string& GetInitError() const { return _initError; }
+    SDL_Window* GetSdlWindow(WindowHandle window) const;
+
+    // What the display reports, with 1024 x 768 added on a large desktop.
+    static DisplayFacts ReadDisplayFacts();
+
+protected:
+    void PumpEvents() override;
+    bool OnWindowCreated(Window& window) override;
+    void OnWindowDestroyed(Window& window) override;
+    void OnWindowChanged(Window& window) override;
+    void OnCaptureChanged(bool captured) override;
+    void OnCursorChanged(CursorHandle cursor) override;
+
+private:
+    Window* FindBySdlId(uint32_t id) const;
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    Rect ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const;
+
+    bool _videoReady = false;
+    bool _glLoaded = false;
+    std::string _initError;
+    SdlEventTranslator _translator;
+    SDL_Cursor* _arrow = nullptr;
+    SDL_Cursor* _hand = nullptr;
+};
+
+} // namespace Platform::Gfx

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Direct3D.h"
+#include "platform/gfx/Effect.h"
+#include "platform/gfx/Extensions.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/Query.h"
+#include "platform/gfx/Ref.h"
+#include "platform/gfx/Surface.h"
+#include "platform/gfx/Texture.h"
+#include "platform/gfx/VertexBuffer.h"
+#include "platform/gfx/VertexDeclaration.h"
+#include "platform/gfx/WindowSystem.h"
+#include "platform/gfx/sdl/SdlBackend.h"
+
+using namespace Platform::Gfx;
+
+namespace {
+
+intptr_t QuietProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return Backend::Current().GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
+}
+
+// The UI renderer's vertex: clip-space position, colour, texture coordinate.
+struct Vertex {
+    float x, y, z, r, g, b, a, u, v;
+};
+
+struct Colour {
+    float r, g, b, a;
+};
+
+// The real device on a hidden 1024 x 768 window, as the game opens it.
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowSystem& windows = Backend::Current().GetWindowSystem();
+        WindowClass cls;
+        cls.className = "Corvane::GlDeviceTest";
+        cls.procedure = QuietProc;
+        windows.RegisterClass(cls);
+        _window = windows.CreateWindow(0, cls.className, "pixel test", Style::Popup, 0, 0, 1024, 768, nullptr);
+        ASSERT_NE(_window, nullptr) << "no window: " << SdlBackend::LastError();
+        _d3d = Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32));
+        ASSERT_TRUE(_d3d) << "no Direct3D object: " << SdlBackend::LastError();
+        PresentParameters p;
+        p.backBufferWidth = 1024;
+        p.backBufferHeight = 768;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.backBufferCount = 1;
+        p.windowed = true;
+        p.swapEffect = SwapEffect::Flip;
+        p.deviceWindow = _window;
+        p.presentationInterval = PresentInterval::Immediate;
+        Result r = _d3d->CreateDevice(0, DeviceType::Hal, _window, CreateFlags::SoftwareVertexProcessing | CreateFlags::Multithreaded, p,
+                                      _device.Out());
+        ASSERT_EQ(r, Results::Ok) << "offscreen OpenGL 3.3 is not available on this machine: " << SdlBackend::LastError();
+        const VertexElement elements[] = {
+            {0, 0, DeclType::Float3, 0, DeclUsage::Position, 0},
+            {0, 12, DeclType::Float4, 0, DeclUsage::Color, 0},
+            {0, 28, DeclType::Float2, 0, DeclUsage::TexCoord, 0},
+            kDeclEnd,
+        };
+        ASSERT_EQ(_device->CreateVertexDeclaration(elements, _declaration.Out()), Results::Ok);
+        ASSERT_EQ(_device->CreateVertexBuffer(16384 * sizeof(Vertex), Usage::Dynamic | Usage::WriteOnly, 0, Pool::Default, _buffer.Out()),
+                  Results::Ok);
+    }
+
+    void TearDown() override {
+        _effects.clear();
+        _buffer.Reset();
+        _declaration.Reset();
+        _device.Reset();
+        _d3d.Reset();
+        if (_window) {
+            Backend::Current().GetWindowSystem().DestroyWindow(_window);
+        }
+        Backend::Current().GetWindowSystem().UnregisterClass("Corvane::GlDeviceTest");
+    }
+
+    Ref<Effect> LoadEffect(const std::string& name) {
+        std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/shd/" + name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        Ref<Effect> effect;
+        std::string errors;
+        EXPECT_EQ(Extensions::CreateEffect(_device.Get(), text.data(), static_cast<uint32_t>(text.size()), nullptr, nullptr, 0, nullptr,
+                                           effect.Out(), &errors),
+                  Results::Ok)
+            << name << ": " << errors;
+        return effect;
+    }
+
+    Ref<Texture> MakeTexture(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb) {
+        Ref<Texture> texture;
+        EXPECT_EQ(_device->CreateTexture(width, height, 1, 0, Format::A8R8G8B8, Pool::Managed, texture.Out()), Results::Ok);
+        LockedRect locked;
+        EXPECT_EQ(texture->LockRect(0, locked, nullptr, 0), Results::Ok);
+        for (uint32_t y = 0; y < height; ++y) {
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &argb[y * width], width * 4);
+        }
+        EXPECT_EQ(texture->UnlockRect(0), Results::Ok);
+        return texture;
+    }
+
+    // A pixel rectangle as the engine writes it: clip space with Direct3D's
+    // half-pixel shift already made, as the UI renderer does.
+    void AddQuad(float x0, float y0, float x1, float y1, Colour c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+        auto cx = [](float x) { return 2.0f * x / 1024.0f - 1.0f - 1.0f / 1024.0f; };
+        auto cy = [](float y) { return -(2.0f * y / 768.0f - 1.0f) + 1.0f / 768.0f; };
+        Vertex tl{cx(x0), cy(y0), 0.5f, c.r, c.g, c.b, c.a, u0, v0};
+        Vertex tr{cx(x1), cy(y0), 0.5f, c.r, c.g, c.b, c.a, u1, v0};
+        Vertex br{cx(x1), cy(y1), 0.5f, c.r, c.g, c.b, c.a, u1, v1};
+        Vertex bl{cx(x0), cy(y1), 0.5f, c.r, c.g, c.b, c.a, u0, v1};
+        // Corners 0, 3, 1 and 3, 2, 1, the UI renderer's order.
+        for (const Vertex& v : {tl, bl, tr, bl, br, tr}) {
+            _vertices.push_back(v);
+        }
+    }
+
+    // Draws the quads added since the last call with an effect and a texture.
+    void Draw(Effect* effect, Texture* texture) {
+        void* data = nullptr;
+        uint32_t first = _drawn;
+        ASSERT_EQ(_buffer->Lock(first * sizeof(Vertex), static_cast<uint32_t>((_vertices.size() - first) * sizeof(Vertex)), &data,
+                                first == 0 ? LockFlags::Discard : LockFlags::NoOverwrite),
+                  Results::Ok);
+        std::memcpy(data, &_vertices[first], (_vertices.size() - first) * sizeof(Vertex));
+        _buffer->Unlock();
+        uint32_t passes = 0;
+        ASSERT_EQ(effect->Begin(&passes, EffectFlags::DoNotSaveState), Results::Ok);
+        ASSERT_EQ(passes, 1u);
+        effect->BeginPass(0);
+        effect->SetTexture(effect->GetParameterBySemantic(nullptr, "DiffMap0"), texture);
+        effect->CommitChanges();
+        _device->SetStreamSource(0, _buffer.Get(), 0, sizeof(Vertex));
+        _device->SetVertexDeclaration(_declaration.Get());
+        ASSERT_EQ(_device->DrawPrimitive(PrimitiveType::TriangleList, first, static_cast<uint32_t>((_vertices.size() - first) / 3)),
+                  Results::Ok);
+        effect->EndPass();
+        effect->End();
+        _device->SetTexture(0, nullptr);
+        _device->SetVertexShader(nullptr);
+        _device->SetPixelShader(nullptr);
+        _drawn = static_cast<uint32_t>(_vertices.size());
+    }
+
+    void ReadBackBuffer() {
+        Ref<Surface> back;
+        ASSERT_EQ(_device->GetBackBuffer(0, 0, BackBufferType::Mono, back.Out()), Results::Ok);
+        ASSERT_EQ(Extensions::ReadSurface(back.Get(), _width, _height, _pixels), Results::Ok);
+    }
+
+    // B, G, R, A of a back-buffer pixel read last.
+    std::vector<int> At(uint32_t x, uint32_t y) const {
+        const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    void ExpectPixel(uint32_t x, uint32_t y, std::vector<int> bgr, int tolerance, const char* what) {
+        SCOPED_TRACE(std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y));
+        std::vector<int> p = At(x, y);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(p[i], bgr[i], tolerance) << "channel " << "BGR"[i];
+        }
+    }
+
+    WindowHandle _window = nullptr;
+    Ref<Direct3D> _d3d;
+    Ref<Device> _device;
+    Ref<VertexDeclaration> _declaration;
+    Ref<VertexBuffer> _buffer;
+    std::vector<Ref<Effect>> _effects;
+    std::vector<Vertex> _vertices;
+    uint32_t _drawn = 0;
+    uint32_t _width = 0;
+    uint32_t _height = 0;
+    std::vector<uint8_t> _pixels;
+};
+
+} // namespace
+
+// Quads drawn with each of the five effects over a clear, read back from the
+// back buffer: exact where point sampling and alignment allow, within 2 elsewhere.
+TEST_F(GlDeviceTest, DrawsTheFiveEffectsPixelExact) {
+    Ref<Effect> gui = LoadEffect("gui");
+    Ref<Effect> quad = LoadEffect("quad");
+    Ref<Effect> fullscreen = LoadEffect("fullscreen");
+    Ref<Effect> normal = LoadEffect("w2dparticle_norm");
+    Ref<Effect> intense = LoadEffect("w2dparticle_intense");
+    ASSERT_TRUE(gui && quad && fullscreen && normal && intense);
+
+    // A 4 x 4 texture of distinct texels; the last one is half transparent.
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) {
+        texels[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | (i % 2 ? 0xC0 : 0x20);
+    }
+    texels[15] = 0x80FF0000u;
+    Ref<Texture> checker = MakeTexture(4, 4, texels);
+    Ref<Texture> ramp = MakeTexture(2, 1, {0xFF000000u, 0xFFFFFFFFu});
+    Ref<Texture> white = MakeTexture(1, 1, {0xFFFFFFFFu});
+
+    ASSERT_EQ(_device->BeginScene(), Results::Ok);
+    uint32_t clear = ColorValue(0.25f, 0.5f, 0.75f, 1.0f);  // truncated: 63, 127, 191
+    ASSERT_EQ(clear, 0xFF3F7FBFu);
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, clear, 1.0f, 0), Results::Ok);
+
+    AddQuad(16, 16, 32, 32, {1, 1, 1, 1});  // the checker, 4 x 4 pixels a texel
+    Draw(gui.Get(), checker.Get());
+    AddQuad(48, 16, 64, 32, {0.2f, 0.4f, 0.6f, 1});  // no texture: white times colour
+    Draw(quad.Get(), nullptr);
+    AddQuad(80, 16, 144, 32, {1, 1, 1, 1});  // two texels stretched, linear
+    Draw(fullscreen.Get(), ramp.Get());
+    AddQuad(160, 16, 176, 32, {1, 0, 0, 0.5f});  // half red over the clear
+    Draw(normal.Get(), white.Get());
+    AddQuad(192, 16, 208, 32, {0, 0.25f, 0, 1});  // green added to the clear
+    Draw(intense.Get(), white.Get());
+    AddQuad(300, 40, 301, 41, {1, 1, 0, 1});  // a single pixel: the half-pixel offset
+    Draw(gui.Get(), nullptr);
+    ASSERT_EQ(_device->EndScene(), Results::Ok);
+    ReadBackBuffer();
+    ASSERT_EQ(_width, 1024u);
+    ASSERT_EQ(_height, 768u);
+    ImageCodec::WritePngFile(std::string(CORVANE_BUILD_DIR) + "/platform_gfx_pixels.png", _pixels.data(), _width, _height);
+
+    ExpectPixel(0, 0, {191, 127, 63}, 0, "clear");
+    ExpectPixel(1023, 767, {191, 127, 63}, 0, "clear");
+    for (uint32_t ty = 0; ty < 4; ++ty) {
+        for (uint32_t tx = 0; tx < 3 + (ty < 3); ++tx) {
+            uint32_t t = texels[ty * 4 + tx];
+            for (uint32_t corner : {0u, 3u}) {
+                ExpectPixel(16 + tx * 4 + corner, 16 + ty * 4 + corner, {static_cast<int>(t & 0xFF), static_cast<int>(t >> 8 & 0xFF),
+                                                                         static_cast<int>(t >> 16 & 0xFF)},
+                            0, "gui texel");
+            }
+        }
+    }
+    ExpectPixel(28, 28, {(0 + 191) / 2, (0 + 127) / 2, (255 + 63) / 2}, 2, "gui texel with half alpha");
+    ExpectPixel(15, 16, {191, 127, 63}, 0, "left of the gui quad");
+    ExpectPixel(16, 15, {191, 127, 63}, 0, "above the gui quad");
+    ExpectPixel(32, 31, {191, 127, 63}, 0, "right of the gui quad");
+    ExpectPixel(31, 32, {191, 127, 63}, 0, "below the gui quad");
+    ExpectPixel(48, 16, {153, 102, 51}, 1, "quad without texture");
+    ExpectPixel(63, 31, {153, 102, 51}, 1, "quad without texture");
+    ExpectPixel(88, 20, {0, 0, 0}, 0, "fullscreen, clamped black end");
+    ExpectPixel(136, 20, {255, 255, 255}, 0, "fullscreen, clamped white end");
+    ExpectPixel(112, 20, {131, 131, 131}, 2, "fullscreen, linear middle");
+    ExpectPixel(168, 24, {(0 + 191) / 2, (0 + 127) / 2, (255 + 63) / 2}, 2, "normal particle");
+    ExpectPixel(200, 24, {191, 127 + 64, 63}, 2, "intense particle");
+    ExpectPixel(300, 40, {0, 255, 255}, 0, "single pixel");
+    ExpectPixel(299, 40, {191, 127, 63}, 0, "left of the single pixel");
+    ExpectPixel(301, 40, {191, 127, 63}, 0, "right of the single pixel");
+    ExpectPixel(300, 39, {191, 127, 63}, 0, "above the single pixel");
+    ExpectPixel(300, 41, {191, 127, 63}, 0, "below the single pixel");
+}
+
+TEST_F(GlDeviceTest, BackBufferKeepsTheFrameAndCopiesIntoOpaqueTexture) {
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0x00102030u, 1.0f, 0), Results::Ok);
+    Rect corner{0, 0, 10, 10};
+    ASSERT_EQ(_device->Clear(1, &corner, ClearFlags::Target, 0xFFA0B0C0u, 1.0f, 0), Results::Ok);
+    ASSERT_EQ(_device->Present(), Results::Ok);
+    ReadBackBuffer();
+    ExpectPixel(5, 5, {0xC0, 0xB0, 0xA0}, 0, "after present");
+    ExpectPixel(10, 10, {0x30, 0x20, 0x10}, 0, "after present");
+
+    // The copy the UI renderer and the page turns make of the back buffer.
+    Ref<Texture> copy;
+    ASSERT_EQ(Extensions::CreateTexture(_device.Get(), 1024, 768, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, copy.Out()),
+              Results::Ok);
+    SurfaceDesc desc;
+    copy->GetLevelDesc(0, desc);
+    EXPECT_EQ(desc.width, 1024u);
+    EXPECT_EQ(desc.height, 768u);
+    Ref<Surface> back;
+    Ref<Surface> level;
+    ASSERT_EQ(_device->GetBackBuffer(0, 0, BackBufferType::Mono, back.Out()), Results::Ok);
+    ASSERT_EQ(copy->GetSurfaceLevel(0, level.Out()), Results::Ok);
+    ASSERT_EQ(_device->StretchRect(back.Get(), nullptr, level.Get(), nullptr, TextureFilter::None), Results::Ok);
+    LockedRect locked;
+    EXPECT_EQ(copy->LockRect(0, locked, nullptr, 0), Results::InvalidCall);  // render targets are not lockable
+
+    // Drawn with alpha blending, the copy must be opaque although the clear's alpha was 0.
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    Ref<Effect> gui = LoadEffect("gui");
+    AddQuad(0, 0, 1024, 768, {1, 1, 1, 1});
+    Draw(gui.Get(), copy.Get());
+    ReadBackBuffer();
+    ExpectPixel(5, 5, {0xC0, 0xB0, 0xA0}, 0, "copy drawn back");
+    ExpectPixel(500, 500, {0x30, 0x20, 0x10}, 0, "copy drawn back");
+}
+
+TEST_F(GlDeviceTest, UnlockUploadsOnlyTheLockedRows) {
+    Ref<Texture> texture = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu));  // blue
+    // Lock the middle rows and paint the whole level: only rows 1 and 2 may reach the GPU.
+    Rect rows{0, 1, 4, 3};
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, &rows, 0), Results::Ok);
+    EXPECT_EQ(texture->LockRect(0, locked, &rows, 0), Results::InvalidCall);  // one lock at a time
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, "\x00\xFF\x00\xFF", 4);  // green
+        }
+    }
+    ASSERT_EQ(texture->UnlockRect(0), Results::Ok);
+    Ref<Effect> gui = LoadEffect("gui");
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    AddQuad(0, 0, 4, 4, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    ReadBackBuffer();
+    ExpectPixel(0, 0, {255, 0, 0}, 0, "row 0 unchanged");
+    ExpectPixel(2, 1, {0, 255, 0}, 0, "row 1 locked");
+    ExpectPixel(3, 2, {0, 255, 0}, 0, "row 2 locked");
+    ExpectPixel(1, 3, {255, 0, 0}, 0, "row 3 unchanged");
+
+    // Rectangles outside level 0 fail, as the alpha-mask loader relies on.
+    const Rect outside[] = {{0, 0, 5, 4}, {0, 0, 4, 5}, {-1, 0, 2, 2}, {2, 2, 2, 3}, {3, 1, 2, 2}};
+    for (const Rect& r : outside) {
+        EXPECT_EQ(texture->LockRect(0, locked, &r, 0), Results::InvalidCall);
+    }
+    EXPECT_EQ(texture->LockRect(1, locked, nullptr, 0), Results::InvalidCall);
+}
+
+TEST_F(GlDeviceTest, ResetResizesTheBackBufferAndQueryCompletes) {
+    PresentParameters p;
+    p.backBufferWidth = 1280;
+    p.backBufferHeight = 1024;
+    p.backBufferFormat = Format::X8R8G8B8;
+    p.windowed = true;
+    p.deviceWindow = _window;
+    ASSERT_EQ(_device->TestCooperativeLevel(), Results::Ok);
+    ASSERT_EQ(_device->Reset(p), Results::Ok);
+    Viewport viewport;
+    _device->GetViewport(viewport);
+    EXPECT_EQ(viewport, (Viewport{0, 0, 1280, 1024, 0.0f, 1.0f}));
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF112233u, 1.0f, 0), Results::Ok);
+    ReadBackBuffer();
+    EXPECT_EQ(_width, 1280u);
+    EXPECT_EQ(_height, 1024u);
+    ExpectPixel(1279, 1023, {0x33, 0x22, 0x11}, 0, "after reset");
+
+    Ref<Query> query;
+    ASSERT_EQ(_device->CreateQuery(QueryType::Event, query.Out()), Results::Ok);
+    ASSERT_EQ(query->Issue(IssueFlags::End), Results::Ok);
+    Result r = Results::False;
+    for (int i = 0; i < 1000000 && r == Results::False; ++i) {
+        r = query->GetData(nullptr, 0, GetDataFlags::Flush);
+    }
+    EXPECT_EQ(r, Results::Ok);
+}
+
+TEST_F(GlDeviceTest, RefusesDrawsThatReadPastTheBuffer) {
+    _device->SetStreamSource(0, _buffer.Get(), 0, sizeof(Vertex));
+    _device->SetVertexDeclaration(_declaration.Get());
+    EXPECT_EQ(_device->DrawPrimitive(PrimitiveType::TriangleList, 16380, 2), Results::InvalidCall);
+    EXPECT_EQ(_device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Results::InvalidCall);
+    _device->SetVertexDeclaration(nullptr);
+    EXPECT_EQ(_device->DrawPrimitive(PrimitiveType::TriangleList, 0, 1), Results::InvalidCall);
+}
