@@ -1,9 +1,8 @@
 #pragma once
 
+#include "foundation/threading/CriticalSection.h"
 #include "foundation/util/StringAtomTableBase.h"
 #include "foundation/util/StringBuffer.h"
-
-#include <mutex>
 
 namespace Util {
 
@@ -33,20 +32,9 @@ public:
     const StringBuffer& GetStringBuffer() const { return _stringBuffer; }
 
 private:
-    // TODO: replace with Core::CriticalSection once it is on main; only the
-    // recursive Enter/Leave pair is used.
-    class CritSect {
-    public:
-        void Enter() { _mutex.lock(); }
-        void Leave() { _mutex.unlock(); }
-
-    private:
-        std::recursive_mutex _mutex;
-    };
-
     static GlobalStringAtomTable* _instance;
 
-    CritSect _critSect;
+    Core::CriticalSection _critSect;
     StringBuffer _stringBuffer;
 };
 
