@@ -3,7 +3,9 @@
 // answered by the thread's own table; the standard side inserts into a fresh
 // set, then looks every text up. InternCached: one pass that the thread's
 // table answers, against one pass of set lookups. Pairs are named ..._Util and
-// ..._Std for the ratio table of this binary.
+// ..._Std for the ratio table of this binary (the thread-based pair is timed
+// in real time, so it carries a suffix and is left out of that table). The
+// first run of InternTwoPasses_Util also fills the global table.
 
 #include "foundation/util/LocalStringAtomTable.h"
 #include "foundation/util/StringAtom.h"
@@ -102,8 +104,8 @@ void BM_AtomInternCached_Std(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNumTexts);
 }
 
-BENCHMARK(BM_AtomInternTwoPasses_Util)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AtomInternTwoPasses_Std)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtomInternTwoPasses_Util)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_AtomInternTwoPasses_Std)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AtomInternCached_Util)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtomInternCached_Std)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,13 @@
 // plain virtual call of the receiving port. Named ..._Util and ..._Std so the
 // ratio table of this binary lists routing time over call time. The
 // allocs_per_msg counter counts malloc calls made while routing.
+// AsyncPortRoundTrip: send and wait for one message handled on a handler
+// thread, as messages per second.
 
+#include "foundation/messaging/AsyncPort.h"
+#include "foundation/messaging/BlockingHandlerThread.h"
 #include "foundation/messaging/Dispatcher.h"
+#include "foundation/messaging/Handler.h"
 #include "foundation/messaging/Message.h"
 #include "foundation/messaging/Port.h"
 
@@ -106,5 +111,29 @@ void BM_DispatcherRoute_Std(benchmark::State& state) {
 
 BENCHMARK(BM_DispatcherRoute_Util)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DispatcherRoute_Std)->Unit(benchmark::kNanosecond);
+
+class TakingHandler : public Messaging::Handler {
+public:
+    bool HandleMessage(const Ptr<Messaging::Message>&) override { return true; }
+};
+
+void BM_AsyncPortRoundTrip(benchmark::State& state) {
+    Ptr<Messaging::BlockingHandlerThread> thread = Messaging::BlockingHandlerThread::Create();
+    thread->SetName("Bench HandlerThread");
+    Ptr<Messaging::AsyncPort> port = Messaging::AsyncPort::Create();
+    port->SetHandlerThread(thread.Cast<Messaging::HandlerThreadBase>());
+    port->AttachHandler(new TakingHandler);
+    port->Open();
+    // One message sent again and again: its handled mark is taken back each time.
+    Ptr<Messaging::Message> message = Messaging::Message::Create();
+    for (auto _ : state) {
+        message->SetHandled(false);
+        port->SendWait(message);
+    }
+    port->Close();
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_AsyncPortRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
