@@ -32,11 +32,12 @@ bool FileStream::CanBeMapped() const {
 }
 
 int32_t FileStream::GetSize() const {
-    return static_cast<int32_t>(Win360FSWrapper::GetFileSize(_handle));
+    _knownSize = Win360FSWrapper::GetFileSize(_handle);
+    return static_cast<int32_t>(_knownSize);
 }
 
 int32_t FileStream::GetPosition() const {
-    return static_cast<int32_t>(Win360FSWrapper::Tell(_handle));
+    return static_cast<int32_t>(_position);
 }
 
 bool FileStream::Open() {
@@ -50,6 +51,9 @@ bool FileStream::Open() {
         Stream::Close();
         return false;
     }
+    // At the end for AppendAccess, else at the beginning.
+    _position = Win360FSWrapper::Tell(_handle);
+    _knownSize = Win360FSWrapper::GetFileSize(_handle);
     return true;
 }
 
@@ -60,6 +64,8 @@ void FileStream::Close() {
     if (_handle != Win360FSWrapper::kNullHandle) {
         Win360FSWrapper::CloseFile(_handle);
         _handle = Win360FSWrapper::kNullHandle;
+        _position = 0;
+        _knownSize = 0;
     }
     Stream::Close();
 }
@@ -67,6 +73,10 @@ void FileStream::Close() {
 void FileStream::Write(const void* buffer, int32_t count) {
     if (count > 0) {
         Win360FSWrapper::Write(_handle, buffer, static_cast<uint32_t>(count));
+        _position += static_cast<uint32_t>(count);
+        if (_position > _knownSize) {
+            _knownSize = _position;
+        }
     }
 }
 
@@ -74,11 +84,18 @@ int32_t FileStream::Read(void* buffer, int32_t count) {
     if (count <= 0) {
         return 0;
     }
-    return static_cast<int32_t>(Win360FSWrapper::Read(_handle, buffer, static_cast<uint32_t>(count)));
+    const uint32_t bytesRead = Win360FSWrapper::Read(_handle, buffer, static_cast<uint32_t>(count));
+    _position += bytesRead;
+    if (bytesRead < static_cast<uint32_t>(count)) {
+        // The end, or a file that another writer changed.
+        _knownSize = Win360FSWrapper::GetFileSize(_handle);
+    }
+    return static_cast<int32_t>(bytesRead);
 }
 
 void FileStream::Seek(int32_t offset, SeekOrigin origin) {
     Win360FSWrapper::Seek(_handle, offset, origin);
+    _position = Win360FSWrapper::Tell(_handle);
 }
 
 void FileStream::Flush() {
@@ -86,7 +103,11 @@ void FileStream::Flush() {
 }
 
 bool FileStream::Eof() const {
-    return Win360FSWrapper::Eof(_handle);
+    if (_position < _knownSize) {
+        return false;
+    }
+    _knownSize = Win360FSWrapper::GetFileSize(_handle);
+    return _position >= _knownSize;
 }
 
 void* FileStream::Map() {
@@ -106,7 +127,11 @@ void FileStream::Unmap() {
 }
 
 bool FileStream::Truncate(int32_t sizeBytes) {
-    return sizeBytes >= 0 && Win360FSWrapper::Truncate(_handle, static_cast<uint32_t>(sizeBytes));
+    if (sizeBytes < 0 || !Win360FSWrapper::Truncate(_handle, static_cast<uint32_t>(sizeBytes))) {
+        return false;
+    }
+    _knownSize = static_cast<uint32_t>(sizeBytes);
+    return true;
 }
 
 } // namespace IO

@@ -8,6 +8,10 @@ namespace IO {
 // A stream on a file of the local file system, named by a "file" URI. Opening
 // a missing file for reading (or a directory) fails; read and write failures
 // are fatal. Map reads the whole file into a block on the Scratch heap.
+//
+// The stream keeps its own position and the file size it last saw, so that
+// the Eof test of a read loop costs no system call until the end is near; a
+// read that comes up short, and every GetSize, asks the file system again.
 class FileStream : public Stream {
     CORVANE_DECLARE_CLASS(IO::FileStream);
 
@@ -39,6 +43,9 @@ protected:
 private:
     Win360::Win360FSWrapper::Handle _handle = Win360::Win360FSWrapper::kNullHandle;
     void* _mappedContent = nullptr;
+    uint32_t _position = 0;
+    // Refreshed by const queries too.
+    mutable uint32_t _knownSize = 0;
 };
 
 } // namespace IO

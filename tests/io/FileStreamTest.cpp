@@ -105,4 +105,30 @@ TEST(FileStreamTest, ReopenByModeAndTruncate) {
     EXPECT_FALSE(second->Open());  // one writer at a time
 }
 
+TEST(FileStreamTest, EofFollowsChangesByOtherWriters) {
+    PlatformTest::TempFolder temp;
+    const std::string path = temp / "shared";
+    ASSERT_TRUE(IoTest::WriteFile(path, "0123456789"));
+    Ptr<FileStream> reader = MakeStream(path, Stream::ReadAccess);
+    ASSERT_TRUE(reader->Open());
+    char buffer[16];
+    EXPECT_EQ(reader->Read(buffer, 10), 10);
+    EXPECT_TRUE(reader->Eof());
+
+    {
+        Ptr<FileStream> appender = MakeStream(path, Stream::AppendAccess);
+        ASSERT_TRUE(appender->Open());
+        appender->Write("abc", 3);
+    }
+    EXPECT_FALSE(reader->Eof());  // the file grew
+    EXPECT_EQ(reader->Read(buffer, 16), 3);
+    EXPECT_TRUE(reader->Eof());
+
+    // Emptied behind the reader's back: one short read, then the end shows.
+    reader->Seek(0, Stream::Begin);
+    ASSERT_TRUE(IoTest::WriteFile(path, ""));
+    EXPECT_EQ(reader->Read(buffer, 16), 0);
+    EXPECT_TRUE(reader->Eof());
+}
+
 } // namespace
