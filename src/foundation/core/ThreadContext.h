@@ -2,11 +2,13 @@
 
 namespace Core {
 
-// The per-thread table behind every thread-local singleton: 90 pointer slots
-// that each thread owns from its first instruction, all null at thread start.
-// The operating system creates and frees the table with the thread; nothing
-// here allocates. Each singleton class draws one slot index, the same index on
-// every thread, the first time it asks for it.
+// The per-thread table behind every thread-local singleton (servers, managers,
+// the thread's own string atom table): 90 pointer slots that each thread owns
+// from its first instruction, all null at thread start. The operating system
+// creates and frees the table with the thread; nothing here allocates. Each
+// singleton class draws one slot index, the same index on every thread, the
+// first time it asks for it; running out of slots is fatal. Declare
+// singletons with the macros of foundation/core/Singleton.h.
 class ThreadContext {
 public:
     static constexpr int kNumSlots = 90;
