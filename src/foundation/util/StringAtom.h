@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/util/String.h"
+
 #include <cstdint>
 
 namespace Util {
@@ -14,6 +16,7 @@ public:
     StringAtom() = default;
     // Null characters give an empty atom.
     StringAtom(const char* text) { Setup(text); }  // NOLINT: atoms stand in for texts
+    explicit StringAtom(const String& text) { Setup(text.AsCharPtr()); }
     StringAtom(const StringAtom& other) = default;
     StringAtom& operator=(const StringAtom& other) = default;
     StringAtom& operator=(const char* text) {
@@ -31,6 +34,8 @@ public:
     // The interned text, or null for an empty atom.
     const char* Value() const { return _content; }
     const char* AsCharPtr() const { return _content; }
+    // A copy of the text; empty for an empty atom.
+    String AsString() const { return String(_content); }
 
     bool operator==(const StringAtom& other) const { return _content == other._content; }
     bool operator!=(const StringAtom& other) const { return _content != other._content; }

@@ -39,6 +39,9 @@ TEST_F(StringAtomTest, EqualTextsShareOnePointer) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_TRUE(a == "textures:wood.dds");
+    EXPECT_EQ(StringAtom(Util::String("textures:wood.dds")), a);
+    EXPECT_EQ(a.AsString(), Util::String("textures:wood.dds"));
+    EXPECT_TRUE(StringAtom().AsString().IsEmpty());
     EXPECT_FALSE(a == "textures:wood");
     // Ordered by address, and consistently so.
     EXPECT_NE(a < c, a > c);
