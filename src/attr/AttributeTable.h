@@ -129,7 +129,9 @@ public:
     }
 
     // The string, guid and blob getters return the cell's own object.
-    const Util::String& GetString(int colIndex, int rowIndex) const { return *ReadCell<Util::String*>(colIndex, rowIndex); }
+    const Util::String& GetString(int colIndex, int rowIndex) const {
+        return *ReadCell<Util::String*>(colIndex, rowIndex);
+    }
     const Util::String& GetString(const AttrId& attrId, int rowIndex) const {
         return GetString(GetColumnIndex(attrId), rowIndex);
     }

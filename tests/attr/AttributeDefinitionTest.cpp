@@ -85,15 +85,18 @@ TEST(AttributeDefinitionDeathTest, SecondDefinitionOfANameIsFatal) {
 
 TEST_F(DynamicAttributeTest, DynamicDefinitionsTakeTheZeroDefaultOfTheirType) {
     const Util::FourCC code("DYNA");
-    const AttributeDefinition* i = AttributeDefinition::RegisterDynamicAttribute("DynInt", code, ValueType::Int, AccessMode::ReadWrite);
-    const AttributeDefinition* f = AttributeDefinition::RegisterDynamicAttribute("DynFloat", code, ValueType::Float, AccessMode::ReadOnly);
-    const AttributeDefinition* b = AttributeDefinition::RegisterDynamicAttribute("DynBool", code, ValueType::Bool, AccessMode::ReadWrite);
-    const AttributeDefinition* v4 = AttributeDefinition::RegisterDynamicAttribute("DynFloat4", code, ValueType::Float4, AccessMode::ReadWrite);
-    const AttributeDefinition* s = AttributeDefinition::RegisterDynamicAttribute("DynString", code, ValueType::String, AccessMode::ReadWrite);
-    const AttributeDefinition* m = AttributeDefinition::RegisterDynamicAttribute("DynMatrix", code, ValueType::Matrix44, AccessMode::ReadWrite);
-    const AttributeDefinition* bl = AttributeDefinition::RegisterDynamicAttribute("DynBlob", code, ValueType::Blob, AccessMode::ReadWrite);
-    const AttributeDefinition* g = AttributeDefinition::RegisterDynamicAttribute("DynGuid", code, ValueType::Guid, AccessMode::ReadWrite);
-    const AttributeDefinition* vo = AttributeDefinition::RegisterDynamicAttribute("DynVoid", code, ValueType::Void, AccessMode::ReadWrite);
+    auto make = [code](const char* name, ValueType type, AccessMode access = AccessMode::ReadWrite) {
+        return AttributeDefinition::RegisterDynamicAttribute(name, code, type, access);
+    };
+    const AttributeDefinition* i = make("DynInt", ValueType::Int);
+    const AttributeDefinition* f = make("DynFloat", ValueType::Float, AccessMode::ReadOnly);
+    const AttributeDefinition* b = make("DynBool", ValueType::Bool);
+    const AttributeDefinition* v4 = make("DynFloat4", ValueType::Float4);
+    const AttributeDefinition* s = make("DynString", ValueType::String);
+    const AttributeDefinition* m = make("DynMatrix", ValueType::Matrix44);
+    const AttributeDefinition* bl = make("DynBlob", ValueType::Blob);
+    const AttributeDefinition* g = make("DynGuid", ValueType::Guid);
+    const AttributeDefinition* vo = make("DynVoid", ValueType::Void);
 
     EXPECT_EQ(i->GetDefaultValue().GetInt(), 0);
     EXPECT_EQ(f->GetDefaultValue().GetFloat(), 0.0f);
@@ -108,9 +111,9 @@ TEST_F(DynamicAttributeTest, DynamicDefinitionsTakeTheZeroDefaultOfTheirType) {
     EXPECT_EQ(vo->GetValueType(), ValueType::Void);
 
     const AttributeDefinition* all[] = {i, f, b, v4, s, m, bl, g, vo};
-    const ValueType types[] = {ValueType::Int,    ValueType::Float,    ValueType::Bool,
-                               ValueType::Float4, ValueType::String,   ValueType::Matrix44,
-                               ValueType::Blob,   ValueType::Guid,     ValueType::Void};
+    const ValueType types[] = {ValueType::Int,    ValueType::Float,  ValueType::Bool,
+                               ValueType::Float4, ValueType::String, ValueType::Matrix44,
+                               ValueType::Blob,   ValueType::Guid,   ValueType::Void};
     for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE(all[k]->GetName().AsCharPtr());
         EXPECT_EQ(all[k]->GetValueType(), types[k]);
@@ -121,14 +124,15 @@ TEST_F(DynamicAttributeTest, DynamicDefinitionsTakeTheZeroDefaultOfTheirType) {
 }
 
 TEST_F(DynamicAttributeTest, DestroyedDynamicNamesCanBeRegisteredAgain) {
-    AttributeDefinition::RegisterDynamicAttribute("DynAgain", Util::FourCC(), ValueType::Int, AccessMode::ReadWrite);
+    AttributeDefinition::RegisterDynamicAttribute("DynAgain", Util::FourCC(), ValueType::Int,
+                                                  AccessMode::ReadWrite);
     AttributeDefinition::DestroyDynamicAttributes();
     EXPECT_EQ(AttributeDefinition::FindByName("DynAgain"), nullptr);
     // Static definitions are not touched.
     EXPECT_EQ(AttributeDefinition::FindByName("TestInt"), &AttrTest::IntAttr);
 
-    const AttributeDefinition* again =
-        AttributeDefinition::RegisterDynamicAttribute("DynAgain", Util::FourCC(), ValueType::String, AccessMode::ReadOnly);
+    const AttributeDefinition* again = AttributeDefinition::RegisterDynamicAttribute(
+        "DynAgain", Util::FourCC(), ValueType::String, AccessMode::ReadOnly);
     EXPECT_EQ(AttributeDefinition::FindByName("DynAgain"), again);
     EXPECT_EQ(again->GetValueType(), ValueType::String);
     EXPECT_EQ(AttrId(Util::String("DynAgain")).GetValueType(), ValueType::String);
@@ -138,7 +142,8 @@ TEST_F(DynamicAttributeTest, DestroyedDynamicNamesCanBeRegisteredAgain) {
 }
 
 TEST_F(DynamicAttributeTest, ExitHandlerDestroysTheDynamicDefinitions) {
-    AttributeDefinition::RegisterDynamicAttribute("DynAtExit", Util::FourCC(), ValueType::Int, AccessMode::ReadWrite);
+    AttributeDefinition::RegisterDynamicAttribute("DynAtExit", Util::FourCC(), ValueType::Int,
+                                                  AccessMode::ReadWrite);
     Attr::AttrExitHandler* handler = nullptr;
     for (Core::ExitHandler* h = Core::ExitHandler::GetFirst(); h != nullptr; h = h->GetNext()) {
         if (auto* attrHandler = dynamic_cast<Attr::AttrExitHandler*>(h)) {
@@ -157,8 +162,10 @@ TEST(AttributeDefinitionDeathTest, DynamicRegistrationFailures) {
                 ::testing::ExitedWithCode(3), "RegisterDynamicAttribute: attribute 'Version' already exists!");
     EXPECT_EXIT(
         {
-            AttributeDefinition::RegisterDynamicAttribute("DynTwice", Util::FourCC(), ValueType::Int, AccessMode::ReadWrite);
-            AttributeDefinition::RegisterDynamicAttribute("DynTwice", Util::FourCC(), ValueType::Int, AccessMode::ReadWrite);
+            for (int k = 0; k < 2; ++k) {
+                AttributeDefinition::RegisterDynamicAttribute("DynTwice", Util::FourCC(), ValueType::Int,
+                                                              AccessMode::ReadWrite);
+            }
         },
         ::testing::ExitedWithCode(3), "RegisterDynamicAttribute: attribute 'DynTwice' already exists!");
     for (int code : {9, 17, -1}) {
@@ -173,7 +180,8 @@ TEST(AttributeDefinitionDeathTest, DestroyRegistryForgetsEveryName) {
     // The teardown cannot be undone, so it runs in a child process.
     EXPECT_EXIT(
         {
-            AttributeDefinition::RegisterDynamicAttribute("DynLast", Util::FourCC(), ValueType::Int, AccessMode::ReadWrite);
+            AttributeDefinition::RegisterDynamicAttribute("DynLast", Util::FourCC(), ValueType::Int,
+                                                          AccessMode::ReadWrite);
             AttributeDefinition::DestroyRegistry();
             const bool gone = AttributeDefinition::FindByName("DynLast") == nullptr &&
                               AttributeDefinition::FindByName("Version") == nullptr;
@@ -211,7 +219,8 @@ TEST(AttrIdTest, NullIdIsInvalidAndEqualsNoAttribute) {
 }
 
 TEST(AttrIdTest, IdsFormAStrictOrderByIdentity) {
-    const AttrId ids[] = {AttrTest::IntAttr, AttrTest::FloatAttr, AttrTest::StringAttr, Attr::Version, Attr::cid, AttrId()};
+    const AttrId ids[] = {AttrTest::IntAttr, AttrTest::FloatAttr, AttrTest::StringAttr,
+                          Attr::Version,     Attr::cid,           AttrId()};
     for (const AttrId& a : ids) {
         for (const AttrId& b : ids) {
             SCOPED_TRACE(::testing::PrintToString(a) + " vs " + ::testing::PrintToString(b));

@@ -284,8 +284,11 @@ TEST(AttributeTableTest, ChangeTracking) {
              t.AddRow();
          },
          {}, {}, {3}, {}, true, true},
-        {"cells set", [](AttributeTable& t) { t.SetFloat4(AttrTest::Float4Attr, 2, Math::float4(1, 2, 3, 4));
-                                                 t.SetInt(0, 0, 5); },
+        {"cells set",
+         [](AttributeTable& t) {
+             t.SetFloat4(AttrTest::Float4Attr, 2, Math::float4(1, 2, 3, 4));
+             t.SetInt(0, 0, 5);
+         },
          {}, {}, {0, 2}, {}, true, true},
         {"new row set", [](AttributeTable& t) { t.SetInt(0, t.AddRow(), 9); }, {3}, {}, {}, {}, true, true},
         {"row deleted then set",
