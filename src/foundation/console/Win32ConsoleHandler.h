@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/console/ConsoleHandler.h"
+
+namespace Win32 {
+
+// The standard handler: prints to standard output, warnings and confirmations
+// to standard error, errors as the error block on standard error followed by
+// the fatal error (so it never returns from Error), and reads lines typed on
+// standard input. Output is written whole whether it goes to a terminal, a
+// file or a pipe.
+class Win32ConsoleHandler : public IO::ConsoleHandler {
+    CORVANE_DECLARE_CLASS(Win32::Win32ConsoleHandler);
+
+public:
+    Win32ConsoleHandler() = default;
+
+    void Print(const Util::String& text) override;
+    [[noreturn]] void Error(const Util::String& text) override;
+    void Warning(const Util::String& text) override;
+    // Standard error, then the informational box; returns when it is closed.
+    void Confirm(const Util::String& text) override;
+    // To the debugger channel (standard error here) while enabled.
+    void DebugOut(const Util::String& text) override;
+    // Never blocks; false for good once standard input ended or is absent.
+    bool HasInput() override;
+    // One line without its trailing line end, or the empty string when no
+    // input is waiting.
+    Util::String GetInput() override;
+
+    // The block Error writes: application name of the calling thread's core
+    // server ("???" without one), the calling thread's name ("Main" without
+    // one) and the text.
+    static Util::String FormatErrorBlock(const Util::String& text);
+
+    // Debug output is on by default, as it is before a console exists.
+    static void SetDebugOutputEnabled(bool enabled);
+    static bool IsDebugOutputEnabled();
+
+protected:
+    ~Win32ConsoleHandler() override;
+};
+
+} // namespace Win32
