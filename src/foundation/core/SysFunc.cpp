@@ -137,8 +137,18 @@ void SysFunc::DestroyBlobDataHeap() {
     Util::Blob::DestroyDataHeap();
 }
 
+namespace {
+void (*attributeRegistryTeardown)() = nullptr;
+}
+
+void SysFunc::SetAttributeRegistryTeardown(void (*teardown)()) {
+    attributeRegistryTeardown = teardown;
+}
+
 void SysFunc::DestroyAttributeRegistries() {
-    // TODO: destroy the attribute-definition registries once they exist.
+    if (attributeRegistryTeardown) {
+        attributeRegistryTeardown();
+    }
 }
 
 } // namespace Core

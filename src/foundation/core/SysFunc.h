@@ -34,6 +34,10 @@ public:
     static const char* GetMyThreadName();
     static void SetMyThreadName(const char* name);
 
+    // The attribute layer stands above the foundation, so it hands in the
+    // teardown of its definition registries that exit runs last.
+    static void SetAttributeRegistryTeardown(void (*teardown)());
+
 private:
     // Later services plug in here; each is empty until its owner exists.
     static void SetupBlobDataHeap();
