@@ -4,10 +4,13 @@
 #include "foundation/core/SystemInfo.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/util/Crc.h"
+#include "io/Archive.h"
+#include "io/ArchiveFileSystem.h"
 #include "io/AssignRegistry.h"
 #include "io/SchemeRegistry.h"
 #include "io/ScopedLock.h"
 #include "io/Win360FSWrapper.h"
+#include "io/ZipFileStream.h"
 #include "platform/RecursiveMutex.h"
 
 namespace IO {
@@ -75,13 +78,27 @@ IoServer::IoServer() {
             _schemeRegistry->Setup();
         }
     }
-    // TODO: create or share the archive file system here, under
-    // ArchiveCreationLock(), once the zip archive layer is on main.
+    {
+        ScopedLock lock(ArchiveCreationLock());
+        if (ArchiveFileSystem::HasInstance()) {
+            _archiveFileSystem = ArchiveFileSystem::Instance();
+        } else {
+            _archiveFileSystem = ArchiveFileSystem::Create();
+            _archiveFileSystem->Setup();
+        }
+    }
 }
 
 IoServer::~IoServer() {
-    // TODO: with the archive file system: when the standard archives are
-    // mounted and this server holds its only reference, unmount them first.
+    {
+        // The last server unmounts the standard archives; discarding the file
+        // system (on its last release) still needs the scheme registry.
+        ScopedLock lock(ArchiveCreationLock());
+        if (standardArchivesMounted && _archiveFileSystem->GetRefCount() == 1) {
+            UnmountStandardArchives();
+        }
+        _archiveFileSystem = nullptr;
+    }
     {
         ScopedLock lock(AssignRegistryCreationLock());
         _assignRegistry = nullptr;
@@ -94,19 +111,26 @@ IoServer::~IoServer() {
 }
 
 URI IoServer::ConvertToArchiveUri(const URI& uri) const {
-    return uri;
+    return _archiveFileSystem->ConvertToArchiveURI(uri);
 }
 
-bool IoServer::ArchiveHoldsFile(const URI&) const {
-    return false;
+bool IoServer::ArchiveHoldsFile(const URI& uri) const {
+    return _archiveFileSystem->FindArchiveWithFile(uri).IsValid();
 }
 
-bool IoServer::ArchiveHoldsDirectory(const URI&) const {
-    return false;
+bool IoServer::ArchiveHoldsDirectory(const URI& uri) const {
+    return _archiveFileSystem->FindArchiveWithDir(uri).IsValid();
 }
 
-bool IoServer::ListFromArchive(const URI&, const Util::String&, bool, Util::Array<Util::String>&) const {
-    return false;
+bool IoServer::ListFromArchive(const URI& directory, const Util::String& pattern, bool directories,
+                               Util::Array<Util::String>& names) const {
+    const Ptr<Archive> archive = _archiveFileSystem->FindArchiveWithDir(directory);
+    if (!archive.IsValid()) {
+        return false;
+    }
+    const Util::String pathInArchive = archive->ConvertToPathInArchive(directory.LocalPath());
+    names = directories ? archive->ListDirectories(pathInArchive, pattern) : archive->ListFiles(pathInArchive, pattern);
+    return true;
 }
 
 Ptr<Stream> IoServer::CreateStream(const URI& uri) const {
@@ -114,7 +138,7 @@ Ptr<Stream> IoServer::CreateStream(const URI& uri) const {
     const Core::Rtti* streamClass = _schemeRegistry->GetStreamClassByUriScheme(target.Scheme());
     if (streamClass == nullptr) {
         Core::Error("IO::IoServer::CreateStream(): no stream class for the scheme '%s' of '%s'!\n",
-                    target.Scheme().AsCharPtr(), target.AsString().AsCharPtr());
+                    target.Scheme().AsCharPtr(), ZipFileStream::AsRedactedString(target).AsCharPtr());
     }
     Ptr<Stream> stream = static_cast<Stream*>(streamClass->Create());
     stream->SetURI(target);
@@ -160,16 +184,16 @@ void IoServer::UnmountStandardArchives() {
     }
 }
 
-bool IoServer::MountArchive(const URI&) {
-    // No archive file system yet: an archive is never found, as for a missing
-    // archive file, and loose files serve instead.
-    return false;
+bool IoServer::MountArchive(const URI& uri) {
+    return _archiveFileSystem->Mount(uri).IsValid();
 }
 
-void IoServer::UnmountArchive(const URI&) {}
+void IoServer::UnmountArchive(const URI& uri) {
+    _archiveFileSystem->UnmountByURI(uri);
+}
 
-bool IoServer::IsArchiveMounted(const URI&) const {
-    return false;
+bool IoServer::IsArchiveMounted(const URI& uri) const {
+    return _archiveFileSystem->IsMounted(uri);
 }
 
 bool IoServer::FileExists(const URI& uri) const {
@@ -227,12 +251,14 @@ bool IoServer::CopyFile(const URI& from, const URI& to) const {
     Ptr<Stream> sourceStream = CreateStream(source);
     sourceStream->SetAccessMode(Stream::ReadAccess);
     if (!sourceStream->Open()) {
-        Core::Error("IO::IoServer::CopyFile(): could not open source file '%s'", source.AsString().AsCharPtr());
+        Core::Error("IO::IoServer::CopyFile(): could not open source file '%s'",
+                    ZipFileStream::AsRedactedString(source).AsCharPtr());
     }
     Ptr<Stream> targetStream = CreateStream(to);
     targetStream->SetAccessMode(Stream::WriteAccess);
     if (!targetStream->Open()) {
-        Core::Error("IO::IoServer::CopyFile(): could not open target file '%s'", to.AsString().AsCharPtr());
+        Core::Error("IO::IoServer::CopyFile(): could not open target file '%s'",
+                    ZipFileStream::AsRedactedString(to).AsCharPtr());
     }
 
     void* buffer = Memory::Alloc(Memory::ScratchHeap, kCopyBufferSize);
@@ -253,7 +279,8 @@ uint32_t IoServer::ComputeFileCrc(const URI& uri) const {
     Ptr<Stream> stream = CreateStream(uri);
     stream->SetAccessMode(Stream::ReadAccess);
     if (!stream->Open()) {
-        Core::Error("IO::IoServer::ComputeFileCrc(): could not open file '%s'!", uri.AsString().AsCharPtr());
+        Core::Error("IO::IoServer::ComputeFileCrc(): could not open file '%s'!",
+                    ZipFileStream::AsRedactedString(uri).AsCharPtr());
     }
     Util::Crc crc;
     crc.Begin();

@@ -13,6 +13,7 @@
 
 namespace IO {
 
+class ArchiveFileSystem;
 class AssignRegistry;
 class SchemeRegistry;
 
@@ -77,11 +78,7 @@ protected:
     ~IoServer() override;
 
 private:
-    // The seams to the zip archive file system. Until it exists no archive is
-    // mounted, so every question goes to the local file system.
-    // TODO: ask the process's IO::ArchiveFileSystem here (ConvertToArchiveURI,
-    // FindArchiveWithFile, FindArchiveWithDir, Mount, UnmountByURI, IsMounted)
-    // once the zip archive layer is on main.
+    // The questions put to the process's archive file system.
     URI ConvertToArchiveUri(const URI& uri) const;
     bool ArchiveHoldsFile(const URI& uri) const;
     bool ArchiveHoldsDirectory(const URI& uri) const;
@@ -90,6 +87,7 @@ private:
                          Util::Array<Util::String>& names) const;
 
     bool _archivesEnabled = true;
+    Ptr<ArchiveFileSystem> _archiveFileSystem;
     Ptr<AssignRegistry> _assignRegistry;
     Ptr<SchemeRegistry> _schemeRegistry;
 };
