@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace Util {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundation/console/ConsoleHandler.h"
+#include "foundation/core/Ptr.h"
+#include "io/Stream.h"
+#include "io/TextWriter.h"
+
+namespace IO {
+
+// Writes the console's output to "user:Quellant/game/game.txt", replacing the
+// previous run's log: prints as they are, errors, warnings and debug output
+// behind "[ERROR] ", "[WARNING] " and "[DEBUGOUT] ". Errors are flushed at
+// once, so a fatal error is in the file before the process ends;
+// confirmations are not logged.
+//
+// Opened when attached, with the attaching thread's IO server; it then writes
+// on whichever thread reports. A log file that cannot be opened leaves the
+// handler silent.
+class LogFileConsoleHandler : public ConsoleHandler {
+    CORVANE_DECLARE_CLASS(IO::LogFileConsoleHandler);
+
+public:
+    static constexpr const char* kCompanyName = "Quellant";
+    static constexpr const char* kFolderName = "game";
+    static constexpr const char* kFileName = "game";
+
+    LogFileConsoleHandler() = default;
+
+    void Open() override;
+    void Close() override;
+    void Print(const Util::String& text) override;
+    void Error(const Util::String& text) override;
+    void Warning(const Util::String& text) override;
+    void DebugOut(const Util::String& text) override;
+
+    // The log file's locator.
+    static Util::String GetLogFilePath();
+
+protected:
+    ~LogFileConsoleHandler() override;
+
+private:
+    bool IsWriterOpen() const { return _textWriter.IsValid() && _textWriter->IsOpen(); }
+    void WriteWithPrefix(const char* prefix, int prefixLength, const Util::String& text);
+
+    Ptr<Stream> _stream;
+    Ptr<TextWriter> _textWriter;
+};
+
+} // namespace IO

@@ -1,0 +1,57 @@
+#include "foundation/console/Win32ConsoleHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "foundation/core/CoreServer.h"
+#include "foundation/core/SysFunc.h"
+
+namespace {
+
+using Util::String;
+using Win32::Win32ConsoleHandler;
+
+TEST(Win32ConsoleHandlerTest, ErrorBlockNamesApplicationAndThread) {
+    String anonymous;
+    String named;
+    std::thread([&] { anonymous = Win32ConsoleHandler::FormatErrorBlock("bad\n"); }).join();
+    std::thread([&] {
+        Ptr<Core::CoreServer> server = Core::CoreServer::Create();
+        server->SetAppName("Corvane");
+        Core::SysFunc::SetMyThreadName("IoInterface Thread");
+        named = Win32ConsoleHandler::FormatErrorBlock("worse");
+    }).join();
+    EXPECT_EQ(anonymous, String("*** ERROR ***\nApplication: ???\nThread: Main\nError: bad\n"));
+    EXPECT_EQ(named, String("*** ERROR ***\nApplication: Corvane\nThread: IoInterface Thread\nError: worse"));
+}
+
+TEST(Win32ConsoleHandlerTest, PrintsToStandardOutputAndWarnsOnStandardError) {
+    Ptr<Win32ConsoleHandler> handler = Win32ConsoleHandler::Create();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    handler->Print("no line end");
+    handler->Print(" then more\n");
+    handler->Warning("warned");
+    Win32ConsoleHandler::SetDebugOutputEnabled(false);
+    handler->DebugOut("hidden");
+    Win32ConsoleHandler::SetDebugOutputEnabled(true);
+    handler->DebugOut("+shown");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "no line end then more\n");
+    EXPECT_EQ(err, "warned+shown");
+}
+
+TEST(Win32ConsoleHandlerTest, ConfirmWritesToStandardErrorAndShowsTheBox) {
+    Ptr<Win32ConsoleHandler> handler = Win32ConsoleHandler::Create();
+    testing::internal::CaptureStderr();
+    handler->Confirm("sure?");
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Once from the handler, once from the box, which has no window here.
+    EXPECT_EQ(err.find("sure?"), 0u);
+    EXPECT_NE(err.find("sure?", 1), std::string::npos);
+}
+
+} // namespace

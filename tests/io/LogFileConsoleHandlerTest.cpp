@@ -1,0 +1,100 @@
+#include "io/LogFileConsoleHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/console/Console.h"
+#include "foundation/core/Debug.h"
+#include "io/IoSandbox.h"
+#include "io/IoServer.h"
+#include "io/IoTestFiles.h"
+#include "platform/EnvScope.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+using IO::Console;
+using IO::LogFileConsoleHandler;
+
+class LogFileConsoleHandlerTest : public ::testing::Test {
+protected:
+    std::string LogFile() const {
+        return _sandbox / "appdata/Quellant/game/game.txt";
+    }
+
+    IoTest::Sandbox _sandbox;
+    Ptr<IO::IoServer> _server = IO::IoServer::Create();
+};
+
+TEST_F(LogFileConsoleHandlerTest, LogsEveryKindWithItsPrefixButNoConfirmations) {
+    EXPECT_EQ(LogFileConsoleHandler::GetLogFilePath(), Util::String("user:Quellant/game/game.txt"));
+    ASSERT_TRUE(IoTest::WriteFile(_sandbox / "appdata/old.txt", "x"));
+    Ptr<Console> console = Console::Create();
+    Ptr<LogFileConsoleHandler> handler = LogFileConsoleHandler::Create();
+    console->AttachHandler(handler);
+    ASSERT_TRUE(Platform::FileSystem::DirectoryExists((_sandbox / "appdata/Quellant/game").c_str()));
+
+    Core::Printf("plain %d\n", 1);
+    Core::Warning("no line end");
+    Core::Printf(" continues\n");
+    Core::DebugPrintf("dbg\n");
+    Core::Confirm("not logged\n");
+    console->Error("bad\n");   // without the standard handler the error returns
+    // Flushed with the error, before anything closes.
+    const std::string expected =
+        "plain 1\n[WARNING] no line end continues\n[DEBUGOUT] dbg\n[ERROR] bad\n";
+    EXPECT_EQ(IoTest::ReadFile(LogFile()), expected);
+    console->RemoveHandler(handler);
+    EXPECT_FALSE(handler->IsOpen());
+    Core::Printf("after\n");
+    EXPECT_EQ(IoTest::ReadFile(LogFile()), expected);
+}
+
+TEST_F(LogFileConsoleHandlerTest, ReplacesThePreviousLog) {
+    const std::string folder = _sandbox / "appdata/Quellant/game";
+    ASSERT_TRUE(Platform::FileSystem::CreateDirectory((_sandbox / "appdata/Quellant").c_str()));
+    ASSERT_TRUE(Platform::FileSystem::CreateDirectory(folder.c_str()));
+    ASSERT_TRUE(IoTest::WriteFile(LogFile(), "an older and much longer log of the last run\n"));
+    {
+        Ptr<Console> console = Console::Create();
+        console->AttachHandler(LogFileConsoleHandler::Create());
+        Core::Printf("new run\n");
+        console->Close();
+    }
+    EXPECT_EQ(IoTest::ReadFile(LogFile()), "new run\n");
+}
+
+TEST_F(LogFileConsoleHandlerTest, IsSilentWithoutAnIoServer) {
+    _server = nullptr;
+    Ptr<Console> console = Console::Create();
+    Ptr<LogFileConsoleHandler> handler = LogFileConsoleHandler::Create();
+    console->AttachHandler(handler);
+    Core::Printf("%s", "");
+    EXPECT_TRUE(handler->IsOpen());
+    EXPECT_EQ(IoTest::ReadFile(LogFile()), "<none>");
+}
+
+// The log is written and flushed before the standard handler ends the process.
+// The data folder is fixed so that the parent can read what the child wrote.
+TEST(LogFileConsoleHandlerDeathTest, AFatalErrorIsInTheLogBeforeTheProcessEnds) {
+    const std::string root = std::string(CORVANE_BUILD_DIR) + "/testhome/rw-fatal-log";
+    Platform::FileSystem::CreateDirectory(root.c_str());
+    PlatformTest::EnvScope home(Platform::SystemFolders::kHomeOverride, root.c_str());
+    PlatformTest::EnvScope appData("XDG_DATA_HOME", (root + "/appdata").c_str());
+    const std::string logFile = root + "/appdata/Quellant/game/game.txt";
+    Platform::FileSystem::DeleteFile(logFile.c_str());
+    EXPECT_EXIT(
+        {
+            Ptr<IO::IoServer> server = IO::IoServer::Create();
+            Ptr<Console> console = Console::Create();
+            console->Open();
+            console->AttachHandler(LogFileConsoleHandler::Create());
+            Core::Printf("started\n");
+            Core::Error("Thing::Load(): broken '%s'\n", "x.xml");
+        },
+        ::testing::ExitedWithCode(3), "\\*\\*\\* ERROR \\*\\*\\*\nApplication: .*Error: Thing::Load\\(\\): broken 'x.xml'");
+    EXPECT_EQ(IoTest::ReadFile(logFile), "started\n[ERROR] Thing::Load(): broken 'x.xml'\n");
+}
+
+} // namespace
