@@ -1,0 +1,87 @@
+#pragma once
+
+#include "attr/AttrId.h"
+#include "foundation/core/Ptr.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/util/String.h"
+
+namespace Math {
+class float4;
+class matrix44;
+} // namespace Math
+
+namespace Util {
+class Blob;
+class Guid;
+} // namespace Util
+
+namespace Db {
+
+class Database;
+class ValueTable;
+
+// One prepared statement of the storage engine: compiled once, bound and run
+// any number of times. Result rows go into the value table given to Compile.
+// Parameter indices start at 0 for the statement's first parameter; named
+// parameters are written ":" and the attribute's name. The SQLite command is
+// the only implementation; the class is not registered.
+class Command : public Core::RefCounted {
+public:
+    Command();
+
+    // Stores the arguments; the subclass compiles.
+    virtual bool Compile(const Ptr<Database>& database, const Util::String& sqlText, ValueTable* valueTable);
+    virtual bool Execute() = 0;
+    virtual void Clear() = 0;
+    virtual bool IsValid() const = 0;
+    // -1 when the statement has no such parameter.
+    virtual int GetParameterIndex(const Attr::AttrId& attrId) const = 0;
+    virtual int GetParameterIndex(const Util::String& name) const = 0;
+
+    virtual void BindInt(const Attr::AttrId& attrId, int value) = 0;
+    virtual void BindInt(const Util::String& name, int value) = 0;
+    virtual void BindInt(int index, int value) = 0;
+    virtual void BindFloat(const Attr::AttrId& attrId, float value) = 0;
+    virtual void BindFloat(const Util::String& name, float value) = 0;
+    virtual void BindFloat(int index, float value) = 0;
+    virtual void BindBool(const Attr::AttrId& attrId, bool value) = 0;
+    virtual void BindBool(const Util::String& name, bool value) = 0;
+    virtual void BindBool(int index, bool value) = 0;
+    virtual void BindFloat4(const Attr::AttrId& attrId, const Math::float4& value) = 0;
+    virtual void BindFloat4(const Util::String& name, const Math::float4& value) = 0;
+    virtual void BindFloat4(int index, const Math::float4& value) = 0;
+    virtual void BindString(const Attr::AttrId& attrId, const Util::String& value) = 0;
+    virtual void BindString(const Util::String& name, const Util::String& value) = 0;
+    virtual void BindString(int index, const Util::String& value) = 0;
+    virtual void BindMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value) = 0;
+    virtual void BindMatrix44(const Util::String& name, const Math::matrix44& value) = 0;
+    virtual void BindMatrix44(int index, const Math::matrix44& value) = 0;
+    virtual void BindBlob(const Attr::AttrId& attrId, const Util::Blob& value) = 0;
+    virtual void BindBlob(const Util::String& name, const Util::Blob& value) = 0;
+    virtual void BindBlob(int index, const Util::Blob& value) = 0;
+    virtual void BindGuid(const Attr::AttrId& attrId, const Util::Guid& value) = 0;
+    virtual void BindGuid(const Util::String& name, const Util::Guid& value) = 0;
+    virtual void BindGuid(int index, const Util::Guid& value) = 0;
+
+    // Compile, then Execute when it compiled.
+    bool CompileAndExecute(const Ptr<Database>& database, const Util::String& sqlText, ValueTable* valueTable);
+
+    const Util::String& GetSqlText() const { return _sqlText; }
+    const Util::String& GetError() const { return _error; }
+    const Ptr<Database>& GetDatabase() const { return _database; }
+    const Ptr<ValueTable>& GetValueTable() const { return _valueTable; }
+
+protected:
+    ~Command() override;
+
+    void SetError(const Util::String& error) { _error = error; }
+    void ReleaseValueTable();
+
+private:
+    Util::String _sqlText;
+    Util::String _error;
+    Ptr<Database> _database;
+    Ptr<ValueTable> _valueTable;
+};
+
+} // namespace Db

@@ -1,0 +1,7 @@
+#include "db/Relation.h"
+
+namespace Db {
+
+CORVANE_IMPLEMENT_CLASS(Db::Relation, "RLTN", Core::RefCounted);
+
+} // namespace Db

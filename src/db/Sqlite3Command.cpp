@@ -1,0 +1,387 @@
+#include "db/Sqlite3Command.h"
+
+#include "db/Sqlite3Database.h"
+#include "db/ValueTable.h"
+#include "foundation/core/Debug.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix44.h"
+#include "foundation/util/Blob.h"
+#include "foundation/util/Guid.h"
+#include "platform/Clock.h"
+#include "platform/Program.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Db {
+
+CORVANE_IMPLEMENT_CLASS(Db::Sqlite3Command, "S3CD", Core::RefCounted);
+
+namespace {
+
+constexpr int kFloat4Bytes = 16;
+constexpr int kFloat3Bytes = 12;
+constexpr int kMatrixBytes = 64;
+
+// The first count bytes of a result blob, the rest of out zeroed: stored
+// values have the full size, but a file edited by hand may not.
+void CopyBlobBytes(sqlite3_stmt* statement, int column, void* out, int count) {
+    std::memset(out, 0, static_cast<size_t>(count));
+    const void* bytes = sqlite3_column_blob(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    const int n = std::min(size, count);
+    if (bytes != nullptr && n > 0) {
+        std::memcpy(out, bytes, static_cast<size_t>(n));
+    }
+}
+
+void Float4ToBytes(const Math::float4& value, float (&out)[4]) {
+    out[0] = value.x();
+    out[1] = value.y();
+    out[2] = value.z();
+    out[3] = value.w();
+}
+
+void MatrixToBytes(const Math::matrix44& value, float (&out)[16]) {
+    for (int row = 0; row < 4; row++) {
+        const Math::float4& r = value.row(row);
+        out[row * 4 + 0] = r.x();
+        out[row * 4 + 1] = r.y();
+        out[row * 4 + 2] = r.z();
+        out[row * 4 + 3] = r.w();
+    }
+}
+
+} // namespace
+
+Sqlite3Command::Sqlite3Command() = default;
+
+Sqlite3Command::~Sqlite3Command() {
+    Sqlite3Command::Clear();
+}
+
+bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& sqlText, ValueTable* valueTable) {
+    Clear();
+    Command::Compile(database, sqlText, valueTable);
+    if (!database.IsValid() || !database->IsA(Sqlite3Database::RTTI)) {
+        Core::Error("Sqlite3Command::Compile(): no SQLite database for '%s'!\n", sqlText.AsCharPtr());
+    }
+    sqlite3* handle = static_cast<Sqlite3Database*>(database.Get())->GetHandle();
+    if (handle == nullptr) {
+        Core::Error("Sqlite3Command::Compile(): database '%s' is not open (cmd: %s)!\n",
+                    database->GetURI().AsString().AsCharPtr(), sqlText.AsCharPtr());
+    }
+
+    const char* tail = nullptr;
+    // The legacy prepare: a step error is reported as SQLITE_ERROR and a
+    // schema change expires the statement instead of recompiling it quietly.
+    const int result = sqlite3_prepare(handle, sqlText.AsCharPtr(), -1, &_statement, &tail);
+    if (result != SQLITE_OK) {
+        UpdateError();
+        sqlite3_finalize(_statement);
+        _statement = nullptr;
+        return false;
+    }
+    if (tail != nullptr && *tail != 0) {
+        Core::Error("Sqlite3Command::Compile(): Only one SQL statement allowed (cmd: %s)\n", sqlText.AsCharPtr());
+    }
+    MapResultColumns(valueTable);
+    return true;
+}
+
+void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
+    if (valueTable == nullptr || _statement == nullptr) {
+        return;
+    }
+    const int numColumns = sqlite3_column_count(_statement);
+    if (numColumns <= 0) {
+        return;
+    }
+    Util::Array<Attr::AttrId> attrIds;
+    attrIds.Reserve(numColumns);
+    for (int i = 0; i < numColumns; i++) {
+        const char* name = sqlite3_column_name(_statement, i);
+        attrIds.Append(Attr::AttrId(Util::String(name != nullptr ? name : "")));
+    }
+    if (valueTable->GetNumColumns() == 0) {
+        for (const Attr::AttrId& attrId : attrIds) {
+            if (!valueTable->HasColumn(attrId)) {
+                valueTable->AddColumn(attrId, false);
+            }
+        }
+    }
+    _resultColumns.Reserve(numColumns);
+    for (const Attr::AttrId& attrId : attrIds) {
+        _resultColumns.Append(valueTable->HasColumn(attrId) ? valueTable->GetColumnIndex(attrId) : -1);
+    }
+}
+
+bool Sqlite3Command::Execute() {
+    if (_statement == nullptr) {
+        Core::Error("Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
+    }
+    ValueTable* valueTable = GetValueTable().Get();
+    if (valueTable != nullptr) {
+        valueTable->SetTrackModifications(false);
+    }
+    uint64_t busySinceMs = 0;
+    for (;;) {
+        const int result = sqlite3_step(_statement);
+        switch (result & 0xff) {
+        case SQLITE_ROW:
+            if (valueTable != nullptr) {
+                ReadResultRow();
+            }
+            continue;
+        case SQLITE_BUSY: {
+            // Another connection holds the lock; SQLite's own busy timeout
+            // has waited already. Give it a bounded while longer.
+            const uint64_t nowMs = Platform::Clock::SteadyMilliseconds();
+            if (busySinceMs == 0) {
+                busySinceMs = nowMs;
+            }
+            if (nowMs - busySinceMs < static_cast<uint64_t>(kBusyRetrySec * 1000.0)) {
+                Platform::Program::SleepMilliseconds(kBusySleepMs);
+                continue;
+            }
+            sqlite3_reset(_statement);
+            UpdateError();
+            break;
+        }
+        case SQLITE_DONE:
+            sqlite3_reset(_statement);
+            if (valueTable != nullptr) {
+                valueTable->SetTrackModifications(true);
+            }
+            return true;
+        case SQLITE_ERROR:
+            // The legacy step reports only that something failed; the reset
+            // sets the real error and its text.
+            sqlite3_reset(_statement);
+            UpdateError();
+            break;
+        case SQLITE_MISUSE:
+            Core::Error("Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
+        default:
+            Core::Error("Sqlite3Command::Execute(): unknown error code returned from sqlite3_step() (CAN'T HAPPEN!)");
+        }
+        if (valueTable != nullptr) {
+            valueTable->SetTrackModifications(true);
+        }
+        return false;
+    }
+}
+
+void Sqlite3Command::ReadResultRow() {
+    ValueTable* valueTable = GetValueTable().Get();
+    const int row = valueTable->AddRow();
+    const int numValues = std::min(sqlite3_data_count(_statement), _resultColumns.Size());
+    for (int i = 0; i < numValues; i++) {
+        const int col = _resultColumns[i];
+        if (col < 0 || sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+            continue;
+        }
+        switch (valueTable->GetColumnValueType(col)) {
+        case Attr::ValueType::Int:
+            valueTable->SetInt(col, row, sqlite3_column_int(_statement, i));
+            break;
+        case Attr::ValueType::Float:
+            valueTable->SetFloat(col, row, static_cast<float>(sqlite3_column_double(_statement, i)));
+            break;
+        case Attr::ValueType::Bool:
+            valueTable->SetBool(col, row, sqlite3_column_int(_statement, i) == 1);
+            break;
+        case Attr::ValueType::Float4: {
+            float f[4];
+            // Three floats stand for a vector with w = 0.
+            const int size = sqlite3_column_bytes(_statement, i);
+            CopyBlobBytes(_statement, i, f, size >= kFloat4Bytes ? kFloat4Bytes : kFloat3Bytes);
+            f[3] = size >= kFloat4Bytes ? f[3] : 0.0f;
+            valueTable->SetFloat4(col, row, Math::float4(f[0], f[1], f[2], f[3]));
+            break;
+        }
+        case Attr::ValueType::String: {
+            const unsigned char* text = sqlite3_column_text(_statement, i);
+            valueTable->SetString(col, row, Util::String(text != nullptr ? reinterpret_cast<const char*>(text) : ""));
+            break;
+        }
+        case Attr::ValueType::Matrix44: {
+            float m[16];
+            CopyBlobBytes(_statement, i, m, kMatrixBytes);
+            valueTable->SetMatrix44(col, row,
+                                    Math::matrix44(Math::float4(m[0], m[1], m[2], m[3]),
+                                                   Math::float4(m[4], m[5], m[6], m[7]),
+                                                   Math::float4(m[8], m[9], m[10], m[11]),
+                                                   Math::float4(m[12], m[13], m[14], m[15])));
+            break;
+        }
+        case Attr::ValueType::Blob: {
+            const void* bytes = sqlite3_column_blob(_statement, i);
+            const int size = sqlite3_column_bytes(_statement, i);
+            if (bytes != nullptr && size > 0) {
+                Util::Blob blob;
+                blob.Set(bytes, size);
+                valueTable->SetBlob(col, row, blob);
+            }
+            break;
+        }
+        case Attr::ValueType::Guid: {
+            unsigned char bytes[Util::Guid::kSizeBytes];
+            CopyBlobBytes(_statement, i, bytes, Util::Guid::kSizeBytes);
+            valueTable->SetGuid(col, row, Util::Guid(bytes, Util::Guid::kSizeBytes));
+            break;
+        }
+        default:
+            Core::Error("Sqlite3Command::ReadResultRow(): invalid attribute type!");
+        }
+    }
+}
+
+void Sqlite3Command::Clear() {
+    if (_statement != nullptr) {
+        sqlite3_finalize(_statement);
+        _statement = nullptr;
+    }
+    ReleaseValueTable();
+    _resultColumns.Clear();
+}
+
+bool Sqlite3Command::IsValid() const {
+    return _statement != nullptr && !sqlite3_expired(_statement);
+}
+
+int Sqlite3Command::GetParameterIndex(const Attr::AttrId& attrId) const {
+    return GetParameterIndex(attrId.GetName());
+}
+
+int Sqlite3Command::GetParameterIndex(const Util::String& name) const {
+    if (_statement == nullptr) {
+        return -1;
+    }
+    Util::String parameter(":");
+    parameter.Append(name);
+    return sqlite3_bind_parameter_index(_statement, parameter.AsCharPtr()) - 1;
+}
+
+void Sqlite3Command::UpdateError() {
+    const Ptr<Database>& database = GetDatabase();
+    sqlite3* handle = database.IsValid() ? static_cast<Sqlite3Database*>(database.Get())->GetHandle() : nullptr;
+    SetError(Util::String(handle != nullptr ? sqlite3_errmsg(handle) : "no database connection"));
+}
+
+// The binders by index. SQLite counts parameters from 1; a statement that
+// does not have the index refuses the bind, which is not examined.
+
+void Sqlite3Command::BindInt(int index, int value) {
+    if (_statement != nullptr && index >= 0) {
+        sqlite3_bind_int(_statement, index + 1, value);
+    }
+}
+
+void Sqlite3Command::BindFloat(int index, float value) {
+    if (_statement != nullptr && index >= 0) {
+        sqlite3_bind_double(_statement, index + 1, static_cast<double>(value));
+    }
+}
+
+void Sqlite3Command::BindBool(int index, bool value) {
+    if (_statement != nullptr && index >= 0) {
+        sqlite3_bind_int(_statement, index + 1, value ? 1 : 0);
+    }
+}
+
+void Sqlite3Command::BindFloat4(int index, const Math::float4& value) {
+    if (_statement != nullptr && index >= 0) {
+        float bytes[4];
+        Float4ToBytes(value, bytes);
+        sqlite3_bind_blob(_statement, index + 1, bytes, sizeof(bytes), SQLITE_TRANSIENT);
+    }
+}
+
+void Sqlite3Command::BindString(int index, const Util::String& value) {
+    if (_statement != nullptr && index >= 0) {
+        sqlite3_bind_text(_statement, index + 1, value.AsCharPtr(), -1, SQLITE_TRANSIENT);
+    }
+}
+
+void Sqlite3Command::BindMatrix44(int index, const Math::matrix44& value) {
+    if (_statement != nullptr && index >= 0) {
+        float bytes[16];
+        MatrixToBytes(value, bytes);
+        sqlite3_bind_blob(_statement, index + 1, bytes, sizeof(bytes), SQLITE_TRANSIENT);
+    }
+}
+
+void Sqlite3Command::BindBlob(int index, const Util::Blob& value) {
+    if (_statement == nullptr || index < 0) {
+        return;
+    }
+    if (value.Size() > 0 && value.GetPtr() != nullptr) {
+        sqlite3_bind_blob(_statement, index + 1, value.GetPtr(), value.Size(), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_zeroblob(_statement, index + 1, 0);
+    }
+}
+
+void Sqlite3Command::BindGuid(int index, const Util::Guid& value) {
+    if (_statement != nullptr && index >= 0) {
+        const unsigned char* bytes = nullptr;
+        const int size = value.AsBinary(bytes);
+        sqlite3_bind_blob(_statement, index + 1, bytes, size, SQLITE_TRANSIENT);
+    }
+}
+
+// By attribute id and by name: the index of ":name", then the index form.
+
+void Sqlite3Command::BindInt(const Attr::AttrId& attrId, int value) {
+    BindInt(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindInt(const Util::String& name, int value) {
+    BindInt(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindFloat(const Attr::AttrId& attrId, float value) {
+    BindFloat(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindFloat(const Util::String& name, float value) {
+    BindFloat(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindBool(const Attr::AttrId& attrId, bool value) {
+    BindBool(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindBool(const Util::String& name, bool value) {
+    BindBool(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindFloat4(const Attr::AttrId& attrId, const Math::float4& value) {
+    BindFloat4(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindFloat4(const Util::String& name, const Math::float4& value) {
+    BindFloat4(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindString(const Attr::AttrId& attrId, const Util::String& value) {
+    BindString(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindString(const Util::String& name, const Util::String& value) {
+    BindString(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value) {
+    BindMatrix44(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindMatrix44(const Util::String& name, const Math::matrix44& value) {
+    BindMatrix44(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindBlob(const Attr::AttrId& attrId, const Util::Blob& value) {
+    BindBlob(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindBlob(const Util::String& name, const Util::Blob& value) {
+    BindBlob(GetParameterIndex(name), value);
+}
+void Sqlite3Command::BindGuid(const Attr::AttrId& attrId, const Util::Guid& value) {
+    BindGuid(GetParameterIndex(attrId), value);
+}
+void Sqlite3Command::BindGuid(const Util::String& name, const Util::Guid& value) {
+    BindGuid(GetParameterIndex(name), value);
+}
+
+} // namespace Db

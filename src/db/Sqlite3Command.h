@@ -1,0 +1,86 @@
+#pragma once
+
+#include "db/Command.h"
+#include "foundation/util/Array.h"
+
+#include <cstdint>
+
+struct sqlite3_stmt;
+
+namespace Db {
+
+// Where SQL meets SQLite: exactly one statement, compiled once, with binders
+// for every attribute value type and a reader that copies each result row
+// into the value table by the types of its columns.
+//
+// Storage of the types: Int and Bool as integers (only 1 reads as true),
+// Float as a double, String as text, Float4 as 16 bytes of four floats,
+// Matrix44 as 64 bytes, Guid as its 16 bytes, Blob as its bytes; floats are
+// little-endian. A null result cell keeps its column's default.
+//
+// A failed compile or step returns false with SQLite's message in GetError;
+// a busy database is retried for kBusyRetrySec, then fails the same way.
+// Several statements in one text, misuse and unknown step results are fatal.
+class Sqlite3Command : public Command {
+    CORVANE_DECLARE_CLASS(Db::Sqlite3Command);
+
+public:
+    static constexpr double kBusyRetrySec = 2.0;
+    static constexpr unsigned kBusySleepMs = 5;
+
+    Sqlite3Command();
+
+    // The database must be an open Sqlite3Database.
+    bool Compile(const Ptr<Database>& database, const Util::String& sqlText, ValueTable* valueTable) override;
+    // Steps to the end, appending every row to the value table (tracking off
+    // meanwhile), then resets the statement so it can run again.
+    bool Execute() override;
+    void Clear() override;
+    bool IsValid() const override;
+    int GetParameterIndex(const Attr::AttrId& attrId) const override;
+    int GetParameterIndex(const Util::String& name) const override;
+
+    // The results of the binds are not examined; an index or name the
+    // statement does not have binds nothing.
+    void BindInt(const Attr::AttrId& attrId, int value) override;
+    void BindInt(const Util::String& name, int value) override;
+    void BindInt(int index, int value) override;
+    void BindFloat(const Attr::AttrId& attrId, float value) override;
+    void BindFloat(const Util::String& name, float value) override;
+    void BindFloat(int index, float value) override;
+    void BindBool(const Attr::AttrId& attrId, bool value) override;
+    void BindBool(const Util::String& name, bool value) override;
+    void BindBool(int index, bool value) override;
+    void BindFloat4(const Attr::AttrId& attrId, const Math::float4& value) override;
+    void BindFloat4(const Util::String& name, const Math::float4& value) override;
+    void BindFloat4(int index, const Math::float4& value) override;
+    void BindString(const Attr::AttrId& attrId, const Util::String& value) override;
+    void BindString(const Util::String& name, const Util::String& value) override;
+    void BindString(int index, const Util::String& value) override;
+    void BindMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value) override;
+    void BindMatrix44(const Util::String& name, const Math::matrix44& value) override;
+    void BindMatrix44(int index, const Math::matrix44& value) override;
+    // An empty blob binds a zero-length blob, never nothing: a reused
+    // statement must not keep the previous row's blob.
+    void BindBlob(const Attr::AttrId& attrId, const Util::Blob& value) override;
+    void BindBlob(const Util::String& name, const Util::Blob& value) override;
+    void BindBlob(int index, const Util::Blob& value) override;
+    void BindGuid(const Attr::AttrId& attrId, const Util::Guid& value) override;
+    void BindGuid(const Util::String& name, const Util::Guid& value) override;
+    void BindGuid(int index, const Util::Guid& value) override;
+
+    void UpdateError();
+
+protected:
+    ~Sqlite3Command() override;
+
+private:
+    void ReadResultRow();
+    void MapResultColumns(ValueTable* valueTable);
+
+    sqlite3_stmt* _statement = nullptr;
+    // Per result column, the value-table column that receives it, or -1.
+    Util::Array<int32_t> _resultColumns;
+};
+
+} // namespace Db

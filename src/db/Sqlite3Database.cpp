@@ -1,0 +1,338 @@
+#include "db/Sqlite3Database.h"
+
+#include "attr/DbAttributes.h"
+#include "db/Command.h"
+#include "db/DbFactory.h"
+#include "db/SqlIdentifier.h"
+#include "db/Sqlite3Os.h"
+#include "db/Table.h"
+#include "db/ValueTable.h"
+#include "foundation/core/Debug.h"
+#include "foundation/util/FourCC.h"
+#include "foundation/util/Variant.h"
+#include "io/IoServer.h"
+
+#include <sqlite3.h>
+
+namespace Db {
+
+CORVANE_IMPLEMENT_CLASS(Db::Sqlite3Database, "S3DB", Db::Database);
+
+namespace {
+
+DbFactory& Factory() {
+    DbFactory* factory = DbFactory::Instance();
+    if (factory == nullptr) {
+        Core::Error("Db::Sqlite3Database: no database factory on this thread!");
+    }
+    return *factory;
+}
+
+IO::IoServer& IoServerOfThread(const IO::URI& uri) {
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    if (ioServer == nullptr) {
+        Core::Error("Db::Sqlite3Database: no IO server on this thread for '%s'!\n", uri.AsString().AsCharPtr());
+    }
+    return *ioServer;
+}
+
+// The native path SQLite gets, already UTF-8 like every engine path: the file
+// layer turns it back into the same file URI, on every route (open, attach,
+// write-back).
+Util::String NativePath(const IO::URI& uri) {
+    return uri.GetHostAndLocalPath();
+}
+
+IO::URI FileUri(const Util::String& path) {
+    IO::URI uri;
+    uri.SetScheme("file");
+    uri.SetLocalPath(path);
+    return uri;
+}
+
+} // namespace
+
+Sqlite3Database::Sqlite3Database() = default;
+
+Sqlite3Database::~Sqlite3Database() {
+    _commitCommand = nullptr;
+    _beginCommand = nullptr;
+}
+
+bool Sqlite3Database::FailOpen(const Util::String& error, bool show) {
+    SetError(error);
+    if (show) {
+        Core::Confirm("%s", error.AsCharPtr());
+    }
+    sqlite3_close(_handle);
+    _handle = nullptr;
+    SetOpen(false);
+    return false;
+}
+
+bool Sqlite3Database::Open() {
+    Database::Open();
+    IO::IoServer& ioServer = IoServerOfThread(GetURI());
+    const Util::String uriText = GetURI().AsString();
+
+    if (!ioServer.FileExists(GetURI())) {
+        Util::String error;
+        if (GetAccessMode() == ReadOnly || GetAccessMode() == ReadWriteExisting) {
+            error.Format("Sqlite3Database::Open(): DB file '%s' doesn't exist!\n", uriText.AsCharPtr());
+            SetError(error);
+            SetOpen(false);
+            return false;
+        }
+        if (!ioServer.CreateDirectory(IO::URI(uriText.ExtractToLastSlash()))) {
+            error.Format("Sqlite3Database::Open(): Failed to create path for DB file '%s'!\n", uriText.AsCharPtr());
+            SetError(error);
+            SetOpen(false);
+            return false;
+        }
+    }
+
+    Sqlite3Os::Setup();
+    const Util::String path = NativePath(GetURI());
+    if (sqlite3_open(IsInMemoryDatabase() ? ":memory:" : path.AsCharPtr(), &_handle) != SQLITE_OK) {
+        const Util::String error(_handle != nullptr ? sqlite3_errmsg(_handle) : "out of memory");
+        Util::String message("Can't sqlite open. Path: ");
+        message.Append(path);
+        message.Append(" . Error: ");
+        message.Append(error);
+        Core::Confirm("%s", message.AsCharPtr());
+        return FailOpen(error, false);
+    }
+    if (sqlite3_busy_timeout(_handle, _busyTimeout) != SQLITE_OK ||
+        sqlite3_extended_result_codes(_handle, 1) != SQLITE_OK) {
+        return FailOpen(Util::String(sqlite3_errmsg(_handle)), true);
+    }
+
+    ApplySettings();
+    // Prepared once: every commit of a table runs them without compiling.
+    _beginCommand = Factory().CreateCommand();
+    _beginCommand->Compile(Ptr<Database>(this), "BEGIN DEFERRED", nullptr);
+    _commitCommand = Factory().CreateCommand();
+    _commitCommand->Compile(Ptr<Database>(this), "COMMIT", nullptr);
+
+    if (IsInMemoryDatabase()) {
+        CopyFileTablesToMemory(path);
+    }
+    ReadTableList();
+    return true;
+}
+
+void Sqlite3Database::ApplySettings() {
+    // Their results are not looked at: a setting SQLite refuses leaves its default.
+    const Ptr<Command> command = Factory().CreateCommand();
+    const Ptr<Database> self(this);
+    Util::String sql;
+    if (IsExclusiveMode()) {
+        command->CompileAndExecute(self, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+    }
+    sql.Format("PRAGMA cache_size=%d", _cacheSize);
+    command->CompileAndExecute(self, sql, nullptr);
+    command->CompileAndExecute(self, _synchronous ? "PRAGMA synchronous=ON" : "PRAGMA synchronous=OFF", nullptr);
+    command->CompileAndExecute(self, _tempStore == 1 ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE",
+                               nullptr);
+}
+
+// One prepared statement per table, so that no name read from the file ever
+// reaches a multi-statement call.
+void Sqlite3Database::CopyFileTablesToMemory(const Util::String& path) {
+    AttachDatabase(FileUri(path), kFileAlias);
+    const Util::Array<Util::String> names = ReadTableNames(kFileAlias);
+    const Ptr<Command> command = Factory().CreateCommand();
+    for (const Util::String& name : names) {
+        Util::String sql("CREATE TABLE ");
+        sql.Append(SqlIdentifier::Quote(name));
+        sql.Append(" AS SELECT * FROM ");
+        sql.Append(SqlIdentifier::Quote(kFileAlias));
+        sql.Append(".");
+        sql.Append(SqlIdentifier::Quote(name));
+        // SQLite's own tables (sqlite_sequence) cannot be made: skipped, as
+        // is any other table that fails.
+        command->CompileAndExecute(Ptr<Database>(this), sql, nullptr);
+    }
+    command->Clear();
+    DetachDatabase(kFileAlias);
+}
+
+Util::Array<Util::String> Sqlite3Database::ReadTableNames(const Util::String& schema) {
+    Util::String sql("SELECT name FROM ");
+    if (schema != "main") {
+        sql.Append(SqlIdentifier::Quote(schema));
+        sql.Append(".");
+    }
+    sql.Append("sqlite_master WHERE type='table'");
+
+    const Ptr<Command> command = Factory().CreateCommand();
+    const Ptr<ValueTable> valueTable = Factory().CreateValueTable();
+    valueTable->AddColumn(Attr::name, false);
+    if (!command->CompileAndExecute(Ptr<Database>(this), sql, valueTable.Get())) {
+        Core::Error("Sqlite3Database::Open(): can't read the tables of '%s'\nStatement: %s\nSQLite error: %s\n",
+                    GetURI().AsString().AsCharPtr(), sql.AsCharPtr(), command->GetError().AsCharPtr());
+    }
+    Util::Array<Util::String> names;
+    names.Reserve(valueTable->GetNumRows());
+    for (int row = 0; row < valueTable->GetNumRows(); row++) {
+        const Util::String& name = valueTable->GetString(Attr::name, row);
+        if (!SqlIdentifier::IsPlain(name)) {
+            Core::Error("Sqlite3Database::Open(): table name '%s' in '%s' is not a plain identifier!\n",
+                        name.AsCharPtr(), GetURI().AsString().AsCharPtr());
+        }
+        names.Append(name);
+    }
+    return names;
+}
+
+void Sqlite3Database::ReadTableList() {
+    const Util::Array<Util::String> names = ReadTableNames("main");
+    int attributesIndex = -1;
+    for (int i = 0; i < names.Size(); i++) {
+        if (names[i] == kAttributesTable) {
+            attributesIndex = i;
+            break;
+        }
+    }
+    // The declared attributes are registered before any other table's
+    // columns are matched against the attribute registry.
+    if (attributesIndex != -1) {
+        ReadAttributesTable(ConnectStoredTable(names[attributesIndex]));
+    }
+    for (int i = 0; i < names.Size(); i++) {
+        if (i != attributesIndex) {
+            ConnectStoredTable(names[i]);
+        }
+    }
+}
+
+Ptr<Table> Sqlite3Database::ConnectStoredTable(const Util::String& name) {
+    const Ptr<Table> table = Factory().CreateTable();
+    // Named while disconnected, so no statement reaches the file.
+    table->SetName(name);
+    AppendTable(table);
+    table->Connect(Ptr<Database>(this), Table::ReadLayoutMode, GetIgnoreUnknownColumns());
+    return table;
+}
+
+void Sqlite3Database::ReadAttributesTable(const Ptr<Table>& table) {
+    Util::String sql("SELECT ");
+    sql.Append(SqlIdentifier::Quote(Attr::AttrName.GetName()));
+    sql.Append(",");
+    sql.Append(SqlIdentifier::Quote(Attr::AttrType.GetName()));
+    sql.Append(",");
+    sql.Append(SqlIdentifier::Quote(Attr::AttrReadWrite.GetName()));
+    sql.Append(" FROM ");
+    sql.Append(SqlIdentifier::Quote(table->GetName()));
+
+    const Ptr<Command> command = Factory().CreateCommand();
+    const Ptr<ValueTable> rows = Factory().CreateValueTable();
+    rows->AddColumn(Attr::AttrName, false);
+    rows->AddColumn(Attr::AttrType, false);
+    rows->AddColumn(Attr::AttrReadWrite, false);
+    if (!command->CompileAndExecute(Ptr<Database>(this), sql, rows.Get())) {
+        Core::Error("Sqlite3Database::Open(): can't read the attributes of '%s'\nStatement: %s\nSQLite error: %s\n",
+                    GetURI().AsString().AsCharPtr(), sql.AsCharPtr(), command->GetError().AsCharPtr());
+    }
+    for (int row = 0; row < rows->GetNumRows(); row++) {
+        const Util::String& attrName = rows->GetString(Attr::AttrName, row);
+        // A declared attribute never replaces a registered one.
+        if (Attr::AttributeDefinition::FindByName(attrName) != nullptr) {
+            continue;
+        }
+        // Attribute names become column names in SQL text.
+        if (!SqlIdentifier::IsPlain(attrName)) {
+            Core::Error("Sqlite3Database::Open(): attribute name '%s' in '%s' is not a plain identifier!\n",
+                        attrName.AsCharPtr(), GetURI().AsString().AsCharPtr());
+        }
+        Util::String typeName = rows->GetString(Attr::AttrType, row);
+        if (typeName == "vector3" || typeName == "vector4") {
+            typeName = "float4";
+        }
+        const Attr::ValueType valueType = Util::Variant::StringToType(typeName);
+        const Attr::AccessMode accessMode =
+            rows->GetBool(Attr::AttrReadWrite, row) ? Attr::AccessMode::ReadWrite : Attr::AccessMode::ReadOnly;
+        Attr::AttributeDefinition::RegisterDynamicAttribute(attrName, Util::FourCC(0u), valueType, accessMode);
+    }
+}
+
+void Sqlite3Database::Close() {
+    Database::Close();
+    _beginCommand = nullptr;
+    _commitCommand = nullptr;
+    if (sqlite3_close(_handle) != SQLITE_OK) {
+        const Util::String error(sqlite3_errmsg(_handle));
+        Core::Error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n",
+                    GetURI().AsString().AsCharPtr(), error.AsCharPtr());
+    }
+    _handle = nullptr;
+}
+
+bool Sqlite3Database::AttachDatabase(const IO::URI& uri, const Util::String& name) {
+    if (!IoServerOfThread(uri).FileExists(uri)) {
+        Core::Error("Sqlite3Database::AttachDatabase: file '%s' doesn't exist!", uri.AsString().AsCharPtr());
+    }
+    // The path is a bound value, never part of the SQL text.
+    Util::String sql("ATTACH DATABASE ? AS ");
+    sql.Append(SqlIdentifier::Quote(name));
+    const Ptr<Command> command = Factory().CreateCommand();
+    bool ok = command->Compile(Ptr<Database>(this), sql, nullptr);
+    if (ok) {
+        command->BindString(0, NativePath(uri));
+        ok = command->Execute();
+    }
+    if (!ok) {
+        Core::Error("Sqlite3Database::AttachDatabase(%s, %s) failed with sqlite error: %s",
+                    uri.AsString().AsCharPtr(), name.AsCharPtr(), command->GetError().AsCharPtr());
+    }
+    return true;
+}
+
+void Sqlite3Database::DetachDatabase(const Util::String& name) {
+    Util::String sql("DETACH DATABASE ");
+    sql.Append(SqlIdentifier::Quote(name));
+    const Ptr<Command> command = Factory().CreateCommand();
+    if (!command->CompileAndExecute(Ptr<Database>(this), sql, nullptr)) {
+        Core::Error("Sqlite3Database::DetachDatabase(%s, %s) failed with sqlite error: %s",
+                    GetURI().AsString().AsCharPtr(), name.AsCharPtr(), command->GetError().AsCharPtr());
+    }
+}
+
+bool Sqlite3Database::RunTransactionCommand(const Ptr<Command>& command, const char* sqlText) {
+    if (!command.IsValid()) {
+        Core::Error("Sqlite3Database: transaction on '%s', which is not open!", GetURI().AsString().AsCharPtr());
+    }
+    // A schema change expires the prepared statement: compile it again.
+    if (!command->IsValid() && !command->Compile(Ptr<Database>(this), sqlText, nullptr)) {
+        return false;
+    }
+    return command->Execute();
+}
+
+bool Sqlite3Database::BeginTransaction() {
+    return RunTransactionCommand(_beginCommand, "BEGIN");
+}
+
+bool Sqlite3Database::EndTransaction() {
+    return RunTransactionCommand(_commitCommand, "COMMIT");
+}
+
+void Sqlite3Database::CopyInMemoryDatabaseToFile(const IO::URI& uri) {
+    AttachDatabase(uri, kFileAlias);
+    const Util::Array<Util::String> names = ReadTableNames("main");
+    const Ptr<Command> command = Factory().CreateCommand();
+    for (const Util::String& name : names) {
+        Util::String sql("CREATE TABLE ");
+        sql.Append(SqlIdentifier::Quote(kFileAlias));
+        sql.Append(".");
+        sql.Append(SqlIdentifier::Quote(name));
+        sql.Append(" AS SELECT * FROM main.");
+        sql.Append(SqlIdentifier::Quote(name));
+        // A table the file holds already is refused and keeps its content.
+        command->CompileAndExecute(Ptr<Database>(this), sql, nullptr);
+    }
+    command->Clear();
+    DetachDatabase(kFileAlias);
+}
+
+} // namespace Db

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <cstdint>
+
+struct sqlite3;
+
+namespace Db {
+
+class Command;
+class Table;
+
+// One SQLite database file. Open prepares the file's folder, opens the
+// connection (on the file, or on memory with the file's tables copied in),
+// applies the connection settings, prepares the transaction statements,
+// registers the attributes the file's "_Attributes" table declares and
+// connects one table object per stored table, "_Attributes" first.
+//
+// A file that is not a database, a damaged one and a table list that cannot
+// be read end the process with a message naming the file and the statement.
+// Table and attribute names read from the file must be plain identifiers.
+// The owner closes before releasing: the destructor does not.
+class Sqlite3Database : public Database {
+    CORVANE_DECLARE_CLASS(Db::Sqlite3Database);
+
+public:
+    // The alias of the file while tables are copied between it and memory.
+    static constexpr const char* kFileAlias = "fileDB";
+    static constexpr const char* kAttributesTable = "_Attributes";
+
+    Sqlite3Database();
+
+    // False, with the reason in GetError and the database closed, for a
+    // missing file (unless the access mode creates it), a folder that cannot
+    // be made or a connection SQLite refuses. Needs the thread's IO server.
+    bool Open() override;
+    // Closing a connection SQLite refuses to close is fatal.
+    void Close() override;
+    // Attaches the file of the URI under the alias; a missing file or a
+    // failing ATTACH is fatal.
+    bool AttachDatabase(const IO::URI& uri, const Util::String& name) override;
+    void DetachDatabase(const Util::String& name) override;
+    bool BeginTransaction() override;
+    bool EndTransaction() override;
+    // Copies every table into the existing file of the URI; a table the
+    // file holds already keeps its content there.
+    void CopyInMemoryDatabaseToFile(const IO::URI& uri) override;
+
+    // The open connection, null while closed.
+    sqlite3* GetHandle() const { return _handle; }
+    int32_t GetCacheSize() const { return _cacheSize; }
+    int32_t GetBusyTimeout() const { return _busyTimeout; }
+
+protected:
+    ~Sqlite3Database() override;
+
+private:
+    // Closes the connection after a failed open step and records the reason.
+    bool FailOpen(const Util::String& error, bool show);
+    void ApplySettings();
+    void CopyFileTablesToMemory(const Util::String& path);
+    void ReadTableList();
+    Ptr<Table> ConnectStoredTable(const Util::String& name);
+    void ReadAttributesTable(const Ptr<Table>& table);
+    // The names of the tables in sqlite_master of the schema ("main" or an
+    // alias); fatal when the list cannot be read or a name is not plain.
+    Util::Array<Util::String> ReadTableNames(const Util::String& schema);
+    bool RunTransactionCommand(const Ptr<Command>& command, const char* sqlText);
+
+    int32_t _cacheSize = 2000;
+    int32_t _tempStore = 1;
+    bool _synchronous = false;
+    int32_t _busyTimeout = 100;
+    sqlite3* _handle = nullptr;
+    Ptr<Command> _beginCommand;
+    Ptr<Command> _commitCommand;
+};
+
+} // namespace Db

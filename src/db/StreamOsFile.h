@@ -1,0 +1,37 @@
+#pragma once
+
+#include "db/Sqlite3FileLocks.h"
+#include "foundation/core/Ptr.h"
+#include "io/Stream.h"
+#include "io/URI.h"
+
+#include <sqlite3.h>
+
+namespace Db {
+
+// The open-file record SQLite holds for every file of the engine's file
+// layer: an engine stream, the file's locks and what to do when it closes.
+// SQLite allocates the record; Open constructs it in place and xClose
+// destroys it.
+//
+// Every read and write is one seek and one stream call, with no buffering
+// of its own. A short read fills the rest with zeros and answers
+// SQLITE_IOERR_SHORT_READ, as SQLite requires; a write past the end fills
+// the gap with zeros. Streams hold at most 2 GiB: a write beyond that
+// answers SQLITE_FULL.
+struct StreamOsFile {
+    sqlite3_file base;  // first: SQLite sees the record as this
+    Ptr<IO::Stream> stream;
+    Sqlite3FileLocks::Holder locks;
+    bool readOnly = false;
+    bool deleteOnClose = false;
+    IO::URI uri;
+
+    // Opens the stream for the name (null: a memory stream) as the SQLite
+    // open flags ask and constructs the record in file. On failure file's
+    // methods stay null and nothing needs closing.
+    static int Open(const char* name, sqlite3_file* file, int flags, int* outFlags);
+    static const sqlite3_io_methods* Methods();
+};
+
+} // namespace Db
