@@ -1,0 +1,615 @@
+#include "db/Sqlite3Table.h"
+
+#include "attr/AttributeDefinition.h"
+#include "attr/DbAttributes.h"
+#include "db/Command.h"
+#include "db/Database.h"
+#include "db/DbFactory.h"
+#include "db/SqlIdentifier.h"
+#include "db/ValueTable.h"
+#include "foundation/core/Debug.h"
+
+namespace Db {
+
+CORVANE_IMPLEMENT_CLASS(Db::Sqlite3Table, "S3TB", Db::Table);
+
+namespace {
+
+constexpr int kRowStatementReserveBytes = 4096;
+constexpr int kDeleteStatementReserveBytes = 1024;
+
+Util::String Quote(const Util::String& name) {
+    return SqlIdentifier::Quote(name);
+}
+
+const char* SqlType(Attr::ValueType valueType) {
+    switch (valueType) {
+    case Attr::ValueType::Int: return " INTEGER";
+    case Attr::ValueType::Float: return " REAL";
+    case Attr::ValueType::Bool: return " INTEGER";
+    case Attr::ValueType::Float4: return " BLOB";
+    case Attr::ValueType::String: return " TEXT";
+    case Attr::ValueType::Matrix44: return " BLOB";
+    case Attr::ValueType::Blob: return " BLOB";
+    case Attr::ValueType::Guid: return " BLOB";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+Sqlite3Table::Sqlite3Table() = default;
+
+Sqlite3Table::~Sqlite3Table() {
+    if (IsConnected()) {
+        Sqlite3Table::Disconnect(false);
+    }
+    _insertMissingCommand = nullptr;
+    _deleteCommand = nullptr;
+    _updateCommand = nullptr;
+    _insertCommand = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Schema
+
+Util::String Sqlite3Table::BuildColumnDef(const Column& column) {
+    const char* sqlType = SqlType(column.attrId.GetValueType());
+    if (sqlType == nullptr) {
+        Core::Error("Sqlite3Table::BuildColumnDef() Void Type!");
+    }
+    Util::String def = Quote(column.attrId.GetName());
+    def.Append(sqlType);
+    if (column.type == Column::Primary) {
+        def.Append(" PRIMARY KEY ON CONFLICT REPLACE");
+    }
+    return def;
+}
+
+bool Sqlite3Table::Run(const Util::String& sqlText, ValueTable* valueTable) const {
+    Ptr<Command> command = DbFactory::Instance()->CreateCommand();
+    return command->CompileAndExecute(GetDatabase(), sqlText, valueTable);
+}
+
+bool Sqlite3Table::RunWithText(const Util::String& sqlText, const Util::String& value,
+                               ValueTable* valueTable) const {
+    Ptr<Command> command = DbFactory::Instance()->CreateCommand();
+    if (!command->Compile(GetDatabase(), sqlText, valueTable)) {
+        return false;
+    }
+    command->BindString(0, value);
+    return command->Execute();
+}
+
+void Sqlite3Table::Connect(const Ptr<Database>& database, int32_t connectMode, bool ignoreUnknownColumns) {
+    Table::Connect(database, connectMode, ignoreUnknownColumns);
+    if (connectMode == CreateMode) {
+        CreateTable();
+    } else if (connectMode == ReadLayoutMode) {
+        ReadTableLayout(ignoreUnknownColumns);
+    } else if (TableExists()) {
+        ReadTableLayout(ignoreUnknownColumns);
+    } else {
+        CreateTable();
+    }
+    DbFactory* factory = DbFactory::Instance();
+    _insertCommand = factory->CreateCommand();
+    _updateCommand = factory->CreateCommand();
+    _deleteCommand = factory->CreateCommand();
+    _insertMissingCommand = factory->CreateCommand();
+}
+
+void Sqlite3Table::Disconnect(bool dropTable) {
+    if (dropTable) {
+        DropTable();
+    }
+    _insertCommand = nullptr;
+    _updateCommand = nullptr;
+    _deleteCommand = nullptr;
+    _insertMissingCommand = nullptr;
+    Table::Disconnect(dropTable);
+}
+
+void Sqlite3Table::CreateTable() {
+    Util::String sql("CREATE TABLE ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" ( ");
+    for (int i = 0; i < GetNumColumns(); i++) {
+        Column& column = ColumnAt(i);
+        column.committed = true;
+        sql.Append(BuildColumnDef(column));
+        if (i < GetNumColumns() - 1) {
+            sql.Append(",");
+        }
+    }
+    sql.Append(")");
+    Run(sql, nullptr);
+    for (int i = 0; i < GetNumColumns(); i++) {
+        if (GetColumn(i).type == Column::Indexed) {
+            CreateColumnIndex(GetColumn(i));
+        }
+    }
+}
+
+void Sqlite3Table::CreateColumnIndex(const Column& column) const {
+    const Util::String& columnName = column.attrId.GetName();
+    Util::String indexName = GetName();
+    indexName.Append("_");
+    indexName.Append(columnName);
+    Util::String sql("CREATE INDEX ");
+    sql.Append(Quote(indexName));
+    sql.Append(" ON ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" ( ");
+    sql.Append(Quote(columnName));
+    sql.Append(" )");
+    Run(sql, nullptr);
+}
+
+void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {
+    DbFactory* factory = DbFactory::Instance();
+    // The table-valued pragma takes the name as a bound value, and "pk > 0"
+    // marks every column of a composite key (the pragma numbers them 1, 2, ...).
+    Ptr<ValueTable> columns = factory->CreateValueTable();
+    RunWithText("SELECT \"name\", \"pk\" > 0 AS \"pk\" FROM pragma_table_info(?)", GetName(), columns.Get());
+    for (int row = 0; row < columns->GetNumRows(); row++) {
+        const Util::String& columnName = columns->GetString(Attr::name, row);
+        const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(columnName);
+        if (definition == nullptr) {
+            if (!ignoreUnknownColumns) {
+                Core::Error("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!",
+                            columnName.AsCharPtr(), GetName().AsCharPtr());
+            }
+            continue;
+        }
+        const Attr::AttrId attrId(*definition);
+        if (HasColumn(attrId)) {
+            continue;
+        }
+        Column column(attrId, columns->GetBool(Attr::pk, row) ? Column::Primary : Column::Default);
+        column.committed = true;
+        AddColumn(column);
+    }
+
+    Ptr<ValueTable> indexes = factory->CreateValueTable();
+    RunWithText("SELECT \"name\" FROM pragma_index_list(?)", GetName(), indexes.Get());
+    for (int row = 0; row < indexes->GetNumRows(); row++) {
+        const Util::String& indexName = indexes->GetString(Attr::name, row);
+        // SQLite's own indexes of UNIQUE and PRIMARY KEY constraints.
+        if (Util::String::MatchPattern(indexName, "sqlite_*")) {
+            continue;
+        }
+        Ptr<ValueTable> indexColumns = factory->CreateValueTable();
+        RunWithText("SELECT \"name\" FROM pragma_index_info(?)", indexName, indexColumns.Get());
+        if (indexColumns->GetNumRows() != 1) {
+            continue;
+        }
+        const Attr::AttributeDefinition* definition =
+            Attr::AttributeDefinition::FindByName(indexColumns->GetString(Attr::name, 0));
+        if (definition == nullptr || !HasColumn(Attr::AttrId(*definition))) {
+            continue;
+        }
+        Column& column = ColumnAt(GetColumnIndex(Attr::AttrId(*definition)));
+        if (column.type != Column::Primary) {
+            column.type = Column::Indexed;
+        }
+    }
+}
+
+bool Sqlite3Table::TableExists() const {
+    Ptr<ValueTable> result = DbFactory::Instance()->CreateValueTable();
+    RunWithText("SELECT name FROM sqlite_master WHERE type='table' AND name=?", GetName(), result.Get());
+    return result->GetNumRows() > 0;
+}
+
+void Sqlite3Table::DropTable() {
+    Util::String sql("DROP TABLE ");
+    sql.Append(Quote(GetName()));
+    Run(sql, nullptr);
+}
+
+void Sqlite3Table::SetName(const Util::String& name) {
+    if (IsConnected()) {
+        Util::String sql("ALTER TABLE ");
+        sql.Append(Quote(GetName()));
+        sql.Append(" RENAME TO ");
+        sql.Append(Quote(name));
+        Run(sql, nullptr);
+    }
+    Table::SetName(name);
+}
+
+void Sqlite3Table::CommitUncommittedColumns() {
+    for (int i = 0; i < GetNumColumns(); i++) {
+        Column& column = ColumnAt(i);
+        if (column.committed) {
+            continue;
+        }
+        column.committed = true;
+        // SQLite adds no PRIMARY KEY to a stored table. Without the column the
+        // row statements that name it could not compile, so it is added as a
+        // plain column and serves as the key of updates only.
+        Column stored = column;
+        if (stored.type == Column::Primary) {
+            Core::Warning("Sqlite3Table::CommitUncommittedColumns(): key column '%s' added to table '%s' "
+                          "as a plain column\n",
+                          column.attrId.GetName().AsCharPtr(), GetName().AsCharPtr());
+            stored.type = Column::Default;
+        }
+        Util::String sql("ALTER TABLE ");
+        sql.Append(Quote(GetName()));
+        sql.Append(" ADD COLUMN ");
+        sql.Append(BuildColumnDef(stored));
+        Run(sql, nullptr);
+        if (column.type == Column::Indexed) {
+            CreateColumnIndex(column);
+        }
+    }
+}
+
+void Sqlite3Table::CreateMultiColumnIndex(const Util::Array<Attr::AttrId>& attrIds) {
+    Util::String indexName = GetName();
+    Util::String columns;
+    for (int i = 0; i < attrIds.Size(); i++) {
+        indexName.Append("_");
+        indexName.Append(attrIds[i].GetName());
+        if (i > 0) {
+            columns.Append(",");
+        }
+        columns.Append(Quote(attrIds[i].GetName()));
+    }
+    Util::String sql("CREATE INDEX ");
+    sql.Append(Quote(indexName));
+    sql.Append(" ON ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" ( ");
+    sql.Append(columns);
+    sql.Append(" ) ");
+    Run(sql, nullptr);
+}
+
+void Sqlite3Table::ClearCommands() {
+    if (!IsConnected()) {
+        return;
+    }
+    _insertCommand->Clear();
+    _updateCommand->Clear();
+    _deleteCommand->Clear();
+    _insertMissingCommand->Clear();
+}
+
+void Sqlite3Table::BindValueTable(const Ptr<ValueTable>& valueTable) {
+    ClearCommands();
+    Table::BindValueTable(valueTable);
+}
+
+void Sqlite3Table::UnbindValueTable() {
+    Table::UnbindValueTable();
+    ClearCommands();
+}
+
+// ---------------------------------------------------------------------------
+// Row commits
+
+int Sqlite3Table::ValueTableKeyColumn() const {
+    if (GetPrimaryColumnIndex() == -1) {
+        return -1;
+    }
+    const Attr::AttrId& key = GetPrimaryColumn().attrId;
+    const ValueTable* valueTable = GetValueTable().Get();
+    return valueTable->HasColumn(key) ? valueTable->GetColumnIndex(key) : -1;
+}
+
+bool Sqlite3Table::HoldsPartialRows() const {
+    const ValueTable* valueTable = GetValueTable().Get();
+    int held = 0;
+    for (int i = 0; i < GetNumColumns(); i++) {
+        if (valueTable->HasColumn(GetColumn(i).attrId)) {
+            held++;
+        }
+    }
+    return held < GetNumColumns() && ValueTableKeyColumn() != -1;
+}
+
+Util::String Sqlite3Table::ColumnList() const {
+    const ValueTable* valueTable = GetValueTable().Get();
+    Util::String list;
+    for (int c = 0; c < valueTable->GetNumColumns(); c++) {
+        if (c > 0) {
+            list.Append(",");
+        }
+        list.Append(Quote(valueTable->GetColumnName(c)));
+    }
+    return list;
+}
+
+void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
+    if (!HasUncommittedColumns()) {
+        if (!GetValueTable().IsValid() || !GetValueTable()->IsModified()) {
+            return;
+        }
+    } else {
+        CommitUncommittedColumns();
+    }
+    if (!GetValueTable().IsValid()) {
+        return;
+    }
+    ValueTable* valueTable = GetValueTable().Get();
+    const bool hasNewRows = !valueTable->GetNewRowIndices().IsEmpty();
+    const bool hasDeletedRows = !valueTable->GetDeletedRowIndices().IsEmpty();
+    const bool hasModifiedRows = valueTable->HasModifiedRows();
+    const int keyColumn = ValueTableKeyColumn();
+    const bool upsert = hasNewRows && HoldsPartialRows();
+
+    if (GetPrimaryColumnIndex() != -1 && keyColumn == -1 && hasDeletedRows) {
+        // Without the key no row can be found; a crash would be worse.
+        Core::Warning("Sqlite3Table::CommitChanges(): table '%s': the value table has no key column, "
+                      "deleted rows are not written\n",
+                      GetName().AsCharPtr());
+    }
+
+    if (hasNewRows) {
+        if (upsert) {
+            if (!_updateCommand->IsValid()) {
+                CompileUpdateCommand();
+            }
+            if (!_insertMissingCommand->IsValid()) {
+                CompileInsertMissingCommand();
+            }
+        } else if (!_insertCommand->IsValid()) {
+            CompileInsertCommand();
+        }
+    }
+    if (keyColumn != -1) {
+        if (hasModifiedRows && !_updateCommand->IsValid()) {
+            CompileUpdateCommand();
+        }
+        if (hasDeletedRows && !_deleteCommand->IsValid()) {
+            CompileDeleteCommand();
+        }
+    }
+
+    if (useTransaction) {
+        GetDatabase()->BeginTransaction();
+    }
+    if (hasNewRows) {
+        if (upsert) {
+            ExecuteUpsertCommands();
+        } else {
+            ExecuteInsertCommand();
+        }
+    }
+    if (keyColumn != -1) {
+        if (hasModifiedRows) {
+            ExecuteUpdateCommand();
+        }
+        if (hasDeletedRows) {
+            ExecuteDeleteCommand();
+        }
+    }
+    if (useTransaction) {
+        GetDatabase()->EndTransaction();
+    }
+    if (resetModified) {
+        valueTable->ResetModifiedState();
+    }
+}
+
+void Sqlite3Table::CommitDeletedRows() {
+    if (!GetValueTable().IsValid()) {
+        return;
+    }
+    ValueTable* valueTable = GetValueTable().Get();
+    if (ValueTableKeyColumn() != -1 && !valueTable->GetDeletedRowIndices().IsEmpty()) {
+        if (!_deleteCommand->IsValid()) {
+            CompileDeleteCommand();
+        }
+        ExecuteDeleteCommand();
+    }
+    valueTable->ClearDeletedRows();
+}
+
+void Sqlite3Table::CompileInsertCommand() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    Util::String sql;
+    sql.Reserve(kRowStatementReserveBytes);
+    sql.Append("INSERT INTO ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" (");
+    sql.Append(ColumnList());
+    sql.Append(") VALUES (");
+    for (int c = 0; c < valueTable->GetNumColumns(); c++) {
+        sql.Append(c > 0 ? ",?" : "?");
+    }
+    sql.Append(")");
+    if (!_insertCommand->Compile(GetDatabase(), sql, nullptr)) {
+        Core::Error("Sqlite3Table::CompileInsertCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
+                    sql.AsCharPtr(), _insertCommand->GetError().AsCharPtr());
+    }
+}
+
+void Sqlite3Table::CompileInsertMissingCommand() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    Util::String sql;
+    sql.Reserve(kRowStatementReserveBytes);
+    sql.Append("INSERT INTO ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" (");
+    sql.Append(ColumnList());
+    sql.Append(") SELECT ");
+    for (int c = 0; c < valueTable->GetNumColumns(); c++) {
+        sql.Append(c > 0 ? ",?" : "?");
+    }
+    sql.Append(" WHERE NOT EXISTS (SELECT 1 FROM ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" WHERE ");
+    sql.Append(Quote(GetPrimaryColumn().attrId.GetName()));
+    sql.Append("=?)");
+    if (!_insertMissingCommand->Compile(GetDatabase(), sql, nullptr)) {
+        Core::Error("Sqlite3Table::CompileInsertMissingCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
+                    sql.AsCharPtr(), _insertMissingCommand->GetError().AsCharPtr());
+    }
+}
+
+void Sqlite3Table::CompileUpdateCommand() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    if (valueTable->GetNumColumns() == 1) {
+        return;
+    }
+    const int keyColumn = ValueTableKeyColumn();
+    Util::String sql;
+    sql.Reserve(kRowStatementReserveBytes);
+    sql.Append("UPDATE ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" SET ");
+    bool first = true;
+    for (int c = 0; c < valueTable->GetNumColumns(); c++) {
+        if (c == keyColumn) {
+            continue;
+        }
+        if (!first) {
+            sql.Append(",");
+        }
+        first = false;
+        sql.Append(Quote(valueTable->GetColumnName(c)));
+        sql.Append("=?");
+    }
+    sql.Append(" WHERE ");
+    sql.Append(Quote(valueTable->GetColumnName(keyColumn)));
+    sql.Append("=?");
+    if (!_updateCommand->Compile(GetDatabase(), sql, nullptr)) {
+        Core::Error("Sqlite3Table::CompileUpdateCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
+                    sql.AsCharPtr(), _updateCommand->GetError().AsCharPtr());
+    }
+}
+
+void Sqlite3Table::CompileDeleteCommand() {
+    Util::String sql;
+    sql.Reserve(kDeleteStatementReserveBytes);
+    sql.Append("DELETE FROM ");
+    sql.Append(Quote(GetName()));
+    sql.Append(" WHERE ");
+    sql.Append(Quote(GetPrimaryColumn().attrId.GetName()));
+    sql.Append("=?");
+    if (!_deleteCommand->Compile(GetDatabase(), sql, nullptr)) {
+        Core::Error("Sqlite3Table::CompileDeleteCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
+                    sql.AsCharPtr(), _deleteCommand->GetError().AsCharPtr());
+    }
+}
+
+void Sqlite3Table::ExecuteInsertCommand() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    // A copy: the list may not change under the loop.
+    const Util::Array<int> rows = valueTable->GetNewRowIndices();
+    for (int r : rows) {
+        if (valueTable->IsRowDeleted(r)) {
+            continue;
+        }
+        for (int c = 0; c < valueTable->GetNumColumns(); c++) {
+            BindCellToCommand(_insertCommand.Get(), c, c, r);
+        }
+        if (!_insertCommand->Execute()) {
+            Core::Error("Sqlite3Table::ExecuteInsertCommand(): error in row '%d' for command '%s' with '%s'", r,
+                        _insertCommand->GetSqlText().AsCharPtr(), _insertCommand->GetError().AsCharPtr());
+        }
+    }
+}
+
+void Sqlite3Table::BindRowExceptKey(Command* command, int keyColumn, int rowIndex) const {
+    int p = 0;
+    for (int c = 0; c < GetValueTable()->GetNumColumns(); c++) {
+        if (c != keyColumn) {
+            BindCellToCommand(command, p++, c, rowIndex);
+        }
+    }
+    BindCellToCommand(command, p, keyColumn, rowIndex);
+}
+
+void Sqlite3Table::ExecuteUpdateCommand() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    if (valueTable->GetNumColumns() == 1) {
+        return;
+    }
+    const int keyColumn = ValueTableKeyColumn();
+    const Util::Array<int> rows = valueTable->GetModifiedRowIndices();
+    for (int r : rows) {
+        BindRowExceptKey(_updateCommand.Get(), keyColumn, r);
+        if (!_updateCommand->Execute()) {
+            Core::Error("Sqlite3Table::ExecuteUpdateCommand(): error in row '%d' for command '%s' with '%s'", r,
+                        _updateCommand->GetSqlText().AsCharPtr(), _updateCommand->GetError().AsCharPtr());
+        }
+    }
+}
+
+void Sqlite3Table::ExecuteUpsertCommands() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    const int numColumns = valueTable->GetNumColumns();
+    const int keyColumn = ValueTableKeyColumn();
+    const Util::Array<int> rows = valueTable->GetNewRowIndices();
+    for (int r : rows) {
+        if (valueTable->IsRowDeleted(r)) {
+            continue;
+        }
+        if (numColumns > 1) {
+            BindRowExceptKey(_updateCommand.Get(), keyColumn, r);
+            if (!_updateCommand->Execute()) {
+                Core::Error("Sqlite3Table::ExecuteUpsertCommands(): error in row '%d' for command '%s' with '%s'", r,
+                            _updateCommand->GetSqlText().AsCharPtr(), _updateCommand->GetError().AsCharPtr());
+            }
+        }
+        for (int c = 0; c < numColumns; c++) {
+            BindCellToCommand(_insertMissingCommand.Get(), c, c, r);
+        }
+        BindCellToCommand(_insertMissingCommand.Get(), numColumns, keyColumn, r);
+        if (!_insertMissingCommand->Execute()) {
+            Core::Error("Sqlite3Table::ExecuteUpsertCommands(): error in row '%d' for command '%s' with '%s'", r,
+                        _insertMissingCommand->GetSqlText().AsCharPtr(),
+                        _insertMissingCommand->GetError().AsCharPtr());
+        }
+    }
+}
+
+void Sqlite3Table::ExecuteDeleteCommand() {
+    const ValueTable* valueTable = GetValueTable().Get();
+    const int keyColumn = ValueTableKeyColumn();
+    // Rows still on the new list were never stored: their key may belong to
+    // an unrelated stored row, which must stay.
+    Util::Array<unsigned char> isNew;
+    isNew.Reserve(valueTable->GetNumRows());
+    for (int r = 0; r < valueTable->GetNumRows(); r++) {
+        isNew.Append(0);
+    }
+    for (int r : valueTable->GetNewRowIndices()) {
+        isNew[r] = 1;
+    }
+    const Util::Array<int> rows = valueTable->GetDeletedRowIndices();
+    for (int r : rows) {
+        if (isNew[r]) {
+            continue;
+        }
+        BindCellToCommand(_deleteCommand.Get(), 0, keyColumn, r);
+        if (!_deleteCommand->Execute()) {
+            Core::Error("Sqlite3Table::ExecuteDeleteCommand(): error in row '%d' for command '%s' with '%s'", r,
+                        _deleteCommand->GetSqlText().AsCharPtr(), _deleteCommand->GetError().AsCharPtr());
+        }
+    }
+}
+
+void Sqlite3Table::BindCellToCommand(Command* command, int paramIndex, int colIndex, int rowIndex) const {
+    const ValueTable* valueTable = GetValueTable().Get();
+    switch (valueTable->GetColumnValueType(colIndex)) {
+    case Attr::ValueType::Int: command->BindInt(paramIndex, valueTable->GetInt(colIndex, rowIndex)); break;
+    case Attr::ValueType::Float: command->BindFloat(paramIndex, valueTable->GetFloat(colIndex, rowIndex)); break;
+    case Attr::ValueType::Bool: command->BindBool(paramIndex, valueTable->GetBool(colIndex, rowIndex)); break;
+    case Attr::ValueType::Float4: command->BindFloat4(paramIndex, valueTable->GetFloat4(colIndex, rowIndex)); break;
+    case Attr::ValueType::String: command->BindString(paramIndex, valueTable->GetString(colIndex, rowIndex)); break;
+    case Attr::ValueType::Matrix44:
+        command->BindMatrix44(paramIndex, valueTable->GetMatrix44(colIndex, rowIndex));
+        break;
+    case Attr::ValueType::Blob: command->BindBlob(paramIndex, valueTable->GetBlob(colIndex, rowIndex)); break;
+    case Attr::ValueType::Guid: command->BindGuid(paramIndex, valueTable->GetGuid(colIndex, rowIndex)); break;
+    default: Core::Error("Sqlite3Table::BindCellToCommand(): invalid attribute value type!"); break;
+    }
+}
+
+} // namespace Db

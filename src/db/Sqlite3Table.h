@@ -1,0 +1,101 @@
+#pragma once
+
+#include "db/Column.h"
+#include "db/Table.h"
+
+#include <cstdint>
+
+namespace Db {
+
+class Command;
+
+// A table stored in an SQLite database. Connecting creates the stored table
+// from the column list or reads the stored layout into it; the table renames
+// and drops the stored table, adds columns and indexes, and writes the
+// changes of the bound value table through statements it prepares once and
+// reuses until another value table is bound.
+//
+// Column types follow the attribute's value type: Int and Bool INTEGER,
+// Float REAL, String TEXT, Float4, Matrix44, Blob and Guid BLOB; a Primary
+// column is " PRIMARY KEY ON CONFLICT REPLACE", so inserting a stored key
+// replaces the stored row. Every table, column and index name is quoted and
+// every value bound, so names read from a file never become SQL.
+//
+// Schema statements that SQLite refuses (name taken, column exists) are not
+// reported; lookups that fail count as empty. Row commits that fail are fatal.
+// One thread, no lock.
+class Sqlite3Table : public Table {
+    CORVANE_DECLARE_CLASS(Db::Sqlite3Table);
+
+public:
+    Sqlite3Table();
+
+    // Renames the stored table too when connected.
+    void SetName(const Util::String& name) override;
+    // One index over the columns, named table "_" column "_" column...; it is
+    // not recorded in the column list.
+    void CreateMultiColumnIndex(const Util::Array<Attr::AttrId>& attrIds) override;
+    // Writes uncommitted columns, then the bound value table's new, modified
+    // and deleted rows, optionally in one transaction. New rows of a value
+    // table that holds the key but not every stored column are upserted
+    // (update by key, insert when the key is not stored), so the columns the
+    // value table lacks keep their stored values.
+    void CommitChanges(bool resetModified, bool useTransaction) override;
+    // ALTER TABLE ... ADD COLUMN for each uncommitted column, in list order.
+    void CommitUncommittedColumns() override;
+    // Deletes the bound value table's deleted rows by key, no transaction.
+    void CommitDeletedRows() override;
+    // Mode 0 creates the stored table, 1 reads its layout, any other reads it
+    // when stored and creates it otherwise. A stored column that names no
+    // attribute is fatal unless ignoreUnknownColumns, which skips it.
+    void Connect(const Ptr<Database>& database, int32_t connectMode, bool ignoreUnknownColumns) override;
+    void Disconnect(bool dropTable) override;
+    void BindValueTable(const Ptr<ValueTable>& valueTable) override;
+    void UnbindValueTable() override;
+
+    bool TableExists() const;
+    // The definition of a column in CREATE TABLE and ADD COLUMN; a Void
+    // attribute is fatal.
+    static Util::String BuildColumnDef(const Column& column);
+
+protected:
+    ~Sqlite3Table() override;
+
+private:
+    void CreateTable();
+    void ReadTableLayout(bool ignoreUnknownColumns);
+    void DropTable();
+    void CreateColumnIndex(const Column& column) const;
+    // Runs one statement on a fresh command; rows, if any, go to valueTable.
+    bool Run(const Util::String& sqlText, ValueTable* valueTable) const;
+    // Runs a one-parameter query with the text bound at 0.
+    bool RunWithText(const Util::String& sqlText, const Util::String& value, ValueTable* valueTable) const;
+    void ClearCommands();
+
+    // The value-table column of the primary attribute, or -1 when the table
+    // has no Primary column or the value table does not hold it.
+    int ValueTableKeyColumn() const;
+    // The value table lacks stored columns, so a plain insert (which replaces
+    // a stored row whole) would wipe them.
+    bool HoldsPartialRows() const;
+    Util::String ColumnList() const;
+
+    void CompileInsertCommand();
+    void CompileUpdateCommand();
+    void CompileDeleteCommand();
+    void CompileInsertMissingCommand();
+    void ExecuteInsertCommand();
+    void ExecuteUpdateCommand();
+    void ExecuteDeleteCommand();
+    void ExecuteUpsertCommands();
+    void BindCellToCommand(Command* command, int paramIndex, int colIndex, int rowIndex) const;
+    void BindRowExceptKey(Command* command, int keyColumn, int rowIndex) const;
+
+    Ptr<Command> _insertCommand;
+    Ptr<Command> _updateCommand;
+    Ptr<Command> _deleteCommand;
+    // The insert half of the upsert: inserts the row unless its key is stored.
+    Ptr<Command> _insertMissingCommand;
+};
+
+} // namespace Db
