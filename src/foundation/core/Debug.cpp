@@ -34,14 +34,36 @@ bool ToSink(ReportKind kind, const char* format, va_list args) {
     return true;
 }
 
+// Set while this thread hands an error to the sink. An error raised by a
+// console handler while it reports (a log file that cannot be written) would
+// otherwise go back to the same handler, again and again, until the stack ends.
+constinit thread_local bool isReportingError = false;
+
 [[noreturn]] void ErrorArgs(const char* format, va_list args) {
-    va_list sinkArgs;
-    va_copy(sinkArgs, args);
-    ToSink(ReportKind::Error, format, sinkArgs);
-    va_end(sinkArgs);
+    if (!isReportingError) {
+        isReportingError = true;
+        va_list sinkArgs;
+        va_copy(sinkArgs, args);
+        ToSink(ReportKind::Error, format, sinkArgs);
+        va_end(sinkArgs);
+    }
     char text[kReportSize];
     FormatArgs(text, format, args);
     SysFunc::Error(text);
+}
+
+// Hands a report that returns to the sink, or without one formats it and
+// gives the text to the fallback.
+void ReportArgs(ReportKind kind, void (*fallback)(const char* text), const char* format, va_list args) {
+    va_list sinkArgs;
+    va_copy(sinkArgs, args);
+    const bool taken = ToSink(kind, format, sinkArgs);
+    va_end(sinkArgs);
+    if (!taken) {
+        char text[kReportSize];
+        FormatArgs(text, format, args);
+        fallback(text);
+    }
 }
 
 } // namespace
@@ -55,28 +77,14 @@ void Error(const char* format, ...) {
 void Warning(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list sinkArgs;
-    va_copy(sinkArgs, args);
-    if (!ToSink(ReportKind::Warning, format, sinkArgs)) {
-        char text[kReportSize];
-        FormatArgs(text, format, args);
-        SysFunc::MessageBox(text);
-    }
-    va_end(sinkArgs);
+    ReportArgs(ReportKind::Warning, SysFunc::MessageBox, format, args);
     va_end(args);
 }
 
 void Confirm(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list sinkArgs;
-    va_copy(sinkArgs, args);
-    if (!ToSink(ReportKind::Confirm, format, sinkArgs)) {
-        char text[kReportSize];
-        FormatArgs(text, format, args);
-        SysFunc::MessageBox(text);
-    }
-    va_end(sinkArgs);
+    ReportArgs(ReportKind::Confirm, SysFunc::MessageBox, format, args);
     va_end(args);
 }
 
@@ -96,14 +104,7 @@ void Printf(const char* format, ...) {
 void DebugPrintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list sinkArgs;
-    va_copy(sinkArgs, args);
-    if (!ToSink(ReportKind::DebugOut, format, sinkArgs)) {
-        char text[kReportSize];
-        FormatArgs(text, format, args);
-        SysFunc::DebugOut(text);
-    }
-    va_end(sinkArgs);
+    ReportArgs(ReportKind::DebugOut, SysFunc::DebugOut, format, args);
     va_end(args);
 }
 

@@ -48,6 +48,23 @@ TEST(DebugTest, ErrorThroughConsoleThatReturnsStillEnds) {
         ::testing::ExitedWithCode(3), "broken 7");
 }
 
+// A console handler that fails while it reports an error, as a log file that
+// cannot be written does.
+void FailingErrorSink(Core::ReportKind kind, const char* format, va_list args) {
+    if (kind == Core::ReportKind::Error) {
+        Core::Error("LogFileConsoleHandler: cannot write '%s'", "corvane.log");
+    }
+}
+
+TEST(DebugTest, ErrorRaisedWhileTheConsoleReportsAnErrorStillEnds) {
+    EXPECT_EXIT(
+        {
+            Core::SetReportSink(FailingErrorSink);
+            Core::Error("first %d", 1);
+        },
+        ::testing::ExitedWithCode(3), "^LogFileConsoleHandler: cannot write 'corvane.log'\n$");
+}
+
 TEST(DebugTest, WarningAndConfirmWithoutConsolePrintAndReturn) {
     ::testing::internal::CaptureStderr();
     Core::Warning("careful with '%s'\n", "a.db4");
