@@ -1,5 +1,7 @@
 #include "foundation/core/CoreServer.h"
 
+#include "foundation/console/Console.h"
+
 namespace Core {
 
 CORVANE_IMPLEMENT_CLASS(Core::CoreServer, "CORS", Core::RefCounted);
@@ -17,19 +19,19 @@ CoreServer::~CoreServer() {
 
 void CoreServer::Open() {
     _isOpen = true;
-    // TODO: create the process's IO::Console here and open it (it attaches
-    // its standard handler), once the console exists:
-    //     _console = IO::Console::Create();
-    //     _console->Open();
+    _console = IO::Console::Create();
+    _console->Open();
 }
 
 void CoreServer::Close() {
-    // TODO: release the console here once it exists: _console = nullptr;
+    _console = nullptr;
     _isOpen = false;
 }
 
 void CoreServer::Trigger() {
-    // TODO: _console->Update() once the console exists.
+    if (_console.IsValid()) {
+        _console->Update();
+    }
 }
 
 } // namespace Core

@@ -4,6 +4,10 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/util/String.h"
 
+namespace IO {
+class Console;
+}
+
 namespace Core {
 
 // The first server a thread creates. It holds the company name (the user-data
@@ -31,16 +35,18 @@ public:
     // Drops the console, which closes when its last reference goes.
     void Close();
     bool IsOpen() const { return _isOpen; }
-    // The per-frame work; the application's main loop calls it first in a frame.
+    // The per-frame work: the console's Update. The application's main loop
+    // calls it first in a frame.
     void Trigger();
+    // Null while closed.
+    const Ptr<IO::Console>& GetConsole() const { return _console; }
 
 protected:
     // Closes first when still open.
     ~CoreServer() override;
 
 private:
-    // TODO: hold the console here (Ptr<IO::Console>) once IO::Console exists;
-    // Open, Close and Trigger mark where it is created, dropped and updated.
+    Ptr<IO::Console> _console;
     Util::String _companyName;
     Util::String _appName;
     Util::String _rootDirectory;

@@ -1,5 +1,7 @@
 #include "foundation/core/CoreServer.h"
 
+#include "foundation/console/Console.h"
+#include "foundation/console/ConsoleHandler.h"
 #include "foundation/core/Factory.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +37,48 @@ TEST(CoreServerTest, NamesHaveDefaultsAndAreSetBeforeOpen) {
     EXPECT_EQ(server->GetRootDirectory(), Util::String("bin:"));
 }
 
-TEST(CoreServerTest, OpenTriggerClose) {
+class CountingConsoleHandler : public IO::ConsoleHandler {
+public:
+    void Update() override { updates++; }
+    void Close() override {
+        closes++;
+        IO::ConsoleHandler::Close();
+    }
+    int updates = 0;
+    int closes = 0;
+};
+
+TEST(CoreServerTest, OpenCreatesTheConsoleAndTriggerUpdatesIt) {
     Ptr<Core::CoreServer> server = Core::CoreServer::Create();
+    EXPECT_FALSE(server->GetConsole().IsValid());
+    server->Trigger();  // nothing to update yet
+
     server->Open();
     EXPECT_TRUE(server->IsOpen());
+    ASSERT_TRUE(server->GetConsole().IsValid());
+    EXPECT_EQ(IO::Console::Instance(), server->GetConsole().Get());
+    EXPECT_TRUE(server->GetConsole()->IsOpen());
+
+    Ptr<CountingConsoleHandler> handler = new CountingConsoleHandler;
+    server->GetConsole()->AttachHandler(handler);
     server->Trigger();
+    server->Trigger();
+    EXPECT_EQ(handler->updates, 2);
+
     server->Close();
     EXPECT_FALSE(server->IsOpen());
+    EXPECT_FALSE(IO::Console::HasInstance());  // the last reference went
+    EXPECT_EQ(handler->closes, 1);
+}
+
+TEST(CoreServerTest, DestroyingAnOpenServerClosesTheConsole) {
+    Ptr<Core::CoreServer> server = Core::CoreServer::Create();
     server->Open();
-    server = nullptr;  // destroyed while open: closes, then clears the slot
+    Ptr<CountingConsoleHandler> handler = new CountingConsoleHandler;
+    server->GetConsole()->AttachHandler(handler);
+    server = nullptr;
+    EXPECT_EQ(handler->closes, 1);
+    EXPECT_FALSE(IO::Console::HasInstance());
     EXPECT_EQ(Core::CoreServer::Instance(), nullptr);
 }
 
