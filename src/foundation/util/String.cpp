@@ -59,14 +59,7 @@ float TokenAsFloat(const Array<String>& tokens, int index) {
 
 String::String(String&& other) noexcept {
     if (other._heapBuffer) {
-        _heapBuffer = other._heapBuffer;
-        _heapBufferSize = other._heapBufferSize;
-        _localBuffer[0] = 0;
-        _length = other._length;
-        other._heapBuffer = nullptr;
-        other._heapBufferSize = 0;
-        other._localBuffer[0] = 0;
-        other._length = 0;
+        TakeHeapBuffer(other);
     } else {
         std::memcpy(_localBuffer, other._localBuffer, other._length + 1);
         _length = other._length;
@@ -86,18 +79,22 @@ String& String::operator=(String&& other) noexcept {
     }
     if (other._heapBuffer) {
         Release();
-        _heapBuffer = other._heapBuffer;
-        _heapBufferSize = other._heapBufferSize;
-        _localBuffer[0] = 0;
-        _length = other._length;
-        other._heapBuffer = nullptr;
-        other._heapBufferSize = 0;
-        other._localBuffer[0] = 0;
-        other._length = 0;
+        TakeHeapBuffer(other);
     } else {
         AssignRange(other._localBuffer, other._length);
     }
     return *this;
+}
+
+void String::TakeHeapBuffer(String& other) {
+    _heapBuffer = other._heapBuffer;
+    _heapBufferSize = other._heapBufferSize;
+    _localBuffer[0] = 0;
+    _length = other._length;
+    other._heapBuffer = nullptr;
+    other._heapBufferSize = 0;
+    other._localBuffer[0] = 0;
+    other._length = 0;
 }
 
 void String::Release() {
@@ -271,6 +268,10 @@ Math::matrix44 String::AsMatrix44() const {
 }
 
 int String::FindStringIndex(const String& text, int startIndex) const {
+    // A negative start would read in front of the text.
+    if (startIndex < 0) {
+        return -1;
+    }
     int textLength = text.Length();
     const char* data = AsCharPtr();
     for (int i = startIndex; i < _length && _length - i >= textLength; i++) {

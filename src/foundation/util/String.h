@@ -122,7 +122,7 @@ public:
     int HeapBufferSize() const { return _heapBufferSize; }
     bool UsesHeapBuffer() const { return _heapBuffer != nullptr; }
 
-    // -1 when the start is at or past the end, or the text is not found.
+    // -1 when the start is negative, at or past the end, or the text is not found.
     int FindStringIndex(const String& text, int startIndex) const;
     int FindCharIndex(char c, int startIndex) const;
     bool ContainsCharFromSet(const String& charSet) const;
@@ -173,6 +173,8 @@ private:
     void AssignRangeSlow(const char* text, int length);
     void AppendRangeSlow(const char* text, int count);
     void Release();
+    // Takes the other's heap buffer and leaves the other empty; this string has none of its own.
+    void TakeHeapBuffer(String& other);
     void SetLength(int length);
 
     char* _heapBuffer = nullptr;

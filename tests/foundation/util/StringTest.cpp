@@ -192,6 +192,7 @@ TEST(StringTest, Searching) {
     EXPECT_EQ(s.FindStringIndex("bc", 5), -1);  // fewer characters left than searched for
     EXPECT_EQ(s.FindStringIndex("a", 6), -1);   // start at the end
     EXPECT_EQ(s.FindStringIndex("x", 0), -1);
+    EXPECT_EQ(s.FindStringIndex("a", -1), -1);  // a negative start reads nothing in front of the text
     EXPECT_EQ(s.FindCharIndex('c', 0), 2);
     EXPECT_EQ(s.FindCharIndex('c', 3), 5);
     EXPECT_EQ(s.FindCharIndex('x', 0), -1);
