@@ -453,10 +453,16 @@ int AttributeTable::CopyExtRow(const AttributeTable& other, int otherRowIndex, b
         if (createMissingColumns && !HasColumn(attrId)) {
             AddColumn(attrId, true);
         }
-        if (!HasColumn(attrId)) {
+        // A column the other table added in an open batch has no cells to read yet.
+        if (!HasColumn(attrId) || otherCol >= other._numLaidOutColumns) {
             continue;
         }
         const int col = GetColumnIndex(attrId);
+        // A column waiting in this table's open batch has no cells either: the
+        // copy would land in the first column's. Lay it out now; the batch stays open.
+        if (col >= _numLaidOutColumns) {
+            LayOutPendingColumns();
+        }
         switch (_columns[col].valueType) {
         case ValueType::Int: SetInt(col, dst, other.GetInt(otherCol, otherRowIndex)); break;
         case ValueType::Float: SetFloat(col, dst, other.GetFloat(otherCol, otherRowIndex)); break;

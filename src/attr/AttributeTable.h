@@ -215,7 +215,8 @@ public:
     int CopyRow(int fromRowIndex);
     // Copies the other table's row into dstRowIndex (a new row when -1) by the
     // columns the two tables share; with createMissingColumns, the other's
-    // columns this table lacks are added first, tracked as new. Returns the
+    // columns this table lacks are added first, tracked as new. Inside an open
+    // column batch the columns it writes are laid out at once. Returns the
     // destination row.
     int CopyExtRow(const AttributeTable& other, int otherRowIndex, bool createMissingColumns,
                    int dstRowIndex = -1);

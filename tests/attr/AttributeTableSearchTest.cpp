@@ -221,3 +221,35 @@ TEST(AttributeTableCopyTest, CopyExtRowCanAddTheMissingColumns) {
     EXPECT_EQ(target->GetBlob(AttrTest::BlobAttr, 1).Size(), 0);
     EXPECT_EQ(ToVector(target->GetNewRowIndices()), std::vector<int>{2});
 }
+
+TEST(AttributeTableCopyTest, CopyExtRowInsideAColumnBatchWritesTheNewColumnsCells) {
+    Ptr<AttributeTable> source = MakeSearchTable();
+    Ptr<AttributeTable> target = MakeTable({AttrTest::SevenAttr});
+    target->AddRow();
+    target->SetInt(AttrTest::SevenAttr, 0, 70);
+
+    target->BeginAddColumns();
+    target->AddColumn(AttrTest::LabelAttr, true);  // waits in the batch, not in the source
+    const int row = target->CopyExtRow(*source, 1, true);
+    target->AddColumn(AttrTest::IntTwinAttr, true);
+    EXPECT_EQ(target->EndAddColumns(), 1 + 1 + 8 + 1);
+
+    EXPECT_EQ(target->GetString(AttrTest::StringAttr, row), Util::String("apple"));
+    EXPECT_EQ(target->GetInt(AttrTest::IntAttr, row), 2);
+    EXPECT_EQ(target->GetGuid(AttrTest::GuidAttr, row), kGuidB);
+    EXPECT_EQ(target->GetInt(AttrTest::SevenAttr, row), 7);
+    EXPECT_EQ(target->GetInt(AttrTest::SevenAttr, 0), 70);
+    EXPECT_EQ(target->GetString(AttrTest::LabelAttr, 0), Util::String("dflt"));
+    EXPECT_EQ(target->GetString(AttrTest::LabelAttr, row), Util::String("dflt"));
+    EXPECT_EQ(target->GetInt(AttrTest::IntTwinAttr, row), 0);
+    EXPECT_EQ(target->GetString(AttrTest::StringAttr, 0), Util::String(""));
+
+    // A column waiting in the source's open batch has no cells to copy yet.
+    source->BeginAddColumns();
+    source->AddColumn(AttrTest::LabelAttr, true);
+    Ptr<AttributeTable> fresh = MakeTable({AttrTest::IntAttr});
+    const int freshRow = fresh->CopyExtRow(*source, 1, true);
+    source->EndAddColumns();
+    EXPECT_EQ(fresh->GetInt(AttrTest::IntAttr, freshRow), 2);
+    EXPECT_EQ(fresh->GetString(AttrTest::LabelAttr, freshRow), Util::String("dflt"));
+}
