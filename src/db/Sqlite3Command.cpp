@@ -127,6 +127,7 @@ bool Sqlite3Command::Execute() {
         valueTable->SetTrackModifications(false);
     }
     uint64_t busySinceMs = 0;
+    int schemaRetries = 0;
     for (;;) {
         const int result = sqlite3_step(_statement);
         switch (result & 0xff) {
@@ -156,12 +157,18 @@ bool Sqlite3Command::Execute() {
                 valueTable->SetTrackModifications(true);
             }
             return true;
-        case SQLITE_ERROR:
+        case SQLITE_ERROR: {
             // The legacy step reports only that something failed; the reset
             // sets the real error and its text.
-            sqlite3_reset(_statement);
+            const int error = sqlite3_reset(_statement);
+            // A schema change since the compile: the same text compiles
+            // again, with its bindings, as often as SQLite's own prepare would.
+            if ((error & 0xff) == SQLITE_SCHEMA && schemaRetries++ < kMaxSchemaRetries && Recompile()) {
+                continue;
+            }
             UpdateError();
             break;
+        }
         case SQLITE_MISUSE:
             Core::Error("Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
         default:
@@ -172,6 +179,21 @@ bool Sqlite3Command::Execute() {
         }
         return false;
     }
+}
+
+bool Sqlite3Command::Recompile() {
+    sqlite3* handle = static_cast<Sqlite3Database*>(GetDatabase().Get())->GetHandle();
+    sqlite3_stmt* fresh = nullptr;
+    if (sqlite3_prepare(handle, GetSqlText().AsCharPtr(), -1, &fresh, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(fresh);
+        return false;
+    }
+    sqlite3_transfer_bindings(_statement, fresh);
+    sqlite3_finalize(_statement);
+    _statement = fresh;
+    _resultColumns.Clear();
+    MapResultColumns(GetValueTable().Get());
+    return true;
 }
 
 void Sqlite3Command::ReadResultRow() {

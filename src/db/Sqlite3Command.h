@@ -19,7 +19,9 @@ namespace Db {
 // little-endian. A null result cell keeps its column's default.
 //
 // A failed compile or step returns false with SQLite's message in GetError;
-// a busy database is retried for kBusyRetrySec, then fails the same way.
+// a busy database is retried for kBusyRetrySec, then fails the same way. A
+// statement whose tables changed since the compile is compiled again, with
+// its bindings, when it runs.
 // Several statements in one text, misuse and unknown step results are fatal.
 class Sqlite3Command : public Command {
     CORVANE_DECLARE_CLASS(Db::Sqlite3Command);
@@ -27,6 +29,7 @@ class Sqlite3Command : public Command {
 public:
     static constexpr double kBusyRetrySec = 2.0;
     static constexpr unsigned kBusySleepMs = 5;
+    static constexpr int kMaxSchemaRetries = 50;
 
     Sqlite3Command();
 
@@ -76,6 +79,7 @@ protected:
 
 private:
     void ReadResultRow();
+    bool Recompile();
     void MapResultColumns(ValueTable* valueTable);
 
     sqlite3_stmt* _statement = nullptr;
