@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/util/String.h"
+
+namespace Db {
+
+class Database;
+class Sqlite3Factory;
+
+// The databases the game works with, and the thread's SQLite factory through
+// which every database object is made:
+// - the static database, read-only game data;
+// - the game database: first the shipped "export:db/game.db4" (for the
+//   managers to load from), then, during play, the player's working copy,
+//   which StartGame makes fresh from the shipped file and stamps with the
+//   build's version.
+// No statistic database is opened; its member stays null.
+//
+// A per-thread singleton; the server, its factory and its databases belong to
+// the thread that created them. A database that cannot be opened ends the
+// process.
+class DbServer : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(Db::DbServer);
+    CORVANE_DECLARE_SINGLETON(DbServer);
+
+public:
+    static constexpr const char* kBuildStamp = "Mon Jan 30 10:51:33 2012";
+    static constexpr const char* kShippedGameDatabase = "export:db/game.db4";
+    static constexpr const char* kVersionTable = "_Version_";
+
+    DbServer();
+
+    bool OpenStaticDatabase(const Util::String& uri);
+    // Expects the game database closed; a missing file is fatal.
+    bool OpenGameDatabase(const Util::String& uri);
+    void CloseStaticDatabase();
+    void CloseGameDatabase();
+    void CloseAll();
+    bool ReopenGameDatabase(const Util::String& uri);
+
+    // Makes a fresh working copy of the shipped game database at database
+    // (creating folder), opens it as the game database and stamps it. Both
+    // locators must lie below the "user:" folder; anything else is refused
+    // with a warning and false. A copy that cannot be deleted is fatal.
+    bool StartGame(const Util::String& folder, const Util::String& database);
+    // True when the file exists and its "_Version_" table's first row holds
+    // this build's stamp. Leaves the game database closed.
+    bool CheckVersion(const Util::String& database);
+    bool FileExists(const Util::String& uri) const;
+
+    const Ptr<Database>& GetStaticDatabase() const { return _staticDatabase; }
+    const Ptr<Database>& GetGameDatabase() const { return _gameDatabase; }
+    const Ptr<Database>& GetStatisticDatabase() const { return _statisticDatabase; }
+    const Util::String& GetBuildStamp() const { return _buildStamp; }
+
+    // The locator resolves below the "user:" folder, with no "." or ".."
+    // component that could lead out of it.
+    static bool IsBelowUserFolder(const Util::String& locator);
+
+protected:
+    ~DbServer() override;
+
+private:
+    Ptr<Database> OpenDatabase(const Util::String& uri, int accessMode, const char* failureFormat);
+    void WriteVersion();
+
+    Ptr<Sqlite3Factory> _factory;
+    Ptr<Database> _staticDatabase;
+    Ptr<Database> _gameDatabase;
+    Ptr<Database> _statisticDatabase;
+    Util::String _buildStamp;
+};
+
+} // namespace Db
