@@ -152,6 +152,7 @@ void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {
     // marks every column of a composite key (the pragma numbers them 1, 2, ...).
     Ptr<ValueTable> columns = factory->CreateValueTable();
     RunWithText("SELECT \"name\", \"pk\" > 0 AS \"pk\" FROM pragma_table_info(?)", GetName(), columns.Get());
+    int skipped = 0;
     for (int row = 0; row < columns->GetNumRows(); row++) {
         const Util::String& columnName = columns->GetString(Attr::name, row);
         const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(columnName);
@@ -160,6 +161,7 @@ void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {
                 Core::Error("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!",
                             columnName.AsCharPtr(), GetName().AsCharPtr());
             }
+            skipped++;
             continue;
         }
         const Attr::AttrId attrId(*definition);
@@ -170,6 +172,7 @@ void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {
         column.committed = true;
         AddColumn(column);
     }
+    _numSkippedColumns = skipped;
 
     Ptr<ValueTable> indexes = factory->CreateValueTable();
     RunWithText("SELECT \"name\" FROM pragma_index_list(?)", GetName(), indexes.Get());
@@ -308,7 +311,7 @@ bool Sqlite3Table::HoldsPartialRows() const {
             held++;
         }
     }
-    return held < GetNumColumns() && ValueTableKeyColumn() != -1;
+    return (held < GetNumColumns() || _numSkippedColumns > 0) && ValueTableKeyColumn() != -1;
 }
 
 Util::String Sqlite3Table::ColumnList() const {

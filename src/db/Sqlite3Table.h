@@ -75,8 +75,8 @@ private:
     // The value-table column of the primary attribute, or -1 when the table
     // has no Primary column or the value table does not hold it.
     int ValueTableKeyColumn() const;
-    // The value table lacks stored columns, so a plain insert (which replaces
-    // a stored row whole) would wipe them.
+    // The value table lacks stored columns (known or skipped ones), so a
+    // plain insert, which replaces a stored row whole, would wipe them.
     bool HoldsPartialRows() const;
     Util::String ColumnList() const;
 
@@ -96,6 +96,8 @@ private:
     Ptr<Command> _deleteCommand;
     // The insert half of the upsert: inserts the row unless its key is stored.
     Ptr<Command> _insertMissingCommand;
+    // Stored columns the layout left out because they name no attribute.
+    int _numSkippedColumns = 0;
 };
 
 } // namespace Db

@@ -186,6 +186,39 @@ TEST_F(ReaderWriterTest, PartialRowsUpdateStoredKeysAndAddNewOnes) {
               std::vector<std::string>({"1|one|10", "2|two|21", "3|-|30"}));
 }
 
+TEST_F(ReaderWriterTest, RowsKeepStoredColumnsThatNameNoAttribute) {
+    {
+        RawFile raw(Path("world.db4"));
+        raw.Exec("CREATE TABLE W (DxId INTEGER PRIMARY KEY ON CONFLICT REPLACE, DxName TEXT, EditorNote TEXT)");
+        raw.Exec("INSERT INTO W VALUES (1, 'one', 'keep me')");
+    }
+    _db = Open("world.db4", true);
+    Ptr<Writer> writer = MakeWriter("W", {Column(DxId, Column::Primary), Column(DxName, Column::Default)});
+    WriteRow(writer, 1, "ONE");
+    WriteRow(writer, 2, "two");
+    writer->Close();
+    RawFile raw(Path("world.db4"));
+    EXPECT_EQ(raw.Rows("SELECT * FROM W ORDER BY DxId"), std::vector<std::string>({"1|ONE|keep me", "2|two|-"}));
+}
+
+TEST_F(ReaderWriterTest, HandEditedCellsReadWithoutHarm) {
+    {
+        RawFile raw(Path("edited.db4"));
+        raw.Exec("CREATE TABLE E (DxId INTEGER PRIMARY KEY, DxCount INTEGER, DxName TEXT, DxFloat4 BLOB,"
+                 " DxMatrix BLOB, DxGuid BLOB, DxBool INTEGER)");
+        raw.Exec("INSERT INTO E VALUES (7, 'abc', 12345, x'0102', x'01020304', 'short', 2)");
+    }
+    _db = Open("edited.db4");
+    Ptr<Reader> reader = Read("E");
+    ASSERT_EQ(reader->GetNumRows(), 1);
+    EXPECT_EQ(reader->GetInt(DxCount), 0);
+    EXPECT_EQ(std::string(reader->GetString(DxName).AsCharPtr()), "12345");
+    EXPECT_FALSE(reader->GetBool(DxBool));
+    reader->GetFloat4(DxFloat4);
+    reader->GetMatrix44(DxMatrix);
+    reader->GetGuid(DxGuid);
+}
+
 TEST_F(ReaderWriterTest, PartialRowsWithoutAKeyAreAdded) {
     Ptr<Writer> full = MakeWriter("N", {Column(DxId, Column::Default), Column(DxName, Column::Default)});
     WriteRow(full, 1, "one");
