@@ -202,20 +202,31 @@ void Sqlite3Command::ReadResultRow() {
     const int numValues = std::min(sqlite3_data_count(_statement), _resultColumns.Size());
     for (int i = 0; i < numValues; i++) {
         const int col = _resultColumns[i];
-        if (col < 0 || sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+        if (col < 0) {
             continue;
         }
+        // A text or blob read gives null for a null cell, so those skip the
+        // type query: every call into SQLite takes the connection's mutex.
         switch (valueTable->GetColumnValueType(col)) {
         case Attr::ValueType::Int:
-            valueTable->SetInt(col, row, sqlite3_column_int(_statement, i));
+            if (sqlite3_column_type(_statement, i) != SQLITE_NULL) {
+                valueTable->SetInt(col, row, sqlite3_column_int(_statement, i));
+            }
             break;
         case Attr::ValueType::Float:
-            valueTable->SetFloat(col, row, static_cast<float>(sqlite3_column_double(_statement, i)));
+            if (sqlite3_column_type(_statement, i) != SQLITE_NULL) {
+                valueTable->SetFloat(col, row, static_cast<float>(sqlite3_column_double(_statement, i)));
+            }
             break;
         case Attr::ValueType::Bool:
-            valueTable->SetBool(col, row, sqlite3_column_int(_statement, i) == 1);
+            if (sqlite3_column_type(_statement, i) != SQLITE_NULL) {
+                valueTable->SetBool(col, row, sqlite3_column_int(_statement, i) == 1);
+            }
             break;
         case Attr::ValueType::Float4: {
+            if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+                break;
+            }
             float f[4];
             // Three floats stand for a vector with w = 0.
             const int size = sqlite3_column_bytes(_statement, i);
@@ -226,10 +237,15 @@ void Sqlite3Command::ReadResultRow() {
         }
         case Attr::ValueType::String: {
             const unsigned char* text = sqlite3_column_text(_statement, i);
-            valueTable->SetString(col, row, Util::String(text != nullptr ? reinterpret_cast<const char*>(text) : ""));
+            if (text != nullptr) {
+                valueTable->SetString(col, row, Util::String(reinterpret_cast<const char*>(text)));
+            }
             break;
         }
         case Attr::ValueType::Matrix44: {
+            if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+                break;
+            }
             float m[16];
             CopyBlobBytes(_statement, i, m, kMatrixBytes);
             valueTable->SetMatrix44(col, row,
@@ -242,6 +258,7 @@ void Sqlite3Command::ReadResultRow() {
         case Attr::ValueType::Blob: {
             const void* bytes = sqlite3_column_blob(_statement, i);
             const int size = sqlite3_column_bytes(_statement, i);
+            // Null and empty alike leave the empty default.
             if (bytes != nullptr && size > 0) {
                 Util::Blob blob;
                 blob.Set(bytes, size);
@@ -250,6 +267,9 @@ void Sqlite3Command::ReadResultRow() {
             break;
         }
         case Attr::ValueType::Guid: {
+            if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+                break;
+            }
             unsigned char bytes[Util::Guid::kSizeBytes];
             CopyBlobBytes(_statement, i, bytes, Util::Guid::kSizeBytes);
             valueTable->SetGuid(col, row, Util::Guid(bytes, Util::Guid::kSizeBytes));
