@@ -238,7 +238,9 @@ void Sqlite3Command::ReadResultRow() {
         case Attr::ValueType::String: {
             const unsigned char* text = sqlite3_column_text(_statement, i);
             if (text != nullptr) {
-                valueTable->SetString(col, row, Util::String(reinterpret_cast<const char*>(text)));
+                // Through one string kept for the purpose: its buffer is reused row after row.
+                _text = reinterpret_cast<const char*>(text);
+                valueTable->SetString(col, row, _text);
             }
             break;
         }
