@@ -13,6 +13,7 @@ namespace IO {
 namespace {
 
 constexpr int kIndentWidth = 4;
+constexpr size_t kEndPadding = 8;
 
 bool StartsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -137,7 +138,7 @@ bool XmlDocument::LoadFromStream(const Ptr<Stream>& stream, TiXmlEncoding encodi
 
     // CR LF and a lone CR both become LF; runs between them are copied whole.
     std::string text;
-    text.reserve(static_cast<size_t>(size));
+    text.reserve(static_cast<size_t>(size) + kEndPadding);
     const char* runStart = raw;
     const char* end = raw + size;
     for (const char* p = raw; p < end; p++) {
@@ -152,6 +153,10 @@ bool XmlDocument::LoadFromStream(const Ptr<Stream>& stream, TiXmlEncoding encodi
     }
     text.append(runStart, static_cast<size_t>(end - runStart));
     Memory::Free(Memory::ScratchHeap, raw);
+    // TinyXML steps over a UTF-8 lead byte's whole sequence, even when the
+    // text ends inside it; zeros behind the end stop it there instead of in
+    // whatever follows the buffer.
+    text.append(kEndPadding, '\0');
 
     _byteOrderMark = StartsWith(text.c_str(), "\xEF\xBB\xBF");
     int line = 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "io/IoTestFiles.h"
 #include "io/StreamBytes.h"
 #include "io/XmlDocument.h"
 
@@ -181,6 +182,33 @@ TEST(XmlReaderDeathTest, BadDocumentsAreFatalAndNameTheFile) {
     }
     EXPECT_EXIT(OpenXml("", nullptr), ::testing::ExitedWithCode(3),
                 "failed to open stream as XML!\nTinyXML error: Error document empty.");
+}
+
+std::string ReadFixture(const char* name) {
+    return IoTest::ReadFile(std::string(CORVANE_TEST_DATA) + "/io/" + name);
+}
+
+// Found by fuzzing: TinyXML steps over a UTF-8 lead byte's whole sequence, so
+// a lead byte at the very end of the text took the parser past its buffer.
+// Whatever the outcome, nothing may be read beyond it (the sanitizer checks).
+TEST(XmlReaderDeathTest, IncompleteCharactersAtTheEndAreReadSafely) {
+    EXPECT_EXIT(OpenXml(ReadFixture("utf8-lead-at-end.xml")), ::testing::ExitedWithCode(3),
+                "failed to open stream as XML 'file:///data/layout.xml'");
+    const std::string lineEnds(40, '\r');
+    const char* const heads[] = {"<a>", "<a>x", "<a b=\"", "<a><b", "<a><!--", "<a><![CDATA[", "<a b='1'>\r\n<c d="};
+    const char* const leads[] = {"\xC2", "\xE0", "\xEF", "\xEF\xBB", "\xF0", "\xF4\x8F\x8F"};
+    for (const char* head : heads) {
+        for (const char* lead : leads) {
+            const std::string text = std::string(head) + lineEnds + "x" + lead;
+            SCOPED_TRACE(testing::PrintToString(text));
+            Ptr<IO::MemoryStream> stream = IoTest::StreamOf(text);
+            stream->SetAccessMode(IO::Stream::ReadAccess);
+            ASSERT_TRUE(stream->Open());
+            IO::XmlDocument document;
+            EXPECT_FALSE(document.LoadFromStream(stream));
+            stream->Close();
+        }
+    }
 }
 
 TEST(XmlReaderDeathTest, MissingNodesAndAttributesAreFatal) {
