@@ -4,9 +4,11 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/FilterSet.h"
+#include "db/Reader.h"
 #include "db/Relation.h"
 #include "db/Table.h"
 #include "db/ValueTable.h"
+#include "db/Writer.h"
 #include "foundation/core/Debug.h"
 #include "foundation/core/Factory.h"
 
@@ -44,6 +46,14 @@ Ptr<Command> DbFactory::CreateCommand() {
 
 Ptr<Relation> DbFactory::CreateRelation() {
     return Relation::Create();
+}
+
+Ptr<Reader> DbFactory::CreateReader() {
+    return Reader::Create();
+}
+
+Ptr<Writer> DbFactory::CreateWriter() {
+    return Writer::Create();
 }
 
 Ptr<Dataset> DbFactory::CreateDataset() {

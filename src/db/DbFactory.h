@@ -10,16 +10,17 @@ class Command;
 class Database;
 class Dataset;
 class FilterSet;
+class Reader;
 class Relation;
 class Table;
 class ValueTable;
+class Writer;
 
 // Makes every object of the database layer, so that its users never name
 // the storage engine. A per-thread singleton: the object constructed on a
 // thread is that thread's Instance() until it is destroyed. The base class
 // makes only what needs no storage engine; the rest are fatal stubs the
 // SQLite factory overrides.
-// TODO: CreateReader and CreateWriter join once Db::Reader and Db::Writer exist.
 class DbFactory : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(Db::DbFactory);
     CORVANE_DECLARE_SINGLETON(DbFactory);
@@ -31,6 +32,8 @@ public:
     virtual Ptr<Database> CreateDatabase();
     virtual Ptr<Command> CreateCommand();
     virtual Ptr<Relation> CreateRelation();
+    virtual Ptr<Reader> CreateReader();
+    virtual Ptr<Writer> CreateWriter();
     virtual Ptr<Dataset> CreateDataset();
     virtual Ptr<ValueTable> CreateValueTable();
     virtual Ptr<FilterSet> CreateFilterSet();

@@ -11,11 +11,13 @@
 #include "db/Dataset.h"
 #include "db/DbFactory.h"
 #include "db/FilterSet.h"
+#include "db/Reader.h"
 #include "db/Relation.h"
 #include "db/Sqlite3Command.h"
 #include "db/Sqlite3Factory.h"
 #include "db/Table.h"
 #include "db/ValueTable.h"
+#include "db/Writer.h"
 
 namespace {
 
@@ -138,6 +140,8 @@ TEST_F(DbObjectModelTest, StubsOfTheBaseClassesAreFatal) {
     Ptr<Db::DbFactory> factory = Db::DbFactory::Create();
     EXPECT_TRUE(factory->CreateValueTable().IsValid());
     EXPECT_TRUE(factory->CreateRelation().IsValid());
+    EXPECT_TRUE(factory->CreateReader().IsValid());
+    EXPECT_TRUE(factory->CreateWriter().IsValid());
     Ptr<Db::Database> db = Db::Database::Create();
     Ptr<Db::Table> table = Db::Table::Create();
     struct Case {
