@@ -1,0 +1,58 @@
+#include "io/StreamReader.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/core/Factory.h"
+#include "io/StreamBytes.h"
+#include "io/StreamWriter.h"
+
+namespace {
+
+using Util::String;
+
+TEST(StreamReaderTest, ReadersAndWritersAreCreatedByName) {
+    struct Case { const char* name; const char* fourCC; const char* parent; };
+    const Case cases[] = {
+        {"IO::StreamReader", "STRR", "Core::RefCounted"},
+        {"IO::BinaryReader", "BINR", "IO::StreamReader"},
+        {"IO::TextReader", "TXTR", "IO::StreamReader"},
+        {"IO::StreamWriter", "STWR", "Core::RefCounted"},
+        {"IO::TextWriter", "TXTW", "IO::StreamWriter"},
+        {"IO::XmlReader", "XMLR", "IO::StreamReader"},
+        {"IO::XmlWriter", "XMLW", "IO::StreamWriter"},
+        {"IO::ExcelXmlReader", "EXRD", "IO::StreamReader"},
+        {"IO::LogFileConsoleHandler", "LFCH", "IO::ConsoleHandler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(String(c.name));
+        ASSERT_NE(rtti, nullptr);
+        EXPECT_EQ(rtti->GetFourCC(), Util::FourCC::FromString(c.fourCC));
+        EXPECT_EQ(rtti->GetParent()->GetName(), String(c.parent));
+        Ptr<Core::RefCounted> object = Core::Factory::Instance()->Create(String(c.name));
+        EXPECT_TRUE(object->IsInstanceOf(*rtti));
+    }
+}
+
+TEST(StreamReaderTest, OpensForReadingAndWritersForWriting) {
+    Ptr<IO::MemoryStream> stream = IoTest::StreamOf("abc");
+    Ptr<IO::StreamReader> reader = IO::StreamReader::Create();
+    EXPECT_FALSE(reader->HasStream());
+    reader->SetStream(stream);
+    stream->SetAccessMode(IO::Stream::ReadWriteAccess);
+    ASSERT_TRUE(reader->Open());
+    EXPECT_EQ(stream->GetAccessMode(), IO::Stream::ReadAccess);
+    EXPECT_FALSE(reader->Eof());
+    reader->Close();
+    EXPECT_FALSE(stream->IsOpen());
+
+    Ptr<IO::StreamWriter> writer = IO::StreamWriter::Create();
+    writer->SetStream(stream);
+    ASSERT_TRUE(writer->Open());
+    EXPECT_EQ(stream->GetAccessMode(), IO::Stream::WriteAccess);
+    writer->Close();
+    EXPECT_FALSE(stream->IsOpen());
+    EXPECT_FALSE(writer->IsOpen());
+}
+
+} // namespace
