@@ -2,7 +2,6 @@
 
 #include "foundation/core/Debug.h"
 #include "io/ArchiveFileSystemBase.h"
-#include "io/Stream.h"
 #include "io/ZipFileFunc.h"
 #include "io/ZipFileStream.h"
 
@@ -74,7 +73,8 @@ bool ZipArchive::Setup(const URI& uri) {
     if (probe == nullptr) {
         return false;
     }
-    const int32_t fileSize = static_cast<Stream*>(probe)->GetSize();
+    tirrel3_seek_file_func(nullptr, probe, 0, ZLIB_FILEFUNC_SEEK_END);
+    const long fileSize = tirrel3_tell_file_func(nullptr, probe);
     _zipFileSizeBytes = fileSize > 0 ? fileSize : 0;
     tirrel3_close_file_func(nullptr, probe);
 

@@ -3,15 +3,90 @@
 #include "foundation/core/Debug.h"
 #include "io/FileStream.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 
 namespace IO {
 
 namespace {
 
-Stream* AsStream(voidpf stream) {
-    return static_cast<Stream*>(stream);
+// minizip 1.1 reads every header field a byte at a time. Straight on a file
+// stream that is a system call per byte, some 150 for each entry opened, so
+// the handle minizip holds is the file stream with a read-ahead block: tell
+// and seek only move the position, and the stream is read a block at a time.
+class ArchiveFile {
+public:
+    static constexpr int32_t kBlockSize = 4096;
+
+    explicit ArchiveFile(const Ptr<Stream>& stream) : _stream(stream) {}
+    ~ArchiveFile() { _stream->Close(); }
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    int64_t GetPosition() const { return _position; }
+    int64_t GetSize() const { return _stream->GetSize(); }
+    void SetPosition(int64_t position) { _position = position; }
+
+    int64_t Read(unsigned char* buffer, int64_t size) {
+        int64_t done = 0;
+        while (done < size) {
+            const int64_t offset = _position - _blockStart;
+            if (offset >= 0 && offset < _blockLength) {
+                const int64_t count = std::min(size - done, _blockLength - offset);
+                std::memcpy(buffer + done, _block + offset, static_cast<size_t>(count));
+                done += count;
+                _position += count;
+                continue;
+            }
+            // A large read goes straight into the caller's buffer.
+            const int64_t left = size - done;
+            if (left >= kBlockSize) {
+                const int32_t count = ReadAt(_position, buffer + done, static_cast<int32_t>(left));
+                done += count;
+                _position += count;
+                break;
+            }
+            _blockStart = _position;
+            _blockLength = ReadAt(_position, _block, kBlockSize);
+            if (_blockLength == 0) {
+                break;
+            }
+        }
+        return done;
+    }
+
+private:
+    int32_t ReadAt(int64_t position, unsigned char* buffer, int32_t count) {
+        if (position > INT32_MAX) {
+            return 0;
+        }
+        // Only this object moves the stream, so it knows where the stream is
+        // without asking the file system.
+        if (_streamPosition != position) {
+            _stream->Seek(static_cast<int32_t>(position), Stream::Begin);
+            _streamPosition = position;
+        }
+        const int32_t bytesRead = _stream->Read(buffer, count);
+        if (bytesRead <= 0) {
+            // Position unknown after a failed read: seek before the next one.
+            _streamPosition = -1;
+            return 0;
+        }
+        _streamPosition += bytesRead;
+        return bytesRead;
+    }
+
+    Ptr<Stream> _stream;
+    int64_t _position = 0;
+    int64_t _streamPosition = 0;
+    int64_t _blockStart = 0;
+    int64_t _blockLength = 0;
+    unsigned char _block[kBlockSize];
+};
+
+ArchiveFile* AsFile(voidpf stream) {
+    return static_cast<ArchiveFile*>(stream);
 }
 
 } // namespace
@@ -36,15 +111,13 @@ voidpf tirrel3_open_file_func(voidpf, const char* fileName, int) {
     URI uri;
     uri.SetScheme("file");
     uri.SetLocalPath(fileName);
-    FileStream* stream = FileStream::Create();
-    stream->AddRef();
+    Ptr<FileStream> stream = FileStream::Create();
     stream->SetAccessMode(Stream::ReadAccess);
     stream->SetURI(uri);
     if (!stream->Open()) {
-        stream->Release();
         return nullptr;
     }
-    return stream;
+    return new ArchiveFile(stream.Cast<Stream>());
 }
 
 uLong tirrel3_read_file_func(voidpf, voidpf stream, void* buffer, uLong size) {
@@ -54,8 +127,7 @@ uLong tirrel3_read_file_func(voidpf, voidpf stream, void* buffer, uLong size) {
     // A stream counts in 32-bit signed sizes; a larger request reads short,
     // which minizip takes for the error it is.
     const uLong count = size > static_cast<uLong>(INT32_MAX) ? static_cast<uLong>(INT32_MAX) : size;
-    const int32_t bytesRead = AsStream(stream)->Read(buffer, static_cast<int32_t>(count));
-    return bytesRead > 0 ? static_cast<uLong>(bytesRead) : 0;
+    return static_cast<uLong>(AsFile(stream)->Read(static_cast<unsigned char*>(buffer), static_cast<int64_t>(count)));
 }
 
 uLong tirrel3_write_file_func(voidpf, voidpf, const void*, uLong) {
@@ -66,35 +138,39 @@ long tirrel3_tell_file_func(voidpf, voidpf stream) {
     if (stream == nullptr) {
         return -1;
     }
-    return AsStream(stream)->GetPosition();
+    return static_cast<long>(AsFile(stream)->GetPosition());
 }
 
 long tirrel3_seek_file_func(voidpf, voidpf stream, uLong offset, int origin) {
     if (stream == nullptr) {
         return -1;
     }
-    Stream::SeekOrigin streamOrigin;
+    ArchiveFile* file = AsFile(stream);
+    int64_t base = 0;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
-        streamOrigin = Stream::Begin;
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-        streamOrigin = Stream::Current;
+        base = file->GetPosition();
         break;
     case ZLIB_FILEFUNC_SEEK_END:
-        streamOrigin = Stream::End;
+        base = file->GetSize();
         break;
     default:
         return -1;
     }
     // uLong is 64 bits here: a backward move arrives as its two's complement.
-    // An offset outside a stream's 32-bit range (a corrupt archive pointing far
-    // beyond any file) fails instead of wrapping to a wrong position.
+    // A position outside a stream's 32-bit range (a corrupt archive pointing
+    // far beyond any file) fails instead of wrapping to a wrong position.
     const int64_t signedOffset = static_cast<int64_t>(offset);
-    if (signedOffset > INT32_MAX || signedOffset < INT32_MIN || (streamOrigin == Stream::Begin && signedOffset < 0)) {
+    if (signedOffset > INT32_MAX || signedOffset < INT32_MIN) {
         return -1;
     }
-    AsStream(stream)->Seek(static_cast<int32_t>(signedOffset), streamOrigin);
+    const int64_t position = base + signedOffset;
+    if (position < 0 || position > INT32_MAX) {
+        return -1;
+    }
+    file->SetPosition(position);
     return 0;
 }
 
@@ -102,9 +178,7 @@ int tirrel3_close_file_func(voidpf, voidpf stream) {
     if (stream == nullptr) {
         return -1;
     }
-    Stream* fileStream = AsStream(stream);
-    fileStream->Close();
-    fileStream->Release();
+    delete AsFile(stream);
     return 0;
 }
 

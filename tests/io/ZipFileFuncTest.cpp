@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "io/IoSandbox.h"
@@ -66,6 +67,34 @@ TEST_F(ZipFileFuncTest, ReadTellAndSeek) {
     }
     ASSERT_EQ(Seek(8, ZLIB_FILEFUNC_SEEK_SET), 0);
     EXPECT_EQ(_table.zread_file(_table.opaque, _stream, buffer, 16), 2u);
+}
+
+TEST_F(ZipFileFuncTest, ReadsAnyRangeWhateverWasReadAhead) {
+    // Reads are served from a read-ahead block: ranges across its edges, from
+    // inside it after a seek, and larger than it must all give the file's bytes.
+    const std::string bytes = IoTest::PatternBytes(20000);
+    ASSERT_TRUE(IoTest::WriteFile(_sandbox / "big.bin", bytes));
+    voidpf big = _table.zopen_file(_table.opaque, (_sandbox / "big.bin").c_str(), ZLIB_FILEFUNC_MODE_READ);
+    ASSERT_NE(big, nullptr);
+    struct Case {
+        long position;
+        uLong size;
+    };
+    const Case cases[] = {
+        {0, 1}, {1, 1}, {2, 4}, {4090, 12}, {4095, 1}, {4096, 1}, {100, 5000}, {30, 2},
+        {8000, 9000}, {19990, 100}, {19999, 1}, {20000, 1}, {0, 20000}, {3, 4094},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << " + " << c.size);
+        ASSERT_EQ(_table.zseek_file(_table.opaque, big, static_cast<uLong>(c.position), ZLIB_FILEFUNC_SEEK_SET), 0);
+        std::string read(c.size, '\0');
+        const uLong count = _table.zread_file(_table.opaque, big, read.data(), c.size);
+        const size_t expected = std::min<size_t>(c.size, bytes.size() - static_cast<size_t>(c.position));
+        ASSERT_EQ(count, expected);
+        EXPECT_EQ(read.substr(0, count), bytes.substr(static_cast<size_t>(c.position), count));
+        EXPECT_EQ(_table.ztell_file(_table.opaque, big), c.position + static_cast<long>(count));
+    }
+    EXPECT_EQ(_table.zclose_file(_table.opaque, big), 0);
 }
 
 TEST_F(ZipFileFuncTest, NullStreamsAndMissingFiles) {
