@@ -1,7 +1,6 @@
 #include "io/XmlDocument.h"
 
 #include "foundation/core/Debug.h"
-#include "foundation/memory/Memory.h"
 #include "io/Stream.h"
 #include "io/TextWriter.h"
 
@@ -20,18 +19,48 @@ bool StartsWith(const char* text, const char* prefix) {
 }
 
 // Moves past the next occurrence of the end mark, or to the end of the text.
-const char* SkipPast(const char* p, const char* endMark, int& line) {
-    const size_t length = std::strlen(endMark);
-    while (*p != 0) {
-        if (std::strncmp(p, endMark, length) == 0) {
-            return p + length;
-        }
-        if (*p == '\n') {
-            line++;
-        }
-        p++;
+const char* SkipPast(const char* p, const char* endMark) {
+    const char* found = std::strstr(p, endMark);
+    return found != nullptr ? found + std::strlen(endMark) : p + std::strlen(p);
+}
+
+int CountLines(const char* begin, const char* end) {
+    int lines = 1;
+    for (const char* p = begin; p < end; p++) {
+        lines += *p == '\n';
     }
-    return p;
+    return lines;
+}
+
+// Turns CR LF and a lone CR into LF, in place; returns the new length.
+size_t NormaliseLineEnds(char* text, size_t length) {
+    char* cr = static_cast<char*>(std::memchr(text, '\r', length));
+    if (cr == nullptr) {
+        return length;
+    }
+    const char* end = text + length;
+    char* out = cr;
+    const char* in = cr;
+    while (in < end) {
+        // A run up to the next CR is moved whole.
+        const char* next = static_cast<const char*>(std::memchr(in, '\r', static_cast<size_t>(end - in)));
+        if (next == nullptr) {
+            next = end;
+        }
+        if (out != in) {
+            std::memmove(out, in, static_cast<size_t>(next - in));
+        }
+        out += next - in;
+        if (next == end) {
+            break;
+        }
+        *out++ = '\n';
+        in = next + 1;
+        if (in < end && *in == '\n') {
+            in++;
+        }
+    }
+    return static_cast<size_t>(out - text);
 }
 
 void WriteIndent(TextWriter& writer, int depth) {
@@ -54,39 +83,29 @@ void WriteEncoded(TextWriter& writer, const std::string& text) {
 
 } // namespace
 
-int XmlDocument::MeasureNesting(const char* p, int limit, int& outLine) {
+int XmlDocument::MeasureNesting(const char* text, int limit, int& outLine) {
     int depth = 0;
     int maxDepth = 0;
-    int line = 1;
-    while (*p != 0) {
-        if (*p != '<') {
-            if (*p == '\n') {
-                line++;
-            }
-            p++;
-            continue;
-        }
+    const char* p = text;
+    while ((p = std::strchr(p, '<')) != nullptr) {
         if (StartsWith(p, "<!--")) {
-            p = SkipPast(p + 4, "-->", line);
+            p = SkipPast(p + 4, "-->");
         } else if (StartsWith(p, "<![CDATA[")) {
-            p = SkipPast(p + 9, "]]>", line);
+            p = SkipPast(p + 9, "]]>");
         } else if (p[1] == '?' || p[1] == '!') {
-            p = SkipPast(p + 2, ">", line);
+            p = SkipPast(p + 2, ">");
         } else if (p[1] == '/') {
-            p = SkipPast(p + 2, ">", line);
+            p = SkipPast(p + 2, ">");
             if (depth > 0) {
                 depth--;
             }
         } else {
             // A start tag runs to the first '>' outside a quoted value.
-            p++;
+            const char* tag = p++;
             char quote = 0;
             bool emptyElement = false;
             while (*p != 0) {
                 const char c = *p;
-                if (c == '\n') {
-                    line++;
-                }
                 if (quote != 0) {
                     if (c == quote) {
                         quote = 0;
@@ -103,7 +122,7 @@ int XmlDocument::MeasureNesting(const char* p, int limit, int& outLine) {
             if (!emptyElement && ++depth > maxDepth) {
                 maxDepth = depth;
                 if (maxDepth > limit) {
-                    outLine = line;
+                    outLine = CountLines(text, tag);
                     return maxDepth;
                 }
             }
@@ -127,36 +146,17 @@ bool XmlDocument::LoadFromStream(const Ptr<Stream>& stream, TiXmlEncoding encodi
         SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    char* raw = static_cast<char*>(Memory::Alloc(Memory::ScratchHeap, static_cast<size_t>(size) + 1));
-    const int32_t count = stream->Read(raw, size);
-    if (count < size) {
-        Memory::Free(Memory::ScratchHeap, raw);
-        SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    raw[size] = 0;
-
-    // CR LF and a lone CR both become LF; runs between them are copied whole.
-    std::string text;
-    text.reserve(static_cast<size_t>(size) + kEndPadding);
-    const char* runStart = raw;
-    const char* end = raw + size;
-    for (const char* p = raw; p < end; p++) {
-        if (*p == '\r') {
-            text.append(runStart, static_cast<size_t>(p - runStart));
-            text.push_back('\n');
-            if (p + 1 < end && p[1] == '\n') {
-                p++;
-            }
-            runStart = p + 1;
-        }
-    }
-    text.append(runStart, static_cast<size_t>(end - runStart));
-    Memory::Free(Memory::ScratchHeap, raw);
     // TinyXML steps over a UTF-8 lead byte's whole sequence, even when the
     // text ends inside it; zeros behind the end stop it there instead of in
     // whatever follows the buffer.
-    text.append(kEndPadding, '\0');
+    std::string text(static_cast<size_t>(size) + kEndPadding, '\0');
+    const int32_t count = stream->Read(text.data(), size);
+    if (count < size) {
+        SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    const size_t length = NormaliseLineEnds(text.data(), static_cast<size_t>(size));
+    std::memset(text.data() + length, 0, kEndPadding);
 
     _byteOrderMark = StartsWith(text.c_str(), "\xEF\xBB\xBF");
     int line = 0;
