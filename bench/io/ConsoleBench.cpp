@@ -6,6 +6,7 @@
 #include "foundation/core/Ptr.h"
 #include "io/IoServer.h"
 #include "io/LogFileConsoleHandler.h"
+#include "platform/FileSystem.h"
 #include "platform/SystemFolders.h"
 
 #include <benchmark/benchmark.h>
@@ -32,10 +33,17 @@ void BM_ConsoleLogLines(benchmark::State& state) {
         }
     }
     console->Close();
+    console = nullptr;
+    server = nullptr;
+    const std::string logFolder = folder + "/appdata/Quellant/game";
+    Platform::FileSystem::DeleteFile((logFolder + "/game.txt").c_str());
+    for (const std::string& f : {logFolder, folder + "/appdata/Quellant", folder + "/appdata", folder}) {
+        Platform::FileSystem::DeleteDirectory(f.c_str());
+    }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLines);
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLines,
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ConsoleLogLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConsoleLogLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
