@@ -245,4 +245,19 @@ void BM_OpenGameDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenGameDatabase)->Unit(benchmark::kMillisecond);
 
+// The same with the SQLite tables, which read every stored layout.
+void BM_OpenGameDatabaseWithLayouts(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    fixture.factory = nullptr;
+    Ptr<Db::Sqlite3Factory> factory = Db::Sqlite3Factory::Create();
+    for (auto _ : state) {
+        Ptr<Db::Sqlite3Database> db = fixture.Open(fixture.gamePath);
+        benchmark::DoNotOptimize(db->GetNumTables());
+        db->Close();
+    }
+    factory = nullptr;
+    fixture.factory = new NamedOnlyFactory();
+}
+BENCHMARK(BM_OpenGameDatabaseWithLayouts)->Unit(benchmark::kMillisecond);
+
 } // namespace
