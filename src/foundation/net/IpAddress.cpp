@@ -1,7 +1,6 @@
 #include "foundation/net/IpAddress.h"
 
 #include "foundation/net/Win360Socket.h"
-// Only the URI's inline accessors are used: the foundation does not link the IO layer.
 #include "io/URI.h"
 
 #include <cstring>
