@@ -102,8 +102,12 @@ bool Sqlite3Database::Open() {
         Core::Confirm("%s", message.AsCharPtr());
         return FailOpen(error, false);
     }
+    // A double-quoted name that is no column must fail to compile, not turn
+    // into a text literal that silently matches nothing or everything.
     if (sqlite3_busy_timeout(_handle, _busyTimeout) != SQLITE_OK ||
-        sqlite3_extended_result_codes(_handle, 1) != SQLITE_OK) {
+        sqlite3_extended_result_codes(_handle, 1) != SQLITE_OK ||
+        sqlite3_db_config(_handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(_handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) != SQLITE_OK) {
         return FailOpen(Util::String(sqlite3_errmsg(_handle)), true);
     }
 

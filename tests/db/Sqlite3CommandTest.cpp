@@ -271,6 +271,15 @@ TEST_F(Sqlite3CommandTest, ReportsErrorsWithSqlitesText) {
     EXPECT_EQ(Raw("SELECT count(*) FROM U"), "2");
 }
 
+// A quoted name the table lacks must not turn into a text literal that
+// silently matches nothing (or everything).
+TEST_F(Sqlite3CommandTest, QuotedUnknownColumnFailsToCompile) {
+    Ptr<Command> command = NewCommand();
+    EXPECT_FALSE(command->Compile(_db, "SELECT * FROM T WHERE \"NoSuchColumn\" = 'NoSuchColumn'", nullptr));
+    EXPECT_NE(std::string(command->GetError().AsCharPtr()).find("no such column"), std::string::npos)
+        << command->GetError().AsCharPtr();
+}
+
 TEST_F(Sqlite3CommandTest, PreparedStatementsOutliveSchemaChanges) {
     Ptr<Command> insert = NewCommand();
     ASSERT_TRUE(insert->Compile(_db, "INSERT INTO T (Db1Int, Db1String) VALUES (?, ?)", nullptr));
