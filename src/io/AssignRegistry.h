@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/core/RefCounted.h"
+#include "foundation/threading/CriticalSection.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/FixedArray.h"
 #include "foundation/util/KeyValuePair.h"
 #include "foundation/util/String.h"
 #include "io/Assign.h"
 #include "io/URI.h"
-#include "platform/RecursiveMutex.h"
 
 #include <atomic>
 
@@ -70,7 +70,7 @@ private:
     static std::atomic<AssignRegistry*> _instance;
 
     bool _isValid = false;
-    mutable Platform::RecursiveMutex _critSect;
+    mutable Core::CriticalSection _critSect;
     Util::FixedArray<Bucket> _assignTable;
 };
 

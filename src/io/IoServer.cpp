@@ -3,6 +3,7 @@
 #include "foundation/core/Debug.h"
 #include "foundation/core/SystemInfo.h"
 #include "foundation/memory/Memory.h"
+#include "foundation/threading/CriticalSection.h"
 #include "foundation/util/Crc.h"
 #include "io/Archive.h"
 #include "io/ArchiveFileSystem.h"
@@ -11,7 +12,6 @@
 #include "io/ScopedLock.h"
 #include "io/Win360FSWrapper.h"
 #include "io/ZipFileStream.h"
-#include "platform/RecursiveMutex.h"
 
 namespace IO {
 
@@ -23,20 +23,22 @@ namespace {
 
 // Each lock serialises the creation (and the last release) of one shared
 // object, so that servers built at once on two threads share one. The
-// archive lock also covers the mounting of the standard archives.
-Platform::RecursiveMutex& AssignRegistryCreationLock() {
-    static Platform::RecursiveMutex lock;
-    return lock;
+// archive lock also covers the mounting of the standard archives. Created on
+// first use and never destroyed: a server released during process exit still
+// finds its lock.
+Core::CriticalSection& AssignRegistryCreationLock() {
+    static Core::CriticalSection* lock = new Core::CriticalSection();
+    return *lock;
 }
 
-Platform::RecursiveMutex& SchemeRegistryCreationLock() {
-    static Platform::RecursiveMutex lock;
-    return lock;
+Core::CriticalSection& SchemeRegistryCreationLock() {
+    static Core::CriticalSection* lock = new Core::CriticalSection();
+    return *lock;
 }
 
-Platform::RecursiveMutex& ArchiveCreationLock() {
-    static Platform::RecursiveMutex lock;
-    return lock;
+Core::CriticalSection& ArchiveCreationLock() {
+    static Core::CriticalSection* lock = new Core::CriticalSection();
+    return *lock;
 }
 
 // Guarded by the archive creation lock.

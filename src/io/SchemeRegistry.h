@@ -2,10 +2,10 @@
 
 #include "foundation/core/RefCounted.h"
 #include "foundation/core/Rtti.h"
+#include "foundation/threading/CriticalSection.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/String.h"
-#include "platform/RecursiveMutex.h"
 
 #include <atomic>
 
@@ -45,7 +45,7 @@ protected:
 private:
     static std::atomic<SchemeRegistry*> _instance;
 
-    mutable Platform::RecursiveMutex _critSect;
+    mutable Core::CriticalSection _critSect;
     Util::Dictionary<Util::String, const Core::Rtti*> _schemeTable;
     bool _isValid = false;
 };

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "platform/RecursiveMutex.h"
+#include "foundation/threading/CriticalSection.h"
 
 namespace IO {
 
-// Holds a recursive lock for one scope.
-// TODO: switch the IO locks to Core::CriticalSection and its scope guard once
-// the threads work is on main; only recursive Lock/Unlock is relied on.
+// Holds a critical section for one scope. The section is recursive, so a
+// locked operation may call others that take the same lock.
 class ScopedLock {
 public:
-    explicit ScopedLock(Platform::RecursiveMutex& mutex) : _mutex(mutex) { _mutex.Lock(); }
-    ~ScopedLock() { _mutex.Unlock(); }
+    explicit ScopedLock(Core::CriticalSection& critSect) : _critSect(critSect) { _critSect.Enter(); }
+    ~ScopedLock() { _critSect.Leave(); }
     ScopedLock(const ScopedLock&) = delete;
     ScopedLock& operator=(const ScopedLock&) = delete;
 
 private:
-    Platform::RecursiveMutex& _mutex;
+    Core::CriticalSection& _critSect;
 };
 
 } // namespace IO

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/core/Ptr.h"
 #include "foundation/util/Crc.h"
@@ -59,6 +61,40 @@ TEST_F(IoServerTest, IsTheThreadsServerAndSharesTheRegistries) {
 
     _server = nullptr;
     EXPECT_EQ(IoServer::Instance(), nullptr);
+    EXPECT_FALSE(IO::AssignRegistry::HasInstance());
+    EXPECT_FALSE(IO::SchemeRegistry::HasInstance());
+}
+
+TEST(IoServerThreadsTest, ServersBuiltAtOnceShareOneSetOfRegistries) {
+    IoTest::Sandbox sandbox;
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    // Every thread holds its server until all have looked at the registries.
+    std::latch looked(kThreads);
+    IO::AssignRegistry* assigns[kThreads] = {};
+    IO::SchemeRegistry* schemes[kThreads] = {};
+    bool resolved[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; i++) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            Ptr<IoServer> server = IoServer::Create();
+            assigns[i] = IO::AssignRegistry::Instance();
+            schemes[i] = IO::SchemeRegistry::Instance();
+            resolved[i] = URI("export:db/game.db4").Scheme() == "file";
+            looked.arrive_and_wait();
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int i = 0; i < kThreads; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(assigns[i], nullptr);
+        EXPECT_EQ(assigns[i], assigns[0]);
+        EXPECT_EQ(schemes[i], schemes[0]);
+        EXPECT_TRUE(resolved[i]);  // never a registry that is not set up yet
+    }
     EXPECT_FALSE(IO::AssignRegistry::HasInstance());
     EXPECT_FALSE(IO::SchemeRegistry::HasInstance());
 }
