@@ -1,5 +1,6 @@
 #include "io/AssignRegistry.h"
 
+#include "foundation/core/CoreServer.h"
 #include "foundation/core/Debug.h"
 #include "io/ScopedLock.h"
 #include "io/Win360FSWrapper.h"
@@ -48,10 +49,9 @@ constexpr ProjectAssign kProjectAssigns[] = {
     {"fnt", "export_win32:fonts"},
 };
 
-// The root of the project assigns.
-// TODO: take it from the core server's root directory once the core server is
-// on main; the engine never sets it to anything but "home:".
-constexpr const char* kRootDirectory = "home:";
+// The core server's default root, for a registry set up on a thread that has
+// no core server (the IO thread, tools, tests).
+constexpr const char* kDefaultRootDirectory = "home:";
 
 // A path ending in ":" or ":/" is a bare prefix: the rest follows it directly.
 bool JoinsWithoutSeparator(const Util::String& path) {
@@ -109,7 +109,9 @@ void AssignRegistry::SetupSystemAssigns() {
 
 void AssignRegistry::SetupProjectAssigns() {
     ScopedLock lock(_critSect);
-    SetAssign(Assign("root", kRootDirectory));
+    const Util::String root = Core::CoreServer::HasInstance() ? Core::CoreServer::Instance()->GetRootDirectory()
+                                                              : Util::String(kDefaultRootDirectory);
+    SetAssign(Assign("root", root));
     for (const ProjectAssign& assign : kProjectAssigns) {
         SetAssign(Assign(assign.name, assign.path));
     }

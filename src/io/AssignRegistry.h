@@ -33,7 +33,8 @@ public:
     static AssignRegistry* Instance() { return _instance.load(std::memory_order_acquire); }
     static bool HasInstance() { return Instance() != nullptr; }
 
-    // Sets the system assigns, then the project assigns.
+    // Sets the system assigns, then the project assigns. "root" is the calling
+    // thread's core server's root directory, "home:" when it has none.
     void Setup();
     void Discard();
     bool IsValid() const { return _isValid; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/core/CoreServer.h"
 #include "foundation/core/Ptr.h"
 #include "io/Assign.h"
 #include "io/IoSandbox.h"
@@ -149,6 +150,23 @@ TEST(AssignRegistryTest, SystemAndProjectAssignsLeadToTheDataRoot) {
     // Through a URI the locator becomes the native path.
     const IO::URI uri = assigns->ResolveAssigns(IO::URI("export:db/game.db4"));
     EXPECT_EQ(uri.GetHostAndLocalPath(), String(temp.Path().c_str()) + String("/export/db/game.db4"));
+}
+
+TEST(AssignRegistryTest, RootIsTheCoreServersRootDirectory) {
+    IoTest::Sandbox temp;
+    const String home = String("file:///") + String(temp.Path().c_str());
+    Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
+    {
+        Ptr<AssignRegistry> assigns = AssignRegistry::Create();
+        assigns->Setup();
+        EXPECT_EQ(assigns->GetAssign("root"), String("home:"));
+    }
+    coreServer->SetRootDirectory("home:game");
+    Ptr<AssignRegistry> assigns = AssignRegistry::Create();
+    assigns->Setup();
+    EXPECT_EQ(assigns->GetAssign("root"), String("home:game"));
+    EXPECT_EQ(assigns->ResolveAssignsInString("export:texts"), home + String("/game/export/texts"));
+    EXPECT_EQ(assigns->ResolveAssignsInString("tex:x.dds"), home + String("/game/export_win32/textures/x.dds"));
 }
 
 } // namespace
