@@ -249,6 +249,12 @@ bool IoServer::CopyFile(const URI& from, const URI& to) const {
     if (FileExists(to)) {
         SetReadOnly(to, false);
     }
+    // Opening the target for writing would empty the source before a byte is
+    // read. The target already holds the source's bytes: nothing to do.
+    if (source.Scheme() == "file" && to.Scheme() == "file" &&
+        Win360FSWrapper::IsSameFile(source.GetHostAndLocalPath(), to.GetHostAndLocalPath())) {
+        return true;
+    }
 
     Ptr<Stream> sourceStream = CreateStream(source);
     sourceStream->SetAccessMode(Stream::ReadAccess);

@@ -60,7 +60,8 @@ public:
     // One empty directory.
     bool DeleteDirectory(const URI& uri) const;
     // Copies in 1 MiB blocks, out of a mounted archive when one holds the
-    // source; a read-only target is made writable and overwritten.
+    // source; a read-only target is made writable and overwritten. A file
+    // copied onto itself (by any path or link) is left as it is.
     bool CopyFile(const URI& from, const URI& to) const;
     // The engine's CRC-32 of the file's bytes (0 for an empty file).
     uint32_t ComputeFileCrc(const URI& uri) const;

@@ -135,6 +135,10 @@ bool Win360FSWrapper::DirectoryExists(const Util::String& path) {
     return Platform::FileSystem::DirectoryExists(NativePath(path).Get());
 }
 
+bool Win360FSWrapper::IsSameFile(const Util::String& a, const Util::String& b) {
+    return Platform::FileSystem::IsSameFile(NativePath(a).Get(), NativePath(b).Get());
+}
+
 void Win360FSWrapper::SetReadOnly(const Util::String& path, bool readOnly) {
     Platform::FileSystem::SetReadOnly(NativePath(path).Get(), readOnly);
 }

@@ -46,6 +46,8 @@ public:
 
     static bool FileExists(const Util::String& path);
     static bool DirectoryExists(const Util::String& path);
+    // Both paths exist and name one file, whatever the spelling or link.
+    static bool IsSameFile(const Util::String& a, const Util::String& b);
     static void SetReadOnly(const Util::String& path, bool readOnly);
     // A path that cannot be queried counts as read-only.
     static bool IsReadOnly(const Util::String& path);

@@ -104,6 +104,12 @@ bool FileSystem::DirectoryExists(const char* path) {
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool FileSystem::IsSameFile(const char* a, const char* b) {
+    struct stat stA;
+    struct stat stB;
+    return StatPath(a, stA) && StatPath(b, stB) && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 bool FileSystem::IsReadOnly(const char* path) {
     struct stat st;
     return !StatPath(path, st) || (st.st_mode & kWriteBits) == 0;

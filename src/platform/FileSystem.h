@@ -14,6 +14,9 @@ public:
     // True for an existing entry that is not a directory.
     static bool FileExists(const char* path);
     static bool DirectoryExists(const char* path);
+    // True when both paths exist and name one file (same device and inode), so
+    // links and different spellings of a path count as the same.
+    static bool IsSameFile(const char* a, const char* b);
     // The Windows read-only flag stands for "no write permission bit set".
     // A path that cannot be queried counts as read-only.
     static bool IsReadOnly(const char* path);

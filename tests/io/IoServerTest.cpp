@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <latch>
 #include <string>
 #include <thread>
@@ -186,6 +187,25 @@ TEST_F(IoServerTest, CopyFileInBlocksOverAReadOnlyTarget) {
     EXPECT_TRUE(_server->CopyFile(At("empty"), At("copy")));
     EXPECT_TRUE(_server->FileExists(At("copy")));
     EXPECT_EQ(IoTest::ReadFile(Path("copy")), "");
+}
+
+TEST_F(IoServerTest, CopyFileOntoItselfKeepsTheContent) {
+    ASSERT_TRUE(_server->CreateDirectory(At("d")));
+    ASSERT_TRUE(IoTest::WriteFile(Path("f"), "precious"));
+    std::filesystem::create_hard_link(Path("f"), Path("hard"));
+    std::filesystem::create_symlink(Path("f"), Path("soft"));
+    for (const char* other : {"f", "d/../f", "hard", "soft"}) {
+        SCOPED_TRACE(other);
+        _server->SetReadOnly(At("f"), true);
+        EXPECT_TRUE(_server->CopyFile(At("f"), At(other)));
+        EXPECT_EQ(IoTest::ReadFile(Path("f")), "precious");
+        EXPECT_FALSE(_server->IsReadOnly(At("f")));  // writable, as after any copy
+    }
+    // Through assigns too.
+    ASSERT_TRUE(_server->CreateDirectory(URI("export:")));
+    ASSERT_TRUE(IoTest::WriteFile(Path("export/game.db4"), "db"));
+    EXPECT_TRUE(_server->CopyFile(URI("export:game.db4"), URI("root:export/game.db4")));
+    EXPECT_EQ(IoTest::ReadFile(Path("export/game.db4")), "db");
 }
 
 TEST_F(IoServerTest, CopyFileThatCannotOpenIsFatal) {

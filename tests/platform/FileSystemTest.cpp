@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,23 @@ TEST(FileSystemTest, ExistenceSeparatesFilesFromDirectories) {
     EXPECT_FALSE(FileSystem::FileExists(missing.c_str()));
     EXPECT_FALSE(FileSystem::DirectoryExists(missing.c_str()));
     EXPECT_FALSE(FileSystem::FileExists(nullptr));
+}
+
+TEST(FileSystemTest, IsSameFileFollowsSpellingsAndLinks) {
+    PlatformTest::TempFolder temp;
+    const std::string file = temp / "f";
+    Touch(file);
+    Touch(temp / "g");
+    ASSERT_TRUE(FileSystem::CreateDirectory((temp / "d").c_str()));
+    std::filesystem::create_hard_link(file, temp / "hard");
+    std::filesystem::create_symlink(file, temp / "soft");
+    EXPECT_TRUE(FileSystem::IsSameFile(file.c_str(), file.c_str()));
+    EXPECT_TRUE(FileSystem::IsSameFile(file.c_str(), (temp / "d/../f").c_str()));
+    EXPECT_TRUE(FileSystem::IsSameFile(file.c_str(), (temp / "hard").c_str()));
+    EXPECT_TRUE(FileSystem::IsSameFile(file.c_str(), (temp / "soft").c_str()));
+    EXPECT_FALSE(FileSystem::IsSameFile(file.c_str(), (temp / "g").c_str()));
+    EXPECT_FALSE(FileSystem::IsSameFile((temp / "missing").c_str(), (temp / "missing").c_str()));
+    EXPECT_FALSE(FileSystem::IsSameFile(file.c_str(), nullptr));
 }
 
 TEST(FileSystemTest, ReadOnlyFlag) {
