@@ -56,9 +56,12 @@ void WalkEngine(IO::XmlReader& reader, size_t& touched) {
     }
 }
 
+// The same work as the engine walk: list the names, then read each value by
+// its name, as a loader reads the attributes it knows.
 void WalkTinyXml(const TiXmlElement* element, size_t& touched) {
     for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-        touched += std::string(a->Name()).size() + std::string(a->Value()).size();
+        const std::string name(a->Name());
+        touched += std::string(element->Attribute(name.c_str())).size();
     }
     for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
