@@ -356,10 +356,51 @@ TEST_F(GlDeviceTest, ResetResizesTheBackBufferAndQueryCompletes) {
 }
 
 TEST_F(GlDeviceTest, RefusesDrawsThatReadPastTheBuffer) {
-    _device->SetStreamSource(0, _buffer.Get(), 0, sizeof(Vertex));
+    // Only a position of four floats, read with an 8-byte stride: the element
+    // reaches 8 bytes beyond its vertex's stride.
+    const VertexElement wide[] = {{0, 0, DeclType::Float4, 0, DeclUsage::Position, 0}, kDeclEnd};
+    Ref<VertexDeclaration> wideDeclaration;
+    ASSERT_EQ(_device->CreateVertexDeclaration(wide, wideDeclaration.Out()), Results::Ok);
+    const uint32_t bufferBytes = 16384 * sizeof(Vertex);
+    struct Case {
+        const char* why;
+        VertexDeclaration* declaration;
+        uint32_t stride;
+        uint32_t startVertex;
+        uint32_t primitives;
+        Result expected;
+    };
+    const Case cases[] = {
+        {"last vertices fit", _declaration.Get(), sizeof(Vertex), 16383 - 2, 1, Results::Ok},
+        {"past the end", _declaration.Get(), sizeof(Vertex), 16380, 2, Results::InvalidCall},
+        {"first vertex wraps the count", _declaration.Get(), sizeof(Vertex), 0xFFFFFFFFu, 1, Results::InvalidCall},
+        {"vertex count wraps", _declaration.Get(), sizeof(Vertex), 0, 0x55555556u, Results::InvalidCall},
+        {"element ends inside", wideDeclaration.Get(), 8, bufferBytes / 8 - 4, 1, Results::Ok},
+        {"element beyond the stride ends outside", wideDeclaration.Get(), 8, bufferBytes / 8 - 3, 1, Results::InvalidCall},
+        {"no declaration", nullptr, sizeof(Vertex), 0, 1, Results::InvalidCall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        _device->SetStreamSource(0, _buffer.Get(), 0, c.stride);
+        _device->SetVertexDeclaration(c.declaration);
+        EXPECT_EQ(_device->DrawPrimitive(PrimitiveType::TriangleList, c.startVertex, c.primitives), c.expected);
+    }
     _device->SetVertexDeclaration(_declaration.Get());
-    EXPECT_EQ(_device->DrawPrimitive(PrimitiveType::TriangleList, 16380, 2), Results::InvalidCall);
     EXPECT_EQ(_device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Results::InvalidCall);
-    _device->SetVertexDeclaration(nullptr);
-    EXPECT_EQ(_device->DrawPrimitive(PrimitiveType::TriangleList, 0, 1), Results::InvalidCall);
+}
+
+TEST_F(GlDeviceTest, RefusesAViewportBeyondTheTarget) {
+    struct Case { Viewport viewport; Result expected; };
+    const Case cases[] = {
+        {{0, 0, 1024, 768, 0.0f, 1.0f}, Results::Ok},
+        {{1, 0, 1024, 768, 0.0f, 1.0f}, Results::InvalidCall},
+        {{0xFFFFFFFFu, 0, 2, 768, 0.0f, 1.0f}, Results::InvalidCall},  // x + width wraps to 1
+        {{0, 0xFFFFFF00u, 1024, 0x200, 0.0f, 1.0f}, Results::InvalidCall},
+        {{0, 0, 0, 768, 0.0f, 1.0f}, Results::InvalidCall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.viewport.x) + "," + std::to_string(c.viewport.y) + " " + std::to_string(c.viewport.width) + " x " +
+                     std::to_string(c.viewport.height));
+        EXPECT_EQ(_device->SetViewport(c.viewport), c.expected);
+    }
 }

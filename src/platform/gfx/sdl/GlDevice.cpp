@@ -1,6 +1,7 @@
 #include "platform/gfx/sdl/GlDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/gfx/EffectDescription.h"
 #include "platform/gfx/sdl/GlEffect.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr GLuint kPositionLocation = 0;
 constexpr GLuint kColourLocation = 1;
 constexpr GLuint kTexCoordLocation = 2;
+constexpr uint32_t kMaxPrimitiveCount = 0xFFFFF;
 
 const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec4 position;
@@ -328,7 +330,7 @@ Result GlDevice::GetDeviceCaps(Caps& caps) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     caps.maxTextureWidth = caps.maxTextureHeight = static_cast<uint32_t>(std::min(maxSize, 8192));
     caps.maxStreams = 2;
-    caps.maxPrimitiveCount = 0xFFFFF;
+    caps.maxPrimitiveCount = kMaxPrimitiveCount;
     caps.maxVertexIndex = 0xFFFFFF;
     caps.maxSimultaneousTextures = 8;
     caps.vertexShaderVersion = 0xFFFE0300;
@@ -397,8 +399,9 @@ Result GlDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32
 Result GlDevice::SetViewport(const Viewport& viewport) {
     SurfaceDesc desc;
     _renderTarget->GetDesc(desc);
-    if (viewport.width == 0 || viewport.height == 0 || viewport.x + viewport.width > desc.width ||
-        viewport.y + viewport.height > desc.height) {
+    // In 64 bits: a position near the top of the range must not wrap into the target.
+    if (viewport.width == 0 || viewport.height == 0 || uint64_t{viewport.x} + viewport.width > desc.width ||
+        uint64_t{viewport.y} + viewport.height > desc.height) {
         return Results::InvalidCall;
     }
     _viewport = viewport;
@@ -646,7 +649,9 @@ void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
         if (!s.buffer) {
             continue;
         }
-        s.buffer->Upload(s.offset + (startVertex + vertexCount) * s.stride);
+        uint64_t end = uint64_t{s.offset} + (uint64_t{startVertex} + vertexCount - 1) * s.stride + e.offset +
+                       static_cast<uint64_t>(DeclTypeSize(e.type));
+        s.buffer->Upload(static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX)));
         GLuint location = e.usage == DeclUsage::Position && e.usageIndex == 0 ? kPositionLocation
                           : e.usage == DeclUsage::Color && e.usageIndex == 0  ? kColourLocation
                           : e.usage == DeclUsage::TexCoord && e.usageIndex == 0 ? kTexCoordLocation
@@ -681,17 +686,28 @@ void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
 }
 
 Result GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-    uint32_t vertices = VertexCountOf(type, primitiveCount);
+    // Above the device's primitive limit the vertex count would no longer fit 32 bits.
+    uint32_t vertices = primitiveCount <= kMaxPrimitiveCount ? VertexCountOf(type, primitiveCount) : 0;
     if (!_declaration || !_streams[0].buffer || vertices == 0 || _streams[0].stride == 0) {
         return Results::InvalidCall;
     }
     for (const VertexElement& e : _declaration->GetElements()) {
         const Stream& s = _streams[e.stream];
+        if (!s.buffer) {
+            return Results::InvalidCall;
+        }
+        // The last vertex's element must end inside the buffer, even when the
+        // element reaches beyond the stride.
         VertexBufferDesc desc;
-        if (!s.buffer || (s.buffer->GetDesc(desc), static_cast<uint64_t>(s.offset) + static_cast<uint64_t>(startVertex + vertices) * s.stride >
-                                                          desc.sizeBytes)) {
+        s.buffer->GetDesc(desc);
+        uint64_t lastVertex = uint64_t{startVertex} + vertices - 1;
+        uint64_t end = uint64_t{s.offset} + lastVertex * s.stride + e.offset + static_cast<uint64_t>(DeclTypeSize(e.type));
+        if (end > desc.sizeBytes) {
             return Results::InvalidCall;  // the draw would read past the buffer
         }
+    }
+    if (uint64_t{startVertex} + vertices > static_cast<uint64_t>(INT32_MAX)) {
+        return Results::InvalidCall;  // GL takes the first vertex and the count as signed
     }
     PrepareDraw(startVertex, vertices);
     glDrawArrays(Mode(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices));
