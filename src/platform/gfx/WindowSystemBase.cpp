@@ -12,6 +12,19 @@ bool IsKeyMessage(uint32_t message) {
     return message == Msg::KeyDown || message == Msg::KeyUp || message == Msg::SysKeyDown || message == Msg::SysKeyUp;
 }
 
+// Positions come from the command line. Keeping coordinates and sizes far
+// inside 32 bits lets every later sum (right edges, frames, client areas) stay
+// in range.
+constexpr int32_t kMaxCoordinate = 1 << 24;
+
+int32_t ClampCoordinate(int32_t value) {
+    return std::clamp(value, -kMaxCoordinate, kMaxCoordinate);
+}
+
+int32_t ClampSize(int32_t value) {
+    return std::clamp(value, 0, kMaxCoordinate);
+}
+
 } // namespace
 
 WindowSystemBase::WindowSystemBase(DisplayFacts facts) : _facts(std::move(facts)) {}
@@ -128,7 +141,9 @@ WindowHandle WindowSystemBase::CreateWindow(uint32_t exStyle, const std::string&
     window->title = title;
     window->style = style;
     window->exStyle = exStyle;
-    window->outer = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    x = ClampCoordinate(x);
+    y = ClampCoordinate(y);
+    window->outer = {x, y, x + ClampSize(width), y + ClampSize(height)};
     if (!OnWindowCreated(*window)) {
         return nullptr;
     }
@@ -392,11 +407,13 @@ bool WindowSystemBase::SetWindowPos(WindowHandle window, WindowHandle insertAfte
     }
     Rect r = w->outer;
     if (!(flags & SetPosFlags::NoMove)) {
+        x = ClampCoordinate(x);
+        y = ClampCoordinate(y);
         r = {x, y, x + r.Width(), y + r.Height()};
     }
     if (!(flags & SetPosFlags::NoSize)) {
-        r.right = r.left + std::max(width, 0);
-        r.bottom = r.top + std::max(height, 0);
+        r.right = r.left + ClampSize(width);
+        r.bottom = r.top + ClampSize(height);
     }
     w->outer = r;
     if (insertAfter == InsertAfter::TopMost()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,37 @@ TEST(WindowSystemTest, SizeMessagesFollowEveryChange) {
     Pump(w, window, nullptr);
     EXPECT_EQ(Received(), (std::vector<std::string>{"10 0", "2 0"}));  // close, then the default procedure destroys
     EXPECT_FALSE(w.IsWindow(window));
+    EXPECT_TRUE(w.UnregisterClass("Tirrel3::MainWindow"));
+}
+
+// Window positions come from the command line ("-x", "-y"): any value must give
+// a window, never an overflow.
+TEST(WindowSystemTest, ExtremePositionsAndSizesStayInRange) {
+    FakeBackend backend(Facts(1920, 1080));
+    ScopedBackend installed(backend);
+    WindowSystem& w = backend.GetWindowSystem();
+    ASSERT_TRUE(w.RegisterClass(MainClass()));
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    // With a caption, so the frame sizes are taken off too.
+    WindowHandle window = w.CreateWindow(0, "Tirrel3::MainWindow", "Corvane", 0x10CA0000u, kMax - 5, kMin + 3, kMax, 794, nullptr);
+    ASSERT_NE(window, nullptr);
+    Rect outer;
+    Rect client;
+    ASSERT_TRUE(w.GetWindowRect(window, outer));
+    EXPECT_GT(outer.right, outer.left);
+    EXPECT_EQ(outer.Height(), 794);
+    ASSERT_TRUE(w.GetClientRect(window, client));
+    EXPECT_EQ(client.bottom, 768);
+
+    EXPECT_TRUE(w.SetWindowPos(window, InsertAfter::Top(), kMin, kMax, kMax, kMax, SetPosFlags::FrameChanged));
+    ASSERT_TRUE(w.GetWindowRect(window, outer));
+    EXPECT_GT(outer.right, outer.left);
+    EXPECT_GT(outer.bottom, outer.top);
+    EXPECT_TRUE(w.SetWindowPos(window, InsertAfter::Top(), 445, 143, 1030, 794, SetPosFlags::FrameChanged));
+    ASSERT_TRUE(w.GetClientRect(window, client));
+    EXPECT_EQ(client, (Rect{0, 0, 1024, 768}));
+    w.DestroyWindow(window);
     EXPECT_TRUE(w.UnregisterClass("Tirrel3::MainWindow"));
 }
 
