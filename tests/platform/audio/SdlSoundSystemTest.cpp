@@ -71,8 +71,9 @@ TEST(SdlSoundSystemTest, PlaysThroughTheSdlOutputUntilTheSoundEnds) {
     ASSERT_EQ(primary->SetFormat(&game), DS_OK);
     primary->Release();
 
-    // About 45 ms of sound.
-    SoundBuffer* buffer = MakeBuffer(device, std::vector<std::int16_t>(1000, 1000));
+    // Half a second of sound: long enough that a busy machine cannot let it end
+    // between Play and the status check.
+    SoundBuffer* buffer = MakeBuffer(device, std::vector<std::int16_t>(11025, 1000));
     ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
     EXPECT_TRUE(IsPlaying(buffer));
     EXPECT_TRUE(WaitFor([&] { return !IsPlaying(buffer); })) << "the output never pulled the sound";
