@@ -59,9 +59,11 @@ public:
             return std::to_string(v);
         }
     }
+    // Convertibility rather than is_base_of: the latter is ill-formed for the
+    // incomplete window record, and clang refuses it.
     template <typename T>
     static std::string Text(T* object)
-        requires(std::is_base_of_v<Unknown, T>)
+        requires(std::is_convertible_v<T*, const Unknown*>)
     {
         return Text(static_cast<const Unknown*>(object));
     }
