@@ -77,9 +77,10 @@ TEST_F(IoServerArchiveTest, ArchiveEntriesShadowLooseFiles) {
     EXPECT_FALSE(_server->IsReadOnly(URI("data:loose.xml")));
     EXPECT_EQ(_server->ComputeFileCrc(URI("data:a.xml")), _server->ComputeFileCrc(URI("data:a.xml")));
 
-    // Copied out of the archive onto disk.
-    EXPECT_TRUE(_server->CopyFile(URI("data:b.xml"), URI("temp:b-copy.xml")));
-    EXPECT_EQ(Read(URI("temp:b-copy.xml")), "archived b");
+    // Copied out of the archive onto disk, inside the sandbox ("temp:" is the
+    // bare "file:///", the root of the file system).
+    EXPECT_TRUE(_server->CopyFile(URI("data:b.xml"), URI("root:b-copy.xml")));
+    EXPECT_EQ(IoTest::ReadFile(Path("b-copy.xml")), "archived b");
 
     _server->UnmountArchive(URI("root:export_win32"));
     EXPECT_FALSE(_server->IsArchiveMounted(URI("root:export_win32")));
