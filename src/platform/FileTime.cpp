@@ -43,6 +43,21 @@ bool ZoneOffsetAt(int64_t unixSeconds, int64_t& offset) {
     return true;
 }
 
+// Moves a file time by a zone offset; false when the result would leave the
+// 64-bit range instead of wrapping into a valid-looking early date.
+bool Shift(uint64_t fileTime, int64_t offsetSeconds, uint64_t& result) {
+    const uint64_t magnitude = static_cast<uint64_t>(offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) *
+                               FileTime::kTicksPerSecond;
+    uint64_t shifted;
+    const bool overflow = offsetSeconds >= 0 ? __builtin_add_overflow(fileTime, magnitude, &shifted)
+                                             : __builtin_sub_overflow(fileTime, magnitude, &shifted);
+    if (overflow) {
+        return false;
+    }
+    result = shifted;
+    return true;
+}
+
 } // namespace
 
 uint64_t FileTime::Now() {
@@ -129,12 +144,7 @@ bool FileTime::UniversalToLocal(uint64_t universal, uint64_t& local) {
     if (!ZoneOffsetAt(seconds, offset)) {
         return false;
     }
-    const int64_t result = static_cast<int64_t>(universal) + offset * static_cast<int64_t>(kTicksPerSecond);
-    if (result < 0) {
-        return false;
-    }
-    local = static_cast<uint64_t>(result);
-    return true;
+    return Shift(universal, offset, local);
 }
 
 bool FileTime::LocalToUniversal(uint64_t local, uint64_t& universal) {
@@ -147,12 +157,7 @@ bool FileTime::LocalToUniversal(uint64_t local, uint64_t& universal) {
     if (!ZoneOffsetAt(seconds, offset) || !ZoneOffsetAt(seconds - offset, offset)) {
         return false;
     }
-    const int64_t result = static_cast<int64_t>(local) - offset * static_cast<int64_t>(kTicksPerSecond);
-    if (result < 0) {
-        return false;
-    }
-    universal = static_cast<uint64_t>(result);
-    return true;
+    return Shift(local, -offset, universal);
 }
 
 } // namespace Platform

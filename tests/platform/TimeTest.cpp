@@ -156,6 +156,26 @@ TEST(FileTimeTest, LocalConversionsUseTheOffsetInForceAtThatInstant) {
     }
 }
 
+TEST(FileTimeTest, ZoneShiftsPastEitherEndFailInsteadOfWrapping) {
+    const uint64_t twoHours = 2 * 3600 * FileTime::kTicksPerSecond;
+    struct Case { const char* zone; uint64_t fileTime; bool toLocal; bool converts; };
+    const Case cases[] = {
+        {"UTC-2", ~0ULL, true, false},                 // east of UTC: wrapped to 1601 before
+        {"UTC-2", 0x7FFFFFFFFFFFFFFFULL, true, true},  // a signed overflow before
+        {"UTC+2", 0, true, false},                     // west of UTC: before 1601
+        {"UTC-2", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ZoneScope zone(c.zone);
+        uint64_t out = 77;
+        const bool ok = c.toLocal ? FileTime::UniversalToLocal(c.fileTime, out)
+                                  : FileTime::LocalToUniversal(c.fileTime, out);
+        EXPECT_EQ(ok, c.converts);
+        EXPECT_EQ(out, c.converts ? c.fileTime + twoHours : 77u);
+    }
+}
+
 TEST(SystemTimeTest, LocalNowMatchesUniversalNowShiftedByTheZone) {
     ZoneScope zone("UTC-3");
     SystemTime utc = SystemTime::UniversalNow();
