@@ -86,8 +86,8 @@ TEST(ThreadTest, SmallStackRequestStillGetsAtLeastOneMebibyte) {
 }
 
 int WaitForRelease(void* p) {
-    static_cast<Probe*>(p)->release.Wait();
-    return 7;
+    // Bounded, so that a failing test still gets its thread back.
+    return static_cast<Probe*>(p)->release.WaitTimeout(10000) ? 7 : 1;
 }
 
 TEST(ThreadTest, IsRunningUntilBodyReturns) {
@@ -110,8 +110,7 @@ int RecordIdThenWait(void* p) {
     Live* live = static_cast<Live*>(p);
     live->id = Platform::Thread::CurrentId();
     live->ready.Signal();
-    live->release.Wait();
-    return 0;
+    return live->release.WaitTimeout(10000) ? 0 : 1;
 }
 
 TEST(ThreadTest, LiveThreadsHaveDistinctIds) {

@@ -256,7 +256,8 @@ TEST(AsyncPortTest, HandlerAttachedWhileRunningIsOpenedBeforeItsFirstMessage) {
     port->Open();
     port->AttachHandler(new ThreadHandler("late", &probe, &MessageA::MessageId));
     Ptr<Messaging::Message> message = new MessageA;
-    port->SendWait(message);  // taken by the handler, so the wait ends
+    // Taken by the handler, so the blocking wait ends.
+    EXPECT_TRUE(SendWaitWithin(port, message, new MessageA, kWaitMs));
     EXPECT_TRUE(message->Handled());
     port->Close();
     EXPECT_EQ(probe.Log(), "lateopen latetook lateclose ");

@@ -83,6 +83,34 @@ protected:
     std::thread::id _testThread;
 };
 
+// SendWait blocks for as long as the message stays unhandled, so the test runs
+// it on a helper thread and waits for that with a time limit. On time-out it
+// marks the message handled itself and sends wake, which a handler must take,
+// so that the pass signals the stuck waiter; the result is then false.
+inline bool SendWaitWithin(const Ptr<Messaging::AsyncPort>& port, const Ptr<Messaging::Message>& message,
+                           const Ptr<Messaging::Message>& wake, int timeoutMs) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false;
+    std::thread waiter([&] {
+        port->SendWait(message);
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+        changed.notify_all();
+    });
+    bool inTime;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        inTime = changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return returned; });
+    }
+    if (!inTime) {
+        message->SetHandled();
+        port->Send(wake);
+    }
+    waiter.join();
+    return inTime;
+}
+
 // An async port over a blocking handler thread, closed at the end of the test.
 inline Ptr<Messaging::AsyncPort> MakePort(int waitTimeoutMs = 0) {
     Ptr<Messaging::BlockingHandlerThread> thread = Messaging::BlockingHandlerThread::Create();
