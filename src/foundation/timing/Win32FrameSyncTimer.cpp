@@ -9,8 +9,15 @@ namespace {
 constexpr Timing::Time kMinFrameTime = 0.001;
 constexpr Timing::Time kFirstFrameTime = 1.0 / 60.0;
 
+// Milliseconds in 32 bits wrap after 24.8 days, as a tick count does; the
+// arithmetic goes through 64 and unsigned 32 bits so that the wrap is defined
+// and a frame across it still has its true length.
 int32_t ToTicks(Timing::Time seconds) {
-    return static_cast<int32_t>(seconds * 1000.0 + 0.5);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000.0 + 0.5)));
+}
+
+int32_t TicksBetween(int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void Win32FrameSyncTimer::UpdateTime(Timing::Time time) {
     }
     _time = time;
     const int32_t newTicks = ToTicks(time);
-    _frameTicks = newTicks - _ticks;
+    _frameTicks = TicksBetween(_ticks, newTicks);
     if (_frameTicks < 1) {
         _frameTicks = 1;
     }

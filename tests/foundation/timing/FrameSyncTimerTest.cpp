@@ -47,6 +47,24 @@ TEST(FrameSyncTimerTest, ShortFramesAreClampedButScaledTimeIsNot) {
     EXPECT_NEAR(timer->GetTime(), 1.0004, 1e-9);
 }
 
+TEST(FrameSyncTimerTest, TicksWrapAfterTwentyFiveDaysAndFramesKeepTheirLength) {
+    TimingTest::FakeCounter clock;
+    Ptr<FrameSync::FrameSyncTimer> timer = FrameSync::FrameSyncTimer::Create();
+    timer->StartTime();
+    const double wrapSeconds = 4294967.296;  // 2^32 milliseconds
+    clock.AdvanceSeconds(wrapSeconds / 2 - 0.010);
+    timer->UpdateTimePolling();
+    EXPECT_EQ(timer->GetTicks(), 2147483638);
+    clock.AdvanceSeconds(0.020);  // across the top of the signed range
+    timer->UpdateTimePolling();
+    EXPECT_EQ(timer->GetTicks(), -2147483638);
+    EXPECT_EQ(timer->GetFrameTicks(), 20);
+    clock.AdvanceSeconds(wrapSeconds / 2);  // and back past zero
+    timer->UpdateTimePolling();
+    EXPECT_EQ(timer->GetTicks(), 10);
+    EXPECT_NEAR(timer->GetTime(), wrapSeconds + 0.010, 1e-6);
+}
+
 TEST(FrameSyncTimerTest, RestartAfterStopKeepsCountingFromWhereItWas) {
     TimingTest::FakeCounter clock;
     Ptr<FrameSync::FrameSyncTimer> timer = FrameSync::FrameSyncTimer::Create();
