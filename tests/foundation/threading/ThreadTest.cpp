@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "foundation/core/Factory.h"
@@ -115,18 +116,39 @@ TEST(Win360ThreadTest, RenamingARunningThreadLeavesItsOwnNameIntact) {
     EXPECT_EQ(thread->seenName, "A name long enough to live on the heap");
 }
 
-TEST(Win360ThreadTest, ReleasingARunningThreadStopsIt) {
-    ProbeThread* raw = new ProbeThread();
-    Platform::Event* running = &raw->running;
-    {
-        Ptr<ProbeThread> thread = raw;
-        // A body that polls: the subclass's wake-up is gone by the time the
-        // base destructor stops the thread.
-        thread->loopUntilStopped = false;
-        thread->Start();
-        EXPECT_TRUE(running->WaitTimeout(10000));
+// A body that polls for the stop request and keeps what it reports outside the
+// object: by the time the base destructor stops it, this class's part is gone.
+class PollingThread : public Threading::Thread {
+public:
+    PollingThread(Platform::Event* started, std::atomic<bool>* ended) : _started(started), _ended(ended) {}
+
+protected:
+    void DoWork() override {
+        Platform::Event* started = _started;
+        std::atomic<bool>* ended = _ended;
+        started->Signal();
+        while (!ThreadStopRequested()) {
+            Platform::Thread::YieldNow();
+        }
+        ended->store(true);
     }
-    SUCCEED();
+
+private:
+    Platform::Event* _started;
+    std::atomic<bool>* _ended;
+};
+
+TEST(Win360ThreadTest, ReleasingARunningThreadStopsIt) {
+    Platform::Event started;
+    std::atomic<bool> ended{false};
+    {
+        Ptr<PollingThread> thread = new PollingThread(&started, &ended);
+        thread->Start();
+        ASSERT_TRUE(started.WaitTimeout(10000));
+        EXPECT_TRUE(thread->IsRunning());
+        EXPECT_FALSE(ended.load());
+    }
+    EXPECT_TRUE(ended.load());  // the release waited for the body to end
 }
 
 TEST(Win360ThreadTest, MainThreadIsNamedAndClassesAreRegistered) {
