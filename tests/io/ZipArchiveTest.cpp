@@ -147,7 +147,12 @@ TEST_F(ZipArchiveTest, ZipUriNamesTheArchiveAndTheEntry) {
     EXPECT_EQ(zipUri.LocalPath(), _archive->GetURI().LocalPath());
     EXPECT_EQ(zipUri.Query(), String("file=pack/tex/b.dds"));
     const String outside = (_sandbox.Path() + "-other/pack/a.txt").c_str();
-    EXPECT_EXIT(_archive->ConvertToZipURI(URI(outside)), ::testing::ExitedWithCode(3),
+    EXPECT_EXIT(
+        {
+            _sandbox.RemoveNow();  // the dying child never runs its destructors
+            _archive->ConvertToZipURI(URI(outside));
+        },
+        ::testing::ExitedWithCode(3),
                 "ZipArchive::ConvertToZipURI\\(\\): file '.*-other/pack/a.txt' doesn't point into this zip archive");
 }
 
@@ -199,18 +204,10 @@ TEST(ZipArchiveSetupTest, MissingEmptyGarbageAndLongNames) {
 }
 
 TEST(ZipArchiveSetupTest, DamagedCentralDirectoryIsFatal) {
-    IoTest::Sandbox sandbox;
-    ASSERT_TRUE(IoTest::WriteZip(sandbox / "broken.zip", {{"broken/a", "aaaa"}, {"broken/b", "bbbb"}}));
-    std::string bytes = IoTest::ReadFile(sandbox / "broken.zip");
-    // Spoil the signature of the second central-directory record.
-    const size_t first = bytes.find("PK\x01\x02");
-    const size_t second = bytes.find("PK\x01\x02", first + 4);
-    ASSERT_NE(second, std::string::npos);
-    bytes[second + 2] = 'X';
-    ASSERT_TRUE(IoTest::WriteFile(sandbox / "broken.zip", bytes));
+    // Two entries; the signature of the second central-directory record is spoilt.
+    const URI uri(CORVANE_TEST_DATA "/io/zip/broken");
     Ptr<Archive> archive = Archive::Create();
-    EXPECT_EXIT(archive->Setup(URI((sandbox / "broken").c_str())), ::testing::ExitedWithCode(3),
-                "ZipArchive: error in parsing zip file '.*broken'!");
+    EXPECT_EXIT(archive->Setup(uri), ::testing::ExitedWithCode(3), "ZipArchive: error in parsing zip file '.*broken'!");
 }
 
 } // namespace

@@ -108,7 +108,12 @@ TEST_F(ZipFileFuncTest, NullStreamsAndMissingFiles) {
 }
 
 TEST_F(ZipFileFuncTest, OpensForReadingOnlyAndRefusesToWrite) {
-    EXPECT_EXIT(_table.zwrite_file(_table.opaque, _stream, "x", 1), ::testing::ExitedWithCode(3),
+    EXPECT_EXIT(
+        {
+            _sandbox.RemoveNow();  // the dying child never runs its destructors
+            _table.zwrite_file(_table.opaque, _stream, "x", 1);
+        },
+        ::testing::ExitedWithCode(3),
                 "tirrel3_write_file_func\\(\\): Writing to ZIP archives not supported!");
     // The mode minizip asked for did not empty the file.
     EXPECT_EQ(IoTest::ReadFile(_sandbox / "file.bin"), "0123456789");
