@@ -101,6 +101,11 @@ bool Win360Socket::IsNetworkInitialized() {
 }
 
 bool Win360Socket::Open(Protocol protocol) {
+    // The socket owns its handle: one replaced without closing would stay open
+    // (and keep its port) for the rest of the process.
+    if (IsOpen()) {
+        Close();
+    }
     ClearError();
     Platform::Socket::Kind kind;
     switch (protocol) {
@@ -131,6 +136,13 @@ void Win360Socket::Close() {
         Core::Printf("Win360Socket::Close(): closesocket() failed with '%s'.\n", GetErrorString().AsCharPtr());
     }
     _sock = 0;
+}
+
+void Win360Socket::SetSocket(Platform::Socket::Handle sock) {
+    if (IsOpen() && sock != _sock) {
+        Close();
+    }
+    _sock = sock;
 }
 
 void Win360Socket::SetBlocking(bool blocking) {

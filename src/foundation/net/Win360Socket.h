@@ -82,7 +82,8 @@ public:
     static void InitNetwork();
     static bool IsNetworkInitialized();
 
-    // False when no handle could be made (the error says why).
+    // False when no handle could be made (the error says why). A handle the
+    // socket already has is closed first.
     bool Open(Protocol protocol);
     // Shuts a connected socket down, then closes the handle, which is gone
     // afterwards whatever the outcome.
@@ -92,8 +93,9 @@ public:
 
     void SetAddress(const Net::IpAddress& address) { _address = address; }
     const Net::IpAddress& GetAddress() const { return _address; }
-    // Adopts an open handle; the socket closes it in turn.
-    void SetSocket(Platform::Socket::Handle sock) { _sock = sock; }
+    // Adopts an open handle; the socket closes it in turn, and closes the
+    // handle it had before.
+    void SetSocket(Platform::Socket::Handle sock);
 
     // The mode changes only when the system accepted it.
     void SetBlocking(bool blocking);

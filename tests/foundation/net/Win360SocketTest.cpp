@@ -303,6 +303,29 @@ TEST(Win360SocketTest, DestructorClosesTheHandle) {
     EXPECT_EQ(Platform::Socket::GetLocalAddress(handle, raw), -1);
 }
 
+// A handle that is lost without being closed keeps its port bound: a socket
+// binding the same port afterwards shows whether it was released.
+TEST(Win360SocketTest, ReopenOrAdoptingReleasesTheOldHandle) {
+    NetTest::PrintRecorder printed;
+    Ptr<Net::Socket> reopened = OpenBound(Win360Socket::Protocol::TCP);
+    const Net::IpAddress firstAddress = BoundAddress(*reopened);
+    ASSERT_TRUE(reopened->Open(Win360Socket::Protocol::TCP));
+    EXPECT_TRUE(reopened->IsOpen());
+
+    Ptr<Net::Socket> adopting = OpenBound(Win360Socket::Protocol::UDP);
+    const Net::IpAddress secondAddress = BoundAddress(*adopting);
+    Platform::Socket::Handle fresh = Platform::Socket::Create(Platform::Socket::Kind::Datagram);
+    ASSERT_GT(fresh, 0);
+    adopting->SetSocket(fresh);
+    EXPECT_EQ(adopting->GetSocket(), fresh);
+
+    Ptr<Net::Socket> first = OpenClient(Win360Socket::Protocol::TCP, firstAddress);
+    EXPECT_TRUE(first->Bind());
+    Ptr<Net::Socket> second = OpenClient(Win360Socket::Protocol::UDP, secondAddress);
+    EXPECT_TRUE(second->Bind());
+    EXPECT_EQ(printed.Printed(), "");
+}
+
 TEST(Win360SocketTest, FailedSetBlockingKeepsTheMode) {
     NetTest::PrintRecorder printed;
     Ptr<Net::Socket> closed = Net::Socket::Create();
