@@ -127,15 +127,17 @@ bool IsTimeout(const NativeOption& option) {
     return option.level == SOL_SOCKET && (option.name == SO_SNDTIMEO || option.name == SO_RCVTIMEO);
 }
 
+bool IsBlocking(Socket::Handle handle) {
+    int flags = fcntl(handle, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) == 0;
+}
+
 // A blocking call that returns EAGAIN ran out of its time-out, which WinSock
 // reports as a time-out rather than as "would block".
 int FailTransfer(Socket::Handle handle) {
     int savedErrno = errno;
-    if (savedErrno == EAGAIN || savedErrno == EWOULDBLOCK) {
-        int flags = fcntl(handle, F_GETFL);
-        if (flags >= 0 && (flags & O_NONBLOCK) == 0) {
-            return Fail(Socket::TimedOut);
-        }
+    if ((savedErrno == EAGAIN || savedErrno == EWOULDBLOCK) && IsBlocking(handle)) {
+        return Fail(Socket::TimedOut);
     }
     return Fail(Socket::MapErrno(savedErrno));
 }
@@ -347,9 +349,10 @@ int Socket::Connect(Handle handle, const AddressIn& address) {
     if (connect(handle, AsSockAddr(address), sizeof(AddressIn)) == 0) {
         return 0;
     }
-    // A non-blocking connect that has started: WinSock says "would block".
+    // A non-blocking connect that has started: WinSock says "would block". A
+    // blocking one stops early here only when its send time-out ran out.
     if (errno == EINPROGRESS) {
-        return Fail(WouldBlock);
+        return Fail(IsBlocking(handle) ? TimedOut : WouldBlock);
     }
     return FailWithErrno();
 }

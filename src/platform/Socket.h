@@ -101,7 +101,8 @@ public:
     static int Listen(Handle handle, int32_t backlog);
     // 0 on failure; outPeer gets the peer's address.
     static Handle Accept(Handle handle, AddressIn& outPeer);
-    // A non-blocking connect still under way fails with WouldBlock.
+    // A non-blocking connect still under way fails with WouldBlock; a blocking
+    // one that ran out of its send time-out fails with TimedOut.
     static int Connect(Handle handle, const AddressIn& address);
     // The address the socket is bound to (a bound port 0 reads as the port chosen).
     static int GetLocalAddress(Handle handle, AddressIn& outAddress);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -117,6 +119,42 @@ TEST(SocketTest, OptionsMapByMeaning) {
     EXPECT_EQ(Socket::LastError(), Socket::NoProtocolOption);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(Socket::Close(handle), 0);
+}
+
+// A connect that stays under way: a backlog of 0 holds one queued connection,
+// and while it is queued the listener ignores further attempts. A blocking
+// connect then ends only when its send time-out runs out, which is a time-out:
+// "would block" is the answer of a non-blocking socket alone.
+TEST(SocketTest, ConnectUnderWayWouldBlockOnlyWithoutBlocking) {
+    Socket::AddressIn address;
+    ASSERT_TRUE(Socket::ParseDottedAddress("127.0.0.1", address.address));
+    Socket::Handle listener = Socket::Create(Socket::Kind::Stream);
+    ASSERT_GT(listener, 0);
+    ASSERT_EQ(Socket::Bind(listener, address), 0);
+    ASSERT_EQ(Socket::Listen(listener, 0), 0);
+    ASSERT_EQ(Socket::GetLocalAddress(listener, address), 0);
+
+    Socket::Handle queued = Socket::Create(Socket::Kind::Stream);
+    ASSERT_EQ(Socket::Connect(queued, address), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Socket::PollReadable(listener) != 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(Socket::PollReadable(listener), 1);
+
+    Socket::Handle blocking = Socket::Create(Socket::Kind::Stream);
+    ASSERT_EQ(Socket::SetOption(blocking, Socket::OptionLevel::Socket, 0x1005, 50), 0);
+    EXPECT_EQ(Socket::Connect(blocking, address), -1);
+    EXPECT_EQ(Socket::LastError(), Socket::TimedOut);
+
+    Socket::Handle nonBlocking = Socket::Create(Socket::Kind::Stream);
+    ASSERT_EQ(Socket::SetNonBlocking(nonBlocking, true), 0);
+    EXPECT_EQ(Socket::Connect(nonBlocking, address), -1);
+    EXPECT_EQ(Socket::LastError(), Socket::WouldBlock);
+
+    for (Socket::Handle handle : {listener, queued, blocking, nonBlocking}) {
+        EXPECT_EQ(Socket::Close(handle), 0);
+    }
 }
 
 TEST(SocketTest, DottedAddressesAndByteOrder) {
