@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kPasswordKey = "pwd";
 constexpr const char* kPasswordMask = "***";
+constexpr const char* kFilePrefix = "file=";
+constexpr int kFilePrefixLength = 5;
 
 } // namespace
 
@@ -100,18 +102,32 @@ bool ZipFileStream::ReadEntry() {
     if (!archive.IsValid()) {
         return false;
     }
-    const Util::Dictionary<Util::String, Util::String> query = GetURI().ParseQuery();
-    const int fileIndex = query.FindIndex("file");
-    if (fileIndex == -1) {
-        return false;
+    // ConvertToZipURI writes "file=" and the entry's path as it is, so the
+    // whole rest of the query is tried first: split into pairs, a name holding
+    // '&' or '=' would lose its tail and could name another entry.
+    Util::String pathInArchive;
+    Util::String password;
+    const ZipFileEntry* entry = nullptr;
+    const Util::String& queryText = GetURI().Query();
+    if (std::strncmp(queryText.AsCharPtr(), kFilePrefix, kFilePrefixLength) == 0) {
+        pathInArchive = queryText.ExtractToEnd(kFilePrefixLength);
+        entry = archive->FindFileEntry(pathInArchive);
     }
-    const Util::String& pathInArchive = query.ValueAtIndex(fileIndex);
-    const int passwordIndex = query.FindIndex(kPasswordKey);
-    const Util::String password = passwordIndex == -1 ? Util::String() : query.ValueAtIndex(passwordIndex);
-
-    const ZipFileEntry* entry = archive->FindFileEntry(pathInArchive);
     if (entry == nullptr) {
-        return false;
+        const Util::Dictionary<Util::String, Util::String> query = GetURI().ParseQuery();
+        const int fileIndex = query.FindIndex("file");
+        if (fileIndex == -1) {
+            return false;
+        }
+        pathInArchive = query.ValueAtIndex(fileIndex);
+        const int passwordIndex = query.FindIndex(kPasswordKey);
+        if (passwordIndex != -1) {
+            password = query.ValueAtIndex(passwordIndex);
+        }
+        entry = archive->FindFileEntry(pathInArchive);
+        if (entry == nullptr) {
+            return false;
+        }
     }
     // A corrupt central directory may state any size: refuse what does not
     // fit a stream, or what the entry's data could never inflate to, before

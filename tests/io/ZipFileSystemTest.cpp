@@ -169,4 +169,17 @@ TEST_F(ZipFileSystemTest, ReadsFromOneArchiveOnSeveralThreadsTakeTurns) {
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
+// The zip URI carries the entry's path as the query's "file" value as it is,
+// so names holding the query's own separators must still reach their entry.
+TEST_F(ZipFileSystemTest, EntriesNamedWithQueryCharactersAreRead) {
+    WriteZip("pack", {{"pack/R&D.txt", "r and d"}, {"pack/R", "prefix"}, {"pack/a=b.txt", "a is b"},
+                      {"pack/x&pwd=y", "odd"}});
+    const Ptr<Archive> pack = _fileSystem->Mount(At("pack"));
+    ASSERT_TRUE(pack.IsValid());
+    EXPECT_EQ(ReadThrough(pack, "pack/R&D.txt"), "r and d");
+    EXPECT_EQ(ReadThrough(pack, "pack/R"), "prefix");
+    EXPECT_EQ(ReadThrough(pack, "pack/a=b.txt"), "a is b");
+    EXPECT_EQ(ReadThrough(pack, "pack/x&pwd=y"), "odd");
+}
+
 } // namespace
