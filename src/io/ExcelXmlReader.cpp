@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "io/XmlReader.h"
+#include "io/ZipFileStream.h"
 
 namespace IO {
 
@@ -14,7 +15,7 @@ ExcelXmlReader::~ExcelXmlReader() {
 }
 
 Util::String ExcelXmlReader::GetUriText() const {
-    return _stream.IsValid() ? _stream->GetURI().AsString() : Util::String();
+    return _stream.IsValid() ? ZipFileStream::AsRedactedString(_stream->GetURI()) : Util::String();
 }
 
 bool ExcelXmlReader::Open() {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "io/XmlDocument.h"
+#include "io/ZipFileStream.h"
 
 namespace IO {
 
@@ -17,7 +18,7 @@ Util::String XmlReader::FileForMessage(int line) const {
     Util::String text;
     if (_stream.IsValid() && !_stream->GetURI().IsEmpty()) {
         text = "\nFile: '";
-        text += _stream->GetURI().AsString();
+        text += ZipFileStream::AsRedactedString(_stream->GetURI());
         text += "'";
         if (line > 0) {
             text += ", line ";
@@ -50,7 +51,8 @@ bool XmlReader::Open() {
     const Util::String errorText = _document->GetErrorText();
     delete _document;
     _document = nullptr;
-    const Util::String uri = _stream->GetURI().IsEmpty() ? Util::String() : _stream->GetURI().AsString();
+    const Util::String uri =
+        _stream->GetURI().IsEmpty() ? Util::String() : ZipFileStream::AsRedactedString(_stream->GetURI());
     if (!uri.IsEmpty()) {
         Core::Error("XmlReader::Open(): failed to open stream as XML '%s'\nTinyXML error: %s!", uri.AsCharPtr(),
                     errorText.AsCharPtr());

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "io/XmlDocument.h"
+#include "io/ZipFileStream.h"
 
 #include <charconv>
 
@@ -43,7 +44,7 @@ void XmlWriter::Close() {
         _saved = _document->SaveToStream(_stream);
         if (!_saved) {
             Core::Warning("XmlWriter::Close(): failed to write '%s'!\n",
-                          _stream.IsValid() ? _stream->GetURI().AsString().AsCharPtr() : "");
+                          _stream.IsValid() ? ZipFileStream::AsRedactedString(_stream->GetURI()).AsCharPtr() : "");
         }
         delete _document;
         _document = nullptr;

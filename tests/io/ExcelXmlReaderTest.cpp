@@ -43,9 +43,9 @@ std::string Workbook(const std::string& worksheets) {
            worksheets + "</Workbook>\n";
 }
 
-Ptr<ExcelXmlReader> OpenBook(const std::string& text) {
+Ptr<ExcelXmlReader> OpenBook(const std::string& text, const char* uri = "file:///data/texts.xml") {
     Ptr<ExcelXmlReader> reader = ExcelXmlReader::Create();
-    reader->SetStream(IoTest::StreamOf(text, "file:///data/texts.xml"));
+    reader->SetStream(IoTest::StreamOf(text, uri));
     EXPECT_TRUE(reader->Open());
     return reader;
 }
@@ -148,6 +148,8 @@ TEST(ExcelXmlReaderDeathTest, BadBooksAndLookupsAreFatal) {
     EXPECT_EXIT(OpenBook(Workbook("<Worksheet><Table /></Worksheet>")), ::testing::ExitedWithCode(3),
                 "attribute 'ss:Name' doesn't exist on node 'Worksheet'");
     EXPECT_EXIT(OpenBook("<Workbook>"), ::testing::ExitedWithCode(3), "failed to open stream as XML");
+    EXPECT_EXIT(OpenBook("<Other />", "zip:///data/pack?file=pack/t.xml&pwd=secret"), ::testing::ExitedWithCode(3),
+                "ExcelXmlReader: 'zip:///data/pack\\?file=pack/t.xml&pwd=\\*\\*\\*' is not an Excel XML file!");
 
     Ptr<ExcelXmlReader> reader = OpenBook(Workbook(Worksheet("Texts", {{"id"}, {"1"}})));
     EXPECT_EXIT(reader->GetNumRows(reader->FindTableIndex("Missing")), ::testing::ExitedWithCode(3),

@@ -182,6 +182,9 @@ TEST(XmlReaderDeathTest, BadDocumentsAreFatalAndNameTheFile) {
     }
     EXPECT_EXIT(OpenXml("", nullptr), ::testing::ExitedWithCode(3),
                 "failed to open stream as XML!\nTinyXML error: Error document empty.");
+    // An entry password in the stream's URI never reaches a message or the log.
+    EXPECT_EXIT(OpenXml("<a>", "zip:///data/pack?file=pack/a.xml&pwd=secret"), ::testing::ExitedWithCode(3),
+                "failed to open stream as XML 'zip:///data/pack\\?file=pack/a.xml&pwd=\\*\\*\\*'");
 }
 
 std::string ReadFixture(const char* name) {
