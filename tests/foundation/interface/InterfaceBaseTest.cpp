@@ -1,9 +1,9 @@
 #include "foundation/interface/InterfaceBase.h"
 
 #include "foundation/core/CoreServer.h"
-#include "foundation/core/Factory.h"
 #include "foundation/interface/InterfaceHandlerBase.h"
 #include "foundation/messaging/BlockingHandlerThread.h"
+#include "support/ClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,12 @@ Ptr<Interface::InterfaceBase> MakeInterface() {
 }
 
 TEST(InterfaceBaseTest, ClassesAreRegisteredUnderTheirNamesAndCodes) {
-    struct Case { const char* name; const char* fourCC; const char* parent; };
-    const Case cases[] = {
+    const TestSupport::RegisteredClass cases[] = {
         {"Interface::InterfaceBase", "INBS", "Messaging::AsyncPort"},
         {"Interface::InterfaceHandlerBase", "IFHB", "Messaging::Handler"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(Util::String(c.name));
-        ASSERT_NE(rtti, nullptr);
-        EXPECT_EQ(rtti->GetFourCC(), Util::FourCC::FromString(c.fourCC));
-        EXPECT_EQ(rtti->GetParent()->GetName(), Util::String(c.parent));
+    for (const TestSupport::RegisteredClass& c : cases) {
+        TestSupport::ExpectRegistered(c);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "HandlerThreadTestClasses.h"
 #include "MessagingTestClasses.h"
 
-#include "foundation/core/Factory.h"
 #include "foundation/messaging/BatchMessage.h"
+#include "support/ClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,14 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 TEST(AsyncPortTest, ClassesAreRegisteredUnderTheirNamesAndCodes) {
-    struct Case { const char* name; const char* fourCC; const char* parent; };
-    const Case cases[] = {
+    const TestSupport::RegisteredClass cases[] = {
         {"Messaging::HandlerThreadBase", "HTBS", "Threading::Thread"},
         {"Messaging::BlockingHandlerThread", "BLHT", "Messaging::HandlerThreadBase"},
         {"Messaging::BatchMessage", "MSGB", "Messaging::Message"},
         {"Messaging::AsyncPort", "ASPT", "Core::RefCounted"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(Util::String(c.name));
-        ASSERT_NE(rtti, nullptr);
-        EXPECT_EQ(rtti->GetFourCC(), Util::FourCC::FromString(c.fourCC));
-        EXPECT_EQ(rtti->GetParent()->GetName(), Util::String(c.parent));
+    for (const TestSupport::RegisteredClass& c : cases) {
+        TestSupport::ExpectRegistered(c);
     }
 }
 

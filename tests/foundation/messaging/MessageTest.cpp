@@ -1,6 +1,7 @@
 #include "MessagingTestClasses.h"
 
 #include "foundation/core/Factory.h"
+#include "support/ClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,14 @@ CORVANE_IMPLEMENT_MSGID(MessagingTest::MessageB)
 namespace {
 
 TEST(MessageTest, ClassesAreRegisteredUnderTheirNamesAndCodes) {
-    struct Case { const char* name; const char* fourCC; const char* parent; };
-    const Case cases[] = {
+    const TestSupport::RegisteredClass cases[] = {
         {"Messaging::Message", "MSG_", "Core::RefCounted"},
         {"Messaging::Port", "PORT", "Core::RefCounted"},
         {"Messaging::Dispatcher", "MDIS", "Messaging::Port"},
         {"Messaging::Handler", "MHDL", "Core::RefCounted"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(Util::String(c.name));
-        ASSERT_NE(rtti, nullptr);
-        EXPECT_EQ(rtti->GetFourCC(), Util::FourCC::FromString(c.fourCC));
-        EXPECT_EQ(rtti->GetParent()->GetName(), Util::String(c.parent));
+    for (const TestSupport::RegisteredClass& c : cases) {
+        TestSupport::ExpectRegistered(c);
     }
 }
 
