@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -10,7 +11,7 @@
 #include "platform/File.h"
 #include "platform/FileTime.h"
 #include "platform/TempFolder.h"
-#include "platform/Thread.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -191,18 +192,13 @@ TEST(FileSystemTest, ListingsFilterByKindAndPatternAndSortByName) {
 // Inode times come from the kernel's coarse clock: wait until it has moved past
 // a given time, so that the next entry is born strictly later.
 bool WaitForCoarseClockPast(uint64_t fileTime) {
-    const uint64_t deadline = Platform::FileTime::Now() + 5 * Platform::FileTime::kTicksPerSecond;
-    for (;;) {
-        timespec ts;
-        clock_gettime(CLOCK_REALTIME_COARSE, &ts);
-        if (Platform::FileTime::FromUnix(ts.tv_sec, ts.tv_nsec) > fileTime) {
-            return true;
-        }
-        if (Platform::FileTime::Now() > deadline) {
-            return false;
-        }
-        Platform::Thread::YieldNow();
-    }
+    return TestSupport::WaitFor(
+        [fileTime] {
+            timespec ts;
+            clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+            return Platform::FileTime::FromUnix(ts.tv_sec, ts.tv_nsec) > fileTime;
+        },
+        std::chrono::seconds(5));
 }
 
 TEST(FileSystemTest, DirectoriesByCreationTimeOldestFirst) {

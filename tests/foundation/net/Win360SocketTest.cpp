@@ -5,11 +5,11 @@
 #include "foundation/core/Factory.h"
 #include "foundation/net/PrintRecorder.h"
 #include "foundation/net/Socket.h"
+#include "support/WaitFor.h"
 
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -33,14 +33,7 @@ constexpr int32_t kTimeLimitMs = 5000;
 
 template <class Condition>
 bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
+    return TestSupport::WaitFor(condition, kTimeLimit);
 }
 
 // The loopback address the socket is bound to, with the port the system chose.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/SystemInfo.h"
 #include "platform/Thread.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -21,19 +21,6 @@ int EnterOnceAndSignal(void* p) {
     s->entered.Signal();
     s->lock.Leave();
     return 0;
-}
-
-// Waits until the condition holds, at most ten seconds.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    const int64_t deadline = Platform::Clock::PerformanceCounter() + 10 * Platform::Clock::PerformanceFrequency();
-    while (!condition()) {
-        if (Platform::Clock::PerformanceCounter() > deadline) {
-            return false;
-        }
-        Platform::Thread::YieldNow();
-    }
-    return true;
 }
 
 TEST(CriticalSectionTest, RecursiveEntriesNeedAsManyLeaves) {
@@ -60,7 +47,7 @@ TEST(CriticalSectionTest, WithoutSpinningAContendedEnterSleepsOnTheSemaphore) {
     s.lock.Enter();
     Platform::Thread other;
     ASSERT_TRUE(other.Start(&EnterOnceAndSignal, &s, 0));
-    ASSERT_TRUE(WaitFor([&] { return s.lock.HasSemaphore(); }));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return s.lock.HasSemaphore(); }));
     EXPECT_FALSE(s.entered.Peek());  // the owner still holds it
     s.lock.Leave();
     EXPECT_TRUE(s.entered.WaitTimeout(10000));

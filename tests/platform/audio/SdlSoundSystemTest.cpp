@@ -1,35 +1,22 @@
 #include "platform/audio/SdlSoundSystem.h"
 
 #include "platform/audio/SoundTestHelpers.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace Platform::Audio {
 namespace {
 
 using Testing::IsPlaying;
 using Testing::MakeBuffer;
+using TestSupport::WaitFor;
 
 const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
-
-// Waits for a condition the SDL audio thread brings about, within a limit.
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 // Sets an environment variable for one scope.
 class ScopedEnv {
