@@ -1,13 +1,10 @@
 #include "platform/audio/SdlSoundSystem.h"
 
+#include "platform/EnvScope.h"
 #include "platform/audio/SoundTestHelpers.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 namespace Platform::Audio {
 namespace {
@@ -17,28 +14,6 @@ using Testing::MakeBuffer;
 using TestSupport::WaitFor;
 
 const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            setenv(_name, _old->c_str(), 1);
-        } else {
-            unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 // Runs on SDL's output (the dummy driver under the test harness), which pulls
 // frames in real time on its own thread.
@@ -80,7 +55,7 @@ TEST(SdlSoundSystemTest, PlaysThroughTheSdlOutputUntilTheSoundEnds) {
 }
 
 TEST(SdlSoundSystemTest, FailsWithoutAnAudioDriver) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    PlatformTest::EnvScope driver("SDL_AUDIODRIVER", "no-such-driver");
     SdlSoundSystem system;
     SoundDevice* device = reinterpret_cast<SoundDevice*>(0x1);
     EXPECT_EQ(system.CreateDevice(nullptr, &device), DSERR_NODRIVER);
