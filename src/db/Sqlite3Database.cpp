@@ -318,7 +318,18 @@ bool Sqlite3Database::BeginTransaction() {
 }
 
 bool Sqlite3Database::EndTransaction() {
-    return RunTransactionCommand(_commitCommand, "COMMIT");
+    if (RunTransactionCommand(_commitCommand, "COMMIT")) {
+        return true;
+    }
+    // SQLite keeps the transaction open when its COMMIT fails (busy, a
+    // deferred constraint). Left open, the next commit would carry these rows
+    // and closing would drop them without a word: roll back.
+    SetError(_commitCommand->GetError());
+    if (_handle != nullptr && sqlite3_get_autocommit(_handle) == 0) {
+        const Ptr<Command> rollback = Factory().CreateCommand();
+        rollback->CompileAndExecute(Ptr<Database>(this), "ROLLBACK", nullptr);
+    }
+    return false;
 }
 
 void Sqlite3Database::CopyInMemoryDatabaseToFile(const IO::URI& uri) {

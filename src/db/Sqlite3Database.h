@@ -42,6 +42,8 @@ public:
     bool AttachDatabase(const IO::URI& uri, const Util::String& name) override;
     void DetachDatabase(const Util::String& name) override;
     bool BeginTransaction() override;
+    // A COMMIT that fails is rolled back, so no transaction stays open; false,
+    // with SQLite's text in GetError.
     bool EndTransaction() override;
     // Copies every table into the existing file of the URI; a table the
     // file holds already keeps its content there.

@@ -390,8 +390,9 @@ void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
             ExecuteDeleteCommand();
         }
     }
-    if (useTransaction) {
-        GetDatabase()->EndTransaction();
+    if (useTransaction && !GetDatabase()->EndTransaction()) {
+        Core::Error("Sqlite3Table::CommitChanges(): can't commit table '%s' of '%s': %s\n", GetName().AsCharPtr(),
+                    GetDatabase()->GetURI().AsString().AsCharPtr(), GetDatabase()->GetError().AsCharPtr());
     }
     if (resetModified) {
         valueTable->ResetModifiedState();

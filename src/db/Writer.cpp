@@ -77,7 +77,10 @@ void Writer::Close() {
     table->BindValueTable(_valueTable);
     table->CommitChanges(true, false);
     table->UnbindValueTable();
-    _database->EndTransaction();
+    if (!_database->EndTransaction()) {
+        Core::Error("Db::Writer::Close(): can't commit table '%s' of '%s': %s\n", _tableName.AsCharPtr(),
+                    _database->GetURI().AsString().AsCharPtr(), _database->GetError().AsCharPtr());
+    }
 
     _valueTable = nullptr;
     _database = nullptr;

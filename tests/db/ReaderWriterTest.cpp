@@ -8,9 +8,11 @@
 
 #include "attr/Attribute.h"
 #include "db/Column.h"
+#include "db/Dataset.h"
 #include "db/Db2Attributes.h"
 #include "db/Db2Support.h"
 #include "db/Table.h"
+#include "db/ValueTable.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Blob.h"
@@ -293,6 +295,42 @@ TEST_F(ReaderWriterTest, HostileNamesRunOnlyTheIntendedStatements) {
                               }));
     EXPECT_EQ(reader->GetNumRows(), 1);
     EXPECT_EQ(Stored("SELECT count(*) FROM sqlite_master WHERE name='Victim'"), std::vector<std::string>({"1"}));
+}
+
+// A COMMIT that fails (here a deferred foreign key) ends the process instead
+// of leaving the rows in an open transaction that closing would drop.
+TEST_F(ReaderWriterTest, FailedCommitsAreFatal) {
+    {
+        RawFile raw(Path("rw.db4"));
+        raw.Exec("CREATE TABLE Parent (DxId INTEGER PRIMARY KEY);"
+                 "CREATE TABLE Child (DxId INTEGER PRIMARY KEY, DxCount INTEGER REFERENCES Parent (DxId)"
+                 " DEFERRABLE INITIALLY DEFERRED)");
+    }
+    _db->Close();
+    _db = Open("rw.db4");
+    sqlite3* handle = static_cast<Db::Sqlite3Database*>(_db.Get())->GetHandle();
+    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // The writer is made in the dying child: released open, it would write in the parent too.
+    const auto writeChild = [&] {
+        Ptr<Writer> writer = MakeWriter("Child", {Column(DxId, Column::Primary), Column(DxCount, Column::Default)});
+        writer->BeginRow();
+        writer->SetInt(DxId, 1);
+        writer->SetInt(DxCount, 99);
+        writer->EndRow();
+        writer->Close();
+    };
+    EXPECT_EXIT(writeChild(), ::testing::ExitedWithCode(3),
+                "Db::Writer::Close\\(\\): can't commit table 'Child' of '.*rw.db4': FOREIGN KEY constraint failed");
+
+    Ptr<Db::Dataset> dataset = _db->GetTableByName("Child")->CreateDataset();
+    dataset->AddAllTableColumns();
+    const Ptr<Db::ValueTable>& values = dataset->GetValueTable();
+    const int row = values->AddRow();
+    values->SetInt(DxId, row, 2);
+    values->SetInt(DxCount, row, 99);
+    EXPECT_EXIT(dataset->CommitChanges(true), ::testing::ExitedWithCode(3),
+                "Sqlite3Table::CommitChanges\\(\\): can't commit table 'Child' of '.*rw.db4': FOREIGN KEY");
 }
 
 TEST_F(ReaderWriterTest, MissingTableIsFatal) {

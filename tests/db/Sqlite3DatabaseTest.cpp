@@ -211,6 +211,28 @@ TEST_F(Sqlite3DatabaseTest, RunsTransactions) {
     EXPECT_EQ(raw.Text("SELECT count(*) FROM T"), "1");
 }
 
+// SQLite keeps a transaction open when its COMMIT fails; left so, the next
+// commit would carry its rows and closing would drop them unreported.
+TEST_F(Sqlite3DatabaseTest, FailedCommitIsRolledBack) {
+    Ptr<Db::Sqlite3Database> db = OpenDatabase(Path("fk.db4"));
+    ASSERT_EQ(sqlite3_exec(db->GetHandle(),
+                           "PRAGMA foreign_keys=ON; CREATE TABLE P (id INTEGER PRIMARY KEY);"
+                           "CREATE TABLE C (p INTEGER REFERENCES P (id) DEFERRABLE INITIALLY DEFERRED)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(db->BeginTransaction());
+    ASSERT_TRUE(Run(db, "INSERT INTO C VALUES (5)"));
+    EXPECT_FALSE(db->EndTransaction());
+    EXPECT_NE(std::string(db->GetError().AsCharPtr()).find("FOREIGN KEY"), std::string::npos)
+        << db->GetError().AsCharPtr();
+    EXPECT_NE(sqlite3_get_autocommit(db->GetHandle()), 0);
+    EXPECT_EQ(RawDb::Text(db->GetHandle(), "SELECT count(*) FROM C"), "0");
+    // The next transaction starts clean.
+    ASSERT_TRUE(db->BeginTransaction());
+    EXPECT_TRUE(db->EndTransaction());
+    db->Close();
+}
+
 // The attached file's path travels as a bound value, so a quote in it is
 // only a character.
 TEST_F(Sqlite3DatabaseTest, AttachesAndDetachesByAlias) {
