@@ -1,38 +1,15 @@
 #include "foundation/core/Debug.h"
 
+#include "support/ReportRecorder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Report {
-    Core::ReportKind kind;
-    std::string text;
-};
-
-std::vector<Report>& RecordedReports() {
-    static std::vector<Report> reports;
-    return reports;
-}
-
-void RecordReport(Core::ReportKind kind, const char* format, va_list args) {
-    char text[256];
-    std::vsnprintf(text, sizeof(text), format, args);
-    RecordedReports().push_back({kind, text});
-}
-
-// Stands in for the console for the length of a test.
-class RecordingSink {
-public:
-    RecordingSink() {
-        RecordedReports().clear();
-        Core::SetReportSink(RecordReport);
-    }
-    ~RecordingSink() { Core::SetReportSink(nullptr); }
-};
+using TestSupport::ReportRecorder;
 
 TEST(DebugTest, ErrorWithoutConsoleEndsWithCode3) {
     EXPECT_EXIT(Core::Error("Factory::Create('%s'): unknown class name!", "Foo::Bar"),
@@ -42,7 +19,7 @@ TEST(DebugTest, ErrorWithoutConsoleEndsWithCode3) {
 TEST(DebugTest, ErrorThroughConsoleThatReturnsStillEnds) {
     EXPECT_EXIT(
         {
-            RecordingSink sink;
+            ReportRecorder sink;
             Core::Error("broken %d", 7);
         },
         ::testing::ExitedWithCode(3), "broken 7");
@@ -73,7 +50,7 @@ TEST(DebugTest, WarningAndConfirmWithoutConsolePrintAndReturn) {
 }
 
 TEST(DebugTest, ConsoleTakesEveryReportOnce) {
-    RecordingSink sink;
+    ReportRecorder sink;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     Core::Printf("p%d", 1);
@@ -82,7 +59,7 @@ TEST(DebugTest, ConsoleTakesEveryReportOnce) {
     Core::DebugPrintf("d%d", 4);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    const std::vector<Report>& reports = RecordedReports();
+    const std::vector<ReportRecorder::Report>& reports = sink.GetReports();
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_EQ(reports[0].kind, Core::ReportKind::Print);
     EXPECT_EQ(reports[0].text, "p1");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/Factory.h"
-#include "foundation/net/PrintRecorder.h"
 #include "foundation/net/Socket.h"
+#include "support/ReportRecorder.h"
 #include "support/WaitFor.h"
 
 #include <chrono>
@@ -87,7 +87,7 @@ TEST(Win360SocketTest, RegisteredUnderBothNames) {
 }
 
 TEST(Win360SocketTest, TcpConnectSendReceiveAndPeerClose) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> listener = OpenListener();
     const Net::IpAddress serverAddress = BoundAddress(*listener);
     ASSERT_NE(serverAddress.GetPort(), 0);
@@ -130,7 +130,7 @@ TEST(Win360SocketTest, TcpConnectSendReceiveAndPeerClose) {
 }
 
 TEST(Win360SocketTest, NonBlockingConnectWouldBlockUntilConnected) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> listener = OpenListener();
     listener->SetBlocking(false);
     ASSERT_FALSE(listener->IsBlocking());
@@ -175,7 +175,7 @@ TEST(Win360SocketTest, NonBlockingSendFillsUpToWouldBlock) {
     Ptr<Net::Socket> server;
     ASSERT_TRUE(listener->Accept(server));
 
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     client->SetBlocking(false);
     static char chunk[65536];
     Result result = Result::Success;
@@ -190,7 +190,7 @@ TEST(Win360SocketTest, NonBlockingSendFillsUpToWouldBlock) {
 }
 
 TEST(Win360SocketTest, FailuresAreRecordedAndPrinted) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
 
     // Bound but not listening: a connection attempt is refused.
     Ptr<Net::Socket> silent = OpenBound(Win360Socket::Protocol::TCP);
@@ -228,7 +228,7 @@ TEST(Win360SocketTest, BlockingReceiveRunsOutOfItsTimeOut) {
     ASSERT_EQ(client->Connect(), Result::Success);
     client->SetIntOption(kRecvTimeout, 20);
 
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     char buffer[4];
     int32_t received = -1;
     EXPECT_EQ(client->Recv(buffer, sizeof(buffer), received), Result::Error);
@@ -237,7 +237,7 @@ TEST(Win360SocketTest, BlockingReceiveRunsOutOfItsTimeOut) {
 }
 
 TEST(Win360SocketTest, UdpSendAndReceiveOnLoopback) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> receiver = OpenBound(Win360Socket::Protocol::UDP);
     receiver->SetBlocking(false);
     Ptr<Net::Socket> sender = OpenClient(Win360Socket::Protocol::UDP, BoundAddress(*receiver));
@@ -263,7 +263,7 @@ TEST(Win360SocketTest, UdpSendAndReceiveOnLoopback) {
 }
 
 TEST(Win360SocketTest, CloseOfUnconnectedSocketPrintsNothing) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> tcp = Net::Socket::Create();
     ASSERT_TRUE(tcp->Open(Win360Socket::Protocol::TCP));
     EXPECT_FALSE(tcp->IsConnected());
@@ -299,7 +299,7 @@ TEST(Win360SocketTest, DestructorClosesTheHandle) {
 // A handle that is lost without being closed keeps its port bound: a socket
 // binding the same port afterwards shows whether it was released.
 TEST(Win360SocketTest, ReopenOrAdoptingReleasesTheOldHandle) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> reopened = OpenBound(Win360Socket::Protocol::TCP);
     const Net::IpAddress firstAddress = BoundAddress(*reopened);
     ASSERT_TRUE(reopened->Open(Win360Socket::Protocol::TCP));
@@ -320,7 +320,7 @@ TEST(Win360SocketTest, ReopenOrAdoptingReleasesTheOldHandle) {
 }
 
 TEST(Win360SocketTest, FailedSetBlockingKeepsTheMode) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> closed = Net::Socket::Create();
     closed->SetBlocking(false);
     EXPECT_TRUE(closed->IsBlocking());
@@ -337,7 +337,7 @@ TEST(Win360SocketTest, FailedSetBlockingKeepsTheMode) {
 }
 
 TEST(Win360SocketTest, OptionsByWinSockNumber) {
-    NetTest::PrintRecorder printed;
+    TestSupport::ReportRecorder printed;
     Ptr<Net::Socket> socket = Net::Socket::Create();
     ASSERT_TRUE(socket->Open(Win360Socket::Protocol::TCP));
 
