@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/FileTime.h"
 #include "platform/TempFolder.h"
+#include "support/FileContents.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -19,22 +20,10 @@ using Platform::File;
 using Platform::FileSystem;
 using Names = std::vector<std::string>;
 
-void Touch(const std::string& path, const std::string& text = "x") {
-    int fd = File::Open(path.c_str(), File::Access::Write, File::Pattern::Random);
-    ASSERT_NE(fd, File::kInvalid) << path;
-    ASSERT_TRUE(File::Write(fd, text.data(), text.size()));
-    File::Close(fd);
-}
+using TestSupport::ReadFile;
 
-std::string Contents(const std::string& path) {
-    int fd = File::Open(path.c_str(), File::Access::Read, File::Pattern::Random);
-    if (fd == File::kInvalid) {
-        return "<none>";
-    }
-    std::string s(static_cast<size_t>(File::Size(fd)), '\0');
-    File::Read(fd, s.data(), s.size());
-    File::Close(fd);
-    return s;
+void Touch(const std::string& path, const std::string& text = "x") {
+    ASSERT_TRUE(TestSupport::WriteFile(path, text)) << path;
 }
 
 TEST(FileSystemTest, ExistenceSeparatesFilesFromDirectories) {
@@ -110,19 +99,19 @@ TEST(FileSystemTest, DeleteRenameAndCopy) {
     Touch(b, "beta");
 
     EXPECT_FALSE(FileSystem::RenameFile(a.c_str(), b.c_str(), false));  // target exists
-    EXPECT_EQ(Contents(b), "beta");
+    EXPECT_EQ(ReadFile(b), "beta");
     EXPECT_TRUE(FileSystem::RenameFile(a.c_str(), c.c_str(), false));
     EXPECT_FALSE(FileSystem::FileExists(a.c_str()));
     EXPECT_TRUE(FileSystem::RenameFile(c.c_str(), b.c_str(), true));
-    EXPECT_EQ(Contents(b), "alpha");
+    EXPECT_EQ(ReadFile(b), "alpha");
 
     EXPECT_TRUE(FileSystem::CopyFile(b.c_str(), a.c_str(), true));
-    EXPECT_EQ(Contents(a), "alpha");
+    EXPECT_EQ(ReadFile(a), "alpha");
     Touch(c, "gamma");
     EXPECT_FALSE(FileSystem::CopyFile(b.c_str(), c.c_str(), true));
-    EXPECT_EQ(Contents(c), "gamma");
+    EXPECT_EQ(ReadFile(c), "gamma");
     EXPECT_TRUE(FileSystem::CopyFile(c.c_str(), a.c_str(), false));
-    EXPECT_EQ(Contents(a), "gamma");
+    EXPECT_EQ(ReadFile(a), "gamma");
     EXPECT_FALSE(FileSystem::CopyFile((temp / "missing").c_str(), a.c_str(), false));
     EXPECT_FALSE(FileSystem::CopyFile(temp.Path().c_str(), (temp / "d").c_str(), false));
     // No temporary copies are left behind.
@@ -141,7 +130,7 @@ TEST(FileSystemTest, CopyOfABigFileIsExact) {
     }
     Touch(temp / "big", data);
     ASSERT_TRUE(FileSystem::CopyFile((temp / "big").c_str(), (temp / "copy").c_str(), true));
-    EXPECT_EQ(Contents(temp / "copy"), data);
+    EXPECT_EQ(ReadFile(temp / "copy"), data);
 }
 
 TEST(FileSystemTest, ModificationTimeIsSetAndReadBack) {

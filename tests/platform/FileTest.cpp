@@ -7,28 +7,14 @@
 #include "platform/FileSystem.h"
 #include "platform/FileTime.h"
 #include "platform/TempFolder.h"
+#include "support/FileContents.h"
 
 namespace {
 
 using Platform::File;
 
-void WriteText(const std::string& path, const std::string& text) {
-    int fd = File::Open(path.c_str(), File::Access::Write, File::Pattern::Sequential);
-    ASSERT_NE(fd, File::kInvalid);
-    ASSERT_TRUE(File::Write(fd, text.data(), text.size()));
-    File::Close(fd);
-}
-
-std::string ReadText(const std::string& path) {
-    int fd = File::Open(path.c_str(), File::Access::Read, File::Pattern::Sequential);
-    if (fd == File::kInvalid) {
-        return "<none>";
-    }
-    std::string s(static_cast<size_t>(File::Size(fd)), '\0');
-    File::Read(fd, s.data(), s.size());
-    File::Close(fd);
-    return s;
-}
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 TEST(FileTest, OpenModesCreateTruncateAndPosition) {
     PlatformTest::TempFolder temp;
@@ -37,24 +23,24 @@ TEST(FileTest, OpenModesCreateTruncateAndPosition) {
     EXPECT_EQ(File::Open(path.c_str(), File::Access::Read, File::Pattern::Random), File::kInvalid);
     EXPECT_FALSE(Platform::FileSystem::FileExists(path.c_str()));  // reading never creates
 
-    WriteText(path, "hello");
-    EXPECT_EQ(ReadText(path), "hello");
+    ASSERT_TRUE(WriteFile(path, "hello"));
+    EXPECT_EQ(ReadFile(path), "hello");
 
     int fd = File::Open(path.c_str(), File::Access::Append, File::Pattern::Random);
     ASSERT_NE(fd, File::kInvalid);
     EXPECT_EQ(File::Tell(fd), 5);  // append starts at the end
     ASSERT_TRUE(File::Write(fd, " you", 4));
     File::Close(fd);
-    EXPECT_EQ(ReadText(path), "hello you");
+    EXPECT_EQ(ReadFile(path), "hello you");
 
     fd = File::Open(path.c_str(), File::Access::ReadWrite, File::Pattern::Random);
     ASSERT_NE(fd, File::kInvalid);
     EXPECT_EQ(File::Tell(fd), 0);
     File::Close(fd);
-    EXPECT_EQ(ReadText(path), "hello you");  // read-write keeps the contents
+    EXPECT_EQ(ReadFile(path), "hello you");  // read-write keeps the contents
 
-    WriteText(path, "");
-    EXPECT_EQ(ReadText(path), "");  // write empties
+    ASSERT_TRUE(WriteFile(path, ""));
+    EXPECT_EQ(ReadFile(path), "");  // write empties
 
     const std::string fresh = temp / "fresh.txt";
     fd = File::Open(fresh.c_str(), File::Access::Append, File::Pattern::Random);
@@ -79,7 +65,7 @@ TEST(FileTest, DirectoriesAndOtherNonFilesNeverOpen) {
 TEST(FileTest, SharingLetsReadersInAndKeepsWritersApart) {
     PlatformTest::TempFolder temp;
     const std::string path = temp / "shared.bin";
-    WriteText(path, "original");
+    ASSERT_TRUE(WriteFile(path, "original"));
 
     int writer = File::Open(path.c_str(), File::Access::Write, File::Pattern::Random);
     ASSERT_NE(writer, File::kInvalid);
@@ -93,7 +79,7 @@ TEST(FileTest, SharingLetsReadersInAndKeepsWritersApart) {
     EXPECT_EQ(File::Open(path.c_str(), File::Access::Write, File::Pattern::Random), File::kInvalid);
     EXPECT_EQ(File::Open(path.c_str(), File::Access::ReadWrite, File::Pattern::Random), File::kInvalid);
     EXPECT_EQ(File::Open(path.c_str(), File::Access::Append, File::Pattern::Random), File::kInvalid);
-    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(ReadFile(path), "new");
     File::Close(writer);
 
     // Read-write opens share with each other but keep a plain writer out.
@@ -112,7 +98,7 @@ TEST(FileTest, SharingLetsReadersInAndKeepsWritersApart) {
 TEST(FileTest, SeekTellSizeAndTruncate) {
     PlatformTest::TempFolder temp;
     const std::string path = temp / "s.bin";
-    WriteText(path, "0123456789");
+    ASSERT_TRUE(WriteFile(path, "0123456789"));
     int fd = File::Open(path.c_str(), File::Access::ReadWrite, File::Pattern::Random);
     ASSERT_NE(fd, File::kInvalid);
     EXPECT_EQ(File::Size(fd), 10);
@@ -132,7 +118,7 @@ TEST(FileTest, SeekTellSizeAndTruncate) {
     EXPECT_FALSE(File::Truncate(fd, -1));
     EXPECT_TRUE(File::Flush(fd));
     File::Close(fd);
-    EXPECT_EQ(ReadText(path), std::string("0123\0\0", 6));
+    EXPECT_EQ(ReadFile(path), std::string("0123\0\0", 6));
 }
 
 TEST(FileTest, ModificationTimeOfAnOpenFileIsRecent) {
