@@ -8,6 +8,8 @@
 #include "db/SqlIdentifier.h"
 #include "db/ValueTable.h"
 #include "foundation/core/Debug.h"
+#include "foundation/util/Blob.h"
+#include "foundation/util/Guid.h"
 
 namespace Db {
 
@@ -107,6 +109,7 @@ void Sqlite3Table::Disconnect(bool dropTable) {
     _updateCommand = nullptr;
     _deleteCommand = nullptr;
     _insertMissingCommand = nullptr;
+    _storedNewKeys.Clear();
     Table::Disconnect(dropTable);
 }
 
@@ -381,6 +384,9 @@ void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
         } else {
             ExecuteInsertCommand();
         }
+        if (!resetModified && keyColumn != -1) {
+            RememberStoredNewRows(keyColumn);
+        }
     }
     if (keyColumn != -1) {
         if (hasModifiedRows) {
@@ -576,8 +582,9 @@ void Sqlite3Table::ExecuteUpsertCommands() {
 void Sqlite3Table::ExecuteDeleteCommand() {
     const ValueTable* valueTable = GetValueTable().Get();
     const int keyColumn = ValueTableKeyColumn();
-    // Rows still on the new list were never stored: their key may belong to
-    // an unrelated stored row, which must stay.
+    // Rows still on the new list were never stored, unless a commit that kept
+    // the change records stored them: the key of a row never stored may
+    // belong to an unrelated stored row, which must stay.
     Util::Array<unsigned char> isNew;
     isNew.Reserve(valueTable->GetNumRows());
     for (int r = 0; r < valueTable->GetNumRows(); r++) {
@@ -589,7 +596,11 @@ void Sqlite3Table::ExecuteDeleteCommand() {
     const Util::Array<int> rows = valueTable->GetDeletedRowIndices();
     for (int r : rows) {
         if (isNew[r]) {
-            continue;
+            const int stored = _storedNewKeys.IsEmpty() ? -1 : _storedNewKeys.FindIndex(KeyText(keyColumn, r));
+            if (stored == -1) {
+                continue;
+            }
+            _storedNewKeys.EraseAtIndex(stored);
         }
         BindCellToCommand(_deleteCommand.Get(), 0, keyColumn, r);
         if (!_deleteCommand->Execute()) {
@@ -597,6 +608,48 @@ void Sqlite3Table::ExecuteDeleteCommand() {
                         _deleteCommand->GetSqlText().AsCharPtr(), _deleteCommand->GetError().AsCharPtr());
         }
     }
+}
+
+void Sqlite3Table::RememberStoredNewRows(int keyColumn) {
+    const ValueTable* valueTable = GetValueTable().Get();
+    for (int r : valueTable->GetNewRowIndices()) {
+        if (!valueTable->IsRowDeleted(r)) {
+            const Util::String key = KeyText(keyColumn, r);
+            if (!_storedNewKeys.Contains(key)) {
+                _storedNewKeys.Add(key, true);
+            }
+        }
+    }
+}
+
+Util::String Sqlite3Table::KeyText(int keyColumn, int rowIndex) const {
+    const ValueTable* valueTable = GetValueTable().Get();
+    const Attr::ValueType valueType = valueTable->GetColumnValueType(keyColumn);
+    if (valueType == Attr::ValueType::String) {
+        return valueTable->GetString(keyColumn, rowIndex);
+    }
+    if (valueType == Attr::ValueType::Guid) {
+        return valueTable->GetGuid(keyColumn, rowIndex).AsString();
+    }
+    // The other types by their bytes, written as hex.
+    const unsigned char* bytes = nullptr;
+    int size = 0;
+    if (valueType == Attr::ValueType::Blob) {
+        const Util::Blob& blob = valueTable->GetBlob(keyColumn, rowIndex);
+        bytes = static_cast<const unsigned char*>(blob.GetPtr());
+        size = blob.Size();
+    } else {
+        bytes = static_cast<const unsigned char*>(valueTable->GetValuePtr(keyColumn, rowIndex));
+        size = ValueTable::GetValueTypeSize(valueType);
+    }
+    static const char kHexDigits[] = "0123456789abcdef";
+    Util::String text;
+    text.Reserve(2 * size);
+    for (int i = 0; i < size; i++) {
+        const char pair[3] = {kHexDigits[bytes[i] >> 4], kHexDigits[bytes[i] & 15], 0};
+        text.Append(pair);
+    }
+    return text;
 }
 
 void Sqlite3Table::BindCellToCommand(Command* command, int paramIndex, int colIndex, int rowIndex) const {

@@ -2,6 +2,8 @@
 
 #include "db/Column.h"
 #include "db/Table.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/String.h"
 
 #include <cstdint>
 
@@ -90,6 +92,9 @@ private:
     void ExecuteUpsertCommands();
     void BindCellToCommand(Command* command, int paramIndex, int colIndex, int rowIndex) const;
     void BindRowExceptKey(Command* command, int keyColumn, int rowIndex) const;
+    // The key cell as text; one column holds one type, so equal texts are equal keys.
+    Util::String KeyText(int keyColumn, int rowIndex) const;
+    void RememberStoredNewRows(int keyColumn);
 
     Ptr<Command> _insertCommand;
     Ptr<Command> _updateCommand;
@@ -98,6 +103,9 @@ private:
     Ptr<Command> _insertMissingCommand;
     // Stored columns the layout left out because they name no attribute.
     int _numSkippedColumns = 0;
+    // Keys of rows a commit stored while keeping the change records: those
+    // rows stay on the new-row list, yet deleting one must delete it.
+    Util::Dictionary<Util::String, bool> _storedNewKeys;
 };
 
 } // namespace Db

@@ -120,6 +120,23 @@ TEST_F(Sqlite3TableCommitTest, RowAddedAndDeletedBeforeCommitTouchesNoStoredRow)
     EXPECT_EQ(Stored(), std::vector<std::string>({"1|a", "2|b", "7|stored"}));
 }
 
+// Commits that keep the change records (as the category manager's saves do)
+// leave stored rows on the new-row list: deleting one later still deletes it.
+TEST_F(Sqlite3TableCommitTest, StoredRowStillListedAsNewIsDeleted) {
+    MakeTable({Column(DxId, Column::Primary), Column(DxName, Column::Default)});
+    AddRow(1, "one");
+    AddRow(2, "two");
+    AddRow(3, "three");
+    Commit(false);
+    _values->DeleteRow(0);
+    _table->BindValueTable(_values);
+    _table->CommitDeletedRows();
+    _table->UnbindValueTable();
+    _values->DeleteRow(1);
+    Commit(false);
+    EXPECT_EQ(Stored(), std::vector<std::string>({"3|three"}));
+}
+
 TEST_F(Sqlite3TableCommitTest, TableWithoutPrimaryWritesNewRowsOnly) {
     MakeTable({Column(DxId, Column::Default), Column(DxName, Column::Default)});
     AddRow(1, "one");
