@@ -1,10 +1,10 @@
 #include "coreui/MagicLibrary.h"
 
+#include "support/DataFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +12,8 @@ namespace {
 
 // Emitter data as a particle file embeds it: the text and its closing NUL.
 std::vector<char> ReadEmitterBlob(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/particles/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    std::vector<char> blob(s.begin(), s.end());
+    const std::string text = TestSupport::ReadDemoFile("particles/" + name);
+    std::vector<char> blob(text.begin(), text.end());
     blob.push_back('\0');
     return blob;
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/gfx/Effect.h"
@@ -10,14 +8,14 @@
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "platform/gfx/fake/FakeDevice.h"
+#include "support/DataFiles.h"
 
 using namespace Platform::Gfx;
 
 namespace {
 
 std::string ReadShader(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/shd/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return TestSupport::ReadDemoFile("shd/" + name);
 }
 
 bool Parse(const std::string& text, EffectDescription& out, std::string& error) {

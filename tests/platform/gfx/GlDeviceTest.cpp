@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "platform/gfx/VertexDeclaration.h"
 #include "platform/gfx/WindowSystem.h"
 #include "platform/gfx/sdl/SdlBackend.h"
+#include "support/DataFiles.h"
 
 using namespace Platform::Gfx;
 
@@ -87,8 +86,7 @@ protected:
     }
 
     Ref<Effect> LoadEffect(const std::string& name) {
-        std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/shd/" + name, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = TestSupport::ReadDemoFile("shd/" + name);
         Ref<Effect> effect;
         std::string errors;
         EXPECT_EQ(Extensions::CreateEffect(_device.Get(), text.data(), static_cast<uint32_t>(text.size()), nullptr, nullptr, 0, nullptr,

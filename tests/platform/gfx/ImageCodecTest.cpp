@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,14 +10,15 @@
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "platform/gfx/fake/FakeDevice.h"
+#include "support/DataFiles.h"
 
 using namespace Platform::Gfx;
 
 namespace {
 
 std::vector<uint8_t> ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/platform_gfx/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = TestSupport::ReadFixture("platform_gfx/" + name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // B, G, R, A of one pixel.

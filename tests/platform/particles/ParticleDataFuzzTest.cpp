@@ -1,21 +1,14 @@
 #include "ParticleDataExercise.h"
 
+#include "support/DataFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadDemoFile(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/particles/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A bounded random-input run over mutations of the sample emitters: every
 // input must open or be refused without a crash, a hang or a runaway
@@ -23,7 +16,8 @@ std::string ReadDemoFile(const std::string& name) {
 // coverage-guided run is the libFuzzer harness in fuzz/.
 TEST(ParticleDataFuzzTest, MutatedSamplesOpenOrAreRefused) {
     const std::vector<std::string> seeds = {
-        ReadDemoFile("sparkle.particles"), ReadDemoFile("glow.particles"), ReadDemoFile("trail.particles")};
+        TestSupport::ReadDemoFile("particles/sparkle.particles"), TestSupport::ReadDemoFile("particles/glow.particles"),
+        TestSupport::ReadDemoFile("particles/trail.particles")};
     const char* const tokens[] = {
         "emitter", "type", "end", "rate", "burst", "life", "frames", "cycle", "random", "shape", "circle",
         "rect", "duration", "\"", "#", "-1", "0", "1e9", "99999999999", "nan", "inf", "0.0001", "10000",

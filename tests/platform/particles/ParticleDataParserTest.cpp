@@ -1,22 +1,15 @@
 #include "platform/particles/ParticleDataParser.h"
 
+#include "support/DataFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using Platform::EmitterDefinition;
 using Platform::ParticleDataParser;
-
-std::string ReadDemoFile(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_DEMO_DATA) + "/particles/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Wraps type keys into a complete text.
 std::string WithType(const std::string& typeKeys) {
@@ -32,7 +25,7 @@ TEST(ParticleDataParserTest, ReadsTheSampleEmitters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string text = ReadDemoFile(c.file);
+        std::string text = TestSupport::ReadDemoFile(std::string("particles/") + c.file);
         ASSERT_FALSE(text.empty());
         ParticleDataParser parser;
         ASSERT_TRUE(parser.Parse(text.c_str())) << parser.Error();
