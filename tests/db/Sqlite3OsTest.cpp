@@ -298,4 +298,41 @@ TEST_F(Sqlite3OsTest, CarriesARealDatabase) {
     EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
 }
 
+
+// What a crash in the middle of a commit leaves: the database with pages of
+// the transaction already written, and the journal beside it. The next open
+// rolls the journal back, so no half-written table survives.
+TEST_F(Sqlite3OsTest, HotJournalIsRolledBackOnOpen) {
+    Sqlite3Os::Setup();
+    const std::string path = Path("crash.db4");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // A tiny cache spills the transaction's pages into the file before COMMIT.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA cache_size=2; CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+                           " INSERT INTO t SELECT i, 'kept' FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const size_t committedBytes = IoTest::ReadFile(path).size();
+    ASSERT_EQ(sqlite3_exec(db,
+                           "BEGIN; UPDATE t SET v = 'half';"
+                           "WITH RECURSIVE n(i) AS (SELECT 51 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                           " INSERT INTO t SELECT i, randomblob(100) FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_GT(IoTest::ReadFile(path).size(), committedBytes);
+    const std::string journal = IoTest::ReadFile(path + "-journal");
+    ASSERT_FALSE(journal.empty());
+    ASSERT_TRUE(IoTest::WriteFile(Path("copy.db4"), IoTest::ReadFile(path)));
+    ASSERT_TRUE(IoTest::WriteFile(Path("copy.db4-journal"), journal));
+    sqlite3_close(db);
+
+    ASSERT_EQ(sqlite3_open(Path("copy.db4").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(DbTest::RawDb::Text(db, "SELECT count(*) || ' ' || group_concat(DISTINCT v) FROM t"), "50 kept");
+    EXPECT_EQ(DbTest::RawDb::Text(db, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    EXPECT_FALSE(Platform::FileSystem::FileExists(Path("copy.db4-journal").c_str()));
+}
+
 } // namespace
