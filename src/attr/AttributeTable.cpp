@@ -3,6 +3,8 @@
 #include "foundation/core/Debug.h"
 #include "foundation/memory/Memory.h"
 
+#include <new>
+
 namespace Attr {
 
 CORVANE_IMPLEMENT_CLASS(Attr::AttributeTable, "ATTT", Core::RefCounted);
@@ -11,17 +13,22 @@ namespace {
 
 constexpr int kListCapacity = 128;
 constexpr int kFirstAllocRows = 10;
+// Object blocks start small, for the many tables of a few rows, and double up
+// to a size where one more allocation per block no longer counts.
+constexpr size_t kFirstObjectBlockBytes = 1024;
+constexpr size_t kMaxObjectBlockBytes = 256 * 1024;
+constexpr size_t kCellObjectAlign = 8;
+constexpr uint32_t kFirstColumnSlots = 16;
 
-bool HoldsObject(ValueType valueType) {
-    return valueType == ValueType::String || valueType == ValueType::Blob || valueType == ValueType::Guid;
+bool IsWord(ValueType valueType) {
+    return valueType == ValueType::Int || valueType == ValueType::Float || valueType == ValueType::Bool;
 }
 
 // A variant may go into a cell of another type only when both are 4-byte
 // in-place values; anything else would write past the cell or store a value
 // where a pointer is expected.
 bool FitsCell(ValueType variantType, ValueType columnType) {
-    auto isWord = [](ValueType t) { return t == ValueType::Int || t == ValueType::Float || t == ValueType::Bool; };
-    return variantType == columnType || (isWord(variantType) && isWord(columnType));
+    return variantType == columnType || (IsWord(variantType) && IsWord(columnType));
 }
 
 unsigned char* AllocZeroed(size_t sizeBytes) {
@@ -32,15 +39,36 @@ unsigned char* AllocZeroed(size_t sizeBytes) {
 
 // A flag block of newRows bytes holding the first keepRows bytes of the old one.
 unsigned char* RegrowFlags(unsigned char* old, int keepRows, int newRows) {
-    unsigned char* block = AllocZeroed(static_cast<size_t>(newRows));
-    if (old) {
-        std::memcpy(block, old, static_cast<size_t>(keepRows));
-        Memory::Free(Memory::DefaultHeap, old);
-    }
+    auto* block = static_cast<unsigned char*>(Memory::Realloc(Memory::DefaultHeap, old, static_cast<size_t>(newRows)));
+    std::memset(block + keepRows, 0, static_cast<size_t>(newRows - keepRows));
     return block;
 }
 
+void* NewDefaultObject(ValueType valueType, const Util::Variant& value) {
+    switch (valueType) {
+    case ValueType::String: return new Util::String(value.GetString());
+    case ValueType::Blob: return new Util::Blob(value.GetBlob());
+    case ValueType::Guid: return new Util::Guid(value.GetGuid());
+    default: return nullptr;
+    }
+}
+
+void DeleteDefaultObject(ValueType valueType, void* object) {
+    switch (valueType) {
+    case ValueType::String: delete static_cast<Util::String*>(object); break;
+    case ValueType::Blob: delete static_cast<Util::Blob*>(object); break;
+    case ValueType::Guid: delete static_cast<Util::Guid*>(object); break;
+    default: break;
+    }
+}
+
 } // namespace
+
+// A block of cell objects; the objects follow the header.
+struct AttributeTable::ObjectBlock {
+    ObjectBlock* next;
+    size_t sizeBytes;
+};
 
 AttributeTable::AttributeTable()
     : _columns(kListCapacity, kListCapacity),
@@ -51,6 +79,11 @@ AttributeTable::AttributeTable()
 
 AttributeTable::~AttributeTable() {
     FreeRows();
+    Memory::Free(Memory::DefaultHeap, _defaultRow);
+    Memory::Free(Memory::DefaultHeap, _columnSlots);
+    for (const Column& column : _columns) {
+        DeleteDefaultObject(column.valueType, column.defaultObject);
+    }
 }
 
 int AttributeTable::GetValueTypeSize(ValueType valueType) {
@@ -73,6 +106,7 @@ void AttributeTable::AddColumn(const AttrId& attrId, bool trackAsNew) {
     Column column;
     column.attrId = attrId;
     column.valueType = attrId.GetValueType();
+    column.defaultObject = NewDefaultObject(column.valueType, attrId.GetDefaultValue());
     _columns.Append(column);
     const int colIndex = _columns.Size() - 1;
     if (_trackModifications) {
@@ -82,8 +116,29 @@ void AttributeTable::AddColumn(const AttrId& attrId, bool trackAsNew) {
         _isModified = true;
     }
     _columnIndexMap.Add(attrId, colIndex);
+    AddColumnSlot(colIndex);
     if (!_inBeginAddColumns) {
         LayOutPendingColumns();
+    }
+}
+
+void AttributeTable::AddColumnSlot(int colIndex) {
+    const uint32_t numSlots = _columnSlots ? _columnSlotMask + 1 : 0;
+    int firstToAdd = colIndex;
+    if (static_cast<uint32_t>(colIndex + 1) * 2 > numSlots) {
+        // Twice the room, and every column hashed again.
+        const uint32_t newNumSlots = numSlots == 0 ? kFirstColumnSlots : numSlots * 2;
+        Memory::Free(Memory::DefaultHeap, _columnSlots);
+        _columnSlots = reinterpret_cast<int32_t*>(AllocZeroed(newNumSlots * sizeof(int32_t)));
+        _columnSlotMask = newNumSlots - 1;
+        firstToAdd = 0;
+    }
+    for (int col = firstToAdd; col <= colIndex; col++) {
+        uint32_t slot = HashColumnKey(_columns[col].attrId) & _columnSlotMask;
+        while (_columnSlots[slot] != 0) {
+            slot = (slot + 1) & _columnSlotMask;
+        }
+        _columnSlots[slot] = col + 1;
     }
 }
 
@@ -116,6 +171,7 @@ void AttributeTable::LayOutPendingColumns() {
         Relayout(newPitch, _numRows);
     }
     _numLaidOutColumns = _columns.Size();
+    BuildDefaultRow();
     // Every row gets the defaults, deleted ones included.
     for (int col = firstPending; col < _columns.Size(); col++) {
         for (int row = 0; row < _numRows; row++) {
@@ -124,24 +180,67 @@ void AttributeTable::LayOutPendingColumns() {
     }
 }
 
+void AttributeTable::BuildDefaultRow() {
+    Memory::Free(Memory::DefaultHeap, _defaultRow);
+    _defaultRow = _rowPitch > 0 ? AllocZeroed(static_cast<size_t>(_rowPitch)) : nullptr;
+    _hasWordColumn = false;
+    for (int col = 0; col < _numLaidOutColumns; col++) {
+        const Util::Variant& value = _columns[col].attrId.GetDefaultValue();
+        unsigned char* cell = _defaultRow + _columns[col].offset;
+        switch (_columns[col].valueType) {
+        case ValueType::Int: {
+            const int32_t v = value.GetInt();
+            std::memcpy(cell, &v, sizeof(v));
+            break;
+        }
+        case ValueType::Float: {
+            const float v = value.GetFloat();
+            std::memcpy(cell, &v, sizeof(v));
+            break;
+        }
+        case ValueType::Bool: {
+            const int32_t v = value.GetBool() ? 1 : 0;
+            std::memcpy(cell, &v, sizeof(v));
+            break;
+        }
+        case ValueType::Float4: {
+            const Math::float4 v = value.GetFloat4();
+            std::memcpy(static_cast<void*>(cell), &v, sizeof(v));
+            break;
+        }
+        case ValueType::Matrix44: {
+            const Math::matrix44 v = value.GetMatrix44();
+            std::memcpy(static_cast<void*>(cell), &v, sizeof(v));
+            break;
+        }
+        case ValueType::String:
+        case ValueType::Blob:
+        case ValueType::Guid: break; // null: reads as the column's default
+        default: Core::Error("Invalid column attribute type!");
+        }
+        _hasWordColumn = _hasWordColumn || IsWord(_columns[col].valueType);
+    }
+}
+
 // Rows ----------------------------------------------------------------------
 
 void AttributeTable::Relayout(int newPitch, int newAllocRows) {
     const size_t newBytes = static_cast<size_t>(newPitch) * static_cast<size_t>(newAllocRows);
-    unsigned char* block = AllocZeroed(newBytes);
-    if (_valueBuffer) {
-        if (newPitch == _rowPitch) {
-            std::memcpy(block, _valueBuffer, static_cast<size_t>(_rowPitch) * static_cast<size_t>(_numRows));
-        } else {
-            // Each old row to the start of its new row: old cells keep their offsets.
-            for (int row = 0; row < _numRows; row++) {
-                std::memcpy(block + static_cast<size_t>(row) * newPitch,
-                            _valueBuffer + static_cast<size_t>(row) * _rowPitch, static_cast<size_t>(_rowPitch));
-            }
+    if (newPitch == _rowPitch) {
+        // Growth: the rows stay where they are, and the allocator may move the
+        // block without copying. Rows past the used ones are written whole by
+        // AddRow, so they need no clearing.
+        _valueBuffer = static_cast<unsigned char*>(Memory::Realloc(Memory::DefaultHeap, _valueBuffer, newBytes));
+    } else {
+        unsigned char* block = AllocZeroed(newBytes);
+        // Each old row to the start of its new row: old cells keep their offsets.
+        for (int row = 0; row < _numRows; row++) {
+            std::memcpy(block + static_cast<size_t>(row) * newPitch,
+                        _valueBuffer + static_cast<size_t>(row) * _rowPitch, static_cast<size_t>(_rowPitch));
         }
         Memory::Free(Memory::DefaultHeap, _valueBuffer);
+        _valueBuffer = block;
     }
-    _valueBuffer = block;
     _modifiedRowFlags = RegrowFlags(_modifiedRowFlags, _numRows, newAllocRows);
     _deletedRowFlags = RegrowFlags(_deletedRowFlags, _numRows, newAllocRows);
     _newRowFlags = RegrowFlags(_newRowFlags, _numRows, newAllocRows);
@@ -163,24 +262,27 @@ int AttributeTable::AddRow() {
     _numRows++;
     // Columns still waiting in an open batch have no cells yet; EndAddColumns
     // fills them in every row.
-    for (int col = 0; col < _numLaidOutColumns; col++) {
-        WriteDefault(col, row);
+    if (_numLaidOutColumns > 0) {
+        std::memcpy(_valueBuffer + static_cast<size_t>(row) * static_cast<size_t>(_rowPitch), _defaultRow,
+                    static_cast<size_t>(_rowPitch));
+        // As the setters would mark it for each default written.
+        if (_hasWordColumn) {
+            MarkRowModified(row);
+        } else {
+            MarkRowModifiedIfTracking(row);
+        }
     }
     return row;
 }
 
 void AttributeTable::WriteDefault(int colIndex, int rowIndex) {
-    const Util::Variant& value = _columns[colIndex].attrId.GetDefaultValue();
-    switch (_columns[colIndex].valueType) {
-    case ValueType::Int: SetInt(colIndex, rowIndex, value.GetInt()); break;
-    case ValueType::Float: SetFloat(colIndex, rowIndex, value.GetFloat()); break;
-    case ValueType::Bool: SetBool(colIndex, rowIndex, value.GetBool()); break;
-    case ValueType::Float4: SetFloat4(colIndex, rowIndex, value.GetFloat4()); break;
-    case ValueType::String: SetString(colIndex, rowIndex, value.GetString()); break;
-    case ValueType::Matrix44: SetMatrix44(colIndex, rowIndex, value.GetMatrix44()); break;
-    case ValueType::Blob: SetBlob(colIndex, rowIndex, value.GetBlob()); break;
-    case ValueType::Guid: SetGuid(colIndex, rowIndex, value.GetGuid()); break;
-    default: Core::Error("Invalid column attribute type!");
+    const Column& column = _columns[colIndex];
+    std::memcpy(CellPtr(colIndex, rowIndex), _defaultRow + column.offset,
+                static_cast<size_t>(GetValueTypeSize(column.valueType)));
+    if (IsWord(column.valueType)) {
+        MarkRowModified(rowIndex);
+    } else {
+        MarkRowModifiedIfTracking(rowIndex);
     }
 }
 
@@ -200,19 +302,24 @@ void AttributeTable::DeleteAllRows() {
 }
 
 void AttributeTable::FreeRows() {
+    // Strings and blobs may own buffers; guids own nothing. The objects'
+    // memory goes with their blocks.
+    Util::Array<int> owningColumns(_numLaidOutColumns, 0);
     for (int col = 0; col < _numLaidOutColumns; col++) {
-        const ValueType valueType = _columns[col].valueType;
-        if (!HoldsObject(valueType)) {
-            continue;
-        }
-        for (int row = 0; row < _numRows; row++) {
-            switch (valueType) {
-            case ValueType::String: delete ReadCell<Util::String*>(col, row); break;
-            case ValueType::Blob: delete ReadCell<Util::Blob*>(col, row); break;
-            default: delete ReadCell<Util::Guid*>(col, row); break;
-            }
+        if (_columns[col].valueType == ValueType::String || _columns[col].valueType == ValueType::Blob) {
+            owningColumns.Append(col);
         }
     }
+    if (!owningColumns.IsEmpty()) {
+        DestroyCellObjects(owningColumns);
+    }
+    while (_objectBlocks) {
+        ObjectBlock* next = _objectBlocks->next;
+        Memory::Free(Memory::ObjectHeap, _objectBlocks);
+        _objectBlocks = next;
+    }
+    _objectCursor = nullptr;
+    _objectEnd = nullptr;
     Memory::Free(Memory::DefaultHeap, _valueBuffer);
     Memory::Free(Memory::DefaultHeap, _modifiedRowFlags);
     Memory::Free(Memory::DefaultHeap, _deletedRowFlags);
@@ -223,6 +330,24 @@ void AttributeTable::FreeRows() {
     _newRowFlags = nullptr;
     _numRows = 0;
     _allocRows = 0;
+}
+
+void AttributeTable::DestroyCellObjects(const Util::Array<int>& owningColumns) {
+    // Row by row: the order the objects were made in.
+    for (int row = 0; row < _numRows; row++) {
+        for (int col : owningColumns) {
+            if (_columns[col].valueType == ValueType::String) {
+                Util::String* cell = ReadCell<Util::String*>(col, row);
+                // A string without a heap buffer owns nothing: its destructor
+                // would only call out to find so.
+                if (cell && cell->UsesHeapBuffer()) {
+                    cell->~String();
+                }
+            } else if (Util::Blob* cell = ReadCell<Util::Blob*>(col, row)) {
+                cell->~Blob();
+            }
+        }
+    }
 }
 
 void AttributeTable::Clear() {
@@ -239,11 +364,42 @@ void AttributeTable::Clear() {
 
 // Cells ---------------------------------------------------------------------
 
+void* AttributeTable::AllocCellObject(size_t sizeBytes) {
+    sizeBytes = (sizeBytes + kCellObjectAlign - 1) & ~(kCellObjectAlign - 1);
+    if (static_cast<size_t>(_objectEnd - _objectCursor) < sizeBytes) {
+        const size_t header = (sizeof(ObjectBlock) + kCellObjectAlign - 1) & ~(kCellObjectAlign - 1);
+        size_t blockBytes = _objectBlocks ? _objectBlocks->sizeBytes * 2 : kFirstObjectBlockBytes;
+        if (blockBytes > kMaxObjectBlockBytes) {
+            blockBytes = kMaxObjectBlockBytes;
+        }
+        if (blockBytes < header + sizeBytes) {
+            blockBytes = header + sizeBytes;
+        }
+        auto* block = static_cast<ObjectBlock*>(Memory::Alloc(Memory::ObjectHeap, blockBytes));
+        block->next = _objectBlocks;
+        block->sizeBytes = blockBytes;
+        _objectBlocks = block;
+        _objectCursor = reinterpret_cast<unsigned char*>(block) + header;
+        _objectEnd = reinterpret_cast<unsigned char*>(block) + blockBytes;
+    }
+    void* object = _objectCursor;
+    _objectCursor += sizeBytes;
+    return object;
+}
+
 void AttributeTable::WriteString(int colIndex, int rowIndex, const Util::String& value) {
     if (Util::String* cell = ReadCell<Util::String*>(colIndex, rowIndex)) {
         *cell = value;
     } else {
-        WriteCell(colIndex, rowIndex, new Util::String(value));
+        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(value));
+    }
+}
+
+void AttributeTable::WriteStringRange(int colIndex, int rowIndex, const char* text, int length) {
+    if (Util::String* cell = ReadCell<Util::String*>(colIndex, rowIndex)) {
+        cell->AssignRange(text, length);
+    } else {
+        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(text, length));
     }
 }
 
@@ -251,16 +407,21 @@ void AttributeTable::WriteGuid(int colIndex, int rowIndex, const Util::Guid& val
     if (Util::Guid* cell = ReadCell<Util::Guid*>(colIndex, rowIndex)) {
         *cell = value;
     } else {
-        WriteCell(colIndex, rowIndex, new Util::Guid(value));
+        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::Guid))) Util::Guid(value));
     }
 }
 
 void AttributeTable::WriteBlob(int colIndex, int rowIndex, const Util::Blob& value) {
-    if (Util::Blob* cell = ReadCell<Util::Blob*>(colIndex, rowIndex)) {
-        *cell = value;
-    } else {
-        WriteCell(colIndex, rowIndex, new Util::Blob(value));
+    Util::Blob* cell = ReadCell<Util::Blob*>(colIndex, rowIndex);
+    if (!cell) {
+        // A blob without data leaves the cell as it is: at the default.
+        if (!value.IsValid()) {
+            return;
+        }
+        cell = new (AllocCellObject(sizeof(Util::Blob))) Util::Blob();
+        WriteCell(colIndex, rowIndex, cell);
     }
+    *cell = value;
 }
 
 void AttributeTable::SetAttr(const Attribute& attr, int rowIndex) {
@@ -436,9 +597,20 @@ int AttributeTable::CopyRow(int fromRowIndex) {
         case ValueType::Bool: SetBool(col, dst, GetBool(col, fromRowIndex)); break;
         case ValueType::Float4: SetFloat4(col, dst, GetFloat4(col, fromRowIndex)); break;
         case ValueType::Matrix44: SetMatrix44(col, dst, GetMatrix44(col, fromRowIndex)); break;
-        case ValueType::String: SetString(col, dst, GetString(col, fromRowIndex)); break;
-        case ValueType::Blob: SetBlob(col, dst, GetBlob(col, fromRowIndex)); break;
-        case ValueType::Guid: SetGuid(col, dst, GetGuid(col, fromRowIndex)); break;
+        case ValueType::String:
+        case ValueType::Blob:
+        case ValueType::Guid:
+            // A cell still at its default stays so in the copy, as the new row's is.
+            if (ReadCell<void*>(col, fromRowIndex) == nullptr) {
+                MarkRowModifiedIfTracking(dst);
+            } else if (_columns[col].valueType == ValueType::String) {
+                SetString(col, dst, GetString(col, fromRowIndex));
+            } else if (_columns[col].valueType == ValueType::Blob) {
+                SetBlob(col, dst, GetBlob(col, fromRowIndex));
+            } else {
+                SetGuid(col, dst, GetGuid(col, fromRowIndex));
+            }
+            break;
         default: Core::Error("AttributeTable::CopyRow(): unsupported attribute type!");
         }
     }

@@ -29,6 +29,12 @@ namespace Attr {
 // written with memcpy. Columns are only appended and rows never removed
 // (deleting marks a row), so offsets and row indices stay valid.
 //
+// An object cell stays null until a value is set into it and reads meanwhile
+// as the column's default, through one copy of the default the table keeps
+// per column: a query that leaves most cells at their defaults then allocates
+// nothing for them. The cell objects are carved from blocks the table owns,
+// since they are only ever freed all at once (Clear and the destructor).
+//
 // Every getter and setter exists by column index and by attribute id (whose
 // column must exist); row indices must be below GetNumRows. The table does
 // not check either: callers ask HasColumn or the row count first.
@@ -48,8 +54,12 @@ public:
     // defaults once, at the end. EndAddColumns returns the number of columns.
     void BeginAddColumns();
     int EndAddColumns();
-    bool HasColumn(const AttrId& attrId) const { return _columnIndexMap.Contains(attrId); }
-    int GetColumnIndex(const AttrId& attrId) const { return _columnIndexMap[attrId]; }
+    bool HasColumn(const AttrId& attrId) const { return FindColumn(attrId) >= 0; }
+    int GetColumnIndex(const AttrId& attrId) const {
+        const int colIndex = FindColumn(attrId);
+        // The map asserts that the column exists.
+        return colIndex >= 0 ? colIndex : _columnIndexMap[attrId];
+    }
     int GetNumColumns() const { return _columns.Size(); }
     const AttrId& GetColumnAttrId(int colIndex) const { return _columns[colIndex].attrId; }
     const Util::String& GetColumnName(int colIndex) const { return _columns[colIndex].attrId.GetName(); }
@@ -128,9 +138,10 @@ public:
         SetMatrix44(GetColumnIndex(attrId), rowIndex, value);
     }
 
-    // The string, guid and blob getters return the cell's own object.
+    // The string, guid and blob getters return the cell's own object, or the
+    // column's default while the cell has none; either lives as long as the table.
     const Util::String& GetString(int colIndex, int rowIndex) const {
-        return *ReadCell<Util::String*>(colIndex, rowIndex);
+        return ReadObject<Util::String>(colIndex, rowIndex);
     }
     const Util::String& GetString(const AttrId& attrId, int rowIndex) const {
         return GetString(GetColumnIndex(attrId), rowIndex);
@@ -142,8 +153,14 @@ public:
     void SetString(const AttrId& attrId, int rowIndex, const Util::String& value) {
         SetString(GetColumnIndex(attrId), rowIndex, value);
     }
+    // As SetString with the characters of a range (no terminating zero needed),
+    // for readers whose text is not in a Util::String already.
+    void SetStringRange(int colIndex, int rowIndex, const char* text, int length) {
+        WriteStringRange(colIndex, rowIndex, text, length);
+        MarkRowModifiedIfTracking(rowIndex);
+    }
 
-    const Util::Guid& GetGuid(int colIndex, int rowIndex) const { return *ReadCell<Util::Guid*>(colIndex, rowIndex); }
+    const Util::Guid& GetGuid(int colIndex, int rowIndex) const { return ReadObject<Util::Guid>(colIndex, rowIndex); }
     const Util::Guid& GetGuid(const AttrId& attrId, int rowIndex) const {
         return GetGuid(GetColumnIndex(attrId), rowIndex);
     }
@@ -155,7 +172,7 @@ public:
         SetGuid(GetColumnIndex(attrId), rowIndex, value);
     }
 
-    const Util::Blob& GetBlob(int colIndex, int rowIndex) const { return *ReadCell<Util::Blob*>(colIndex, rowIndex); }
+    const Util::Blob& GetBlob(int colIndex, int rowIndex) const { return ReadObject<Util::Blob>(colIndex, rowIndex); }
     const Util::Blob& GetBlob(const AttrId& attrId, int rowIndex) const {
         return GetBlob(GetColumnIndex(attrId), rowIndex);
     }
@@ -168,7 +185,8 @@ public:
         SetBlob(GetColumnIndex(attrId), rowIndex, value);
     }
 
-    // The address of a cell; only 4-byte alignment is guaranteed.
+    // The address of a cell; only 4-byte alignment is guaranteed. An object
+    // cell that was never set holds null.
     void* GetValuePtr(int colIndex, int rowIndex) { return CellPtr(colIndex, rowIndex); }
     const void* GetValuePtr(int colIndex, int rowIndex) const { return CellPtr(colIndex, rowIndex); }
 
@@ -231,7 +249,34 @@ private:
         AttrId attrId;
         ValueType valueType = ValueType::Void;
         int32_t offset = 0;
+        // String, blob and guid columns: the table's copy of the default, which
+        // a null cell reads as.
+        void* defaultObject = nullptr;
     };
+    struct ObjectBlock;
+
+    // Every by-id access looks its column up, so the ids are also kept in an
+    // open-addressed hash of the definitions' addresses: a few instructions
+    // instead of a binary search. -1 when the table has no column for the id.
+    int FindColumn(const AttrId& attrId) const {
+        if (_columnSlots == nullptr || !attrId.IsValid()) {
+            return -1;
+        }
+        for (uint32_t slot = HashColumnKey(attrId) & _columnSlotMask;; slot = (slot + 1) & _columnSlotMask) {
+            const int32_t entry = _columnSlots[slot];
+            if (entry == 0) {
+                return -1;
+            }
+            if (_columns.begin()[entry - 1].attrId == attrId) {
+                return entry - 1;
+            }
+        }
+    }
+    static uint32_t HashColumnKey(const AttrId& attrId) {
+        const auto address = reinterpret_cast<uintptr_t>(&attrId.GetDefinition());
+        return static_cast<uint32_t>((static_cast<uint64_t>(address >> 3) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    void AddColumnSlot(int colIndex);
 
     unsigned char* CellPtr(int colIndex, int rowIndex) const {
         return _valueBuffer + static_cast<size_t>(rowIndex) * static_cast<size_t>(_rowPitch) +
@@ -242,6 +287,11 @@ private:
         T value;
         std::memcpy(static_cast<void*>(&value), CellPtr(colIndex, rowIndex), sizeof(T));
         return value;
+    }
+    template <typename T>
+    const T& ReadObject(int colIndex, int rowIndex) const {
+        const T* cell = ReadCell<T*>(colIndex, rowIndex);
+        return cell ? *cell : *static_cast<const T*>(_columns[colIndex].defaultObject);
     }
     template <typename T>
     void WriteCell(int colIndex, int rowIndex, const T& value) {
@@ -261,17 +311,25 @@ private:
     // The object cells: assign into the cell's object, or create it when the
     // cell is still empty. They do not mark the row.
     void WriteString(int colIndex, int rowIndex, const Util::String& value);
+    void WriteStringRange(int colIndex, int rowIndex, const char* text, int length);
     void WriteGuid(int colIndex, int rowIndex, const Util::Guid& value);
     void WriteBlob(int colIndex, int rowIndex, const Util::Blob& value);
+    void* AllocCellObject(size_t sizeBytes);
     void LayOutPendingColumns();
+    void BuildDefaultRow();
     void Relayout(int newPitch, int newAllocRows);
     void WriteDefault(int colIndex, int rowIndex);
     void FreeRows();
+    void DestroyCellObjects(const Util::Array<int>& owningColumns);
     bool CellMatches(int colIndex, ValueType valueType, int rowIndex, const Util::Variant& value) const;
     Util::String CellAsString(int colIndex, int rowIndex) const;
 
     Util::Array<Column> _columns;
     Util::Dictionary<AttrId, int> _columnIndexMap;
+    // The hash of FindColumn: column index + 1 per slot, 0 for a free slot;
+    // never more than half full.
+    int32_t* _columnSlots = nullptr;
+    uint32_t _columnSlotMask = 0;
     Util::Array<int> _newColumnIndices;
     Util::Array<int> _newRowIndices;
     Util::Array<int> _deletedRowIndices;
@@ -283,6 +341,17 @@ private:
     unsigned char* _modifiedRowFlags = nullptr;
     unsigned char* _deletedRowFlags = nullptr;
     unsigned char* _newRowFlags = nullptr;
+    // One row of the laid-out columns' defaults, object cells null: a new
+    // row is a copy of it.
+    unsigned char* _defaultRow = nullptr;
+    // Some laid-out column is an int, float or bool, whose default marks a
+    // new row modified even with tracking off.
+    bool _hasWordColumn = false;
+    // The blocks the cell objects come from, newest first, and the free part
+    // of the newest.
+    ObjectBlock* _objectBlocks = nullptr;
+    unsigned char* _objectCursor = nullptr;
+    unsigned char* _objectEnd = nullptr;
     bool _trackModifications = true;
     bool _isModified = false;
     bool _rowsModified = false;

@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,6 +214,133 @@ TEST(AttributeTableTest, EveryValueTypeRoundTrips) {
     EXPECT_EQ(stored, 1);
 }
 
+namespace {
+
+// Object columns whose defaults are not the empty value, so that a cell
+// reading its column's default cannot pass for an empty one.
+const Util::Guid kDefaultGuid = Util::Guid::FromStringStatic("0f0e0d0c-0b0a-0908-0706-050403020100");
+const Attr::AttributeDefinition BlobWithDefault("TestBlobWithDefault", Util::FourCC("TBWD"),
+                                                Attr::AccessMode::ReadWrite, Util::Blob("abc", 3));
+const Attr::AttributeDefinition GuidWithDefault("TestGuidWithDefault", Util::FourCC("TGWD"),
+                                                Attr::AccessMode::ReadWrite, kDefaultGuid);
+
+void* StoredPointer(const AttributeTable& table, int col, int row) {
+    void* pointer = nullptr;
+    std::memcpy(&pointer, table.GetValuePtr(col, row), sizeof(pointer));
+    return pointer;
+}
+
+} // namespace
+
+// String, blob and guid cells hold nothing until a value is set; until then
+// every read, search, copy and print sees the column's default.
+TEST(AttributeTableTest, UnsetObjectCellsReadAsTheColumnDefault) {
+    Ptr<AttributeTable> table = MakeTable({AttrTest::IntAttr, AttrTest::LabelAttr, BlobWithDefault, GuidWithDefault});
+    for (int row = 0; row < 3; row++) {
+        table->SetInt(0, table->AddRow(), row);
+    }
+    for (int col = 1; col < 4; col++) {
+        EXPECT_EQ(StoredPointer(*table, col, 0), nullptr) << col;
+    }
+    table->SetString(1, 0, "set");
+    table->SetBlob(2, 0, Util::Blob("xy", 2));
+    table->SetGuid(3, 0, kGuid);
+    // A blob without data leaves an unset cell at its default, as it leaves a set one.
+    table->SetBlob(2, 1, Util::Blob());
+    for (int row = 1; row < 3; row++) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table->GetString(1, row), Util::String("dflt"));
+        EXPECT_EQ(table->GetBlob(2, row), Util::Blob("abc", 3));
+        EXPECT_EQ(table->GetGuid(3, row), kDefaultGuid);
+    }
+    // Setting one cell writes nothing through to the default the others read.
+    EXPECT_EQ(table->GetString(1, 0), Util::String("set"));
+    EXPECT_EQ(table->GetBlob(2, 0), Util::Blob("xy", 2));
+    EXPECT_EQ(table->GetGuid(3, 0), kGuid);
+    EXPECT_EQ(AttrId(AttrTest::LabelAttr).GetDefaultValue().GetString(), Util::String("dflt"));
+
+    const Util::Array<int> byDefault = table->FindRowIndicesByAttrs(
+        {Attribute(AttrTest::LabelAttr, "dflt"), Attribute(BlobWithDefault, Util::Blob("abc", 3)),
+         Attribute(GuidWithDefault, kDefaultGuid)},
+        false);
+    EXPECT_EQ(ToVector(byDefault), (std::vector<int>{1, 2}));
+
+    // A copy of unset cells reads the defaults and is independent of its source.
+    const int copy = table->CopyRow(1);
+    EXPECT_EQ(table->GetString(1, copy), Util::String("dflt"));
+    EXPECT_EQ(table->GetBlob(2, copy), Util::Blob("abc", 3));
+    EXPECT_EQ(table->GetGuid(3, copy), kDefaultGuid);
+    table->SetString(1, copy, "copy");
+    EXPECT_EQ(table->GetString(1, 1), Util::String("dflt"));
+
+    // Copied from another table into a row that holds values, unset cells
+    // give that row the defaults.
+    Ptr<AttributeTable> other = MakeTable({AttrTest::LabelAttr, BlobWithDefault, GuidWithDefault});
+    other->AddRow();
+    table->CopyExtRow(*other, 0, false, 0);
+    EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
+    EXPECT_EQ(table->GetBlob(2, 0), Util::Blob("abc", 3));
+    EXPECT_EQ(table->GetGuid(3, 0), kDefaultGuid);
+
+    table->Clear();
+    table->AddRow();
+    EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
+    EXPECT_EQ(StoredPointer(*table, 1, 0), nullptr);
+}
+
+TEST(AttributeTableTest, SetStringRangeTakesExactlyTheRange) {
+    Ptr<AttributeTable> table = MakeTable({AttrTest::StringAttr});
+    table->AddRow();
+    table->AddRow();
+    const std::string longText(40, 'q');
+    table->SetStringRange(0, 0, "abcdef", 3);
+    table->SetStringRange(0, 1, longText.c_str(), static_cast<int>(longText.size()));
+    EXPECT_EQ(table->GetString(0, 0), Util::String("abc"));
+    EXPECT_EQ(table->GetString(0, 1), Util::String(longText.c_str()));
+    // Into a cell that holds a string already: assigned, not replaced.
+    const Util::String* cell = &table->GetString(0, 1);
+    table->SetStringRange(0, 1, "xyz", 2);
+    EXPECT_EQ(&table->GetString(0, 1), cell);
+    EXPECT_EQ(*cell, Util::String("xy"));
+}
+
+// Columns are found by id through a hash beside the sorted map; it grows as
+// columns come, inside batches too.
+TEST(AttributeTableTest, ColumnsAreFoundByIdAmongMany) {
+    constexpr int kColumns = 70;
+    std::vector<AttrId> ids;
+    for (int i = 0; i < kColumns; i++) {
+        const Util::String name = Util::String("TestManyColumns") + Util::String::FromInt(i);
+        const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(name);
+        if (!definition) {
+            definition = Attr::AttributeDefinition::RegisterDynamicAttribute(name, Util::FourCC("TMNY"), ValueType::Int,
+                                                                             Attr::AccessMode::ReadWrite);
+        }
+        ids.push_back(AttrId(*definition));
+    }
+    Ptr<AttributeTable> table = AttributeTable::Create();
+    for (int i = 0; i < kColumns; i++) {
+        if (i == kColumns / 2) {
+            table->BeginAddColumns();
+        }
+        table->AddColumn(ids[i], false);
+        EXPECT_TRUE(table->HasColumn(ids[i])) << i;
+    }
+    table->EndAddColumns();
+    const int row = table->AddRow();
+    for (int i = 0; i < kColumns; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table->GetColumnIndex(ids[i]), i);
+        table->SetInt(ids[i], row, i * 3);
+    }
+    for (int i = 0; i < kColumns; i++) {
+        EXPECT_EQ(table->GetInt(i, row), i * 3) << i;
+    }
+    EXPECT_FALSE(table->HasColumn(AttrTest::IntAttr));
+    EXPECT_FALSE(table->HasColumn(AttrId()));
+    EXPECT_FALSE(Ptr<AttributeTable>(AttributeTable::Create())->HasColumn(AttrTest::IntAttr));
+}
+
 TEST(AttributeTableTest, AnEmptyBlobLeavesTheCellUnchanged) {
     Ptr<AttributeTable> table = MakeTable({AttrTest::BlobAttr});
     table->AddRow();
@@ -237,6 +365,7 @@ TEST(AttributeTableTest, SettersMarkTheRowByTypeAndTracking) {
         {"SetFloat4", [](AttributeTable& t) { t.SetFloat4(AttrTest::Float4Attr, 0, Math::float4(1, 1, 1, 1)); }, false},
         {"SetMatrix44", [m](AttributeTable& t) { t.SetMatrix44(AttrTest::Matrix44Attr, 0, m); }, false},
         {"SetString", [](AttributeTable& t) { t.SetString(AttrTest::StringAttr, 0, "x"); }, false},
+        {"SetStringRange", [](AttributeTable& t) { t.SetStringRange(3, 0, "xy", 1); }, false},
         {"SetBlob", [](AttributeTable& t) { t.SetBlob(AttrTest::BlobAttr, 0, Util::Blob("x", 1)); }, false},
         {"SetGuid", [](AttributeTable& t) { t.SetGuid(AttrTest::GuidAttr, 0, kGuid); }, false},
         {"SetAttr int", [](AttributeTable& t) { t.SetAttr(Attribute(AttrTest::IntAttr, 2), 0); }, true},
