@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Db {
@@ -35,6 +36,11 @@ void CopyBlobBytes(sqlite3_stmt* statement, int column, void* out, int count) {
     if (bytes != nullptr && n > 0) {
         std::memcpy(out, bytes, static_cast<size_t>(n));
     }
+}
+
+// What a null real reads as; -0.0 is a value of its own.
+bool IsPositiveZero(float value) {
+    return value == 0.0f && !std::signbit(value);
 }
 
 void Float4ToBytes(const Math::float4& value, float (&out)[4]) {
@@ -205,24 +211,36 @@ void Sqlite3Command::ReadResultRow() {
         if (col < 0) {
             continue;
         }
-        // A text or blob read gives null for a null cell, so those skip the
-        // type query: every call into SQLite takes the connection's mutex.
+        // Every call into SQLite takes the connection's mutex, so a cell's
+        // type is asked only where a null cannot show otherwise: a null reads
+        // as 0 and as a null text or blob pointer. A 0 read into a cell that
+        // holds 0 already needs no answer either way: the new row is marked
+        // modified by its int, float or bool column as the write would mark it.
         switch (valueTable->GetColumnValueType(col)) {
-        case Attr::ValueType::Int:
-            if (sqlite3_column_type(_statement, i) != SQLITE_NULL) {
-                valueTable->SetInt(col, row, sqlite3_column_int(_statement, i));
+        case Attr::ValueType::Int: {
+            const int value = sqlite3_column_int(_statement, i);
+            if (value != 0 ||
+                (valueTable->GetInt(col, row) != 0 && sqlite3_column_type(_statement, i) != SQLITE_NULL)) {
+                valueTable->SetInt(col, row, value);
             }
             break;
-        case Attr::ValueType::Float:
-            if (sqlite3_column_type(_statement, i) != SQLITE_NULL) {
-                valueTable->SetFloat(col, row, static_cast<float>(sqlite3_column_double(_statement, i)));
+        }
+        case Attr::ValueType::Float: {
+            const float value = static_cast<float>(sqlite3_column_double(_statement, i));
+            if (!IsPositiveZero(value) || (!IsPositiveZero(valueTable->GetFloat(col, row)) &&
+                                           sqlite3_column_type(_statement, i) != SQLITE_NULL)) {
+                valueTable->SetFloat(col, row, value);
             }
             break;
-        case Attr::ValueType::Bool:
-            if (sqlite3_column_type(_statement, i) != SQLITE_NULL) {
-                valueTable->SetBool(col, row, sqlite3_column_int(_statement, i) == 1);
+        }
+        case Attr::ValueType::Bool: {
+            const int value = sqlite3_column_int(_statement, i);
+            if (value != 0 ||
+                (valueTable->GetBool(col, row) && sqlite3_column_type(_statement, i) != SQLITE_NULL)) {
+                valueTable->SetBool(col, row, value == 1);
             }
             break;
+        }
         case Attr::ValueType::Float4: {
             if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
                 break;
@@ -236,11 +254,10 @@ void Sqlite3Command::ReadResultRow() {
             break;
         }
         case Attr::ValueType::String: {
-            const unsigned char* text = sqlite3_column_text(_statement, i);
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, i));
             if (text != nullptr) {
-                // Through one string kept for the purpose: its buffer is reused row after row.
-                _text = reinterpret_cast<const char*>(text);
-                valueTable->SetString(col, row, _text);
+                // Up to the first zero, as a string made from the text would hold.
+                valueTable->SetStringRange(col, row, text, static_cast<int>(std::strlen(text)));
             }
             break;
         }

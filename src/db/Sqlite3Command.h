@@ -85,7 +85,6 @@ private:
     sqlite3_stmt* _statement = nullptr;
     // Per result column, the value-table column that receives it, or -1.
     Util::Array<int32_t> _resultColumns;
-    Util::String _text;
 };
 
 } // namespace Db

@@ -206,6 +206,45 @@ TEST_F(Sqlite3CommandTest, ReadsOddStoredValuesSafely) {
     EXPECT_EQ(bytes[15], 16);
 }
 
+// Columns whose defaults are not zero: a stored zero must replace them, a
+// null must keep them, although both read as 0 from SQLite.
+const Attr::AttributeDefinition Db1FloatHalf("Db1FloatHalf", Util::FourCC("D1FH"), Attr::AccessMode::ReadWrite, 0.5f);
+const Attr::AttributeDefinition Db1BoolOn("Db1BoolOn", Util::FourCC("D1BN"), Attr::AccessMode::ReadWrite, true);
+
+TEST_F(Sqlite3CommandTest, StoredZerosAndNullsAreToldApart) {
+    DbTest::RawDb raw(Path("cmd.db4"));
+    raw.Exec("INSERT INTO T (Db1Int, Db1Float, Db1Bool) VALUES"
+             " (NULL, NULL, NULL), (0, 0.0, 0), (5, 2.0, 1), (0, 1e-50, 2), (NULL, 0.0, NULL)");
+    Ptr<ValueTable> table = Select("SELECT Db1Int, Db1Float AS Db1FloatHalf, Db1Bool AS Db1BoolOn,"
+                                   " Db1Float, Db1Bool FROM T");
+    struct Case {
+        int i;
+        float half;
+        bool on;
+        float zero;
+        bool off;
+    };
+    const Case cases[] = {
+        {7, 0.5f, true, 0.0f, false},   // nulls: every default
+        {0, 0.0f, false, 0.0f, false},  // zeros replace the defaults
+        {5, 2.0f, true, 2.0f, true},
+        {0, 0.0f, false, 0.0f, false},  // a real too small for a float, and 2, which is not true
+        {7, 0.0f, true, 0.0f, false},
+    };
+    ASSERT_EQ(table->GetNumRows(), 5);
+    for (int row = 0; row < 5; row++) {
+        SCOPED_TRACE(row);
+        const Case& c = cases[row];
+        EXPECT_EQ(table->GetInt(Db1Int, row), c.i);
+        EXPECT_EQ(table->GetFloat(Db1FloatHalf, row), c.half);
+        EXPECT_EQ(table->GetBool(Db1BoolOn, row), c.on);
+        EXPECT_EQ(table->GetFloat(Db1Float, row), c.zero);
+        EXPECT_EQ(table->GetBool(Db1Bool, row), c.off);
+    }
+    // Every row has int, float and bool columns, so every row carries the mark.
+    EXPECT_EQ(table->GetModifiedRowIndices().Size(), 5);
+}
+
 TEST_F(Sqlite3CommandTest, ReusedInsertWithEmptyBlobDoesNotRepeatThePreviousBlob) {
     Ptr<Command> insert = NewCommand();
     ASSERT_TRUE(insert->Compile(_db, "INSERT INTO T (Db1Int, Db1Blob) VALUES (?, ?)", nullptr));
