@@ -1,6 +1,7 @@
 #include "ParticleDataExercise.h"
 
 #include "support/DataFiles.h"
+#include "support/FuzzMutation.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +27,7 @@ TEST(ParticleDataFuzzTest, MutatedSamplesOpenOrAreRefused) {
     int opened = 0;
     const int kRounds = 20000;
     for (int round = 0; round < kRounds; ++round) {
-        std::string text = seeds[random() % seeds.size()];
-        int edits = 1 + static_cast<int>(random() % 6);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            std::size_t at = random() % text.size();
-            switch (random() % 5) {
-            case 0:
-                text[at] = static_cast<char>(random() % 256);
-                break;
-            case 1:
-                text.erase(at, 1 + random() % 16);
-                break;
-            case 2:
-                text.insert(at, tokens[random() % std::size(tokens)]);
-                break;
-            case 3:
-                text.insert(at, text.substr(at, random() % 64));
-                break;
-            default:
-                text.insert(at, " " + std::string(tokens[random() % std::size(tokens)]) + " ");
-                break;
-            }
-        }
+        const std::string text = TestSupport::Mutate(seeds[random() % seeds.size()], random, tokens, true);
         SCOPED_TRACE(text);
         opened += ParticleTests::ExerciseEmitterData(text, static_cast<std::uint32_t>(random())) ? 1 : 0;
     }
