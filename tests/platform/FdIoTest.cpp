@@ -7,30 +7,12 @@
 
 #include <string>
 
+#include "platform/Pipe.h"
 #include "platform/Thread.h"
 
 namespace {
 
-struct Pipe {
-    int fds[2] = {-1, -1};
-    Pipe() { EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0); }
-    ~Pipe() {
-        CloseRead();
-        CloseWrite();
-    }
-    void CloseRead() {
-        if (fds[0] >= 0) {
-            close(fds[0]);
-            fds[0] = -1;
-        }
-    }
-    void CloseWrite() {
-        if (fds[1] >= 0) {
-            close(fds[1]);
-            fds[1] = -1;
-        }
-    }
-};
+using PlatformTest::Pipe;
 
 std::string Pattern(size_t n) {
     std::string s(n, '\0');

@@ -8,26 +8,11 @@
 #include <string>
 
 #include "platform/Console.h"
+#include "platform/Pipe.h"
 
 namespace {
 
-struct Pipe {
-    int fds[2] = {-1, -1};
-    Pipe() { EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0); }
-    ~Pipe() {
-        CloseWrite();
-        if (fds[0] >= 0) {
-            close(fds[0]);
-        }
-    }
-    void Write(const std::string& s) { ASSERT_EQ(write(fds[1], s.data(), s.size()), static_cast<ssize_t>(s.size())); }
-    void CloseWrite() {
-        if (fds[1] >= 0) {
-            close(fds[1]);
-            fds[1] = -1;
-        }
-    }
-};
+using PlatformTest::Pipe;
 
 TEST(InputReaderTest, NoInputYetIsFalseWithoutBlocking) {
     Pipe pipe;
