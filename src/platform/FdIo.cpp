@@ -1,6 +1,7 @@
 #include "platform/FdIo.h"
 
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,6 +72,17 @@ bool FdIo::WriteAll(int fd, const void* buffer, size_t count) {
         }
     }
     return true;
+}
+
+bool FdIo::TryLock(int fd, int operation) {
+    for (;;) {
+        if (flock(fd, operation | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 } // namespace Platform

@@ -12,21 +12,6 @@
 
 namespace Platform {
 
-namespace {
-
-bool LockNonBlocking(int fd, int operation) {
-    for (;;) {
-        if (flock(fd, operation | LOCK_NB) == 0) {
-            return true;
-        }
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-}
-
-} // namespace
-
 int File::Open(const char* path, Access access, Pattern pattern) {
     if (path == nullptr || path[0] == '\0') {
         return kInvalid;
@@ -58,7 +43,7 @@ int File::Open(const char* path, Access access, Pattern pattern) {
         return kInvalid;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (lock != 0 && !LockNonBlocking(fd, lock))) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (lock != 0 && !FdIo::TryLock(fd, lock))) {
         close(fd);
         return kInvalid;
     }

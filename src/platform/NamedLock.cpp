@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/FdIo.h"
 #include "platform/SystemFolders.h"
 
 namespace Platform {
@@ -31,17 +32,6 @@ int OpenLockFile(const std::string& path, bool create) {
         fd = open(path.c_str(), flags, 0600);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-bool TryLock(int fd, int operation) {
-    for (;;) {
-        if (flock(fd, operation | LOCK_NB) == 0) {
-            return true;
-        }
-        if (errno != EINTR) {
-            return false;
-        }
-    }
 }
 
 } // namespace
@@ -72,7 +62,7 @@ bool NamedLock::IsHeldElsewhere() const {
         return false;
     }
     // A shared probe: two processes probing at once do not see each other.
-    bool held = !TryLock(fd, LOCK_SH);
+    bool held = !FdIo::TryLock(fd, LOCK_SH);
     close(fd);
     return held;
 }
@@ -85,7 +75,7 @@ bool NamedLock::Acquire() {
     if (fd < 0) {
         return false;
     }
-    if (!TryLock(fd, LOCK_EX)) {
+    if (!FdIo::TryLock(fd, LOCK_EX)) {
         close(fd);
         return false;
     }
