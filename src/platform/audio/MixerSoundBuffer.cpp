@@ -80,18 +80,6 @@ MixerSoundBuffer::~MixerSoundBuffer() {
     _device->Release();
 }
 
-unsigned long MixerSoundBuffer::AddRef() {
-    return ++_references;
-}
-
-unsigned long MixerSoundBuffer::Release() {
-    const unsigned long left = --_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 Result MixerSoundBuffer::GetStatus(std::uint32_t* status) {
     if (_primary) {
         return DSERR_INVALIDCALL;

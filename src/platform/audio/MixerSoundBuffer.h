@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/audio/CountedSoundObject.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBuffer.h"
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -14,14 +14,11 @@ class MixerSoundDevice;
 // A buffer of the real sound layer: a primary buffer, or a voice of the
 // device's mixer over samples shared with its duplicates. It holds a reference
 // on its device.
-class MixerSoundBuffer : public SoundBuffer {
+class MixerSoundBuffer : public CountedSoundObject<SoundBuffer> {
 public:
     // Checks desc and makes the buffer; *buffer is null on failure.
     static Result Create(MixerSoundDevice* device, const BufferDesc& desc, MixerSoundBuffer** buffer);
     Result Duplicate(MixerSoundBuffer** duplicate);
-
-    unsigned long AddRef() override;
-    unsigned long Release() override;
 
     Result GetStatus(std::uint32_t* status) override;
     Result Restore() override;
@@ -59,7 +56,6 @@ private:
 
     std::uint32_t GetSizeBytes() const { return static_cast<std::uint32_t>(_samples->bytes.size()); }
 
-    std::atomic<unsigned long> _references{1};
     MixerSoundDevice* _device;
     std::uint32_t _flags;
     bool _primary = false;

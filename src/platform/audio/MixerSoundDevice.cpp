@@ -29,18 +29,6 @@ MixerSoundDevice::~MixerSoundDevice() {
     }
 }
 
-unsigned long MixerSoundDevice::AddRef() {
-    return ++_references;
-}
-
-unsigned long MixerSoundDevice::Release() {
-    const unsigned long left = --_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 Result MixerSoundDevice::SetCooperativeLevel(WindowHandle window, std::uint32_t level) {
     if (window == nullptr || level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) {
         return DSERR_INVALIDPARAM;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/CountedSoundObject.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundDevice.h"
 
-#include <atomic>
 #include <memory>
 
 namespace Platform::Audio {
@@ -13,7 +13,7 @@ namespace Platform::Audio {
 // output (the sound card) pulls from. Without an output nothing plays by
 // itself and time passes only through Mix, which tests and the recording fake
 // use.
-class MixerSoundDevice : public SoundDevice {
+class MixerSoundDevice : public CountedSoundObject<SoundDevice> {
 public:
     // The output format before a primary buffer sets another.
     static constexpr std::uint32_t kDefaultRate = 22050;
@@ -22,9 +22,6 @@ public:
     // Starts output (may be null) at the default format; DSERR_NODRIVER when it
     // does not start.
     static Result Create(std::unique_ptr<AudioOutput> output, MixerSoundDevice** device);
-
-    unsigned long AddRef() override;
-    unsigned long Release() override;
 
     Result SetCooperativeLevel(WindowHandle window, std::uint32_t level) override;
     Result CreateSoundBuffer(const BufferDesc* desc, SoundBuffer** buffer) override;
@@ -41,7 +38,6 @@ private:
     explicit MixerSoundDevice(std::unique_ptr<AudioOutput> output);
     ~MixerSoundDevice() override;
 
-    std::atomic<unsigned long> _references{1};
     std::uint32_t _cooperativeLevel = 0;
     Mixer _mixer;
     // Declared after the mixer so that it stops before the mixer goes.

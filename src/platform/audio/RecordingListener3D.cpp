@@ -12,16 +12,12 @@ RecordingListener3D::~RecordingListener3D() {
 
 unsigned long RecordingListener3D::AddRef() {
     _journal->Record(_name + ".AddRef()");
-    return ++_references;
+    return CountedSoundObject::AddRef();
 }
 
 unsigned long RecordingListener3D::Release() {
     _journal->Record(_name + ".Release()");
-    const unsigned long left = --_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
+    return CountedSoundObject::Release();
 }
 
 } // namespace Platform::Audio

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/audio/CountedSoundObject.h"
 #include "platform/audio/Listener3D.h"
 #include "platform/audio/RecordingSoundSystem.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 
 namespace Platform::Audio {
 
 // A listener of the recording fake: journals AddRef and Release.
-class RecordingListener3D : public Listener3D {
+class RecordingListener3D : public CountedSoundObject<Listener3D> {
 public:
     // Takes over the reference on inner.
     RecordingListener3D(std::shared_ptr<RecordingSoundSystem::Journal> journal, std::string name, Listener3D* inner);
@@ -23,7 +23,6 @@ public:
 private:
     ~RecordingListener3D() override;
 
-    std::atomic<unsigned long> _references{1};
     std::shared_ptr<RecordingSoundSystem::Journal> _journal;
     std::string _name;
     Listener3D* _inner;

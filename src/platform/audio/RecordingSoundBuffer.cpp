@@ -50,16 +50,12 @@ Result RecordingSoundBuffer::Run(const char* method, const std::string& argument
 
 unsigned long RecordingSoundBuffer::AddRef() {
     _journal->Record(_name + ".AddRef()");
-    return ++_references;
+    return CountedSoundObject::AddRef();
 }
 
 unsigned long RecordingSoundBuffer::Release() {
     _journal->Record(_name + ".Release()");
-    const unsigned long left = --_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
+    return CountedSoundObject::Release();
 }
 
 void RecordingSoundBuffer::Lose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/CountedSoundObject.h"
 #include "platform/audio/RecordingSoundSystem.h"
 #include "platform/audio/SoundBuffer.h"
 
@@ -15,7 +16,7 @@ class RecordingSoundDevice;
 // buffer. It can be lost on demand: then GetStatus adds DSBSTATUS_BUFFERLOST,
 // Lock and Play give DSERR_BUFFERLOST, and Restore ends it (unless a failure is
 // scripted for Restore).
-class RecordingSoundBuffer : public SoundBuffer {
+class RecordingSoundBuffer : public CountedSoundObject<SoundBuffer> {
 public:
     // Takes over the reference on inner and adds one on device.
     RecordingSoundBuffer(std::shared_ptr<RecordingSoundSystem::Journal> journal, std::string name,
@@ -56,7 +57,6 @@ private:
     template <typename Call>
     Result Run(const char* method, const std::string& arguments, Call&& call);
 
-    std::atomic<unsigned long> _references{1};
     std::shared_ptr<RecordingSoundSystem::Journal> _journal;
     std::string _name;
     RecordingSoundDevice* _device;

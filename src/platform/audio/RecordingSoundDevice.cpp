@@ -18,16 +18,12 @@ RecordingSoundDevice::~RecordingSoundDevice() {
 
 unsigned long RecordingSoundDevice::AddRef() {
     _journal->Record(_name + ".AddRef()");
-    return ++_references;
+    return CountedSoundObject::AddRef();
 }
 
 unsigned long RecordingSoundDevice::Release() {
     _journal->Record(_name + ".Release()");
-    const unsigned long left = --_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
+    return CountedSoundObject::Release();
 }
 
 Result RecordingSoundDevice::SetCooperativeLevel(WindowHandle window, std::uint32_t level) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/audio/CountedSoundObject.h"
 #include "platform/audio/RecordingSoundSystem.h"
 #include "platform/audio/SoundDevice.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -13,7 +13,7 @@ class MixerSoundDevice;
 
 // A device of the recording fake: journals each call, then does it on a real
 // device without output.
-class RecordingSoundDevice : public SoundDevice {
+class RecordingSoundDevice : public CountedSoundObject<SoundDevice> {
 public:
     // Takes over the reference on inner.
     RecordingSoundDevice(std::shared_ptr<RecordingSoundSystem::Journal> journal, std::string name,
@@ -34,7 +34,6 @@ public:
 private:
     ~RecordingSoundDevice() override;
 
-    std::atomic<unsigned long> _references{1};
     std::shared_ptr<RecordingSoundSystem::Journal> _journal;
     std::string _name;
     MixerSoundDevice* _inner;
