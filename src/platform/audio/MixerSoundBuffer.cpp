@@ -212,9 +212,16 @@ Result MixerSoundBuffer::GetCurrentPosition(std::uint32_t* play, std::uint32_t* 
     return DS_OK;
 }
 
+Result MixerSoundBuffer::CheckControl(std::uint32_t control) const {
+    if (_primary) {
+        return DSERR_INVALIDCALL;
+    }
+    return (_flags & control) != 0 ? DS_OK : DSERR_CONTROLUNAVAIL;
+}
+
 Result MixerSoundBuffer::SetVolume(std::int32_t volume) {
-    if (_primary || (_flags & DSBCAPS_CTRLVOLUME) == 0) {
-        return _primary ? DSERR_INVALIDCALL : DSERR_CONTROLUNAVAIL;
+    if (const Result checked = CheckControl(DSBCAPS_CTRLVOLUME); Failed(checked)) {
+        return checked;
     }
     if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) {
         return DSERR_INVALIDPARAM;
@@ -225,8 +232,8 @@ Result MixerSoundBuffer::SetVolume(std::int32_t volume) {
 }
 
 Result MixerSoundBuffer::GetVolume(std::int32_t* volume) {
-    if (_primary || (_flags & DSBCAPS_CTRLVOLUME) == 0) {
-        return _primary ? DSERR_INVALIDCALL : DSERR_CONTROLUNAVAIL;
+    if (const Result checked = CheckControl(DSBCAPS_CTRLVOLUME); Failed(checked)) {
+        return checked;
     }
     if (volume == nullptr) {
         return DSERR_INVALIDPARAM;
@@ -236,8 +243,8 @@ Result MixerSoundBuffer::GetVolume(std::int32_t* volume) {
 }
 
 Result MixerSoundBuffer::SetFrequency(std::uint32_t frequency) {
-    if (_primary || (_flags & DSBCAPS_CTRLFREQUENCY) == 0) {
-        return _primary ? DSERR_INVALIDCALL : DSERR_CONTROLUNAVAIL;
+    if (const Result checked = CheckControl(DSBCAPS_CTRLFREQUENCY); Failed(checked)) {
+        return checked;
     }
     if (frequency == DSBFREQUENCY_ORIGINAL) {
         frequency = _formatFrequency;
@@ -251,8 +258,8 @@ Result MixerSoundBuffer::SetFrequency(std::uint32_t frequency) {
 }
 
 Result MixerSoundBuffer::GetFrequency(std::uint32_t* frequency) {
-    if (_primary || (_flags & DSBCAPS_CTRLFREQUENCY) == 0) {
-        return _primary ? DSERR_INVALIDCALL : DSERR_CONTROLUNAVAIL;
+    if (const Result checked = CheckControl(DSBCAPS_CTRLFREQUENCY); Failed(checked)) {
+        return checked;
     }
     if (frequency == nullptr) {
         return DSERR_INVALIDPARAM;
@@ -262,8 +269,8 @@ Result MixerSoundBuffer::GetFrequency(std::uint32_t* frequency) {
 }
 
 Result MixerSoundBuffer::SetPan(std::int32_t pan) {
-    if (_primary || (_flags & DSBCAPS_CTRLPAN) == 0) {
-        return _primary ? DSERR_INVALIDCALL : DSERR_CONTROLUNAVAIL;
+    if (const Result checked = CheckControl(DSBCAPS_CTRLPAN); Failed(checked)) {
+        return checked;
     }
     if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) {
         return DSERR_INVALIDPARAM;
@@ -274,8 +281,8 @@ Result MixerSoundBuffer::SetPan(std::int32_t pan) {
 }
 
 Result MixerSoundBuffer::GetPan(std::int32_t* pan) {
-    if (_primary || (_flags & DSBCAPS_CTRLPAN) == 0) {
-        return _primary ? DSERR_INVALIDCALL : DSERR_CONTROLUNAVAIL;
+    if (const Result checked = CheckControl(DSBCAPS_CTRLPAN); Failed(checked)) {
+        return checked;
     }
     if (pan == nullptr) {
         return DSERR_INVALIDPARAM;

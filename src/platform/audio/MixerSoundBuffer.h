@@ -55,6 +55,9 @@ private:
     ~MixerSoundBuffer() override;
 
     std::uint32_t GetSizeBytes() const { return static_cast<std::uint32_t>(_samples->bytes.size()); }
+    // DS_OK when the buffer was created with the control (DSBCAPS_CTRLVOLUME and
+    // the like); a primary buffer has none of them.
+    Result CheckControl(std::uint32_t control) const;
 
     MixerSoundDevice* _device;
     std::uint32_t _flags;
