@@ -15,6 +15,7 @@ namespace {
 
 using Testing::IsPlaying;
 using Testing::MakeBuffer;
+using Testing::MakePrimaryBuffer;
 
 const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
 
@@ -185,10 +186,8 @@ TEST_F(MixerSoundBufferTest, ControlsCheckTheirFlagsAndRanges) {
 }
 
 TEST_F(MixerSoundBufferTest, PrimaryBufferSetsTheOutputFormatAndGivesTheListener) {
-    BufferDesc desc;
-    desc.flags = DSBCAPS_PRIMARYBUFFER;
-    SoundBuffer* primary = nullptr;
-    ASSERT_EQ(_device->CreateSoundBuffer(&desc, &primary), DS_OK);
+    SoundBuffer* primary = MakePrimaryBuffer(_device);
+    ASSERT_NE(primary, nullptr);
 
     const WaveFormatEx mono = MakePcmFormat(1, 44100, 16);
     ASSERT_EQ(primary->SetFormat(&mono), DS_OK);
@@ -214,8 +213,8 @@ TEST_F(MixerSoundBufferTest, PrimaryBufferSetsTheOutputFormatAndGivesTheListener
     EXPECT_EQ(duplicate, nullptr);
     primary->Release();
 
-    desc.flags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
-    ASSERT_EQ(_device->CreateSoundBuffer(&desc, &primary), DS_OK);
+    primary = MakePrimaryBuffer(_device, DSBCAPS_CTRL3D);
+    ASSERT_NE(primary, nullptr);
     ASSERT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, &object), DS_OK);
     ASSERT_NE(object, nullptr);
     void* other = nullptr;
@@ -227,10 +226,8 @@ TEST_F(MixerSoundBufferTest, PrimaryBufferSetsTheOutputFormatAndGivesTheListener
 
 TEST_F(MixerSoundBufferTest, PrimaryFormatNeedsPriorityLevel) {
     ASSERT_EQ(_device->SetCooperativeLevel(kWindow, DSSCL_NORMAL), DS_OK);
-    BufferDesc desc;
-    desc.flags = DSBCAPS_PRIMARYBUFFER;
-    SoundBuffer* primary = nullptr;
-    ASSERT_EQ(_device->CreateSoundBuffer(&desc, &primary), DS_OK);
+    SoundBuffer* primary = MakePrimaryBuffer(_device);
+    ASSERT_NE(primary, nullptr);
     const WaveFormatEx format = MakePcmFormat(1, 44100, 16);
     EXPECT_EQ(primary->SetFormat(&format), DSERR_PRIOLEVELNEEDED);
     EXPECT_EQ(_device->GetMixer().GetOutputRate(), MixerSoundDevice::kDefaultRate);

@@ -11,6 +11,7 @@ namespace {
 
 using Testing::IsPlaying;
 using Testing::MakeBuffer;
+using Testing::MakePrimaryBuffer;
 using TestSupport::WaitFor;
 
 const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
@@ -22,10 +23,8 @@ TEST(SdlSoundSystemTest, PlaysThroughTheSdlOutputUntilTheSoundEnds) {
     SoundDevice* device = nullptr;
     ASSERT_EQ(system.CreateDevice(nullptr, &device), DS_OK) << "no SDL audio output (SDL_AUDIODRIVER=dummy expected)";
     ASSERT_EQ(device->SetCooperativeLevel(kWindow, DSSCL_PRIORITY), DS_OK);
-    BufferDesc desc;
-    desc.flags = DSBCAPS_PRIMARYBUFFER;
-    SoundBuffer* primary = nullptr;
-    ASSERT_EQ(device->CreateSoundBuffer(&desc, &primary), DS_OK);
+    SoundBuffer* primary = MakePrimaryBuffer(device);
+    ASSERT_NE(primary, nullptr);
     // Switching the format restarts the output, which must keep going.
     const WaveFormatEx mono = MakePcmFormat(1, 44100, 16);
     ASSERT_EQ(primary->SetFormat(&mono), DS_OK);

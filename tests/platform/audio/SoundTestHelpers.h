@@ -38,6 +38,16 @@ inline SoundBuffer* MakeBuffer(SoundDevice* device, const std::vector<std::int16
     return buffer;
 }
 
+// The device's primary buffer, with more capabilities (DSBCAPS_CTRL3D) when
+// asked; null, after a failure, when the device refuses it.
+inline SoundBuffer* MakePrimaryBuffer(SoundDevice* device, std::uint32_t moreFlags = 0) {
+    BufferDesc desc;
+    desc.flags = DSBCAPS_PRIMARYBUFFER | moreFlags;
+    SoundBuffer* primary = nullptr;
+    EXPECT_EQ(device->CreateSoundBuffer(&desc, &primary), DS_OK);
+    return primary;
+}
+
 inline bool IsPlaying(SoundBuffer* buffer) {
     std::uint32_t status = 0;
     EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
