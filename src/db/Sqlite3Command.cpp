@@ -119,8 +119,11 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
         }
     }
     _resultColumns.Reserve(numColumns);
+    _resultTypes.Reserve(numColumns);
     for (const Attr::AttrId& attrId : attrIds) {
-        _resultColumns.Append(valueTable->HasColumn(attrId) ? valueTable->GetColumnIndex(attrId) : -1);
+        const int col = valueTable->HasColumn(attrId) ? valueTable->GetColumnIndex(attrId) : -1;
+        _resultColumns.Append(col);
+        _resultTypes.Append(col >= 0 ? valueTable->GetColumnValueType(col) : Attr::ValueType::Void);
     }
 }
 
@@ -198,6 +201,7 @@ bool Sqlite3Command::Recompile() {
     sqlite3_finalize(_statement);
     _statement = fresh;
     _resultColumns.Clear();
+    _resultTypes.Clear();
     MapResultColumns(GetValueTable().Get());
     return true;
 }
@@ -206,8 +210,10 @@ void Sqlite3Command::ReadResultRow() {
     ValueTable* valueTable = GetValueTable().Get();
     const int row = valueTable->AddRow();
     const int numValues = std::min(sqlite3_data_count(_statement), _resultColumns.Size());
+    const int32_t* columns = _resultColumns.begin();
+    const Attr::ValueType* types = _resultTypes.begin();
     for (int i = 0; i < numValues; i++) {
-        const int col = _resultColumns[i];
+        const int col = columns[i];
         if (col < 0) {
             continue;
         }
@@ -216,7 +222,7 @@ void Sqlite3Command::ReadResultRow() {
         // as 0 and as a null text or blob pointer. A 0 read into a cell that
         // holds 0 already needs no answer either way: the new row is marked
         // modified by its int, float or bool column as the write would mark it.
-        switch (valueTable->GetColumnValueType(col)) {
+        switch (types[i]) {
         case Attr::ValueType::Int: {
             const int value = sqlite3_column_int(_statement, i);
             if (value != 0 ||
@@ -307,6 +313,7 @@ void Sqlite3Command::Clear() {
     }
     ReleaseValueTable();
     _resultColumns.Clear();
+    _resultTypes.Clear();
 }
 
 bool Sqlite3Command::IsValid() const {

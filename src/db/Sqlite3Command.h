@@ -85,6 +85,9 @@ private:
     sqlite3_stmt* _statement = nullptr;
     // Per result column, the value-table column that receives it, or -1.
     Util::Array<int32_t> _resultColumns;
+    // The value type of each of those columns, so a row is read without
+    // asking the table.
+    Util::Array<Attr::ValueType> _resultTypes;
 };
 
 } // namespace Db
