@@ -9,7 +9,12 @@
 # corvane_link(TARGET engine-libs...)
 #   Links engine libraries into an executable, whole-archive.
 
+# Every .cpp/.c below dir (empty: the calling folder), leaving out subfolders
+# that have a CMakeLists.txt of their own.
 function(corvane_collect_sources out dir)
+    if(NOT dir)
+        set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     file(GLOB_RECURSE own_lists ${dir}/*/CMakeLists.txt)
     foreach(list ${own_lists})
@@ -27,10 +32,7 @@ endfunction()
 
 function(corvane_library name)
     cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
-    if(NOT A_DIR)
-        set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    endif()
-    corvane_collect_sources(srcs ${A_DIR})
+    corvane_collect_sources(srcs "${A_DIR}")
     if(NOT srcs)
         # A subsystem whose first sources are still to come.
         set(srcs ${CMAKE_CURRENT_BINARY_DIR}/corvane_${name}_empty.cpp)
@@ -49,10 +51,7 @@ endfunction()
 #   listed to CTest one by one.
 function(corvane_test name)
     cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
-    if(NOT A_DIR)
-        set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    endif()
-    corvane_collect_sources(srcs ${A_DIR})
+    corvane_collect_sources(srcs "${A_DIR}")
     if(NOT srcs)
         return()
     endif()
@@ -67,4 +66,28 @@ function(corvane_test name)
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# corvane_fuzzer(NAME SOURCE file LIB engine-lib [INCLUDES dirs...] [LIBS ...])
+#   With CORVANE_FUZZ (clang only), a libFuzzer harness fuzz_NAME from SOURCE,
+#   linked to corvane_LIB, whose own code is then built with the coverage the
+#   fuzzer steers by. Without CORVANE_FUZZ it does nothing.
+option(CORVANE_FUZZ "Build the libFuzzer harnesses (clang only)" OFF)
+function(corvane_fuzzer name)
+    cmake_parse_arguments(A "" "SOURCE;LIB" "INCLUDES;LIBS" ${ARGN})
+    if(NOT CORVANE_FUZZ)
+        return()
+    endif()
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "CORVANE_FUZZ needs clang")
+    endif()
+    target_compile_options(corvane_${A_LIB} PRIVATE -fsanitize=fuzzer-no-link)
+    add_executable(fuzz_${name} ${A_SOURCE})
+    target_include_directories(fuzz_${name} PRIVATE ${CORVANE_SRC} ${A_INCLUDES})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    corvane_link(fuzz_${name} ${A_LIB})
+    if(A_LIBS)
+        target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+    endif()
 endfunction()
