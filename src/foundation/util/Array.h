@@ -125,6 +125,11 @@ private:
     }
     void CopyFrom(const Array& other);
     void InsertAt(int index, TYPE&& element);
+    // Halves the ascending elements towards the key. Returns the index of an
+    // equal element met on the way; otherwise -1 with the range narrowed to
+    // [low, low + n), n being 0 (the key belongs at low) or 1.
+    template <class KEY>
+    int Halve(const KEY& key, int& low, int& n) const;
 
     int _grow = 8;
     int _capacity = 0;
@@ -287,42 +292,10 @@ int Array<TYPE>::InsertSorted(const TYPE& element) {
     }
     TYPE e(element);
     int low = 0;
-    int high = _size - 1;
-    int n = _size;
-    int equalAt = -1;
-    while (low <= high) {
-        int half = n / 2;
-        if (half == 0) {
-            if (n == 0) {
-                InsertAt(low, std::move(e));
-                return low;
-            }
-            if (e < _elements[low]) {
-                InsertAt(low, std::move(e));
-                return low;
-            }
-            if (_elements[low] < e) {
-                InsertAt(low + 1, std::move(e));
-                return low + 1;
-            }
-            equalAt = low;
-            break;
-        }
-        bool even = (n & 1) == 0;
-        int mid = even ? low + half - 1 : low + half;
-        if (e < _elements[mid]) {
-            high = mid - 1;
-            n = even ? half - 1 : half;
-        } else if (_elements[mid] < e) {
-            low = mid + 1;
-            n = half;
-        } else {
-            equalAt = mid;
-            break;
-        }
-    }
+    int n = 0;
+    int equalAt = Halve(e, low, n);
     if (equalAt < 0) {
-        if (e < _elements[low]) {
+        if (n == 0 || e < _elements[low]) {
             InsertAt(low, std::move(e));
             return low;
         }
@@ -330,7 +303,7 @@ int Array<TYPE>::InsertSorted(const TYPE& element) {
             InsertAt(low + 1, std::move(e));
             return low + 1;
         }
-        Core::Error("Array::InsertSorted: Can't happen!");
+        equalAt = low;
     }
     // Behind the run of equal elements, so duplicates keep their arrival order.
     int index = equalAt + 1;
@@ -345,12 +318,25 @@ template <class TYPE>
 template <class KEY>
 int Array<TYPE>::BinarySearchIndex(const KEY& key) const {
     int low = 0;
+    int n = 0;
+    const int found = Halve(key, low, n);
+    if (found >= 0) {
+        return found;
+    }
+    return (n != 0 && _elements[low] == key) ? low : -1;
+}
+
+template <class TYPE>
+template <class KEY>
+int Array<TYPE>::Halve(const KEY& key, int& low, int& n) const {
+    // n always counts the elements from low to high.
+    low = 0;
+    n = _size;
     int high = _size - 1;
-    int n = _size;
     while (low <= high) {
         int half = n / 2;
         if (half == 0) {
-            return (n != 0 && _elements[low] == key) ? low : -1;
+            return -1;
         }
         bool even = (n & 1) == 0;
         int mid = even ? low + half - 1 : low + half;
