@@ -6,25 +6,41 @@
 
 namespace Platform::Gfx {
 
-EffectBase::EffectBase(std::shared_ptr<const EffectDescription> description)
-    : _description(std::move(description)), _textures(_description->parameters.size()) {}
+namespace {
 
-int EffectBase::ParameterIndex(EffectHandle handle) const {
-    for (size_t i = 0; i < _description->parameters.size(); ++i) {
-        if (handle == &_description->parameters[i]) {
+// Where in the list the handle points; -1 for a handle from anywhere else.
+template <class T>
+int IndexOf(const std::vector<T>& items, EffectHandle handle) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (handle == &items[i]) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-int EffectBase::TechniqueIndex(EffectHandle handle) const {
-    for (size_t i = 0; i < _description->techniques.size(); ++i) {
-        if (handle == &_description->techniques[i]) {
-            return static_cast<int>(i);
+// The first entry of the list with that name, or null.
+template <class T>
+const T* FindByName(const std::vector<T>& items, const char* name) {
+    for (const T& item : items) {
+        if (item.name == name) {
+            return &item;
         }
     }
-    return -1;
+    return nullptr;
+}
+
+} // namespace
+
+EffectBase::EffectBase(std::shared_ptr<const EffectDescription> description)
+    : _description(std::move(description)), _textures(_description->parameters.size()) {}
+
+int EffectBase::ParameterIndex(EffectHandle handle) const {
+    return IndexOf(_description->parameters, handle);
+}
+
+int EffectBase::TechniqueIndex(EffectHandle handle) const {
+    return IndexOf(_description->techniques, handle);
 }
 
 const std::vector<EffectAnnotation>* EffectBase::AnnotationsOf(EffectHandle object) const {
@@ -56,12 +72,7 @@ EffectHandle EffectBase::GetParameterByName(EffectHandle parent, const char* nam
     if (parent || !name) {
         return nullptr;
     }
-    for (const EffectParameter& p : _description->parameters) {
-        if (p.name == name) {
-            return &p;
-        }
-    }
-    return nullptr;
+    return FindByName(_description->parameters, name);
 }
 
 EffectHandle EffectBase::GetParameterBySemantic(EffectHandle parent, const char* semantic) {
@@ -100,12 +111,7 @@ EffectHandle EffectBase::GetTechniqueByName(const char* name) {
     if (!name) {
         return nullptr;
     }
-    for (const EffectTechnique& t : _description->techniques) {
-        if (t.name == name) {
-            return &t;
-        }
-    }
-    return nullptr;
+    return FindByName(_description->techniques, name);
 }
 
 Result EffectBase::GetTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
@@ -133,12 +139,7 @@ EffectHandle EffectBase::GetAnnotationByName(EffectHandle object, const char* na
     if (!list || !name) {
         return nullptr;
     }
-    for (const EffectAnnotation& a : *list) {
-        if (a.name == name) {
-            return &a;
-        }
-    }
-    return nullptr;
+    return FindByName(*list, name);
 }
 
 Result EffectBase::GetString(EffectHandle annotation, const char** text) {
@@ -146,23 +147,20 @@ Result EffectBase::GetString(EffectHandle annotation, const char** text) {
         return Results::InvalidCall;
     }
     // A handle is only trusted once it is found among this effect's annotations.
-    auto find = [annotation](const std::vector<EffectAnnotation>& list) -> const EffectAnnotation* {
-        for (const EffectAnnotation& a : list) {
-            if (&a == annotation) {
-                return &a;
-            }
+    auto find = [annotation, text](const std::vector<EffectAnnotation>& list) {
+        const int i = IndexOf(list, annotation);
+        if (i >= 0) {
+            *text = list[i].value.c_str();
         }
-        return nullptr;
+        return i >= 0;
     };
     for (const EffectParameter& p : _description->parameters) {
-        if (const EffectAnnotation* a = find(p.annotations)) {
-            *text = a->value.c_str();
+        if (find(p.annotations)) {
             return Results::Ok;
         }
     }
     for (const EffectTechnique& t : _description->techniques) {
-        if (const EffectAnnotation* a = find(t.annotations)) {
-            *text = a->value.c_str();
+        if (find(t.annotations)) {
             return Results::Ok;
         }
     }
