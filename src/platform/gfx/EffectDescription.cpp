@@ -9,6 +9,32 @@ namespace {
 constexpr const char* kHeader = "corvane-effect";
 constexpr uint32_t kMaxStages = 8;
 
+template <class T>
+struct Keyword {
+    const char* word;
+    T value;
+};
+
+// The value the word stands for in the table; false, leaving out as it was,
+// for a word the table does not hold.
+template <class T, size_t N>
+bool Choose(const std::string& word, const Keyword<T> (&table)[N], T& out) {
+    for (const Keyword<T>& k : table) {
+        if (word == k.word) {
+            out = k.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr Keyword<EffectBlend> kBlends[] = {
+    {"none", EffectBlend::None}, {"alpha", EffectBlend::Alpha}, {"additive", EffectBlend::Additive}};
+constexpr Keyword<uint32_t> kCulls[] = {{"none", Cull::None}, {"cw", Cull::Clockwise}, {"ccw", Cull::CounterClockwise}};
+constexpr Keyword<TextureFilter> kFilters[] = {{"point", TextureFilter::Point}, {"linear", TextureFilter::Linear}};
+constexpr Keyword<uint32_t> kAddresses[] = {
+    {"clamp", TextureAddress::Clamp}, {"wrap", TextureAddress::Wrap}, {"mirror", TextureAddress::Mirror}};
+
 // Splits a line into words; a double-quoted word may hold spaces and the
 // escapes \" and \\. A '#' outside quotes starts a comment.
 bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -201,13 +227,7 @@ private:
     bool BlendState(const std::vector<std::string>& w) {
         EffectPass* p = CurrentPass();
         if (!p) return Fail("'blend' belongs to a pass");
-        if (w.size() == 2 && w[1] == "none") {
-            p->blend = EffectBlend::None;
-        } else if (w.size() == 2 && w[1] == "alpha") {
-            p->blend = EffectBlend::Alpha;
-        } else if (w.size() == 2 && w[1] == "additive") {
-            p->blend = EffectBlend::Additive;
-        } else {
+        if (w.size() != 2 || !Choose(w[1], kBlends, p->blend)) {
             return Fail("expected 'blend none|alpha|additive'");
         }
         return true;
@@ -216,13 +236,7 @@ private:
     bool CullState(const std::vector<std::string>& w) {
         EffectPass* p = CurrentPass();
         if (!p) return Fail("'cull' belongs to a pass");
-        if (w.size() == 2 && w[1] == "none") {
-            p->cull = Cull::None;
-        } else if (w.size() == 2 && w[1] == "cw") {
-            p->cull = Cull::Clockwise;
-        } else if (w.size() == 2 && w[1] == "ccw") {
-            p->cull = Cull::CounterClockwise;
-        } else {
+        if (w.size() != 2 || !Choose(w[1], kCulls, p->cull)) {
             return Fail("expected 'cull none|cw|ccw'");
         }
         return true;
@@ -245,22 +259,8 @@ private:
         }
         if (!found) return Fail("sampler of unknown parameter '" + w[1] + "'");
         if (!ParseStage(w[3], s.stage)) return Fail("sampler stage must be 0 to 7");
-        if (w[5] == "point") {
-            s.filter = TextureFilter::Point;
-        } else if (w[5] == "linear") {
-            s.filter = TextureFilter::Linear;
-        } else {
-            return Fail("sampler filter must be point or linear");
-        }
-        if (w[7] == "clamp") {
-            s.address = TextureAddress::Clamp;
-        } else if (w[7] == "wrap") {
-            s.address = TextureAddress::Wrap;
-        } else if (w[7] == "mirror") {
-            s.address = TextureAddress::Mirror;
-        } else {
-            return Fail("sampler address must be clamp, wrap or mirror");
-        }
+        if (!Choose(w[5], kFilters, s.filter)) return Fail("sampler filter must be point or linear");
+        if (!Choose(w[7], kAddresses, s.address)) return Fail("sampler address must be clamp, wrap or mirror");
         for (const EffectSampler& other : p->samplers) {
             if (other.stage == s.stage) return Fail("two samplers on stage " + w[3]);
         }

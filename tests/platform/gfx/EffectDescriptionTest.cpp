@@ -54,6 +54,31 @@ TEST(EffectDescriptionTest, ShippedEffectsParseWithTheirStates) {
     EXPECT_EQ(ReadShader("shaders.dic"), "shd:gui\nshd:quad\nshd:fullscreen\nshd:w2dparticle_norm\nshd:w2dparticle_intense\n");
 }
 
+TEST(EffectDescriptionTest, PassStatesTakeEachOfTheirKeywords) {
+    const std::string head = "corvane-effect 1\nparameter t texture semantic S\ntechnique a\npass p\nprogram textured\n";
+    struct Case { const char* states; EffectBlend blend; uint32_t cull; TextureFilter filter; uint32_t address; };
+    const Case cases[] = {
+        {"blend none\ncull none\nsampler t stage 0 filter point address clamp\n", EffectBlend::None, Cull::None,
+         TextureFilter::Point, TextureAddress::Clamp},
+        {"blend alpha\ncull cw\nsampler t stage 0 filter linear address wrap\n", EffectBlend::Alpha, Cull::Clockwise,
+         TextureFilter::Linear, TextureAddress::Wrap},
+        {"blend additive\ncull ccw\nsampler t stage 0 filter point address mirror\n", EffectBlend::Additive,
+         Cull::CounterClockwise, TextureFilter::Point, TextureAddress::Mirror},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.states);
+        EffectDescription d;
+        std::string error;
+        ASSERT_TRUE(Parse(head + c.states, d, error)) << error;
+        const EffectPass& pass = d.techniques.at(0).passes.at(0);
+        EXPECT_EQ(pass.blend, c.blend);
+        EXPECT_EQ(pass.cull, c.cull);
+        ASSERT_EQ(pass.samplers.size(), 1u);
+        EXPECT_EQ(pass.samplers[0].filter, c.filter);
+        EXPECT_EQ(pass.samplers[0].address, c.address);
+    }
+}
+
 TEST(EffectDescriptionTest, RejectsBrokenTextsNamingTheLine) {
     const std::string head = "corvane-effect 1\nparameter t texture semantic S\n";
     struct Case { std::string text; const char* error; };
@@ -65,6 +90,9 @@ TEST(EffectDescriptionTest, RejectsBrokenTextsNamingTheLine) {
         {head + "technique a\npass p\n", "names no program"},
         {head + "technique a\npass p\nprogram phong\n", "line 5"},
         {head + "technique a\npass p\nprogram textured\nblend multiply\n", "line 6"},
+        {head + "technique a\npass p\nprogram textured\ncull both\n", "line 6"},
+        {head + "technique a\npass p\nprogram textured\nsampler t stage 0 filter cubic address clamp\n", "filter must be"},
+        {head + "technique a\npass p\nprogram textured\nsampler t stage 0 filter point address border\n", "address must be"},
         {head + "technique a\npass p\nprogram textured\nsampler u stage 0 filter point address clamp\n", "unknown parameter"},
         {head + "technique a\npass p\nprogram textured\nsampler t stage 9 filter point address clamp\n", "stage must be"},
         {head + "technique a\npass p\nprogram textured\nsampler t stage 0 filter point address clamp\n"
