@@ -4,7 +4,9 @@
 // against a plain struct of arrays holding the same values. The "per_access"
 // counter is the time of one cell access; the ratio to the ..._SoA run is the
 // cost of the table. The search runs FindRowIndicesByAttrs with an int and a
-// string attribute over the 10,000 rows ("per_row").
+// string attribute over the 10,000 rows ("per_row"). The fill adds the 10,000
+// rows to an empty table, sets the int and the string of each, and releases
+// the table ("per_row").
 
 #include "attr/AttributeDefinition.h"
 #include "attr/AttributeTable.h"
@@ -242,6 +244,27 @@ void BM_FindRowIndicesByAttrs_BothCompared(benchmark::State& state) {
     SetPerRow(state);
 }
 
+// A query's life in short: rows at their defaults, a couple of cells set,
+// then the table released.
+void BM_TableFillAndRelease(benchmark::State& state) {
+    for (auto _ : state) {
+        Ptr<AttributeTable> table = AttributeTable::Create();
+        table->BeginAddColumns();
+        for (const AttributeDefinition* d : {&Int0, &Int1, &Int2, &Float0, &Float1, &Float2, &Bool0, &Bool1, &Vec0,
+                                             &Vec1, &Name, &Uid}) {
+            table->AddColumn(*d, false);
+        }
+        table->EndAddColumns();
+        for (int row = 0; row < kNumRows; row++) {
+            table->AddRow();
+            table->SetInt(0, row, row % 10);
+            table->SetString(10, row, kNames[row % 2]);
+        }
+        benchmark::DoNotOptimize(table->GetNumRows());
+    }
+    SetPerRow(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_TableGet_ByIndex)->Unit(benchmark::kMicrosecond);
@@ -252,3 +275,4 @@ BENCHMARK(BM_TableSet_ById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableSet_SoA)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRowIndicesByAttrs_Selective)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRowIndicesByAttrs_BothCompared)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableFillAndRelease)->Unit(benchmark::kMicrosecond);
