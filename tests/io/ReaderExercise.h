@@ -163,7 +163,7 @@ inline bool ExerciseXml(const uint8_t* data, size_t size) {
             excel->Close();
         }
     });
-    static volatile uint64_t sink;
+    [[maybe_unused]] static volatile uint64_t sink;
     sink = checksum;
     return loaded;
 }
@@ -224,7 +224,7 @@ inline bool ExerciseBinary(const uint8_t* data, size_t size) {
     }
     const bool failed = reader->Failed();
     reader->Close();
-    static volatile uint64_t sink;
+    [[maybe_unused]] static volatile uint64_t sink;
     sink = checksum;
     return !failed;
 }
