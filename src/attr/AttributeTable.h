@@ -44,6 +44,9 @@ class AttributeTable : public Core::RefCounted {
 
 public:
     AttributeTable();
+    // The table owns raw storage and cell objects: a copy would free them twice.
+    AttributeTable(const AttributeTable&) = delete;
+    AttributeTable& operator=(const AttributeTable&) = delete;
 
     // Bytes of a cell of the type; Void or a non-attribute type is fatal.
     static int GetValueTypeSize(ValueType valueType);
