@@ -13,7 +13,7 @@
 #include "db/SqlIdentifier.h"
 #include "db/Sqlite3Database.h"
 #include "db/ValueTable.h"
-#include "io/IoTestFiles.h"
+#include "support/FileContents.h"
 
 // Bad database files for the robustness runs: a small seed file with a column
 // of every value type, mutated, opened and read back whole.
@@ -39,7 +39,7 @@ inline std::string MakeSeed(const std::string& path) {
                      "INSERT INTO Other VALUES ('other', " + std::to_string(i) + ")");
         }
     }
-    return IoTest::ReadFile(path);
+    return TestSupport::ReadFile(path);
 }
 
 // A small deterministic generator, so that a failing case can be made again.
@@ -87,7 +87,7 @@ private:
 // has the thread's IO server and factory. Fatal errors may end the run; db
 // is the caller's, so that it can close what a fatal error left open.
 inline void OpenAndReadAll(const std::string& path, const std::string& bytes, Ptr<Db::Sqlite3Database>& db) {
-    IoTest::WriteFile(path, bytes);
+    TestSupport::WriteFile(path, bytes);
     Db::DbFactory* factory = Db::DbFactory::Instance();
     db = factory->CreateDatabase().Cast<Db::Sqlite3Database>();
     db->SetURI(IO::URI(path.c_str()));

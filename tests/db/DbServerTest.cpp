@@ -10,8 +10,8 @@
 #include "db/DbFactory.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
-#include "io/IoTestFiles.h"
 #include "platform/FileSystem.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -63,11 +63,11 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     }
     _server->CloseGameDatabase();
     // A stale journal beside the copy would be rolled into the fresh one.
-    ASSERT_TRUE(IoTest::WriteFile(CopyPath() + "-journal", "stale"));
+    ASSERT_TRUE(TestSupport::WriteFile(CopyPath() + "-journal", "stale"));
 
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     // In exclusive mode SQLite may keep a journal of its own; the stale one is gone.
-    EXPECT_NE(IoTest::ReadFile(CopyPath() + "-journal"), "stale");
+    EXPECT_NE(TestSupport::ReadFile(CopyPath() + "-journal"), "stale");
     RawFile copy(CopyPath());
     EXPECT_EQ(copy.Rows("SELECT DxName FROM Stuff"), std::vector<std::string>({"shipped"}));
     EXPECT_EQ(copy.Rows("SELECT count(*) FROM _Version_"), std::vector<std::string>({"1"}));

@@ -12,8 +12,8 @@
 #include "attr/AttributeDefinition.h"
 #include "db/Command.h"
 #include "db/ValueTable.h"
-#include "io/IoTestFiles.h"
 #include "platform/FileSystem.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ TEST_F(Sqlite3DatabaseTest, BadFilesEndWithAMessageNamingFileAndStatement) {
         RawDb raw(Path("valid.db4"));
         raw.Exec("CREATE TABLE T (a); INSERT INTO T VALUES (randomblob(5000))");
     }
-    valid = IoTest::ReadFile(Path("valid.db4"));
+    valid = TestSupport::ReadFile(Path("valid.db4"));
     struct Case {
         const char* file;
         std::string bytes;
@@ -185,7 +185,7 @@ TEST_F(Sqlite3DatabaseTest, BadFilesEndWithAMessageNamingFileAndStatement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(IoTest::WriteFile(Path(c.file), c.bytes));
+        ASSERT_TRUE(TestSupport::WriteFile(Path(c.file), c.bytes));
         Ptr<Db::Sqlite3Database> db = MakeDatabase(Path(c.file), Database::ReadWriteExisting);
         EXPECT_EXIT(db->Open(), ::testing::ExitedWithCode(3),
                     std::string("can't read the tables of '.*") + c.file +

@@ -12,10 +12,10 @@
 #include "db/Sqlite3FileLocks.h"
 #include "db/StreamOsFile.h"
 #include "io/FileStream.h"
-#include "io/IoTestFiles.h"
 #include "io/SchemeRegistry.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTime.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(Sqlite3OsTest, IsSQLitesDefaultLayer) {
 }
 
 TEST_F(Sqlite3OsTest, ShortReadsFillWithZerosAndSaySo) {
-    ASSERT_TRUE(IoTest::WriteFile(Path("ten.bin"), "0123456789"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("ten.bin"), "0123456789"));
     sqlite3_file* file = Open(Path("ten.bin").c_str(), kMainDb);
     ASSERT_NE(file, nullptr);
 
@@ -121,13 +121,13 @@ TEST_F(Sqlite3OsTest, WritesTruncatesAndSizesFilesAndMemory) {
         EXPECT_EQ(size, 102);
         EXPECT_EQ(file->pMethods->xSync(file, SQLITE_SYNC_NORMAL), SQLITE_OK);
     }
-    EXPECT_EQ(IoTest::ReadFile(Path("data.bin")), std::string(100, '\0') + "ab");
+    EXPECT_EQ(TestSupport::ReadFile(Path("data.bin")), std::string(100, '\0') + "ab");
     // Beyond what a stream can hold.
     EXPECT_EQ(onDisk->pMethods->xWrite(onDisk, "abcd", 4, sqlite3_int64{1} << 32), SQLITE_FULL);
 }
 
 TEST_F(Sqlite3OsTest, OpensByFlags) {
-    ASSERT_TRUE(IoTest::WriteFile(Path("old.db4"), "old"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("old.db4"), "old"));
     int outFlags = 0;
     int result = 0;
     // Read-write creates a missing file.
@@ -148,7 +148,7 @@ TEST_F(Sqlite3OsTest, OpensByFlags) {
 }
 
 TEST_F(Sqlite3OsTest, ReadWriteOpenFallsBackToReadOnly) {
-    ASSERT_TRUE(IoTest::WriteFile(Path("held.db4"), "entry bytes"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("held.db4"), "entry bytes"));
     IO::SchemeRegistry* schemes = IO::SchemeRegistry::Instance();
     static Core::Rtti readOnlyClass("ReadOnlyFileStream", Util::FourCC("ROFS"), &ReadOnlyFileStreamClass::Create,
                                     &IO::FileStream::RTTI, sizeof(ReadOnlyFileStream));
@@ -168,7 +168,7 @@ TEST_F(Sqlite3OsTest, ReadWriteOpenFallsBackToReadOnly) {
 }
 
 TEST_F(Sqlite3OsTest, DeletesAndAnswersForMissingFilesAtOnce) {
-    ASSERT_TRUE(IoTest::WriteFile(Path("gone.db4-journal"), "j"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("gone.db4-journal"), "j"));
     EXPECT_EQ(_vfs->xDelete(_vfs, Path("gone.db4-journal").c_str(), 0), SQLITE_OK);
     EXPECT_FALSE(Platform::FileSystem::FileExists(Path("gone.db4-journal").c_str()));
     EXPECT_EQ(_vfs->xDelete(_vfs, Path("gone.db4-journal").c_str(), 0), SQLITE_IOERR_DELETE_NOENT);
@@ -314,18 +314,18 @@ TEST_F(Sqlite3OsTest, HotJournalIsRolledBackOnOpen) {
                            " INSERT INTO t SELECT i, 'kept' FROM n",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const size_t committedBytes = IoTest::ReadFile(path).size();
+    const size_t committedBytes = TestSupport::ReadFile(path).size();
     ASSERT_EQ(sqlite3_exec(db,
                            "BEGIN; UPDATE t SET v = 'half';"
                            "WITH RECURSIVE n(i) AS (SELECT 51 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
                            " INSERT INTO t SELECT i, randomblob(100) FROM n",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    ASSERT_GT(IoTest::ReadFile(path).size(), committedBytes);
-    const std::string journal = IoTest::ReadFile(path + "-journal");
+    ASSERT_GT(TestSupport::ReadFile(path).size(), committedBytes);
+    const std::string journal = TestSupport::ReadFile(path + "-journal");
     ASSERT_FALSE(journal.empty());
-    ASSERT_TRUE(IoTest::WriteFile(Path("copy.db4"), IoTest::ReadFile(path)));
-    ASSERT_TRUE(IoTest::WriteFile(Path("copy.db4-journal"), journal));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("copy.db4"), TestSupport::ReadFile(path)));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("copy.db4-journal"), journal));
     sqlite3_close(db);
 
     ASSERT_EQ(sqlite3_open(Path("copy.db4").c_str(), &db), SQLITE_OK);

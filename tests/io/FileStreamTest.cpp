@@ -9,6 +9,7 @@
 #include "io/IoTestFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFolder.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(FileStreamTest, WriteThenReadAndAppend) {
         stream->Write(", world", 7);
         // The destructor closes an open stream.
     }
-    EXPECT_EQ(IoTest::ReadFile(path), "hello, world");
+    EXPECT_EQ(TestSupport::ReadFile(path), "hello, world");
 
     Ptr<FileStream> stream = MakeStream(path, Stream::ReadAccess);
     ASSERT_TRUE(stream->Open());
@@ -66,7 +67,7 @@ TEST(FileStreamTest, MapReadsTheWholeFile) {
     PlatformTest::TempFolder temp;
     const std::string path = temp / "m";
     const std::string bytes = IoTest::PatternBytes(100000);
-    ASSERT_TRUE(IoTest::WriteFile(path, bytes));
+    ASSERT_TRUE(TestSupport::WriteFile(path, bytes));
     Ptr<FileStream> stream = MakeStream(path, Stream::ReadAccess);
     ASSERT_TRUE(stream->Open());
     stream->Seek(10, Stream::Begin);
@@ -84,7 +85,7 @@ TEST(FileStreamTest, MapReadsTheWholeFile) {
 TEST(FileStreamTest, ReopenByModeAndTruncate) {
     PlatformTest::TempFolder temp;
     const std::string path = temp / "r";
-    ASSERT_TRUE(IoTest::WriteFile(path, "abcdef"));
+    ASSERT_TRUE(TestSupport::WriteFile(path, "abcdef"));
     Ptr<FileStream> stream = MakeStream(path, Stream::ReadWriteAccess);
     ASSERT_TRUE(stream->Open());
     EXPECT_EQ(stream->GetPosition(), 0);
@@ -96,7 +97,7 @@ TEST(FileStreamTest, ReopenByModeAndTruncate) {
     // lock are gone, so a writer can get in afterwards.
     ASSERT_TRUE(stream->Open());
     stream->Close();
-    EXPECT_EQ(IoTest::ReadFile(path), "abXYe");
+    EXPECT_EQ(TestSupport::ReadFile(path), "abXYe");
 
     stream->SetAccessMode(Stream::WriteAccess);
     ASSERT_TRUE(stream->Open());  // WriteAccess empties the file
@@ -108,7 +109,7 @@ TEST(FileStreamTest, ReopenByModeAndTruncate) {
 TEST(FileStreamTest, EofFollowsChangesByOtherWriters) {
     PlatformTest::TempFolder temp;
     const std::string path = temp / "shared";
-    ASSERT_TRUE(IoTest::WriteFile(path, "0123456789"));
+    ASSERT_TRUE(TestSupport::WriteFile(path, "0123456789"));
     Ptr<FileStream> reader = MakeStream(path, Stream::ReadAccess);
     ASSERT_TRUE(reader->Open());
     char buffer[16];
@@ -126,7 +127,7 @@ TEST(FileStreamTest, EofFollowsChangesByOtherWriters) {
 
     // Emptied behind the reader's back: one short read, then the end shows.
     reader->Seek(0, Stream::Begin);
-    ASSERT_TRUE(IoTest::WriteFile(path, ""));
+    ASSERT_TRUE(TestSupport::WriteFile(path, ""));
     EXPECT_EQ(reader->Read(buffer, 16), 0);
     EXPECT_TRUE(reader->Eof());
 }

@@ -18,7 +18,6 @@
 #include "io/DeleteFile.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
-#include "io/IoTestFiles.h"
 #include "io/MemoryStream.h"
 #include "io/MountArchive.h"
 #include "io/ReadStream.h"
@@ -26,6 +25,7 @@
 #include "io/WriteStream.h"
 #include "io/ZipTestFiles.h"
 #include "platform/FileSystem.h"
+#include "support/FileContents.h"
 
 namespace IoTest {
 
@@ -85,7 +85,7 @@ protected:
                                      {{"export_win32/system/data/a.xml", "archived a"},
                                       IoTest::BadCrcEntry("export_win32/system/data/bad.xml", "damaged")}));
         ASSERT_TRUE(_server->CreateDirectory(URI("export:")));
-        ASSERT_TRUE(IoTest::WriteFile(_sandbox / "export/loose.txt", "loose bytes"));
+        ASSERT_TRUE(TestSupport::WriteFile(_sandbox / "export/loose.txt", "loose bytes"));
         ASSERT_TRUE(_server->MountArchive(URI("root:export_win32")));
         IO::SchemeRegistry::Instance()->RegisterUriScheme("gate", &IoTest::GateStream::RTTI);
         IoTest::GateStream::Entered().Reset();
@@ -243,7 +243,7 @@ TEST_F(IoInterfaceTest, WriteStreamWritesTheWholeStream) {
     Ptr<IO::WriteStream> message = Message<IO::WriteStream>("export:out.txt");
     message->SetStream(source);
     EXPECT_TRUE(SendWait(message)->GetResult());
-    EXPECT_EQ(IoTest::ReadFile(_sandbox / "export/out.txt"), "written on the IO thread");
+    EXPECT_EQ(TestSupport::ReadFile(_sandbox / "export/out.txt"), "written on the IO thread");
     EXPECT_FALSE(source->IsOpen());
 
     // Archive entries are read only.
@@ -262,7 +262,7 @@ TEST_F(IoInterfaceTest, FileMessagesReportTheIoServersAnswer) {
     copy->SetFromURI(URI("data:a.xml"));  // out of the archive
     copy->SetToURI(URI("export:a/copy.xml"));
     EXPECT_TRUE(SendWait(copy)->GetResult());
-    EXPECT_EQ(IoTest::ReadFile(_sandbox / "export/a/copy.xml"), "archived a");
+    EXPECT_EQ(TestSupport::ReadFile(_sandbox / "export/a/copy.xml"), "archived a");
     EXPECT_TRUE(SendWait(Message<IO::DeleteFile>("export:a/copy.xml"))->GetResult());
     EXPECT_FALSE(SendWait(Message<IO::DeleteFile>("export:a/copy.xml"))->GetResult());
 

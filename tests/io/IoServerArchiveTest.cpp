@@ -8,11 +8,11 @@
 #include "foundation/core/Ptr.h"
 #include "io/ArchiveFileSystem.h"
 #include "io/IoSandbox.h"
-#include "io/IoTestFiles.h"
 #include "io/SchemeRegistry.h"
 #include "io/ZipFileStream.h"
 #include "io/ZipTestFiles.h"
 #include "platform/FileSystem.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ protected:
                                          {"export_win32/w2dmodels/levels/level02.zip", "listed only"},
                                      }));
         ASSERT_TRUE(_server->CreateDirectory(URI("data:")));
-        ASSERT_TRUE(IoTest::WriteFile(Path("export_win32/system/data/a.xml"), "loose a"));
-        ASSERT_TRUE(IoTest::WriteFile(Path("export_win32/system/data/loose.xml"), "loose only"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path("export_win32/system/data/a.xml"), "loose a"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path("export_win32/system/data/loose.xml"), "loose only"));
         ASSERT_TRUE(_server->MountArchive(URI("root:export_win32")));
     }
 
@@ -80,7 +80,7 @@ TEST_F(IoServerArchiveTest, ArchiveEntriesShadowLooseFiles) {
     // Copied out of the archive onto disk, inside the sandbox ("temp:" is the
     // bare "file:///", the root of the file system).
     EXPECT_TRUE(_server->CopyFile(URI("data:b.xml"), URI("root:b-copy.xml")));
-    EXPECT_EQ(IoTest::ReadFile(Path("b-copy.xml")), "archived b");
+    EXPECT_EQ(TestSupport::ReadFile(Path("b-copy.xml")), "archived b");
 
     _server->UnmountArchive(URI("root:export_win32"));
     EXPECT_FALSE(_server->IsArchiveMounted(URI("root:export_win32")));

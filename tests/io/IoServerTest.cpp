@@ -16,6 +16,7 @@
 #include "io/IoTestFiles.h"
 #include "io/SchemeRegistry.h"
 #include "platform/FileSystem.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(IoServerThreadsTest, ServersBuiltAtOnceShareOneSetOfRegistries) {
 
 TEST_F(IoServerTest, CreateStreamResolvesAssignsAndLeavesTheStreamClosed) {
     ASSERT_TRUE(_server->CreateDirectory(URI("export:db")));
-    ASSERT_TRUE(IoTest::WriteFile(Path("export/db/game.db4"), "data"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("export/db/game.db4"), "data"));
 
     Ptr<Stream> stream = _server->CreateStream(URI("export:db/game.db4"));
     ASSERT_TRUE(stream.IsValid());
@@ -138,13 +139,13 @@ TEST_F(IoServerTest, CreateDirectoryMakesEveryMissingParent) {
     EXPECT_TRUE(IsDir("appdata/Quellant/game"));
 
     // A file in the way: the first level that cannot be made ends it.
-    ASSERT_TRUE(IoTest::WriteFile(Path("file"), "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("file"), "x"));
     EXPECT_FALSE(_server->CreateDirectory(At("file/sub/deeper")));
     EXPECT_FALSE(_server->CreateDirectory(URI()));  // no path
 }
 
 TEST_F(IoServerTest, ExistenceDeletionAndAttributes) {
-    ASSERT_TRUE(IoTest::WriteFile(Path("f"), "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("f"), "x"));
     ASSERT_TRUE(_server->CreateDirectory(At("d")));
     EXPECT_TRUE(_server->FileExists(At("f")));
     EXPECT_FALSE(_server->FileExists(At("d")));
@@ -176,36 +177,36 @@ TEST_F(IoServerTest, ExistenceDeletionAndAttributes) {
 TEST_F(IoServerTest, CopyFileInBlocksOverAReadOnlyTarget) {
     // More than two copy blocks, ending inside the third.
     const std::string bytes = IoTest::PatternBytes(2 * IoServer::kCopyBufferSize + 12345);
-    ASSERT_TRUE(IoTest::WriteFile(Path("big"), bytes));
-    ASSERT_TRUE(IoTest::WriteFile(Path("target"), "old content"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("big"), bytes));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("target"), "old content"));
     _server->SetReadOnly(At("target"), true);
     EXPECT_TRUE(_server->CopyFile(At("big"), At("target")));
-    EXPECT_TRUE(IoTest::ReadFile(Path("target")) == bytes);
+    EXPECT_TRUE(TestSupport::ReadFile(Path("target")) == bytes);
     EXPECT_FALSE(_server->IsReadOnly(At("target")));
 
-    ASSERT_TRUE(IoTest::WriteFile(Path("empty"), ""));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("empty"), ""));
     EXPECT_TRUE(_server->CopyFile(At("empty"), At("copy")));
     EXPECT_TRUE(_server->FileExists(At("copy")));
-    EXPECT_EQ(IoTest::ReadFile(Path("copy")), "");
+    EXPECT_EQ(TestSupport::ReadFile(Path("copy")), "");
 }
 
 TEST_F(IoServerTest, CopyFileOntoItselfKeepsTheContent) {
     ASSERT_TRUE(_server->CreateDirectory(At("d")));
-    ASSERT_TRUE(IoTest::WriteFile(Path("f"), "precious"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("f"), "precious"));
     std::filesystem::create_hard_link(Path("f"), Path("hard"));
     std::filesystem::create_symlink(Path("f"), Path("soft"));
     for (const char* other : {"f", "d/../f", "hard", "soft"}) {
         SCOPED_TRACE(other);
         _server->SetReadOnly(At("f"), true);
         EXPECT_TRUE(_server->CopyFile(At("f"), At(other)));
-        EXPECT_EQ(IoTest::ReadFile(Path("f")), "precious");
+        EXPECT_EQ(TestSupport::ReadFile(Path("f")), "precious");
         EXPECT_FALSE(_server->IsReadOnly(At("f")));  // writable, as after any copy
     }
     // Through assigns too.
     ASSERT_TRUE(_server->CreateDirectory(URI("export:")));
-    ASSERT_TRUE(IoTest::WriteFile(Path("export/game.db4"), "db"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("export/game.db4"), "db"));
     EXPECT_TRUE(_server->CopyFile(URI("export:game.db4"), URI("root:export/game.db4")));
-    EXPECT_EQ(IoTest::ReadFile(Path("export/game.db4")), "db");
+    EXPECT_EQ(TestSupport::ReadFile(Path("export/game.db4")), "db");
 }
 
 TEST_F(IoServerTest, CopyFileThatCannotOpenIsFatal) {
@@ -228,14 +229,14 @@ TEST_F(IoServerTest, CopyFileThatCannotOpenIsFatal) {
 
 TEST_F(IoServerTest, ComputeFileCrcOverBlocks) {
     const std::string bytes = IoTest::PatternBytes(3 * IoServer::kCrcBufferSize + 17);
-    ASSERT_TRUE(IoTest::WriteFile(Path("data"), bytes));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data"), bytes));
     Util::Crc crc;
     crc.Begin();
     crc.Compute(bytes.data(), bytes.size());
     crc.End();
     EXPECT_EQ(_server->ComputeFileCrc(At("data")), crc.GetResult());
 
-    ASSERT_TRUE(IoTest::WriteFile(Path("empty"), ""));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("empty"), ""));
     EXPECT_EQ(_server->ComputeFileCrc(At("empty")), 0u);
     EXPECT_EXIT(
         {
@@ -250,7 +251,7 @@ TEST_F(IoServerTest, ListingsThroughLocators) {
     ASSERT_TRUE(_server->CreateDirectory(URI("wmdl:level01")));
     ASSERT_TRUE(_server->CreateDirectory(URI("wmdl:level02")));
     for (const char* name : {"level01.zip", "level02.zip", "readme.txt"}) {
-        ASSERT_TRUE(IoTest::WriteFile(Path(std::string("export_win32/w2dmodels/levels/") + name), "x"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path(std::string("export_win32/w2dmodels/levels/") + name), "x"));
     }
     using Names = Util::Array<String>;
     EXPECT_EQ(_server->ListFiles(URI("wmdl:"), "*"), (Names{"level01.zip", "level02.zip", "readme.txt"}));
@@ -266,7 +267,7 @@ TEST_F(IoServerTest, StandardArchivesAreOptional) {
     // to (failing) mount attempts and nothing else.
     ASSERT_TRUE(_server->CreateDirectory(URI("wmdl:")));
     for (const char* name : {"ab", "level01.zip", "x.txt"}) {
-        ASSERT_TRUE(IoTest::WriteFile(Path(std::string("export_win32/w2dmodels/levels/") + name), "x"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path(std::string("export_win32/w2dmodels/levels/") + name), "x"));
     }
     _server->MountStandardArchives();
     EXPECT_FALSE(_server->IsArchiveMounted(URI("root:export_win32")));

@@ -8,9 +8,9 @@
 #include "foundation/core/Debug.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
-#include "io/IoTestFiles.h"
 #include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(LogFileConsoleHandlerTest, LogsEveryKindWithItsPrefixButNoConfirmations) {
     EXPECT_EQ(LogFileConsoleHandler::GetLogFilePath(), Util::String("user:Quellant/game/game.txt"));
-    ASSERT_TRUE(IoTest::WriteFile(_sandbox / "appdata/old.txt", "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(_sandbox / "appdata/old.txt", "x"));
     Ptr<Console> console = Console::Create();
     Ptr<LogFileConsoleHandler> handler = LogFileConsoleHandler::Create();
     console->AttachHandler(handler);
@@ -44,25 +44,25 @@ TEST_F(LogFileConsoleHandlerTest, LogsEveryKindWithItsPrefixButNoConfirmations) 
     // Flushed with the error, before anything closes.
     const std::string expected =
         "plain 1\n[WARNING] no line end continues\n[DEBUGOUT] dbg\n[ERROR] bad\n";
-    EXPECT_EQ(IoTest::ReadFile(LogFile()), expected);
+    EXPECT_EQ(TestSupport::ReadFile(LogFile()), expected);
     console->RemoveHandler(handler);
     EXPECT_FALSE(handler->IsOpen());
     Core::Printf("after\n");
-    EXPECT_EQ(IoTest::ReadFile(LogFile()), expected);
+    EXPECT_EQ(TestSupport::ReadFile(LogFile()), expected);
 }
 
 TEST_F(LogFileConsoleHandlerTest, ReplacesThePreviousLog) {
     const std::string folder = _sandbox / "appdata/Quellant/game";
     ASSERT_TRUE(Platform::FileSystem::CreateDirectory((_sandbox / "appdata/Quellant").c_str()));
     ASSERT_TRUE(Platform::FileSystem::CreateDirectory(folder.c_str()));
-    ASSERT_TRUE(IoTest::WriteFile(LogFile(), "an older and much longer log of the last run\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(LogFile(), "an older and much longer log of the last run\n"));
     {
         Ptr<Console> console = Console::Create();
         console->AttachHandler(LogFileConsoleHandler::Create());
         Core::Printf("new run\n");
         console->Close();
     }
-    EXPECT_EQ(IoTest::ReadFile(LogFile()), "new run\n");
+    EXPECT_EQ(TestSupport::ReadFile(LogFile()), "new run\n");
 }
 
 TEST_F(LogFileConsoleHandlerTest, IsSilentWithoutAnIoServer) {
@@ -72,7 +72,7 @@ TEST_F(LogFileConsoleHandlerTest, IsSilentWithoutAnIoServer) {
     console->AttachHandler(handler);
     Core::Printf("%s", "");
     EXPECT_TRUE(handler->IsOpen());
-    EXPECT_EQ(IoTest::ReadFile(LogFile()), "<none>");
+    EXPECT_EQ(TestSupport::ReadFile(LogFile()), "<none>");
 }
 
 // The log is written and flushed before the standard handler ends the process.
@@ -94,7 +94,7 @@ TEST(LogFileConsoleHandlerDeathTest, AFatalErrorIsInTheLogBeforeTheProcessEnds) 
             Core::Error("Thing::Load(): broken '%s'\n", "x.xml");
         },
         ::testing::ExitedWithCode(3), "\\*\\*\\* ERROR \\*\\*\\*\nApplication: .*Error: Thing::Load\\(\\): broken 'x.xml'");
-    EXPECT_EQ(IoTest::ReadFile(logFile), "started\n[ERROR] Thing::Load(): broken 'x.xml'\n");
+    EXPECT_EQ(TestSupport::ReadFile(logFile), "started\n[ERROR] Thing::Load(): broken 'x.xml'\n");
 }
 
 } // namespace

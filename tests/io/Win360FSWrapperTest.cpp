@@ -5,9 +5,9 @@
 #include <string>
 
 #include "io/IoSandbox.h"
-#include "io/IoTestFiles.h"
 #include "platform/SystemFolders.h"
 #include "platform/TempFolder.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(Win360FSWrapperTest, OpenModes) {
     // Write empties an existing file.
     h = Open(path, Stream::WriteAccess);
     Win360FSWrapper::CloseFile(h);
-    EXPECT_EQ(IoTest::ReadFile(path), "");
+    EXPECT_EQ(TestSupport::ReadFile(path), "");
 }
 
 TEST(Win360FSWrapperTest, AWriterExcludesOtherWritersButNotReaders) {
@@ -99,7 +99,7 @@ TEST(Win360FSWrapperTest, AWriterExcludesOtherWritersButNotReaders) {
 TEST(Win360FSWrapperTest, BackslashesAreSeparators) {
     PlatformTest::TempFolder temp;
     ASSERT_TRUE(Win360FSWrapper::CreateDirectory(S(temp / "sub")));
-    ASSERT_TRUE(IoTest::WriteFile(temp / "sub/f", "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(temp / "sub/f", "x"));
     EXPECT_TRUE(Win360FSWrapper::FileExists(S(temp.Path() + "\\sub\\f")));
     EXPECT_TRUE(Win360FSWrapper::DirectoryExists(S(temp.Path() + "\\sub")));
 }
@@ -121,7 +121,7 @@ TEST(Win360FSWrapperTest, PathTests) {
     const std::string file = temp / "f";
     const std::string dir = temp / "d";
     const std::string missing = temp / "missing";
-    ASSERT_TRUE(IoTest::WriteFile(file, "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(file, "x"));
     ASSERT_TRUE(Win360FSWrapper::CreateDirectory(S(dir)));
 
     EXPECT_TRUE(Win360FSWrapper::FileExists(S(file)));
@@ -140,7 +140,7 @@ TEST(Win360FSWrapperTest, PathTests) {
 
     EXPECT_FALSE(Win360FSWrapper::CreateDirectory(S(temp / "no/parent")));
     EXPECT_FALSE(Win360FSWrapper::CreateDirectory(S(dir)));  // exists
-    ASSERT_TRUE(IoTest::WriteFile(dir + "/inside", "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(dir + "/inside", "x"));
     EXPECT_FALSE(Win360FSWrapper::DeleteDirectory(S(dir)));  // not empty
     EXPECT_FALSE(Win360FSWrapper::DeleteFile(S(dir)));
     EXPECT_TRUE(Win360FSWrapper::DeleteFile(S(dir + "/inside")));
@@ -152,7 +152,7 @@ TEST(Win360FSWrapperTest, PathTests) {
 TEST(Win360FSWrapperTest, WriteTimeRoundTripsAndCreationTimeCoversDirectories) {
     PlatformTest::TempFolder temp;
     const std::string file = temp / "f";
-    ASSERT_TRUE(IoTest::WriteFile(file, "x"));
+    ASSERT_TRUE(TestSupport::WriteFile(file, "x"));
     // 2001-09-09 01:46:40 UTC, a whole second.
     const IO::FileTime when(126444736000000000ULL);
     Win360FSWrapper::SetFileWriteTime(S(file), when);
@@ -192,7 +192,7 @@ TEST(Win360FSWrapperTest, ReadAndWriteFailuresAreFatal) {
 TEST(Win360FSWrapperTest, ListingsWithPatterns) {
     PlatformTest::TempFolder temp;
     for (const char* name : {"b.xml", "a.XML", "c.txt", "noext"}) {
-        ASSERT_TRUE(IoTest::WriteFile(temp / name, "x"));
+        ASSERT_TRUE(TestSupport::WriteFile(temp / name, "x"));
     }
     for (const char* name : {"dir1", "dir2.d"}) {
         ASSERT_TRUE(Win360FSWrapper::CreateDirectory(S(temp / name)));

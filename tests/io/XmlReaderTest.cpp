@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "io/IoTestFiles.h"
 #include "io/StreamBytes.h"
 #include "io/XmlDocument.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST(XmlReaderDeathTest, BadDocumentsAreFatalAndNameTheFile) {
 }
 
 std::string ReadFixture(const char* name) {
-    return IoTest::ReadFile(std::string(CORVANE_TEST_DATA) + "/io/" + name);
+    return TestSupport::ReadFile(std::string(CORVANE_TEST_DATA) + "/io/" + name);
 }
 
 // Found by fuzzing: TinyXML steps over a UTF-8 lead byte's whole sequence, so

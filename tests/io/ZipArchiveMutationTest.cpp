@@ -8,6 +8,7 @@
 #include "io/IoTestFiles.h"
 #include "io/ZipArchiveExercise.h"
 #include "io/ZipTestFiles.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(ZipArchiveMutationTest, DamagedArchivesNeverCrash) {
                                                    {"m/dir/c.txt", IoTest::PatternBytes(5000)},
                                                    {"m\\d\\e.txt", "e"},
                                                }));
-    const std::string pristine = IoTest::ReadFile(pristinePath);
+    const std::string pristine = TestSupport::ReadFile(pristinePath);
     Ptr<IO::ArchiveFileSystem> fileSystem = IO::ArchiveFileSystem::Create();
     fileSystem->Setup();
     ASSERT_EQ(IoTest::MountAndReadEverything(*fileSystem, sandbox / "pristine"), 5 - 1);  // "m/dir/" is no file
@@ -57,7 +58,7 @@ TEST(ZipArchiveMutationTest, DamagedArchivesNeverCrash) {
                 bytes[at] = static_cast<char>(next() & 1 ? next() : 0xff);
             }
         }
-        ASSERT_TRUE(IoTest::WriteFile(sandbox / "mutant.zip", bytes));
+        ASSERT_TRUE(TestSupport::WriteFile(sandbox / "mutant.zip", bytes));
         if (IoTest::MountAndReadEverything(*fileSystem, sandbox / "mutant") < 0) {
             skipped++;
         }

@@ -10,6 +10,7 @@
 #include "io/IoSandbox.h"
 #include "io/IoTestFiles.h"
 #include "io/ZipTestFiles.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST(ZipArchiveSetupTest, MissingEmptyGarbageAndLongNames) {
     EXPECT_FALSE(missing->Setup(URI((sandbox / "missing").c_str())));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // an optional archive: no message
 
-    ASSERT_TRUE(IoTest::WriteFile(sandbox / "garbage.zip", IoTest::PatternBytes(3000)));
+    ASSERT_TRUE(TestSupport::WriteFile(sandbox / "garbage.zip", IoTest::PatternBytes(3000)));
     Ptr<Archive> garbage = Archive::Create();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(garbage->Setup(URI((sandbox / "garbage").c_str())));
@@ -186,7 +187,7 @@ TEST(ZipArchiveSetupTest, MissingEmptyGarbageAndLongNames) {
     // starts the file, so this one has bytes before it, as an archive behind a
     // program would.
     ASSERT_TRUE(IoTest::WriteZip(sandbox / "empty.zip", {}));
-    ASSERT_TRUE(IoTest::WriteFile(sandbox / "empty.zip", std::string(30, '\0') + IoTest::ReadFile(sandbox / "empty.zip")));
+    ASSERT_TRUE(TestSupport::WriteFile(sandbox / "empty.zip", std::string(30, '\0') + TestSupport::ReadFile(sandbox / "empty.zip")));
     Ptr<Archive> empty = Archive::Create();
     EXPECT_TRUE(empty->Setup(URI((sandbox / "empty").c_str())));
     EXPECT_EQ(empty->FindDirEntry("empty"), nullptr);

@@ -7,6 +7,7 @@
 
 #include "io/IoSandbox.h"
 #include "io/IoTestFiles.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class ZipFileFuncTest : public ::testing::Test {
 protected:
     void SetUp() override {
         IO::fill_tirrel3_filefunc(&_table);
-        ASSERT_TRUE(IoTest::WriteFile(_sandbox / "file.bin", "0123456789"));
+        ASSERT_TRUE(TestSupport::WriteFile(_sandbox / "file.bin", "0123456789"));
         _stream = _table.zopen_file(_table.opaque, (_sandbox / "file.bin").c_str(),
                                     ZLIB_FILEFUNC_MODE_READWRITEFILTER | ZLIB_FILEFUNC_MODE_CREATE);
         ASSERT_NE(_stream, nullptr);
@@ -73,7 +74,7 @@ TEST_F(ZipFileFuncTest, ReadsAnyRangeWhateverWasReadAhead) {
     // Reads are served from a read-ahead block: ranges across its edges, from
     // inside it after a seek, and larger than it must all give the file's bytes.
     const std::string bytes = IoTest::PatternBytes(20000);
-    ASSERT_TRUE(IoTest::WriteFile(_sandbox / "big.bin", bytes));
+    ASSERT_TRUE(TestSupport::WriteFile(_sandbox / "big.bin", bytes));
     voidpf big = _table.zopen_file(_table.opaque, (_sandbox / "big.bin").c_str(), ZLIB_FILEFUNC_MODE_READ);
     ASSERT_NE(big, nullptr);
     struct Case {
@@ -116,7 +117,7 @@ TEST_F(ZipFileFuncTest, OpensForReadingOnlyAndRefusesToWrite) {
         ::testing::ExitedWithCode(3),
                 "tirrel3_write_file_func\\(\\): Writing to ZIP archives not supported!");
     // The mode minizip asked for did not empty the file.
-    EXPECT_EQ(IoTest::ReadFile(_sandbox / "file.bin"), "0123456789");
+    EXPECT_EQ(TestSupport::ReadFile(_sandbox / "file.bin"), "0123456789");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "foundation/core/Debug.h"
 #include "io/IoServer.h"
 #include "platform/SystemFolders.h"
+#include "support/FileContents.h"
 
 // Each input is a database file. A fatal error is an expected end for bad
 // input: the report sink turns it into an exception, so the run goes on.
@@ -42,7 +43,7 @@ struct Environment {
         Core::SetReportSink(ThrowOnError);
         // The seed for a first corpus.
         if (const char* seedOut = std::getenv("CORVANE_FUZZ_WRITE_SEED")) {
-            IoTest::WriteFile(seedOut, DbFuzz::MakeSeed(path + ".seed"));
+            TestSupport::WriteFile(seedOut, DbFuzz::MakeSeed(path + ".seed"));
         }
     }
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "io/IoTestFiles.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct FuzzState {
 // The input is a zip file: mounted, every entry looked up, listed and read.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzState state;
-    if (!IoTest::WriteFile(state.mountPath + ".zip", std::string(reinterpret_cast<const char*>(data), size))) {
+    if (!TestSupport::WriteFile(state.mountPath + ".zip", std::string(reinterpret_cast<const char*>(data), size))) {
         return 0;
     }
     IoTest::MountAndReadEverything(*state.fileSystem, state.mountPath);
