@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/ReaderExercise.h"
+#include "support/FuzzMutation.h"
 
 namespace {
 
@@ -24,28 +25,6 @@ const char* const kTokens[] = {"<", ">", "/>", "</", "<!--", "-->", "<![CDATA[",
                                "<Data>", "ss:Index=\"0\"", "ss:Index=\"-3\"", "ss:Index=\"99\"", "\r", "\n", "\0",
                                "\xff", "\xef\xbb\xbf", "..", "/", "true", "1e40", "nan"};
 
-std::string Mutate(std::string text, std::mt19937& random) {
-    const int edits = 1 + static_cast<int>(random() % 6);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const size_t at = random() % text.size();
-        switch (random() % 4) {
-        case 0:
-            text[at] = static_cast<char>(random() % 256);
-            break;
-        case 1:
-            text.erase(at, 1 + random() % 16);
-            break;
-        case 2:
-            text.insert(at, kTokens[random() % std::size(kTokens)]);
-            break;
-        default:
-            text.insert(at, text.substr(at, random() % 64));
-            break;
-        }
-    }
-    return text;
-}
-
 // Bounded random-input runs over mutated documents and random binary data:
 // every input loads or is refused with a fatal report, never a crash (the
 // sanitizer build checks). The long coverage-guided runs are the libFuzzer
@@ -55,7 +34,7 @@ TEST(ReaderFuzzTest, MutatedDocumentsLoadOrAreRefused) {
     int loaded = 0;
     const int kRounds = 5000;
     for (int round = 0; round < kRounds; ++round) {
-        const std::string text = Mutate(kSeeds[random() % std::size(kSeeds)], random);
+        const std::string text = TestSupport::Mutate(kSeeds[random() % std::size(kSeeds)], random, kTokens);
         SCOPED_TRACE(text);
         loaded += IoTest::ExerciseXml(reinterpret_cast<const uint8_t*>(text.data()), text.size()) ? 1 : 0;
     }
