@@ -8,7 +8,6 @@
 #include <string>
 
 #include "foundation/core/CoreServer.h"
-#include "foundation/core/Factory.h"
 #include "foundation/core/Ptr.h"
 #include "foundation/messaging/BlockingHandlerThread.h"
 #include "foundation/threading/Event.h"
@@ -25,6 +24,7 @@
 #include "io/WriteStream.h"
 #include "io/ZipTestFiles.h"
 #include "platform/FileSystem.h"
+#include "support/ClassRegistration.h"
 #include "support/FileContents.h"
 
 namespace IoTest {
@@ -129,12 +129,7 @@ protected:
 };
 
 TEST(IoInterfaceClassesTest, RegisteredUnderTheirNamesCodesAndParents) {
-    struct Case {
-        const char* name;
-        const char* fourCC;
-        const char* parent;
-    };
-    const Case cases[] = {
+    const TestSupport::RegisteredClass cases[] = {
         {"IO::IoInterface", "IIOF", "Interface::InterfaceBase"},
         {"IO::IoInterfaceHandler", "IIOH", "Interface::InterfaceHandlerBase"},
         {"IO::IOMessage", "iomg", "Messaging::Message"},
@@ -146,12 +141,8 @@ TEST(IoInterfaceClassesTest, RegisteredUnderTheirNamesCodesAndParents) {
         {"IO::ReadStream", "rest", "IO::IOMessage"},
         {"IO::WriteStream", "wrst", "IO::IOMessage"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(String(c.name));
-        ASSERT_NE(rtti, nullptr);
-        EXPECT_EQ(rtti->GetFourCC(), Util::FourCC::FromString(c.fourCC));
-        EXPECT_EQ(rtti->GetParent()->GetName(), String(c.parent));
+    for (const TestSupport::RegisteredClass& c : cases) {
+        TestSupport::ExpectRegistered(c);
     }
     // Each message class answers its own id.
     const Ptr<Messaging::Message> read = IO::ReadStream::Create();

@@ -5,14 +5,14 @@
 #include "foundation/core/Factory.h"
 #include "io/StreamBytes.h"
 #include "io/StreamWriter.h"
+#include "support/ClassRegistration.h"
 
 namespace {
 
 using Util::String;
 
 TEST(StreamReaderTest, ReadersAndWritersAreCreatedByName) {
-    struct Case { const char* name; const char* fourCC; const char* parent; };
-    const Case cases[] = {
+    const TestSupport::RegisteredClass cases[] = {
         {"IO::StreamReader", "STRR", "Core::RefCounted"},
         {"IO::BinaryReader", "BINR", "IO::StreamReader"},
         {"IO::TextReader", "TXTR", "IO::StreamReader"},
@@ -23,14 +23,13 @@ TEST(StreamReaderTest, ReadersAndWritersAreCreatedByName) {
         {"IO::ExcelXmlReader", "EXRD", "IO::StreamReader"},
         {"IO::LogFileConsoleHandler", "LFCH", "IO::ConsoleHandler"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(String(c.name));
-        ASSERT_NE(rtti, nullptr);
-        EXPECT_EQ(rtti->GetFourCC(), Util::FourCC::FromString(c.fourCC));
-        EXPECT_EQ(rtti->GetParent()->GetName(), String(c.parent));
+    for (const TestSupport::RegisteredClass& c : cases) {
+        const Core::Rtti* rtti = TestSupport::ExpectRegistered(c);
+        if (rtti == nullptr) {
+            continue;
+        }
         Ptr<Core::RefCounted> object = Core::Factory::Instance()->Create(String(c.name));
-        EXPECT_TRUE(object->IsInstanceOf(*rtti));
+        EXPECT_TRUE(object->IsInstanceOf(*rtti)) << c.name;
     }
 }
 
