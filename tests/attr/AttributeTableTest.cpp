@@ -3,13 +3,11 @@
 #include "AttrPrinters.h"
 #include "TableHelpers.h"
 #include "TestAttributes.h"
-#include "foundation/core/Debug.h"
 #include "foundation/core/Factory.h"
+#include "support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -286,6 +284,16 @@ TEST(AttributeTableTest, UnsetObjectCellsReadAsTheColumnDefault) {
     table->AddRow();
     EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
     EXPECT_EQ(StoredPointer(*table, 1, 0), nullptr);
+    // The default text set into an unset cell needs no object; another text
+    // then gets one, and the default assigned back goes into it.
+    table->SetString(1, 0, "dflt");
+    table->SetStringRange(1, 0, "dflt!", 4);
+    EXPECT_EQ(StoredPointer(*table, 1, 0), nullptr);
+    table->SetString(1, 0, "other");
+    ASSERT_NE(StoredPointer(*table, 1, 0), nullptr);
+    table->SetString(1, 0, "dflt");
+    EXPECT_EQ(StoredPointer(*table, 1, 0), &table->GetString(1, 0));
+    EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
 }
 
 TEST(AttributeTableTest, SetStringRangeTakesExactlyTheRange) {
@@ -590,21 +598,6 @@ TEST(AttributeTableTest, RowUserDataIsKeptUntilTheRowIsDeleted) {
     EXPECT_FALSE(table->IsRowDeleted(1));
 }
 
-namespace {
-
-std::string* printed = nullptr;
-
-void RecordPrints(Core::ReportKind kind, const char* format, va_list args) {
-    if (kind != Core::ReportKind::Print || !printed) {
-        return;
-    }
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    *printed += buffer;
-}
-
-} // namespace
-
 TEST(AttributeTableTest, PrintWritesHeaderAndEveryRow) {
     Ptr<AttributeTable> table = MakeTable({AttrTest::IntAttr, AttrTest::LabelAttr, AttrTest::BoolAttr,
                                            AttrTest::FloatAttr, AttrTest::Float4Attr, AttrTest::BlobAttr,
@@ -618,11 +611,11 @@ TEST(AttributeTableTest, PrintWritesHeaderAndEveryRow) {
     table->DeleteRow(table->AddRow());
 
     std::string output;
-    printed = &output;
-    Core::SetReportSink(RecordPrints);
-    table->Print();
-    Core::SetReportSink(nullptr);
-    printed = nullptr;
+    {
+        TestSupport::ReportRecorder recorder;
+        table->Print();
+        output = recorder.Printed();
+    }
 
     Util::String float4Text;
     float4Text.SetFloat4(Math::float4(1, 2, 3, 4));
