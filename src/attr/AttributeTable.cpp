@@ -388,19 +388,21 @@ void* AttributeTable::AllocCellObject(size_t sizeBytes) {
 }
 
 void AttributeTable::WriteString(int colIndex, int rowIndex, const Util::String& value) {
-    if (Util::String* cell = ReadCell<Util::String*>(colIndex, rowIndex)) {
-        *cell = value;
-    } else {
-        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(value));
-    }
+    // Up to the first zero, as a string copy takes it.
+    WriteStringRange(colIndex, rowIndex, value.AsCharPtr(), static_cast<int>(std::strlen(value.AsCharPtr())));
 }
 
 void AttributeTable::WriteStringRange(int colIndex, int rowIndex, const char* text, int length) {
     if (Util::String* cell = ReadCell<Util::String*>(colIndex, rowIndex)) {
         cell->AssignRange(text, length);
-    } else {
-        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(text, length));
+        return;
     }
+    // The default text (often the empty one) needs no object of its own.
+    const auto* defaultText = static_cast<const Util::String*>(_columns[colIndex].defaultObject);
+    if (length == defaultText->Length() && std::memcmp(text, defaultText->AsCharPtr(), length) == 0) {
+        return;
+    }
+    WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(text, length));
 }
 
 void AttributeTable::WriteGuid(int colIndex, int rowIndex, const Util::Guid& value) {
