@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "foundation/core/Ptr.h"
@@ -26,5 +28,21 @@ inline std::string BytesOf(const Ptr<IO::MemoryStream>& stream) {
     const char* data = static_cast<const char*>(stream->GetRawPointer());
     return data == nullptr ? std::string() : std::string(data, static_cast<size_t>(stream->GetSize()));
 }
+
+// A writer of the class, open on an empty memory stream; Close closes it and
+// returns what it wrote.
+template <class WRITER>
+struct WriterOnMemory {
+    WriterOnMemory() {
+        writer->SetStream(stream);
+        EXPECT_TRUE(writer->Open());
+    }
+    std::string Close() {
+        writer->Close();
+        return BytesOf(stream);
+    }
+    Ptr<IO::MemoryStream> stream = IO::MemoryStream::Create();
+    Ptr<WRITER> writer = WRITER::Create();
+};
 
 } // namespace IoTest

@@ -8,21 +8,7 @@
 
 namespace {
 
-using IO::TextWriter;
-using IoTest::BytesOf;
-
-struct WriterOnMemory {
-    WriterOnMemory() {
-        writer->SetStream(stream);
-        EXPECT_TRUE(writer->Open());
-    }
-    std::string Close() {
-        writer->Close();
-        return BytesOf(stream);
-    }
-    Ptr<IO::MemoryStream> stream = IO::MemoryStream::Create();
-    Ptr<TextWriter> writer = TextWriter::Create();
-};
+using WriterOnMemory = IoTest::WriterOnMemory<IO::TextWriter>;
 
 TEST(TextWriterTest, WritesLinesWithBareLineFeeds) {
     WriterOnMemory w;

@@ -16,18 +16,13 @@ using Util::String;
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
 
-struct WriterOnMemory {
-    WriterOnMemory() {
-        writer->SetStream(stream);
-        EXPECT_TRUE(writer->Open());
-    }
+// Closing must also have saved the document.
+struct WriterOnMemory : IoTest::WriterOnMemory<XmlWriter> {
     std::string Close() {
-        writer->Close();
+        const std::string bytes = IoTest::WriterOnMemory<XmlWriter>::Close();
         EXPECT_TRUE(writer->Saved());
-        return BytesOf(stream);
+        return bytes;
     }
-    Ptr<IO::MemoryStream> stream = IO::MemoryStream::Create();
-    Ptr<XmlWriter> writer = XmlWriter::Create();
 };
 
 TEST(XmlWriterTest, PrintsTheFixedLayout) {
