@@ -2,6 +2,7 @@
 
 #include "foundation/threading/CriticalSection.h"
 #include "foundation/util/Dictionary.h"
+#include "io/ScopedLock.h"
 
 #include <sqlite3.h>
 
@@ -28,14 +29,6 @@ Util::Dictionary<Util::String, PathLocks*>& Table() {
     return *table;
 }
 
-class Guard {
-public:
-    Guard() { TableLock().Enter(); }
-    ~Guard() { TableLock().Leave(); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-};
-
 PathLocks* Of(const Sqlite3FileLocks::Holder& holder) {
     return static_cast<PathLocks*>(holder.file);
 }
@@ -43,7 +36,7 @@ PathLocks* Of(const Sqlite3FileLocks::Holder& holder) {
 } // namespace
 
 void Sqlite3FileLocks::Attach(Holder& holder, const Util::String& path) {
-    Guard guard;
+    IO::ScopedLock lock(TableLock());
     Util::Dictionary<Util::String, PathLocks*>& table = Table();
     const int index = table.FindIndex(path);
     PathLocks* locks = nullptr;
@@ -64,7 +57,7 @@ void Sqlite3FileLocks::Detach(Holder& holder) {
     if (locks == nullptr) {
         return;
     }
-    Guard guard;
+    IO::ScopedLock lock(TableLock());
     if (--locks->holders == 0) {
         Util::Dictionary<Util::String, PathLocks*>& table = Table();
         for (int i = 0; i < table.Size(); i++) {
@@ -87,7 +80,7 @@ int Sqlite3FileLocks::Lock(Holder& holder, int32_t level) {
         holder.level = level;
         return SQLITE_OK;
     }
-    Guard guard;
+    IO::ScopedLock lock(TableLock());
     if (holder.level == None) {
         // A pending writer keeps new readers out, so that it gets its turn.
         if (locks->pending || locks->exclusive) {
@@ -135,7 +128,7 @@ int Sqlite3FileLocks::Unlock(Holder& holder, int32_t level) {
         holder.level = level;
         return SQLITE_OK;
     }
-    Guard guard;
+    IO::ScopedLock lock(TableLock());
     if (holder.level == Exclusive) {
         locks->exclusive = false;
     }
@@ -159,12 +152,12 @@ bool Sqlite3FileLocks::IsReserved(const Holder& holder) {
     if (locks == nullptr) {
         return holder.level >= Reserved;
     }
-    Guard guard;
+    IO::ScopedLock lock(TableLock());
     return locks->reserved || locks->pending || locks->exclusive;
 }
 
 int Sqlite3FileLocks::GetNumPaths() {
-    Guard guard;
+    IO::ScopedLock lock(TableLock());
     return Table().Size();
 }
 

@@ -2,27 +2,13 @@
 
 #include "io/Archive.h"
 #include "io/AssignRegistry.h"
+#include "io/ScopedLock.h"
 
 namespace IO {
 
 CORVANE_IMPLEMENT_CLASS(IO::ArchiveFileSystemBase, "AFSB", Core::RefCounted);
 
 std::atomic<ArchiveFileSystemBase*> ArchiveFileSystemBase::_instance{nullptr};
-
-namespace {
-
-class LockScope {
-public:
-    explicit LockScope(Core::CriticalSection& lock) : _lock(lock) { _lock.Enter(); }
-    ~LockScope() { _lock.Leave(); }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-
-private:
-    Core::CriticalSection& _lock;
-};
-
-} // namespace
 
 ArchiveFileSystemBase::ArchiveFileSystemBase() {
     _instance.store(this, std::memory_order_release);
@@ -46,7 +32,7 @@ void ArchiveFileSystemBase::Discard() {
     for (;;) {
         Ptr<Archive> archive;
         {
-            LockScope lock(_lock);
+            ScopedLock lock(_lock);
             if (_archives.IsEmpty()) {
                 break;
             }
@@ -71,7 +57,7 @@ Ptr<Archive> ArchiveFileSystemBase::Mount(const URI& uri) {
         return nullptr;
     }
     {
-        LockScope lock(_lock);
+        ScopedLock lock(_lock);
         // Another thread may have mounted the key while this one read the file.
         const int index = _archives.FindIndex(key);
         if (index == -1) {
@@ -91,7 +77,7 @@ void ArchiveFileSystemBase::Unmount(const Ptr<Archive>& archive) {
     {
         // Found by identity, not by its key: the assigns may have changed
         // since the archive was mounted.
-        LockScope lock(_lock);
+        ScopedLock lock(_lock);
         int index = -1;
         for (int i = 0; i < _archives.Size(); i++) {
             if (_archives.ValueAtIndex(i) == archive) {
@@ -121,14 +107,14 @@ Ptr<Archive> ArchiveFileSystemBase::FindArchiveWithDir(const URI&) const {
 
 Ptr<Archive> ArchiveFileSystemBase::LookupArchive(const URI& uri) const {
     const Util::String key = KeyOf(uri);
-    LockScope lock(_lock);
+    ScopedLock lock(_lock);
     const int index = _archives.FindIndex(key);
     return index == -1 ? Ptr<Archive>() : _archives.ValueAtIndex(index);
 }
 
 bool ArchiveFileSystemBase::IsMounted(const URI& uri) const {
     const Util::String key = KeyOf(uri);
-    LockScope lock(_lock);
+    ScopedLock lock(_lock);
     return _archives.Contains(key);
 }
 
@@ -143,7 +129,7 @@ URI ArchiveFileSystemBase::ConvertToArchiveURI(const URI& uri) const {
 }
 
 int ArchiveFileSystemBase::GetNumArchives() const {
-    LockScope lock(_lock);
+    ScopedLock lock(_lock);
     return _archives.Size();
 }
 

@@ -1,6 +1,7 @@
 #include "io/ZipFileEntry.h"
 
 #include "foundation/threading/CriticalSection.h"
+#include "io/ScopedLock.h"
 
 #include <minizip/unzip.h>
 
@@ -37,17 +38,6 @@ void SetReason(Util::String* outReason, const char* what, int error) {
     }
 }
 
-class LockScope {
-public:
-    explicit LockScope(Core::CriticalSection* lock) : _lock(lock) { _lock->Enter(); }
-    ~LockScope() { _lock->Leave(); }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-
-private:
-    Core::CriticalSection* _lock;
-};
-
 } // namespace
 
 void ZipFileEntry::Setup(const Util::StringAtom& name, void* const* zipFileHandle,
@@ -75,7 +65,7 @@ bool ZipFileEntry::Read(void* buffer, uint32_t bufferSize, const Util::String& p
         SetReason(outReason, "entry not set up", UNZ_PARAMERROR);
         return false;
     }
-    LockScope lock(_archiveLock);
+    ScopedLock lock(*_archiveLock);
     unzFile handle = *_zipFileHandle;
     if (handle == nullptr) {
         SetReason(outReason, "archive closed", UNZ_PARAMERROR);
