@@ -38,6 +38,22 @@ const char* SqlType(Attr::ValueType valueType) {
     }
 }
 
+// The row statements are the table's only way to write its rows, so one that
+// does not compile, or a row that does not go in, is fatal.
+void CompileRowCommand(Command* command, const Ptr<Database>& database, const Util::String& sql, const char* origin) {
+    if (!command->Compile(database, sql, nullptr)) {
+        Core::Error("%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", origin, sql.AsCharPtr(),
+                    command->GetError().AsCharPtr());
+    }
+}
+
+void ExecuteRowCommand(Command* command, int rowIndex, const char* origin) {
+    if (!command->Execute()) {
+        Core::Error("%s: error in row '%d' for command '%s' with '%s'", origin, rowIndex,
+                    command->GetSqlText().AsCharPtr(), command->GetError().AsCharPtr());
+    }
+}
+
 } // namespace
 
 Sqlite3Table::Sqlite3Table() = default;
@@ -419,46 +435,35 @@ void Sqlite3Table::CommitDeletedRows() {
     valueTable->ClearDeletedRows();
 }
 
-void Sqlite3Table::CompileInsertCommand() {
-    const ValueTable* valueTable = GetValueTable().Get();
+Util::String Sqlite3Table::InsertStatement(const char* valuesClause) const {
     Util::String sql;
     sql.Reserve(kRowStatementReserveBytes);
     sql.Append("INSERT INTO ");
     sql.Append(Quote(GetName()));
     sql.Append(" (");
     sql.Append(ColumnList());
-    sql.Append(") VALUES (");
-    for (int c = 0; c < valueTable->GetNumColumns(); c++) {
+    sql.Append(")");
+    sql.Append(valuesClause);
+    for (int c = 0; c < GetValueTable()->GetNumColumns(); c++) {
         sql.Append(c > 0 ? ",?" : "?");
     }
+    return sql;
+}
+
+void Sqlite3Table::CompileInsertCommand() {
+    Util::String sql = InsertStatement(" VALUES (");
     sql.Append(")");
-    if (!_insertCommand->Compile(GetDatabase(), sql, nullptr)) {
-        Core::Error("Sqlite3Table::CompileInsertCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
-                    sql.AsCharPtr(), _insertCommand->GetError().AsCharPtr());
-    }
+    CompileRowCommand(_insertCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileInsertCommand");
 }
 
 void Sqlite3Table::CompileInsertMissingCommand() {
-    const ValueTable* valueTable = GetValueTable().Get();
-    Util::String sql;
-    sql.Reserve(kRowStatementReserveBytes);
-    sql.Append("INSERT INTO ");
-    sql.Append(Quote(GetName()));
-    sql.Append(" (");
-    sql.Append(ColumnList());
-    sql.Append(") SELECT ");
-    for (int c = 0; c < valueTable->GetNumColumns(); c++) {
-        sql.Append(c > 0 ? ",?" : "?");
-    }
+    Util::String sql = InsertStatement(" SELECT ");
     sql.Append(" WHERE NOT EXISTS (SELECT 1 FROM ");
     sql.Append(Quote(GetName()));
     sql.Append(" WHERE ");
     sql.Append(Quote(GetPrimaryColumn().attrId.GetName()));
     sql.Append("=?)");
-    if (!_insertMissingCommand->Compile(GetDatabase(), sql, nullptr)) {
-        Core::Error("Sqlite3Table::CompileInsertMissingCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
-                    sql.AsCharPtr(), _insertMissingCommand->GetError().AsCharPtr());
-    }
+    CompileRowCommand(_insertMissingCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileInsertMissingCommand");
 }
 
 void Sqlite3Table::CompileUpdateCommand() {
@@ -487,10 +492,7 @@ void Sqlite3Table::CompileUpdateCommand() {
     sql.Append(" WHERE ");
     sql.Append(Quote(valueTable->GetColumnName(keyColumn)));
     sql.Append("=?");
-    if (!_updateCommand->Compile(GetDatabase(), sql, nullptr)) {
-        Core::Error("Sqlite3Table::CompileUpdateCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
-                    sql.AsCharPtr(), _updateCommand->GetError().AsCharPtr());
-    }
+    CompileRowCommand(_updateCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileUpdateCommand");
 }
 
 void Sqlite3Table::CompileDeleteCommand() {
@@ -501,10 +503,7 @@ void Sqlite3Table::CompileDeleteCommand() {
     sql.Append(" WHERE ");
     sql.Append(Quote(GetPrimaryColumn().attrId.GetName()));
     sql.Append("=?");
-    if (!_deleteCommand->Compile(GetDatabase(), sql, nullptr)) {
-        Core::Error("Sqlite3Table::CompileDeleteCommand: error compiling SQL statement:\n%s\nWith error:\n%s\n",
-                    sql.AsCharPtr(), _deleteCommand->GetError().AsCharPtr());
-    }
+    CompileRowCommand(_deleteCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileDeleteCommand");
 }
 
 void Sqlite3Table::ExecuteInsertCommand() {
@@ -518,10 +517,7 @@ void Sqlite3Table::ExecuteInsertCommand() {
         for (int c = 0; c < valueTable->GetNumColumns(); c++) {
             BindCellToCommand(_insertCommand.Get(), c, c, r);
         }
-        if (!_insertCommand->Execute()) {
-            Core::Error("Sqlite3Table::ExecuteInsertCommand(): error in row '%d' for command '%s' with '%s'", r,
-                        _insertCommand->GetSqlText().AsCharPtr(), _insertCommand->GetError().AsCharPtr());
-        }
+        ExecuteRowCommand(_insertCommand.Get(), r, "Sqlite3Table::ExecuteInsertCommand()");
     }
 }
 
@@ -544,10 +540,7 @@ void Sqlite3Table::ExecuteUpdateCommand() {
     const Util::Array<int> rows = valueTable->GetModifiedRowIndices();
     for (int r : rows) {
         BindRowExceptKey(_updateCommand.Get(), keyColumn, r);
-        if (!_updateCommand->Execute()) {
-            Core::Error("Sqlite3Table::ExecuteUpdateCommand(): error in row '%d' for command '%s' with '%s'", r,
-                        _updateCommand->GetSqlText().AsCharPtr(), _updateCommand->GetError().AsCharPtr());
-        }
+        ExecuteRowCommand(_updateCommand.Get(), r, "Sqlite3Table::ExecuteUpdateCommand()");
     }
 }
 
@@ -562,20 +555,13 @@ void Sqlite3Table::ExecuteUpsertCommands() {
         }
         if (numColumns > 1) {
             BindRowExceptKey(_updateCommand.Get(), keyColumn, r);
-            if (!_updateCommand->Execute()) {
-                Core::Error("Sqlite3Table::ExecuteUpsertCommands(): error in row '%d' for command '%s' with '%s'", r,
-                            _updateCommand->GetSqlText().AsCharPtr(), _updateCommand->GetError().AsCharPtr());
-            }
+            ExecuteRowCommand(_updateCommand.Get(), r, "Sqlite3Table::ExecuteUpsertCommands()");
         }
         for (int c = 0; c < numColumns; c++) {
             BindCellToCommand(_insertMissingCommand.Get(), c, c, r);
         }
         BindCellToCommand(_insertMissingCommand.Get(), numColumns, keyColumn, r);
-        if (!_insertMissingCommand->Execute()) {
-            Core::Error("Sqlite3Table::ExecuteUpsertCommands(): error in row '%d' for command '%s' with '%s'", r,
-                        _insertMissingCommand->GetSqlText().AsCharPtr(),
-                        _insertMissingCommand->GetError().AsCharPtr());
-        }
+        ExecuteRowCommand(_insertMissingCommand.Get(), r, "Sqlite3Table::ExecuteUpsertCommands()");
     }
 }
 
@@ -603,10 +589,7 @@ void Sqlite3Table::ExecuteDeleteCommand() {
             _storedNewKeys.EraseAtIndex(stored);
         }
         BindCellToCommand(_deleteCommand.Get(), 0, keyColumn, r);
-        if (!_deleteCommand->Execute()) {
-            Core::Error("Sqlite3Table::ExecuteDeleteCommand(): error in row '%d' for command '%s' with '%s'", r,
-                        _deleteCommand->GetSqlText().AsCharPtr(), _deleteCommand->GetError().AsCharPtr());
-        }
+        ExecuteRowCommand(_deleteCommand.Get(), r, "Sqlite3Table::ExecuteDeleteCommand()");
     }
 }
 

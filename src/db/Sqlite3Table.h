@@ -81,6 +81,9 @@ private:
     // plain insert, which replaces a stored row whole, would wipe them.
     bool HoldsPartialRows() const;
     Util::String ColumnList() const;
+    // "INSERT INTO <table> (<columns>)", the clause, then a "?" for each
+    // value-table column: how both the insert and the upsert's insert begin.
+    Util::String InsertStatement(const char* valuesClause) const;
 
     void CompileInsertCommand();
     void CompileUpdateCommand();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/Column.h"
+#include "db/Command.h"
 #include "db/Db2Attributes.h"
 #include "db/Db2Support.h"
 #include "db/ValueTable.h"
@@ -250,6 +251,20 @@ TEST_F(Sqlite3TableCommitTest, FailuresAreFatalWithTheStatement) {
                 "Sqlite3Table::CompileInsertCommand: error compiling SQL statement:\n"
                 "INSERT INTO \"Items\" \\(\"DxId\",\"DxName\",\"DxCount\"\\) VALUES \\(\\?,\\?,\\?\\)\nWith error:\n"
                 ".*DxCount");
+    _table->UnbindValueTable();
+}
+
+TEST_F(Sqlite3TableCommitTest, RowsTheDatabaseRefusesAreFatalWithRowAndStatement) {
+    MakeTable({Column(DxId, Column::Primary), Column(DxName, Column::Default)});
+    ASSERT_TRUE(_factory->CreateCommand()->CompileAndExecute(
+        _db, "CREATE TRIGGER Refuse BEFORE INSERT ON Items BEGIN SELECT RAISE(ABORT, 'refused'); END", nullptr));
+    AddRow(1, "one");
+    AddRow(2, "two");
+    _values->DeleteRow(0);
+    _table->BindValueTable(_values);
+    EXPECT_EXIT(_table->CommitChanges(true, false), ::testing::ExitedWithCode(3),
+                "Sqlite3Table::ExecuteInsertCommand\\(\\): error in row '1' for command "
+                "'INSERT INTO \"Items\" \\(\"DxId\",\"DxName\"\\) VALUES \\(\\?,\\?\\)' with 'refused'");
     _table->UnbindValueTable();
 }
 
