@@ -1,6 +1,7 @@
 #include "io/StreamReader.h"
 
 #include "foundation/core/Debug.h"
+#include "io/StreamUse.h"
 
 namespace IO {
 
@@ -15,21 +16,12 @@ bool StreamReader::Eof() const {
 
 bool StreamReader::Open() {
     CORVANE_ASSERT(_stream.IsValid());
-    if (_stream->IsOpen()) {
-        _streamWasOpen = true;
-        _isOpen = true;
-        return true;
-    }
-    _streamWasOpen = false;
-    _stream->SetAccessMode(Stream::ReadAccess);
-    _isOpen = _stream->Open();
+    _isOpen = BeginStreamUse(*_stream, Stream::ReadAccess, _streamWasOpen);
     return _isOpen;
 }
 
 void StreamReader::Close() {
-    if (!_streamWasOpen && _stream.IsValid() && _stream->IsOpen()) {
-        _stream->Close();
-    }
+    EndStreamUse(_stream.Get(), _streamWasOpen);
     _isOpen = false;
 }
 

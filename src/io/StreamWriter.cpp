@@ -1,6 +1,7 @@
 #include "io/StreamWriter.h"
 
 #include "foundation/core/Debug.h"
+#include "io/StreamUse.h"
 
 namespace IO {
 
@@ -10,21 +11,12 @@ StreamWriter::~StreamWriter() = default;
 
 bool StreamWriter::Open() {
     CORVANE_ASSERT(_stream.IsValid());
-    if (_stream->IsOpen()) {
-        _streamWasOpen = true;
-        _isOpen = true;
-        return true;
-    }
-    _streamWasOpen = false;
-    _stream->SetAccessMode(Stream::WriteAccess);
-    _isOpen = _stream->Open();
+    _isOpen = BeginStreamUse(*_stream, Stream::WriteAccess, _streamWasOpen);
     return _isOpen;
 }
 
 void StreamWriter::Close() {
-    if (!_streamWasOpen && _stream.IsValid() && _stream->IsOpen()) {
-        _stream->Close();
-    }
+    EndStreamUse(_stream.Get(), _streamWasOpen);
     _isOpen = false;
 }
 
