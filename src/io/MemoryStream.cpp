@@ -99,25 +99,11 @@ void MemoryStream::Write(const void* buffer, int32_t count) {
 }
 
 int32_t MemoryStream::Read(void* buffer, int32_t count) {
-    // After a SetSize below the position there is nothing left to read.
-    const int32_t available = _size > _position ? _size - _position : 0;
-    const int32_t n = std::min(count, available);
-    if (n < 1) {
-        return 0;
-    }
-    std::memcpy(buffer, _buffer + _position, static_cast<size_t>(n));
-    _position += n;
-    return n;
+    return ReadFromBlock(_buffer, _size, _position, buffer, count);
 }
 
 void MemoryStream::Seek(int32_t offset, SeekOrigin origin) {
-    int64_t position = offset;
-    if (origin == Current) {
-        position += _position;
-    } else if (origin == End) {
-        position += _size;
-    }
-    _position = static_cast<int32_t>(std::clamp<int64_t>(position, 0, _size));
+    _position = ClampedSeekPosition(_position, _size, offset, origin);
 }
 
 bool MemoryStream::Eof() const {

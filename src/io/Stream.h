@@ -69,6 +69,15 @@ public:
 protected:
     ~Stream() override;
 
+    // For the streams whose content is one block of sizeBytes in memory: where
+    // a seek from position lands, clamped to the content (in 64 bits, so that
+    // no offset overflows before the clamp)...
+    static int32_t ClampedSeekPosition(int32_t position, int32_t sizeBytes, int32_t offset, SeekOrigin origin);
+    // ...and a read of at most count bytes from position, which moves past
+    // them. Returns the bytes copied: none at or beyond the end.
+    static int32_t ReadFromBlock(const unsigned char* block, int32_t sizeBytes, int32_t& position, void* buffer,
+                                 int32_t count);
+
 private:
     URI _uri;
     AccessMode _accessMode = ReadAccess;

@@ -166,35 +166,11 @@ void ZipFileStream::Close() {
 }
 
 int32_t ZipFileStream::Read(void* buffer, int32_t count) {
-    const int32_t available = _size - _position;
-    const int32_t toCopy = count < available ? count : available;
-    if (toCopy < 1) {
-        return 0;
-    }
-    std::memcpy(buffer, _buffer + _position, static_cast<size_t>(toCopy));
-    _position += toCopy;
-    return toCopy;
+    return ReadFromBlock(_buffer, _size, _position, buffer, count);
 }
 
 void ZipFileStream::Seek(int32_t offset, SeekOrigin origin) {
-    // In 64 bits, so that no offset can overflow before the clamp.
-    int64_t position = offset;
-    switch (origin) {
-    case Begin:
-        break;
-    case Current:
-        position += _position;
-        break;
-    case End:
-        position += _size;
-        break;
-    }
-    if (position < 0) {
-        position = 0;
-    } else if (position > _size) {
-        position = _size;
-    }
-    _position = static_cast<int32_t>(position);
+    _position = ClampedSeekPosition(_position, _size, offset, origin);
 }
 
 bool ZipFileStream::Eof() const {
