@@ -9,6 +9,7 @@
 
 #include "attr/AttributeDefinition.h"
 #include "db/Database.h"
+#include "db/RawDb.h"
 #include "db/Sqlite3Database.h"
 #include "db/Sqlite3Factory.h"
 #include "foundation/core/Ptr.h"
@@ -17,56 +18,7 @@
 
 namespace Db2Test {
 
-// A connection on SQLite's own file layer, to make fixtures and to look at
-// files without the engine.
-class RawFile {
-public:
-    explicit RawFile(const std::string& path) {
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"), SQLITE_OK)
-            << path;
-    }
-    ~RawFile() { sqlite3_close(_db); }
-    RawFile(const RawFile&) = delete;
-    RawFile& operator=(const RawFile&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << sql << ": " << (error ? error : "");
-        sqlite3_free(error);
-    }
-    // Every row, its cells as text joined by "|" (null as "-").
-    std::vector<std::string> Rows(const std::string& sql) {
-        std::vector<std::string> rows;
-        sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
-            << sql << ": " << sqlite3_errmsg(_db);
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < sqlite3_column_count(statement); c++) {
-                if (c > 0) {
-                    row += "|";
-                }
-                if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
-                    row += "-";
-                } else {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                    row.append(text, static_cast<size_t>(sqlite3_column_bytes(statement, c)));
-                }
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
-    std::string Text(const std::string& sql) {
-        const std::vector<std::string> rows = Rows(sql);
-        return rows.empty() ? "<none>" : rows.front();
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
+using DbTest::RawDb;
 
 // Lists every statement an engine connection runs, as SQLite saw its text.
 // The table-valued pragmas run nested statements of SQLite's own, traced as

@@ -16,7 +16,7 @@
 namespace {
 
 using Db::DbServer;
-using Db2Test::RawFile;
+using DbTest::RawDb;
 
 constexpr const char* kFolder = "user:Quellant/Corvane/Bob";
 constexpr const char* kCopy = "user:Quellant/Corvane/Bob/world.db4";
@@ -27,7 +27,7 @@ class DbServerTest : public ::testing::Test {
 protected:
     DbServerTest() {
         Platform::FileSystem::CreateDirectories(Path("export/db").c_str());
-        RawFile shipped(Path("export/db/game.db4"));
+        RawDb shipped(Path("export/db/game.db4"));
         shipped.Exec("CREATE TABLE Stuff (DxId INTEGER PRIMARY KEY, DxName TEXT)");
         shipped.Exec("INSERT INTO Stuff VALUES (1, 'shipped')");
     }
@@ -57,7 +57,7 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     ASSERT_TRUE(_server->GetGameDatabase().IsValid());
     EXPECT_TRUE(_server->GetGameDatabase()->HasTable("Stuff"));
     {
-        RawFile copy(CopyPath());
+        RawDb copy(CopyPath());
         EXPECT_EQ(copy.Rows("SELECT * FROM _Version_"), std::vector<std::string>({"Mon Jan 30 10:51:33 2012"}));
         copy.Exec("UPDATE Stuff SET DxName='played'");
     }
@@ -68,7 +68,7 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     // In exclusive mode SQLite may keep a journal of its own; the stale one is gone.
     EXPECT_NE(TestSupport::ReadFile(CopyPath() + "-journal"), "stale");
-    RawFile copy(CopyPath());
+    RawDb copy(CopyPath());
     EXPECT_EQ(copy.Rows("SELECT DxName FROM Stuff"), std::vector<std::string>({"shipped"}));
     EXPECT_EQ(copy.Rows("SELECT count(*) FROM _Version_"), std::vector<std::string>({"1"}));
 }
@@ -119,7 +119,7 @@ TEST_F(DbServerTest, CheckVersion) {
         SCOPED_TRACE(c.name);
         Platform::FileSystem::DeleteFile(CopyPath().c_str());
         if (c.setup != nullptr) {
-            RawFile copy(CopyPath());
+            RawDb copy(CopyPath());
             copy.Exec(c.setup);
         }
         EXPECT_EQ(_server->CheckVersion(kCopy), c.expected);

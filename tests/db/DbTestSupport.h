@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/FilterSet.h"
+#include "db/RawDb.h"
 #include "db/Sqlite3Database.h"
 #include "db/Sqlite3Factory.h"
 #include "db/Table.h"
@@ -20,44 +19,6 @@
 #include "io/IoServer.h"
 
 namespace DbTest {
-
-// A connection on SQLite's own file layer, so that fixtures are made and
-// checked without the engine's.
-class RawDb {
-public:
-    explicit RawDb(const std::string& path) {
-        const int result = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
-        EXPECT_EQ(result, SQLITE_OK) << path;
-    }
-    ~RawDb() { sqlite3_close(_db); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << sql << ": " << (error ? error : "");
-        sqlite3_free(error);
-    }
-    // The first column of the first row as text ("<null>" for none).
-    std::string Text(const std::string& sql) { return Text(_db, sql); }
-    static std::string Text(sqlite3* db, const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
-        std::string text = "<null>";
-        if (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW &&
-            sqlite3_column_type(statement, 0) != SQLITE_NULL) {
-            const void* bytes = sqlite3_column_blob(statement, 0);
-            text.assign(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
-        }
-        sqlite3_finalize(statement);
-        return text;
-    }
-    sqlite3* Handle() const { return _db; }
-
-private:
-    sqlite3* _db = nullptr;
-};
 
 // What the database did to the table objects it made, in order.
 struct ConnectRecord {

@@ -57,7 +57,7 @@ protected:
         return reader;
     }
     std::vector<std::string> Stored(const char* sql) {
-        RawFile raw(Path("rw.db4"));
+        RawDb raw(Path("rw.db4"));
         return raw.Rows(sql);
     }
 
@@ -190,7 +190,7 @@ TEST_F(ReaderWriterTest, PartialRowsUpdateStoredKeysAndAddNewOnes) {
 
 TEST_F(ReaderWriterTest, RowsKeepStoredColumnsThatNameNoAttribute) {
     {
-        RawFile raw(Path("world.db4"));
+        RawDb raw(Path("world.db4"));
         raw.Exec("CREATE TABLE W (DxId INTEGER PRIMARY KEY ON CONFLICT REPLACE, DxName TEXT, EditorNote TEXT)");
         raw.Exec("INSERT INTO W VALUES (1, 'one', 'keep me')");
     }
@@ -199,13 +199,13 @@ TEST_F(ReaderWriterTest, RowsKeepStoredColumnsThatNameNoAttribute) {
     WriteRow(writer, 1, "ONE");
     WriteRow(writer, 2, "two");
     writer->Close();
-    RawFile raw(Path("world.db4"));
+    RawDb raw(Path("world.db4"));
     EXPECT_EQ(raw.Rows("SELECT * FROM W ORDER BY DxId"), std::vector<std::string>({"1|ONE|keep me", "2|two|-"}));
 }
 
 TEST_F(ReaderWriterTest, HandEditedCellsReadWithoutHarm) {
     {
-        RawFile raw(Path("edited.db4"));
+        RawDb raw(Path("edited.db4"));
         raw.Exec("CREATE TABLE E (DxId INTEGER PRIMARY KEY, DxCount INTEGER, DxName TEXT, DxFloat4 BLOB,"
                  " DxMatrix BLOB, DxGuid BLOB, DxBool INTEGER)");
         raw.Exec("INSERT INTO E VALUES (7, 'abc', 12345, x'0102', x'01020304', 'short', 2)");
@@ -266,7 +266,7 @@ TEST_F(ReaderWriterTest, ReleasingAnOpenWriterWritesItsRows) {
 
 TEST_F(ReaderWriterTest, HostileNamesRunOnlyTheIntendedStatements) {
     {
-        RawFile raw(Path("rw.db4"));
+        RawDb raw(Path("rw.db4"));
         raw.Exec("CREATE TABLE Victim (DxId INTEGER)");
     }
     _db->Close();
@@ -301,7 +301,7 @@ TEST_F(ReaderWriterTest, HostileNamesRunOnlyTheIntendedStatements) {
 // of leaving the rows in an open transaction that closing would drop.
 TEST_F(ReaderWriterTest, FailedCommitsAreFatal) {
     {
-        RawFile raw(Path("rw.db4"));
+        RawDb raw(Path("rw.db4"));
         raw.Exec("CREATE TABLE Parent (DxId INTEGER PRIMARY KEY);"
                  "CREATE TABLE Child (DxId INTEGER PRIMARY KEY, DxCount INTEGER REFERENCES Parent (DxId)"
                  " DEFERRABLE INITIALLY DEFERRED)");

@@ -27,7 +27,7 @@ class Sqlite3DatasetTest : public Db2Fixture {
 protected:
     void SetUp() override {
         {
-            RawFile raw(Path("ds.db4"));
+            RawDb raw(Path("ds.db4"));
             raw.Exec("CREATE TABLE Inst (DxId INTEGER PRIMARY KEY ON CONFLICT REPLACE, DxName TEXT, DxLevel TEXT,"
                      " DxCount INTEGER)");
             raw.Exec("INSERT INTO Inst VALUES (1, 'a', 'L1', 1), (2, 'b', 'L1', 2), (3, 'c', 'L2', 3),"
@@ -45,7 +45,7 @@ protected:
         return ids;
     }
     std::vector<std::string> Stored() {
-        RawFile raw(Path("ds.db4"));
+        RawDb raw(Path("ds.db4"));
         return raw.Rows("SELECT * FROM Inst ORDER BY DxId");
     }
 

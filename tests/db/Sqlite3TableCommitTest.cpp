@@ -51,7 +51,7 @@ protected:
         _table->UnbindValueTable();
     }
     std::vector<std::string> Stored(const char* columns = "DxId, DxName") {
-        RawFile raw(Path("commit.db4"));
+        RawDb raw(Path("commit.db4"));
         return raw.Rows(std::string("SELECT ") + columns + " FROM Items ORDER BY rowid");
     }
 

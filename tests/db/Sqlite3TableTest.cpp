@@ -67,7 +67,7 @@ TEST_F(Sqlite3TableTest, CreatesEveryTypeAndReadsTheLayoutBack) {
 
 TEST_F(Sqlite3TableTest, LayoutOfHandMadeTables) {
     {
-        RawFile raw(Path("hand.db4"));
+        RawDb raw(Path("hand.db4"));
         // DxExtra2 is no attribute; the composite key marks both key columns.
         raw.Exec("CREATE TABLE Pairs (DxId INTEGER, DxCount INTEGER, DxName TEXT UNIQUE, Unknown2 TEXT,"
                  " PRIMARY KEY (DxId, DxCount))");
@@ -95,7 +95,7 @@ TEST_F(Sqlite3TableTest, LayoutOfHandMadeTables) {
 
 TEST_F(Sqlite3TableTest, UnknownStoredColumnIsFatalUnlessIgnored) {
     {
-        RawFile raw(Path("unknown.db4"));
+        RawDb raw(Path("unknown.db4"));
         raw.Exec("CREATE TABLE T (DxId INTEGER PRIMARY KEY, DxName TEXT, extra TEXT)");
     }
     Ptr<Db::Database> db = Open("unknown.db4", true);
@@ -162,7 +162,7 @@ TEST_F(Sqlite3TableTest, RenameAddColumnsIndexesAndDrop) {
                   "DROP TABLE \"After\"",
               }));
     EXPECT_FALSE(db->HasTable("After"));
-    RawFile raw(Path("schema.db4"));
+    RawDb raw(Path("schema.db4"));
     EXPECT_EQ(raw.Text("SELECT count(*) FROM sqlite_master"), "0");
 }
 
@@ -174,7 +174,7 @@ TEST_F(Sqlite3TableTest, VoidColumnIsFatal) {
 
 TEST_F(Sqlite3TableTest, HostileNamesStayNames) {
     {
-        RawFile raw(Path("hostile.db4"));
+        RawDb raw(Path("hostile.db4"));
         raw.Exec("CREATE TABLE Victim (DxId INTEGER)");
     }
     Ptr<Db::Database> db = Open("hostile.db4");
@@ -201,7 +201,7 @@ TEST_F(Sqlite3TableTest, HostileNamesStayNames) {
               }));
     EXPECT_EQ(Layout(again), std::vector<std::string>({"DxId:1:c", "Dx\"); DROP TABLE Victim; --:2:c"}));
     again->Disconnect(false);
-    RawFile raw(Path("hostile.db4"));
+    RawDb raw(Path("hostile.db4"));
     EXPECT_EQ(raw.Text("SELECT count(*) FROM sqlite_master WHERE name='Victim'"), "1");
 }
 
