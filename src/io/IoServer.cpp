@@ -44,6 +44,19 @@ Core::CriticalSection& ArchiveCreationLock() {
 // Guarded by the archive creation lock.
 bool standardArchivesMounted = false;
 
+// Takes the process's one object of the class, the one another server made,
+// or makes and sets up a new one.
+template <class SHARED>
+void ShareOrCreate(Ptr<SHARED>& shared, Core::CriticalSection& creationLock) {
+    ScopedLock lock(creationLock);
+    if (SHARED::HasInstance()) {
+        shared = SHARED::Instance();
+    } else {
+        shared = SHARED::Create();
+        shared->Setup();
+    }
+}
+
 const char* PlatformName() {
     return Core::SystemInfo::PlatformAsString(Core::SystemInfo::Instance().GetPlatform());
 }
@@ -62,33 +75,9 @@ URI NativeUri(const Util::String& path) {
 IoServer::IoServer() {
     _archivesEnabled = true;
     CORVANE_CONSTRUCT_SINGLETON;
-    {
-        ScopedLock lock(AssignRegistryCreationLock());
-        if (AssignRegistry::HasInstance()) {
-            _assignRegistry = AssignRegistry::Instance();
-        } else {
-            _assignRegistry = AssignRegistry::Create();
-            _assignRegistry->Setup();
-        }
-    }
-    {
-        ScopedLock lock(SchemeRegistryCreationLock());
-        if (SchemeRegistry::HasInstance()) {
-            _schemeRegistry = SchemeRegistry::Instance();
-        } else {
-            _schemeRegistry = SchemeRegistry::Create();
-            _schemeRegistry->Setup();
-        }
-    }
-    {
-        ScopedLock lock(ArchiveCreationLock());
-        if (ArchiveFileSystem::HasInstance()) {
-            _archiveFileSystem = ArchiveFileSystem::Instance();
-        } else {
-            _archiveFileSystem = ArchiveFileSystem::Create();
-            _archiveFileSystem->Setup();
-        }
-    }
+    ShareOrCreate(_assignRegistry, AssignRegistryCreationLock());
+    ShareOrCreate(_schemeRegistry, SchemeRegistryCreationLock());
+    ShareOrCreate(_archiveFileSystem, ArchiveCreationLock());
 }
 
 IoServer::~IoServer() {
