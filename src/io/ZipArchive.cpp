@@ -53,6 +53,20 @@ private:
     Util::String _name;
 };
 
+// The names of the entries, files or directories, that match the pattern, in
+// the entries' order.
+template <class ENTRY>
+Util::Array<Util::String> MatchingNames(const Util::Array<ENTRY>& entries, const Util::String& pattern) {
+    Util::Array<Util::String> names;
+    for (const ENTRY& entry : entries) {
+        const Util::String name(entry.GetName().AsCharPtr());
+        if (Util::String::MatchPattern(name, pattern)) {
+            names.Append(name);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 ZipArchive::~ZipArchive() {
@@ -205,34 +219,14 @@ const ZipDirEntry* ZipArchive::FindDirEntry(const Util::String& pathInArchive) c
 
 Util::Array<Util::String> ZipArchive::ListFiles(const Util::String& dirPathInArchive,
                                                 const Util::String& pattern) const {
-    Util::Array<Util::String> names;
     const ZipDirEntry* dir = FindDirEntry(dirPathInArchive);
-    if (dir == nullptr) {
-        return names;
-    }
-    for (const ZipFileEntry& file : dir->GetFileEntries()) {
-        const Util::String name(file.GetName().AsCharPtr());
-        if (Util::String::MatchPattern(name, pattern)) {
-            names.Append(name);
-        }
-    }
-    return names;
+    return dir == nullptr ? Util::Array<Util::String>() : MatchingNames(dir->GetFileEntries(), pattern);
 }
 
 Util::Array<Util::String> ZipArchive::ListDirectories(const Util::String& dirPathInArchive,
                                                       const Util::String& pattern) const {
-    Util::Array<Util::String> names;
     const ZipDirEntry* dir = FindDirEntry(dirPathInArchive);
-    if (dir == nullptr) {
-        return names;
-    }
-    for (const ZipDirEntry& sub : dir->GetDirEntries()) {
-        const Util::String name(sub.GetName().AsCharPtr());
-        if (Util::String::MatchPattern(name, pattern)) {
-            names.Append(name);
-        }
-    }
-    return names;
+    return dir == nullptr ? Util::Array<Util::String>() : MatchingNames(dir->GetDirEntries(), pattern);
 }
 
 URI ZipArchive::ConvertToZipURI(const URI& fileUri) const {
