@@ -8,6 +8,30 @@ namespace IO {
 
 CORVANE_IMPLEMENT_CLASS(IO::ExcelXmlReader, "EXRD", IO::StreamReader);
 
+namespace {
+
+// The children of the current node named childName, from the first on, that
+// hold the path; the first that does not ends the count. The cursor ends
+// where it began.
+int CountLeadingChildren(XmlReader& xml, const char* childName, const char* path) {
+    if (!xml.SetToFirstChild(childName)) {
+        return 0;
+    }
+    int count = 0;
+    bool more = true;
+    while (more && xml.HasNode(path)) {
+        count++;
+        more = xml.SetToNextChild(childName);
+    }
+    // A false SetToNextChild has gone back to the parent already.
+    if (more) {
+        xml.SetToParent();
+    }
+    return count;
+}
+
+} // namespace
+
 ExcelXmlReader::~ExcelXmlReader() {
     if (IsOpen()) {
         ExcelXmlReader::Close();
@@ -84,29 +108,10 @@ void ExcelXmlReader::ReadTable(XmlReader& xml, Util::FixedTable<Util::String>& t
     // the start of the table whose first cell has Data.
     int numColumns = 0;
     if (xml.SetToFirstChild("Row")) {
-        if (xml.SetToFirstChild("Cell")) {
-            bool more = true;
-            while (more && xml.HasNode("Data")) {
-                numColumns++;
-                more = xml.SetToNextChild("Cell");
-            }
-            if (more) {
-                xml.SetToParent();
-            }
-        }
+        numColumns = CountLeadingChildren(xml, "Cell", "Data");
         xml.SetToParent();
     }
-    int numRows = 0;
-    if (xml.SetToFirstChild("Row")) {
-        bool more = true;
-        while (more && xml.HasNode("Cell/Data")) {
-            numRows++;
-            more = xml.SetToNextChild("Row");
-        }
-        if (more) {
-            xml.SetToParent();
-        }
-    }
+    const int numRows = CountLeadingChildren(xml, "Row", "Cell/Data");
     if (numRows < 1 || numColumns < 1) {
         return;
     }
