@@ -222,10 +222,8 @@ void SetPerRow(benchmark::State& state) {
         kNumRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The int holds in one row of ten; the string is compared only there.
-void BM_FindRowIndicesByAttrs_Selective(benchmark::State& state) {
+void RunFindRowIndicesByAttrs(benchmark::State& state, const Util::Array<Attr::Attribute>& attrs) {
     Ptr<AttributeTable> table = MakeTable();
-    const Util::Array<Attr::Attribute> attrs{Attr::Attribute(Int0, 3), Attr::Attribute(Name, kNames[1])};
     for (auto _ : state) {
         Util::Array<int> rows = table->FindRowIndicesByAttrs(attrs, false);
         benchmark::DoNotOptimize(rows.Size());
@@ -233,15 +231,14 @@ void BM_FindRowIndicesByAttrs_Selective(benchmark::State& state) {
     SetPerRow(state);
 }
 
+// The int holds in one row of ten; the string is compared only there.
+void BM_FindRowIndicesByAttrs_Selective(benchmark::State& state) {
+    RunFindRowIndicesByAttrs(state, {Attr::Attribute(Int0, 3), Attr::Attribute(Name, kNames[1])});
+}
+
 // Both cells of every row compared: the int holds everywhere.
 void BM_FindRowIndicesByAttrs_BothCompared(benchmark::State& state) {
-    Ptr<AttributeTable> table = MakeTable();
-    const Util::Array<Attr::Attribute> attrs{Attr::Attribute(Int1, 0), Attr::Attribute(Name, kNames[1])};
-    for (auto _ : state) {
-        Util::Array<int> rows = table->FindRowIndicesByAttrs(attrs, false);
-        benchmark::DoNotOptimize(rows.Size());
-    }
-    SetPerRow(state);
+    RunFindRowIndicesByAttrs(state, {Attr::Attribute(Int1, 0), Attr::Attribute(Name, kNames[1])});
 }
 
 // A query's life in short: rows at their defaults, a couple of cells set,
