@@ -8,6 +8,29 @@
 #
 # corvane_link(TARGET engine-libs...)
 #   Links engine libraries into an executable, whole-archive.
+#
+# corvane_speed_up(TARGET [TEST])
+#   Unity build and precompiled standard headers (and GoogleTest for tests):
+#   a sanitized build of the whole tree must stay short on two cores.
+
+option(CORVANE_UNITY "Compile sources in batches (unity build)" ON)
+set(CORVANE_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring>
+    <functional> <map> <memory> <mutex> <string> <string_view> <unordered_map>
+    <utility> <vector>)
+function(corvane_speed_up target)
+    if(CORVANE_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+    set(headers ${CORVANE_PCH_HEADERS})
+    if("TEST" IN_LIST ARGN)
+        list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    # C++ only: the image codecs are C.
+    foreach(header ${headers})
+        string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+        target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+endfunction()
 
 # Every .cpp/.c below dir (empty: the calling folder), leaving out subfolders
 # that have a CMakeLists.txt of their own.
@@ -39,6 +62,7 @@ function(corvane_library name)
         file(WRITE ${srcs} "")
     endif()
     add_library(corvane_${name} STATIC ${srcs})
+    corvane_speed_up(corvane_${name})
     target_include_directories(corvane_${name} PUBLIC ${CORVANE_SRC})
     corvane_link(corvane_${name} ${A_DEPS})
     if(A_LIBS)
@@ -56,6 +80,7 @@ function(corvane_test name)
         return()
     endif()
     add_executable(test_${name} ${srcs})
+    corvane_speed_up(test_${name} TEST)
     target_include_directories(test_${name} PRIVATE ${CORVANE_SRC} ${CMAKE_SOURCE_DIR}/tests)
     corvane_link(test_${name} ${A_DEPS})
     target_link_libraries(test_${name} PRIVATE corvane_testmain GTest::gtest GTest::gmock ${A_LIBS})

@@ -24,7 +24,7 @@ Core::CriticalSection& TableLock() {
     return *lock;
 }
 
-Util::Dictionary<Util::String, PathLocks*>& Table() {
+Util::Dictionary<Util::String, PathLocks*>& LockedPathTable() {
     static auto* table = new Util::Dictionary<Util::String, PathLocks*>();
     return *table;
 }
@@ -37,7 +37,7 @@ PathLocks* Of(const Sqlite3FileLocks::Holder& holder) {
 
 void Sqlite3FileLocks::Attach(Holder& holder, const Util::String& path) {
     IO::ScopedLock lock(TableLock());
-    Util::Dictionary<Util::String, PathLocks*>& table = Table();
+    Util::Dictionary<Util::String, PathLocks*>& table = LockedPathTable();
     const int index = table.FindIndex(path);
     PathLocks* locks = nullptr;
     if (index == -1) {
@@ -59,7 +59,7 @@ void Sqlite3FileLocks::Detach(Holder& holder) {
     }
     IO::ScopedLock lock(TableLock());
     if (--locks->holders == 0) {
-        Util::Dictionary<Util::String, PathLocks*>& table = Table();
+        Util::Dictionary<Util::String, PathLocks*>& table = LockedPathTable();
         for (int i = 0; i < table.Size(); i++) {
             if (table.ValueAtIndex(i) == locks) {
                 table.EraseAtIndex(i);
@@ -158,7 +158,7 @@ bool Sqlite3FileLocks::IsReserved(const Holder& holder) {
 
 int Sqlite3FileLocks::GetNumPaths() {
     IO::ScopedLock lock(TableLock());
-    return Table().Size();
+    return LockedPathTable().Size();
 }
 
 } // namespace Db

@@ -12,7 +12,7 @@ namespace {
 using IO::TextReader;
 using IoTest::StreamOf;
 
-Ptr<TextReader> OpenReader(const std::string& bytes) {
+Ptr<TextReader> OpenTextReader(const std::string& bytes) {
     Ptr<TextReader> reader = TextReader::Create();
     reader->SetStream(StreamOf(bytes));
     EXPECT_TRUE(reader->Open());
@@ -38,7 +38,7 @@ TEST(TextReaderTest, SplitsLinesAtLineFeeds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        Ptr<TextReader> reader = OpenReader(c.bytes);
+        Ptr<TextReader> reader = OpenTextReader(c.bytes);
         EXPECT_EQ(AllLines(*reader), c.lines);
         EXPECT_TRUE(reader->Eof());
         EXPECT_EQ(reader->ReadLine(), Util::String(""));
@@ -54,7 +54,7 @@ TEST(TextReaderTest, AssemblesLongLinesAcrossBlocksAndStopsAfterTheLineFeed) {
         for (size_t i = 0; i < length; i++) {
             line.push_back(static_cast<char>('a' + i % 26));
         }
-        Ptr<TextReader> reader = OpenReader(line + "\nnext\n");
+        Ptr<TextReader> reader = OpenTextReader(line + "\nnext\n");
         EXPECT_EQ(std::string(reader->ReadLine().AsCharPtr()), line);
         EXPECT_EQ(reader->GetStream()->GetPosition(), static_cast<int32_t>(length + 1));
         EXPECT_EQ(reader->ReadLine(), Util::String("next"));
@@ -62,12 +62,12 @@ TEST(TextReaderTest, AssemblesLongLinesAcrossBlocksAndStopsAfterTheLineFeed) {
 }
 
 TEST(TextReaderTest, ReadsCharactersAndEverything) {
-    Ptr<TextReader> reader = OpenReader("xy\nz");
+    Ptr<TextReader> reader = OpenTextReader("xy\nz");
     EXPECT_EQ(reader->ReadChar(), 'x');
     // ReadAll starts from the beginning whatever has been read.
     EXPECT_EQ(reader->ReadAll(), Util::String("xy\nz"));
-    EXPECT_EQ(OpenReader("")->ReadAll(), Util::String(""));
-    EXPECT_EQ(OpenReader(std::string("ab\0cd", 5))->ReadAll(), Util::String("ab"));
+    EXPECT_EQ(OpenTextReader("")->ReadAll(), Util::String(""));
+    EXPECT_EQ(OpenTextReader(std::string("ab\0cd", 5))->ReadAll(), Util::String("ab"));
 }
 
 } // namespace

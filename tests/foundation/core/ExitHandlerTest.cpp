@@ -8,9 +8,9 @@ namespace {
 
 std::string calls;
 
-class RecordingHandler : public Core::ExitHandler {
+class RecordingExitHandler : public Core::ExitHandler {
 public:
-    explicit RecordingHandler(char name) : _name(name) {}
+    explicit RecordingExitHandler(char name) : _name(name) {}
     void OnExit() override { calls += _name; }
 
 private:
@@ -19,8 +19,8 @@ private:
 
 TEST(ExitHandlerTest, NewestHandlerIsCalledFirst) {
     // Handlers stay linked for the life of the process, as at static initialisation.
-    static RecordingHandler a('A');
-    static RecordingHandler b('B');
+    static RecordingExitHandler a('A');
+    static RecordingExitHandler b('B');
     ASSERT_EQ(Core::ExitHandler::GetFirst(), &b);
     ASSERT_EQ(b.GetNext(), &a);
     // Only walk our own two: other handlers in the list belong to the process.

@@ -17,13 +17,13 @@ using Testing::IsPlaying;
 using Testing::MakeBuffer;
 using Testing::MakePrimaryBuffer;
 
-const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
+const WindowHandle kMixerWindow = reinterpret_cast<WindowHandle>(0x10);
 
 class MixerSoundBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(MixerSoundDevice::Create(nullptr, &_device), DS_OK);
-        ASSERT_EQ(_device->SetCooperativeLevel(kWindow, DSSCL_PRIORITY), DS_OK);
+        ASSERT_EQ(_device->SetCooperativeLevel(kMixerWindow, DSSCL_PRIORITY), DS_OK);
     }
 
     void TearDown() override {
@@ -225,7 +225,7 @@ TEST_F(MixerSoundBufferTest, PrimaryBufferSetsTheOutputFormatAndGivesTheListener
 }
 
 TEST_F(MixerSoundBufferTest, PrimaryFormatNeedsPriorityLevel) {
-    ASSERT_EQ(_device->SetCooperativeLevel(kWindow, DSSCL_NORMAL), DS_OK);
+    ASSERT_EQ(_device->SetCooperativeLevel(kMixerWindow, DSSCL_NORMAL), DS_OK);
     SoundBuffer* primary = MakePrimaryBuffer(_device);
     ASSERT_NE(primary, nullptr);
     const WaveFormatEx format = MakePcmFormat(1, 44100, 16);
@@ -234,8 +234,8 @@ TEST_F(MixerSoundBufferTest, PrimaryFormatNeedsPriorityLevel) {
     primary->Release();
 
     EXPECT_EQ(_device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DSERR_INVALIDPARAM);
-    EXPECT_EQ(_device->SetCooperativeLevel(kWindow, 0), DSERR_INVALIDPARAM);
-    EXPECT_EQ(_device->SetCooperativeLevel(kWindow, 5), DSERR_INVALIDPARAM);
+    EXPECT_EQ(_device->SetCooperativeLevel(kMixerWindow, 0), DSERR_INVALIDPARAM);
+    EXPECT_EQ(_device->SetCooperativeLevel(kMixerWindow, 5), DSERR_INVALIDPARAM);
 }
 
 TEST_F(MixerSoundBufferTest, DuplicationNeedsABufferOfTheSameDevice) {

@@ -16,7 +16,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using Testing::IsPlaying;
 
-const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x1234);
+const WindowHandle kRecordingWindow = reinterpret_cast<WindowHandle>(0x1234);
 
 class RecordingSoundSystemTest : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(RecordingSoundSystemTest, JournalsEveryCallWithItsArguments) {
     SoundDevice* device = OpenDevice();
-    ASSERT_EQ(device->SetCooperativeLevel(kWindow, DSSCL_PRIORITY), DS_OK);
+    ASSERT_EQ(device->SetCooperativeLevel(kRecordingWindow, DSSCL_PRIORITY), DS_OK);
 
     BufferDesc primaryDesc;
     primaryDesc.flags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;

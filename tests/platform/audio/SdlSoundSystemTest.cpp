@@ -14,7 +14,7 @@ using Testing::MakeBuffer;
 using Testing::MakePrimaryBuffer;
 using TestSupport::WaitFor;
 
-const WindowHandle kWindow = reinterpret_cast<WindowHandle>(0x10);
+const WindowHandle kSdlWindow = reinterpret_cast<WindowHandle>(0x10);
 
 // Runs on SDL's output (the dummy driver under the test harness), which pulls
 // frames in real time on its own thread.
@@ -22,7 +22,7 @@ TEST(SdlSoundSystemTest, PlaysThroughTheSdlOutputUntilTheSoundEnds) {
     SdlSoundSystem system;
     SoundDevice* device = nullptr;
     ASSERT_EQ(system.CreateDevice(nullptr, &device), DS_OK) << "no SDL audio output (SDL_AUDIODRIVER=dummy expected)";
-    ASSERT_EQ(device->SetCooperativeLevel(kWindow, DSSCL_PRIORITY), DS_OK);
+    ASSERT_EQ(device->SetCooperativeLevel(kSdlWindow, DSSCL_PRIORITY), DS_OK);
     SoundBuffer* primary = MakePrimaryBuffer(device);
     ASSERT_NE(primary, nullptr);
     // Switching the format restarts the output, which must keep going.
