@@ -1,0 +1,5 @@
+#include "game/ConfigManagerBase.h"
+
+Util::String ConfigManagerBase::GetConfigRoot() const {
+    return Util::String("root:export");
+}
