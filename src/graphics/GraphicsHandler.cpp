@@ -1,0 +1,169 @@
+#include "graphics/GraphicsHandler.h"
+
+#include "foundation/core/Debug.h"
+#include "graphics/AudioInit.h"
+#include "graphics/GetCurrentDisplayMode.h"
+#include "graphics/MagicChangeImage.h"
+#include "graphics/SetFullScreen.h"
+#include "graphics/SetSystemCursor.h"
+#include "graphics/SetupGraphics.h"
+#include "graphics/UIRendererSeams.h"
+#include "graphics/display/DisplayDevice.h"
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/WindowSystem.h"
+#include "render/RenderDevice.h"
+
+namespace Graphics {
+
+CORVANE_IMPLEMENT_CLASS(Graphics::GraphicsHandler, "GHDL", Messaging::Handler);
+
+namespace Gfx = Platform::Gfx;
+
+namespace {
+
+void GraphicsHandlerRun(const std::function<void()>& step) {
+    if (step) {
+        step();
+    }
+}
+
+} // namespace
+
+GraphicsHandler::GraphicsHandler() = default;
+
+GraphicsHandler::~GraphicsHandler() {
+    if (IsOpen()) {
+        Close();
+    }
+}
+
+void GraphicsHandler::Open() {
+    InterfaceHandlerBase::Open();
+    _frameSyncTimer = FrameSync::FrameSyncTimer::Create();
+    _frameSyncTimer->StartTime();
+    _renderDevice = CoreGraphics::RenderDevice::Create();
+    _displayDevice = CoreGraphics::DisplayDevice::Create();
+    GraphicsHandlerRun(UIRenderer().createServers);
+    GraphicsHandlerRun(UIRenderer().createRenderer);
+}
+
+void GraphicsHandler::Close() {
+    if (_devicesOpen) {
+        CloseDevices();
+    }
+    GraphicsHandlerRun(UIRenderer().releaseServers);
+    _displayDevice = nullptr;
+    _renderDevice = nullptr;
+    _frameSyncTimer->StopTime();
+    _frameSyncTimer = nullptr;
+    InterfaceHandlerBase::Close();
+}
+
+void GraphicsHandler::OpenDevices() {
+    if (!_displayDevice->Open()) {
+        Core::Error("GraphicsHandler: failed to open display device!");
+    }
+    if (!_renderDevice->Open()) {
+        Core::Error("GraphicsHandler: failed to open render device!");
+    }
+    GraphicsHandlerRun(UIRenderer().openServers);
+    _devicesOpen = true;
+}
+
+void GraphicsHandler::CloseDevices() {
+    _devicesOpen = false;
+    GraphicsHandlerRun(UIRenderer().closeRenderer);
+    GraphicsHandlerRun(UIRenderer().closeFontServer);
+    _renderDevice->Close();
+    _displayDevice->Close();
+}
+
+void GraphicsHandler::OnSetupGraphics(SetupGraphics& message) {
+    if (_devicesOpen) {
+        Core::Warning("GraphicsHandler: the graphics are set up already; SetupGraphics ignored!\n");
+        message.SetResultDisplayMode(_displayDevice->GetDisplayMode());
+        message.SetResultFullscreen(_displayDevice->IsFullscreen());
+        message.SetResultAdapter(_displayDevice->GetAdapter());
+        return;
+    }
+    CoreGraphics::DisplayDevice& display = *_displayDevice;
+    display.SetAdapter(message.GetAdapter());
+    display.SetDisplayMode(message.GetDisplayMode());
+    display.SetAntiAliasQuality(message.GetAntiAliasQuality());
+    display.SetFullscreenFlag(message.GetFullscreen());
+    display.SetPortrait(message.GetPortrait());
+    display.SetStretch(message.GetStretch());
+    display.SetReserved(message.GetReserved());
+    display.SetAlwaysOnTop(message.GetAlwaysOnTop());
+    display.SetVerticalSync(message.GetVerticalSync());
+    display.SetIconName(message.GetIconName());
+    display.SetWindowTitle(message.GetWindowTitle());
+    display.SetParentWindow(message.GetParentWindow());
+    OpenDevices();
+    message.SetResultDisplayMode(display.GetDisplayMode());
+    message.SetResultFullscreen(display.IsFullscreen());
+    message.SetResultAdapter(display.GetAdapter());
+}
+
+void GraphicsHandler::DoWork() {
+    if (!_devicesOpen) {
+        return;
+    }
+    _displayDevice->ProcessWindowMessages();
+    _frameSyncTimer->UpdateTimePolling();
+    if (!_renderDevice->BeginFrame()) {
+        return;
+    }
+    if (UIRenderer().renderFrame) {
+        UIRenderer().renderFrame(_frameSyncTimer->GetTime());
+    }
+    _renderDevice->EndFrame();
+    _renderDevice->Present();
+}
+
+bool GraphicsHandler::HandleMessage(const Ptr<Messaging::Message>& message) {
+    Messaging::Message* m = message.Get();
+    if (m->CheckId(SetupGraphics::MessageId)) {
+        OnSetupGraphics(static_cast<SetupGraphics&>(*m));
+        return true;
+    }
+    if (m->CheckId(SetSystemCursor::MessageId)) {
+        auto& cursor = static_cast<SetSystemCursor&>(*m);
+        Gfx::WindowSystem& windows = Gfx::Backend::Current().GetWindowSystem();
+        if (cursor.GetVisible()) {
+            bool hand = cursor.GetCursorName() == "IDC_HAND";
+            windows.SetCursor(windows.LoadCursor(hand ? Gfx::SystemCursor::Hand : Gfx::SystemCursor::Arrow));
+        } else {
+            windows.SetCursor(nullptr);
+        }
+        return true;
+    }
+    if (m->CheckId(SetFullScreen::MessageId)) {
+        bool wanted = static_cast<SetFullScreen&>(*m).GetFullscreen();
+        if (wanted != _displayDevice->IsFullscreen()) {
+            _displayDevice->SetFullscreen(wanted);
+            GraphicsHandlerRun(UIRenderer().clearFontLayouts);
+        }
+        return true;
+    }
+    if (m->CheckId(GetCurrentDisplayMode::MessageId)) {
+        static_cast<GetCurrentDisplayMode&>(*m).SetDisplayMode(_displayDevice->GetDisplayMode());
+        return true;
+    }
+    if (m->CheckId(AudioInit::MessageId)) {
+        // The only message from another thread: it reads the window handle and nothing else.
+        static_cast<AudioInit&>(*m).SetWindowHandle(_displayDevice->GetWindowHandle());
+        return true;
+    }
+    if (m->CheckId(MagicChangeImage::MessageId)) {
+        auto& change = static_cast<MagicChangeImage&>(*m);
+        if (UIRenderer().changeParticleImage) {
+            UIRenderer().changeParticleImage(change.GetElementId(), change.GetValue1(), change.GetValue2(), change.GetValue3(),
+                                             change.GetFoundCode());
+        }
+        return true;
+    }
+    return UIRenderer().handleMessage && UIRenderer().handleMessage(message);
+}
+
+} // namespace Graphics

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/interface/InterfaceHandlerBase.h"
+#include "foundation/timing/FrameSyncTimer.h"
+
+namespace CoreGraphics {
+class DisplayDevice;
+class RenderDevice;
+}
+
+namespace Graphics {
+
+class SetupGraphics;
+
+// Creates the servers of the graphics side, opens the devices on
+// SetupGraphics, renders one frame per DoWork and executes the graphics
+// messages; what it does not know goes on to the CoreUI graphics handler.
+class GraphicsHandler : public Interface::InterfaceHandlerBase {
+    CORVANE_DECLARE_CLASS(Graphics::GraphicsHandler);
+
+public:
+    GraphicsHandler();
+
+    void Open() override;
+    void Close() override;
+    bool HandleMessage(const Ptr<Messaging::Message>& message) override;
+    // One frame; nothing before the devices are open.
+    void DoWork() override;
+
+    bool AreDevicesOpen() const { return _devicesOpen; }
+    const Ptr<CoreGraphics::DisplayDevice>& GetDisplayDevice() const { return _displayDevice; }
+    const Ptr<CoreGraphics::RenderDevice>& GetRenderDevice() const { return _renderDevice; }
+    const Ptr<FrameSync::FrameSyncTimer>& GetFrameSyncTimer() const { return _frameSyncTimer; }
+
+protected:
+    ~GraphicsHandler() override;
+
+private:
+    void OnSetupGraphics(SetupGraphics& message);
+    void OpenDevices();
+    void CloseDevices();
+
+    bool _devicesOpen = false;
+    Ptr<FrameSync::FrameSyncTimer> _frameSyncTimer;
+    Ptr<CoreGraphics::RenderDevice> _renderDevice;
+    Ptr<CoreGraphics::DisplayDevice> _displayDevice;
+};
+
+} // namespace Graphics
+
+CORVANE_REGISTER_CLASS(Graphics::GraphicsHandler);

@@ -1,0 +1,58 @@
+#include "graphics/display/DisplayDeviceBase.h"
+
+namespace Base {
+
+CORVANE_IMPLEMENT_CLASS(Base::DisplayDeviceBase, "DSDB", Core::RefCounted);
+
+DisplayDeviceBase::DisplayDeviceBase() : _windowTitle("Tirrel3 Application Window"), _iconName("TirrelIcon") {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+DisplayDeviceBase::~DisplayDeviceBase() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+bool DisplayDeviceBase::Open() {
+    NotifyEventHandlers(CoreGraphics::DisplayEvent(CoreGraphics::DisplayEvent::DisplayOpen));
+    _isOpen = true;
+    return true;
+}
+
+void DisplayDeviceBase::Close() {
+    NotifyEventHandlers(CoreGraphics::DisplayEvent(CoreGraphics::DisplayEvent::DisplayClose));
+    _isOpen = false;
+}
+
+void DisplayDeviceBase::SetWindowTitle(const Util::String& title) {
+    if (&title != &_windowTitle) {
+        _windowTitle = title;
+    }
+}
+
+void DisplayDeviceBase::AttachEventHandler(const Ptr<CoreGraphics::DisplayEventHandler>& handler) {
+    _eventHandlers.Append(handler);
+    handler->OnAttach();
+}
+
+void DisplayDeviceBase::RemoveEventHandler(const Ptr<CoreGraphics::DisplayEventHandler>& handler) {
+    int index = _eventHandlers.FindIndex(handler);
+    if (index < 0) {
+        return;
+    }
+    // Kept alive until its OnRemove has run.
+    Ptr<CoreGraphics::DisplayEventHandler> removed = _eventHandlers[index];
+    _eventHandlers.EraseIndex(index);
+    removed->OnRemove();
+}
+
+bool DisplayDeviceBase::NotifyEventHandlers(const CoreGraphics::DisplayEvent& event) {
+    bool handled = false;
+    // A handler may detach itself (or another) while it handles the event.
+    for (int i = 0; i < _eventHandlers.Size(); ++i) {
+        Ptr<CoreGraphics::DisplayEventHandler> handler = _eventHandlers[i];
+        handled |= handler->PutEvent(event);
+    }
+    return handled;
+}
+
+} // namespace Base

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/math/float2.h"
+#include "graphics/display/DisplayDeviceBase.h"
+
+namespace Platform::Gfx {
+class WindowSystem;
+}
+
+namespace Win32 {
+
+// The main window "Tirrel3::MainWindow": opened and closed with the device,
+// its messages pumped once per frame and turned into display events. Mouse
+// positions are mapped onto the game's fixed 1024 x 768 screen, virtual keys
+// onto the engine's key codes. Main thread only.
+class Win32DisplayDevice : public Base::DisplayDeviceBase {
+    CORVANE_DECLARE_CLASS(Win32::Win32DisplayDevice);
+    CORVANE_DECLARE_SINGLETON(Win32DisplayDevice)
+
+public:
+    static constexpr const char* kWindowClassName = "Tirrel3::MainWindow";
+    static constexpr uint32_t kWindowedStyle = 0x90CA0000u;
+    static constexpr uint32_t kFullscreenStyle = 0x90000000u;
+    static constexpr uint32_t kIconResource = 155;
+    // Any value serves: nothing looks at the command of Alt+Enter.
+    static constexpr uint16_t kToggleFullscreenCommand = 1;
+
+    Win32DisplayDevice();
+
+    // The open event, then the window; a window that cannot be made is fatal.
+    virtual bool Open();
+    virtual void Close();
+    // Empties the main window's message queue; nothing without a window.
+    virtual void ProcessWindowMessages();
+    virtual void SetFullscreen(bool fullscreen) {}
+
+    Platform::Gfx::WindowHandle GetWindowHandle() const { return _window; }
+    bool IsCursorInsideClient() const { return _cursorInsideClient; }
+    // The last position a mouse move or button message carried, in client
+    // pixels, before the mapping onto 1024 x 768.
+    const Math::float2& GetLastMousePosition() const { return _lastMousePosition; }
+
+    // The engine's key code of a virtual key; 137 for none.
+    static uint32_t TranslateKeyCode(uintptr_t virtualKey);
+    Math::float2 ComputePixelPosition(intptr_t lParam) const;
+    Math::float2 ComputeNormalizedPosition(const Math::float2& pixelPosition) const;
+    // When full screen, shows the window maximised again.
+    void RestoreFullscreenWindow();
+
+    static intptr_t WinProc(Platform::Gfx::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+protected:
+    ~Win32DisplayDevice() override;
+
+    virtual bool OpenWindow();
+    virtual void CloseWindow();
+    virtual void OnMinimized();
+    virtual void OnRestored();
+    virtual void OnSetCursor();
+    virtual void OnPaint();
+    virtual void OnSetFocus();
+    virtual void OnKillFocus();
+    virtual void OnCloseRequested();
+    virtual void OnToggleFullscreen();
+    virtual void OnKeyDown(uintptr_t virtualKey);
+    virtual void OnKeyUp(uintptr_t virtualKey);
+    virtual void OnChar(uintptr_t character);
+    virtual void OnMouseButton(uint32_t message, intptr_t lParam);
+    virtual void OnMouseMove(intptr_t lParam);
+    virtual void OnMouseWheel(uintptr_t wParam);
+    // The window's position and outer size.
+    virtual CoreGraphics::DisplayMode ComputeWindowRect();
+    void OnMaximized();
+
+    static Platform::Gfx::WindowSystem& Windows();
+    // The window placement's show command; nothing without a window.
+    void SetShowCommand(uint32_t showCommand);
+
+private:
+    void NotifyMouseEvent(CoreGraphics::DisplayEvent::Code code, intptr_t lParam, uint32_t button, bool insideClient);
+
+    Platform::Gfx::WindowHandle _window = nullptr;
+    Platform::Gfx::AcceleratorHandle _accelerators = nullptr;
+    uint32_t _windowedStyle = kWindowedStyle;
+    uint32_t _fullscreenStyle = kFullscreenStyle;
+    bool _cursorInsideClient = false;
+    Math::float2 _lastMousePosition;
+};
+
+} // namespace Win32
+
+CORVANE_REGISTER_CLASS(Win32::Win32DisplayDevice);
