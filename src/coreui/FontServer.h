@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/core/RefCounted.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/String.h"
+
+namespace WonderText {
+
+// The font server: open state and the cache of laid-out texts, which a
+// switch between window and full screen empties.
+class FontServer : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(WonderText::FontServer);
+    CORVANE_DECLARE_SINGLETON(FontServer)
+
+public:
+    FontServer();
+
+    void Open() { _isOpen = true; }
+    void Close() { _isOpen = false; }
+    bool IsOpen() const { return _isOpen; }
+
+    void AddTextLayout(const Util::String& key) { _textLayouts.Add(key, 0); }
+    int GetNumTextLayouts() const { return _textLayouts.Size(); }
+    void ClearTextLayouts() { _textLayouts.Clear(); }
+
+protected:
+    ~FontServer() override;
+
+private:
+    bool _isOpen = false;
+    // Keyed by text and font; the layouts themselves come with the fonts.
+    Util::Dictionary<Util::String, int> _textLayouts;
+};
+
+} // namespace WonderText
+
+CORVANE_REGISTER_CLASS(WonderText::FontServer);
