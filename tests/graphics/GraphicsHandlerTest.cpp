@@ -1,0 +1,242 @@
+#include "graphics/GraphicsHandler.h"
+
+#include "GraphicsTestSupport.h"
+#include "graphics/AntiAliasQuality.h"
+#include "graphics/AudioInit.h"
+#include "graphics/Display.h"
+#include "graphics/GetCurrentDisplayMode.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/SetCursorElement.h"
+#include "graphics/SetFullScreen.h"
+#include "graphics/SetSystemCursor.h"
+#include "graphics/SetupGraphics.h"
+#include "graphics/display/DisplayDevice.h"
+#include "platform/gfx/fake/FakeBackend.h"
+#include "platform/gfx/fake/FakeDevice.h"
+#include "render/RenderDevice.h"
+#include "support/ClassRegistration.h"
+#include "support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+
+// The graphics interface and the display on the fake, as the graphics
+// feature opens them.
+class GraphicsHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(GraphicsTest::Monitor(1920, 1080)); }
+    void Start(const Gfx::DisplayFacts& facts) {
+        _backend = std::make_unique<Gfx::FakeBackend>(facts);
+        _scope = std::make_unique<Gfx::ScopedBackend>(*_backend);
+        _graphics = Graphics::GraphicsInterface::Create();
+        _graphics->Open();
+        _display = Graphics::Display::Create();
+        _display->SetPortrait(false);
+    }
+    void TearDown() override {
+        _display = nullptr;
+        if (_graphics) {
+            _graphics->Close();
+        }
+        _graphics = nullptr;
+        _scope.reset();
+        _backend.reset();
+    }
+    Gfx::CallLog& Log() { return _backend->GetLog(); }
+    CoreGraphics::DisplayDevice& Device() { return *_graphics->GetHandler()->GetDisplayDevice(); }
+
+    TestSupport::ReportRecorder _reports;
+    std::unique_ptr<Gfx::FakeBackend> _backend;
+    std::unique_ptr<Gfx::ScopedBackend> _scope;
+    Ptr<Graphics::GraphicsInterface> _graphics;
+    Ptr<Graphics::Display> _display;
+};
+
+TEST_F(GraphicsHandlerTest, ClassesAreRegistered) {
+    const TestSupport::RegisteredClass classes[] = {
+        {"Graphics::GraphicsInterface", "GRIF", "Core::RefCounted"},
+        {"Graphics::GraphicsHandler", "GHDL", "Messaging::Handler"},
+        {"Graphics::Display", "DISP", "Core::RefCounted"},
+        {"Graphics::SetupGraphics", "supg", "Messaging::Message"},
+        {"Graphics::SetSystemCursor", "SSCU", "Messaging::Message"},
+        {"Graphics::SetFullScreen", "SFSC", "Messaging::Message"},
+        {"Graphics::GetCurrentDisplayMode", "gdm1", "Messaging::Message"},
+        {"Graphics::AudioInit", "AINI", "Messaging::Message"},
+        {"Graphics::MagicChangeImage", "mgci", "Messaging::Message"},
+        {"Graphics::SetCursorElement", "SCEL", "Messaging::Message"},
+        {"Graphics::LinkElementToCursor", "letc", "Messaging::Message"},
+        {"Graphics::UnLinkElementFromCursor", "ulet", "Messaging::Message"},
+        {"Base::DisplayDeviceBase", "DSDB", "Core::RefCounted"},
+        {"Win32::Win32DisplayDevice", "W32D", "Base::DisplayDeviceBase"},
+        {"Direct3D9::D3D9DisplayDevice", "D9DD", "Win32::Win32DisplayDevice"},
+        {"CoreGraphics::DisplayDevice", "DDVC", "Direct3D9::D3D9DisplayDevice"},
+        {"CoreGraphics::DisplayEventHandler", "DSEH", "Core::RefCounted"},
+        {"Base::RenderDeviceBase", "RNDB", "Core::RefCounted"},
+        {"Direct3D9::D3D9RenderDevice", "D9RD", "Base::RenderDeviceBase"},
+        {"CoreGraphics::RenderDevice", "RDVC", "Direct3D9::D3D9RenderDevice"},
+        {"Base::RenderTargetBase", "RTGB", "Core::RefCounted"},
+        {"Direct3D9::D3D9RenderTarget", "D9RT", "Base::RenderTargetBase"},
+        {"CoreGraphics::RenderTarget", "RTGT", "Direct3D9::D3D9RenderTarget"},
+    };
+    for (const auto& c : classes) {
+        TestSupport::ExpectRegistered(c);
+    }
+}
+
+TEST_F(GraphicsHandlerTest, DoWorkBeforeSetupTouchesNothing) {
+    Log().Clear();
+    _graphics->DoWork();
+    EXPECT_TRUE(Log().Calls().empty());
+    // Before setup the mode is the device's default and there is no window.
+    Ptr<Graphics::GetCurrentDisplayMode> mode = Graphics::GetCurrentDisplayMode::Create();
+    _graphics->SendWait(mode);
+    EXPECT_TRUE(mode->Handled());
+    EXPECT_EQ(mode->GetDisplayMode().GetWidth(), 1024);
+    Ptr<Graphics::AudioInit> audio = Graphics::AudioInit::Create();
+    _graphics->SendWait(audio);
+    EXPECT_EQ(audio->GetWindowHandle(), nullptr);
+}
+
+TEST_F(GraphicsHandlerTest, OpenDefaultsToStretchedFullScreenWithoutSync) {
+    _display->Open();
+    EXPECT_TRUE(_display->IsOpen());
+    EXPECT_TRUE(_display->IsFullscreen());
+    EXPECT_EQ(_display->GetDisplayMode().GetWidth(), 1920);
+    EXPECT_FLOAT_EQ(_display->GetDisplayMode().GetBorderX(), 240.0f);
+    EXPECT_EQ(_backend->GetFakeWindows().GetTitle(Device().GetWindowHandle()), "Brisklow game");
+    // Always a windowed device, at the monitor size, immediate, flip, D16.
+    const std::vector<std::string> created = Log().Calls("Direct3D::CreateDevice");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_NE(created[0].find("0x24, 1920, 1080, 22, 0, true, 2, 0x80000000, true, 80"), std::string::npos) << created[0];
+    const Gfx::PresentParameters& p = _backend->GetDevice()->GetPresentParameters();
+    EXPECT_EQ(p.flags, 0u);
+    EXPECT_EQ(p.deviceWindow, Device().GetWindowHandle());
+    Ptr<Graphics::AudioInit> audio = Graphics::AudioInit::Create();
+    _graphics->SendWait(audio);
+    EXPECT_EQ(audio->GetWindowHandle(), Device().GetWindowHandle());
+}
+
+TEST_F(GraphicsHandlerTest, WindowedDeviceIsAlways1024By768) {
+    _display->SetFullscreen(false);
+    _display->SetVerticalSync(true);
+    _display->SetWindowTitle("Corvane");
+    _display->Open();
+    EXPECT_FALSE(_display->IsFullscreen());
+    const std::vector<std::string> created = Log().Calls("Direct3D::CreateDevice");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_NE(created[0].find("0x24, 1024, 768, 22, 1, true, 2, 0x0, true, 80"), std::string::npos) << created[0];
+    EXPECT_EQ(_backend->GetFakeWindows().GetTitle(Device().GetWindowHandle()), "Corvane");
+}
+
+TEST_F(GraphicsHandlerTest, FramesSkipWhileTheDeviceIsLost) {
+    _display->Open();
+    Log().Clear();
+    _graphics->DoWork();
+    EXPECT_EQ(Log().Count("Device::BeginScene"), 1u);
+    EXPECT_EQ(Log().Count("Device::Present"), 1u);
+    EXPECT_EQ(Log().Count("Query::Issue"), 1u);
+
+    Log().Clear();
+    Log().Script("Device::TestCooperativeLevel", {Gfx::Results::DeviceLost});
+    _backend->GetFakeWindows().Post({Device().GetWindowHandle(), Gfx::Msg::Paint, 0, 0, 0});
+    _graphics->DoWork();
+    EXPECT_EQ(Log().Count("WindowSystem::DispatchMessage"), 1u);  // pumped all the same
+    EXPECT_EQ(Log().Count("Device::BeginScene"), 0u);
+    EXPECT_EQ(Log().Count("Device::EndScene"), 0u);
+    EXPECT_EQ(Log().Count("Device::Present"), 0u);
+
+    // Ready to reset: the reset happens inside BeginFrame, which still draws nothing.
+    Ptr<CoreGraphics::RenderTarget> before = _graphics->GetHandler()->GetRenderDevice()->GetDefaultRenderTarget();
+    Log().Clear();
+    Log().Script("Device::TestCooperativeLevel", {Gfx::Results::DeviceNotReset});
+    _graphics->DoWork();
+    EXPECT_EQ(Log().Count("Device::Reset"), 1u);
+    EXPECT_EQ(Log().Count("Device::BeginScene"), 0u);
+    EXPECT_EQ(Log().Count("Device::Present"), 0u);
+    EXPECT_NE(_graphics->GetHandler()->GetRenderDevice()->GetDefaultRenderTarget(), before);
+
+    Log().Clear();
+    _graphics->DoWork();
+    EXPECT_EQ(Log().Count("Device::BeginScene"), 1u);
+    EXPECT_EQ(Log().Count("Device::Present"), 1u);
+}
+
+TEST_F(GraphicsHandlerTest, MessageTable) {
+    _display->SetFullscreen(false);
+    _display->Open();
+    Gfx::FakeWindowSystem& windows = _backend->GetFakeWindows();
+    struct CursorCase {
+        bool visible;
+        const char* name;
+        uint32_t cursor;
+    };
+    const CursorCase cursors[] = {
+        {true, "IDC_HAND", Gfx::SystemCursor::Hand},
+        {true, "idc_hand", Gfx::SystemCursor::Arrow},
+        {true, "", Gfx::SystemCursor::Arrow},
+        {false, "IDC_HAND", 0},
+    };
+    for (const CursorCase& c : cursors) {
+        SCOPED_TRACE(c.name);
+        Ptr<Graphics::SetSystemCursor> m = Graphics::SetSystemCursor::Create();
+        m->SetVisible(c.visible);
+        m->SetCursorName(c.name);
+        EXPECT_TRUE(_graphics->Send(m));
+        EXPECT_FALSE(m->Handled());
+        EXPECT_EQ(Gfx::WindowSystemBase::CursorId(windows.GetCurrentCursor()), c.cursor);
+    }
+
+    Ptr<Graphics::SetFullScreen> same = Graphics::SetFullScreen::Create();
+    same->SetFullscreen(false);
+    Log().Clear();
+    EXPECT_TRUE(_graphics->Send(same));
+    EXPECT_TRUE(Log().Calls().empty());
+    Ptr<Graphics::SetFullScreen> full = Graphics::SetFullScreen::Create();
+    full->SetFullscreen(true);
+    EXPECT_TRUE(_graphics->Send(full));
+    EXPECT_TRUE(Device().IsFullscreen());
+    // The switch runs a device loss and reset around the window change.
+    EXPECT_EQ(Log().Count("Device::Reset"), 1u);
+
+    Ptr<Graphics::GetCurrentDisplayMode> mode = Graphics::GetCurrentDisplayMode::Create();
+    _graphics->SendWait(mode);
+    EXPECT_TRUE(mode->GetDisplayMode().IsFullscreen());
+    EXPECT_EQ(mode->GetDisplayMode().GetWidth(), 1920);
+
+    // Without the UI side linked in, nobody knows the cursor element.
+    EXPECT_FALSE(_graphics->Send(Graphics::SetCursorElement::Create()));
+    EXPECT_FALSE(_graphics->Send(Messaging::Message::Create()));
+
+    // A second setup is refused with a warning and changes nothing.
+    Ptr<Graphics::SetupGraphics> again = Graphics::SetupGraphics::Create();
+    Log().Clear();
+    _graphics->SendWait(again);
+    EXPECT_TRUE(Log().Calls("Direct3D::CreateDevice").empty());
+    EXPECT_TRUE(again->GetResultFullscreen());
+    EXPECT_NE(_reports.Printed().find("SetupGraphics ignored"), std::string::npos);
+}
+
+TEST_F(GraphicsHandlerTest, CloseWithoutSetupClosesNoDevice) {
+    Log().Clear();
+    _graphics->Close();
+    _graphics = nullptr;
+    EXPECT_TRUE(Log().Calls().empty());
+    EXPECT_EQ(CoreGraphics::RenderDevice::Instance(), nullptr);
+    EXPECT_EQ(CoreGraphics::DisplayDevice::Instance(), nullptr);
+    EXPECT_EQ(Graphics::GraphicsInterface::Instance(), nullptr);
+}
+
+TEST(AntiAliasQualityTest, NamesAreExact) {
+    using CoreGraphics::AntiAliasQuality;
+    EXPECT_EQ(AntiAliasQuality::FromString("None"), 0u);
+    EXPECT_EQ(AntiAliasQuality::FromString("Low"), 1u);
+    EXPECT_EQ(AntiAliasQuality::FromString("Medium"), 2u);
+    EXPECT_EQ(AntiAliasQuality::FromString("High"), 3u);
+    EXPECT_EXIT(AntiAliasQuality::FromString("medium"), ::testing::ExitedWithCode(3), "Invalid antialias quality string 'medium'!");
+    EXPECT_EXIT(AntiAliasQuality::FromString("%s%n"), ::testing::ExitedWithCode(3), "string '%s%n'");
+}
+
+} // namespace
