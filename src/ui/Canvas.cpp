@@ -1,0 +1,90 @@
+#include "ui/Canvas.h"
+
+#include "ui/UIElementFactory.h"
+#include "ui/UISeams.h"
+
+CORVANE_IMPLEMENT_CLASS(Canvas, "UICV", Element);
+
+namespace {
+[[maybe_unused]] const bool canvasEnteredInRegistry = (Canvas::RegisterWithElementFactory(), true);
+}
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() = default;
+
+void Canvas::RegisterWithElementFactory() {
+    UIElementFactory* factory = UIElementFactory::Instance();
+    if (!factory->ClassExists("Canvas")) {
+        factory->Register(&Canvas::RTTI, "Canvas");
+    }
+}
+
+void Canvas::Open() {
+    Element::Open();
+}
+
+void Canvas::Close() {
+    Element::Close();
+}
+
+bool Canvas::IsTreePaused() {
+    // TODO: read the pause flag of Input::InputServer's default mouse once the
+    // input server exists; until then there is no mouse, and no mouse never pauses.
+    const bool mousePaused = false;
+    if (!mousePaused) {
+        return false;
+    }
+    const auto& loadScreenShown = UI::Seams().isLoadScreenShown;
+    return !(loadScreenShown && loadScreenShown());
+}
+
+void Canvas::Update() {
+    if (IsTreePaused()) {
+        return;
+    }
+    if (!IsVisible() && !_updateWhenHidden) {
+        return;
+    }
+    // TODO: advance the canvas's animator (position and colour channels) once
+    // UIAnimator and GameTimeSource exist.
+    // TODO: remove completed particle elements once ParticleElement exists;
+    // the pass goes on with the next index after a removal.
+    for (int i = 0; i < _children.Size(); ++i) {
+        _children[i]->Update();
+    }
+}
+
+void Canvas::Render() {
+    // TODO: video elements render also while hidden, once VideoElement exists.
+    for (int i = 0; i < _children.Size(); ++i) {
+        if (_children[i]->IsVisible()) {
+            _children[i]->Render();
+        }
+    }
+}
+
+bool Canvas::Inside(const Math::float2& point) const {
+    for (const Ptr<Element>& child : _children) {
+        if (child->Inside(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Canvas::MoveTo(const Math::float2& position) {
+    const Math::float2 delta = position - GetPosition();
+    Element::SetPosition(position);
+    for (const Ptr<Element>& child : _children) {
+        child->MoveTo(child->GetPosition() + delta);
+    }
+}
+
+void Canvas::SetColorWithChildAlpha(const Math::float4& color) {
+    Element::SetColor(color);
+    for (const Ptr<Element>& child : _children) {
+        const Math::float4& own = child->GetColor();
+        child->SetColor(Math::float4(own.x(), own.y(), own.z(), color.w()));
+    }
+}

@@ -1,0 +1,54 @@
+#include "ui/UIElementFactory.h"
+
+#include "foundation/core/Debug.h"
+#include "foundation/core/Rtti.h"
+#include "ui/Canvas.h"
+#include "ui/Element.h"
+
+namespace {
+UIElementFactory* uiElementFactoryInstance = nullptr;
+}
+
+UIElementFactory::UIElementFactory() : _classes(kBucketCount) {}
+
+UIElementFactory* UIElementFactory::Instance() {
+    if (uiElementFactoryInstance == nullptr) {
+        uiElementFactoryInstance = new UIElementFactory();
+    }
+    return uiElementFactoryInstance;
+}
+
+void UIElementFactory::Destroy() {
+    delete uiElementFactoryInstance;
+    uiElementFactoryInstance = nullptr;
+}
+
+void UIElementFactory::RegisterElementClasses() {
+    Element::RegisterWithElementFactory();
+    Canvas::RegisterWithElementFactory();
+}
+
+void UIElementFactory::Register(const Core::Rtti* rtti, const Util::String& className) {
+    if (!_classes.Contains(className)) {
+        _classes.Add(className, rtti);
+    }
+}
+
+bool UIElementFactory::ClassExists(const Util::String& className) const {
+    return _classes.Contains(className);
+}
+
+const Core::Rtti* UIElementFactory::GetClassRtti(const Util::String& className) const {
+    return _classes.Contains(className) ? _classes[className] : nullptr;
+}
+
+Ptr<Element> UIElementFactory::Create(const Util::String& className) const {
+    const Core::Rtti* rtti = GetClassRtti(className);
+    if (rtti == nullptr) {
+        Core::Error("UIElementFactory::Create('%s'): unknown element class!", className.AsCharPtr());
+    }
+    if (!rtti->IsDerivedFrom(Element::RTTI)) {
+        Core::Error("UIElementFactory::Create('%s'): the class is no UI element!", className.AsCharPtr());
+    }
+    return Ptr<Element>(static_cast<Element*>(rtti->Create()));
+}

@@ -1,0 +1,10 @@
+#include "ui/UISeams.h"
+
+namespace UI {
+
+GameSeams& Seams() {
+    thread_local GameSeams seams;
+    return seams;
+}
+
+} // namespace UI
