@@ -22,6 +22,7 @@ TEST(UIElementFactoryTest, ClassesAreRegistered) {
 }
 
 TEST(UIElementFactoryTest, KeepsTheFirstClassOfANameUntilDestroyed) {
+    UIElementFactory::RegisterElementClasses();
     UIElementFactory* factory = UIElementFactory::Instance();
     EXPECT_EQ(factory->GetClassRtti("Canvas"), &Canvas::RTTI);
     factory->Register(&Element::RTTI, "Canvas");

@@ -22,6 +22,8 @@ class Scope {
 public:
     explicit Scope(const std::string& exportFolder = CORVANE_TEST_DATA)
         : io(IO::IoServer::Create()), manager(UIManager::Create()), renderer(UIRenderer::Create()) {
+        // Another test's manager may have closed and emptied the registry.
+        UIElementFactory::RegisterElementClasses();
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("export", ("file:///" + exportFolder).c_str()));
         manager->Open();
     }
