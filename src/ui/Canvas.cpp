@@ -14,10 +14,8 @@ Canvas::Canvas() = default;
 Canvas::~Canvas() = default;
 
 void Canvas::RegisterWithElementFactory() {
-    UIElementFactory* factory = UIElementFactory::Instance();
-    if (!factory->ClassExists("Canvas")) {
-        factory->Register(&Canvas::RTTI, "Canvas");
-    }
+    // A name already present keeps its class.
+    UIElementFactory::Instance()->Register(&Canvas::RTTI, "Canvas");
 }
 
 void Canvas::Open() {

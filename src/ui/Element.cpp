@@ -22,10 +22,8 @@ Element::Element() = default;
 Element::~Element() = default;
 
 void Element::RegisterWithElementFactory() {
-    UIElementFactory* factory = UIElementFactory::Instance();
-    if (!factory->ClassExists("Element")) {
-        factory->Register(&Element::RTTI, "Element");
-    }
+    // A name already present keeps its class.
+    UIElementFactory::Instance()->Register(&Element::RTTI, "Element");
 }
 
 void Element::ParseAttributes(const Ptr<IO::XmlReader>& reader) {

@@ -9,14 +9,7 @@ namespace {
 using Math::float2;
 using Math::float4;
 
-class CanvasTest : public ::testing::Test {
-protected:
-    UITest::Scope _scope;
-    Ptr<Window> _window = UITest::OpenWindow();
-    Ptr<Element> _root = _window->GetRootCanvas();
-
-    void TearDown() override { _window->Close(); }
-};
+using CanvasTest = UITest::WindowTest;
 
 TEST_F(CanvasTest, IsHitOnlyWhereAVisibleChildIs) {
     Ptr<Canvas> canvas = UITest::Attach<Canvas>(_root, float2(512.0f, 384.0f), float2(1024.0f, 768.0f));

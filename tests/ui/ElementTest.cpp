@@ -9,13 +9,8 @@ namespace {
 using Math::float2;
 using Math::float4;
 
-class ElementTest : public ::testing::Test {
+class ElementTest : public UITest::WindowTest {
 protected:
-    UITest::Scope _scope;
-    Ptr<Window> _window = UITest::OpenWindow();
-    Ptr<Element> _root = _window->GetRootCanvas();
-
-    void TearDown() override { _window->Close(); }
     int KnownCount() const { return _scope.renderer->GetKnown().Size(); }
     int UpdateCount() const { return _scope.renderer->GetUpdates().Size(); }
 };

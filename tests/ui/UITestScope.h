@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "foundation/core/Ptr.h"
@@ -84,5 +86,19 @@ inline Ptr<IO::XmlReader> ReaderOn(const std::string& xml) {
     reader->Open();
     return reader;
 }
+
+} // namespace UITest
+
+namespace UITest {
+
+// A scope with one open window whose root canvas the test fills.
+class WindowTest : public ::testing::Test {
+protected:
+    void TearDown() override { _window->Close(); }
+
+    Scope _scope;
+    Ptr<Window> _window = OpenWindow("tex");
+    Ptr<Element> _root = _window->GetRootCanvas();
+};
 
 } // namespace UITest

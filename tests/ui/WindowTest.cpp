@@ -30,13 +30,8 @@ public:
     std::vector<Seen> events;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public UITest::WindowTest {
 protected:
-    UITest::Scope _scope;
-    Ptr<Window> _window = UITest::OpenWindow("screen");
-    Ptr<Element> _root = _window->GetRootCanvas();
-
-    void TearDown() override { _window->Close(); }
     const Util::Array<UIRenderer::TextureRequest>& Requests() const {
         return _scope.renderer->GetTextureRequests();
     }
@@ -100,7 +95,7 @@ TEST_F(WindowTest, HideAndShowHandTheTextureToTheRenderer) {
     ASSERT_EQ(Requests().Size(), 2);
     EXPECT_EQ(Requests()[0].kind, TextureKind::Release);
     EXPECT_EQ(Requests()[1].kind, TextureKind::Unload);
-    EXPECT_EQ(Requests()[1].name, Util::String("screen"));
+    EXPECT_EQ(Requests()[1].name, Util::String("tex"));
 
     _window->Render();
     EXPECT_EQ(_scope.renderer->GetKnown().Size(), 0);
