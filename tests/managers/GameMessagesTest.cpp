@@ -106,11 +106,11 @@ const TestSupport::RegisteredClass gameMessageClasses[] = {
 };
 
 // The defaults that are not zero, false, empty or nil; every other field must be.
-struct NonZeroDefault {
+struct GameMessageNonZeroDefault {
     const char* field;
     float value;
 };
-const NonZeroDefault nonZeroDefaults[] = {
+const GameMessageNonZeroDefault gameMessageNonZeroDefaults[] = {
     {"SetInterface.visible", 1.0f},
     {"SetInventory.enabled", 1.0f},
     {"HotSpotFeeded.placedNow", 1.0f},
@@ -118,8 +118,8 @@ const NonZeroDefault nonZeroDefaults[] = {
     {"CountDressStat.count", 1.0f},
 };
 
-const NonZeroDefault* FindNonZeroDefault(const std::string& field) {
-    for (const NonZeroDefault& d : nonZeroDefaults) {
+const GameMessageNonZeroDefault* FindGameMessageNonZeroDefault(const std::string& field) {
+    for (const GameMessageNonZeroDefault& d : gameMessageNonZeroDefaults) {
         if (field == d.field) {
             return &d;
         }
@@ -127,75 +127,80 @@ const NonZeroDefault* FindNonZeroDefault(const std::string& field) {
     return nullptr;
 }
 
-bool IsZero(bool value) { return !value; }
-bool IsZero(int32_t value) { return value == 0; }
-bool IsZero(float value) { return value == 0.0f && !std::signbit(value); }
-bool IsZero(const Util::String& value) { return value.IsEmpty(); }
-bool IsZero(const Util::Guid& value) { return !value.IsValid(); }
-bool IsZero(const Math::float2& value) { return IsZero(value.x()) && IsZero(value.y()); }
-bool IsZero(const Math::float4& value) {
-    return IsZero(value.x()) && IsZero(value.y()) && IsZero(value.z()) && IsZero(value.w());
+bool GameMessageFieldIsZero(bool value) { return !value; }
+bool GameMessageFieldIsZero(int32_t value) { return value == 0; }
+bool GameMessageFieldIsZero(float value) { return value == 0.0f && !std::signbit(value); }
+bool GameMessageFieldIsZero(const Util::String& value) { return value.IsEmpty(); }
+bool GameMessageFieldIsZero(const Util::Guid& value) { return !value.IsValid(); }
+bool GameMessageFieldIsZero(const Math::float2& value) {
+    return GameMessageFieldIsZero(value.x()) && GameMessageFieldIsZero(value.y());
+}
+bool GameMessageFieldIsZero(const Math::float4& value) {
+    return GameMessageFieldIsZero(Math::float2(value.x(), value.y())) &&
+           GameMessageFieldIsZero(Math::float2(value.z(), value.w()));
 }
 template <class TYPE>
-bool IsZero(const Util::Array<TYPE>& value) {
+bool GameMessageFieldIsZero(const Util::Array<TYPE>& value) {
     return value.IsEmpty() && value.GetGrow() == 8;
 }
 
-float AsFloat(bool value) { return value ? 1.0f : 0.0f; }
-float AsFloat(float value) { return value; }
+float GameMessageFieldAsFloat(bool value) { return value ? 1.0f : 0.0f; }
+float GameMessageFieldAsFloat(float value) { return value; }
 template <class TYPE>
-float AsFloat(const TYPE&) {
+float GameMessageFieldAsFloat(const TYPE&) {
     return NAN;
 }
 
 template <class TYPE>
-void ExpectDefault(const char* className, const char* fieldName, const TYPE& value) {
+void ExpectGameMessageDefault(const char* className, const char* fieldName, const TYPE& value) {
     const std::string field = std::string(className) + "." + fieldName;
     SCOPED_TRACE(field);
-    if (const NonZeroDefault* expected = FindNonZeroDefault(field)) {
-        EXPECT_EQ(AsFloat(value), expected->value);
+    if (const GameMessageNonZeroDefault* expected = FindGameMessageNonZeroDefault(field)) {
+        EXPECT_EQ(GameMessageFieldAsFloat(value), expected->value);
     } else {
-        EXPECT_TRUE(IsZero(value));
+        EXPECT_TRUE(GameMessageFieldIsZero(value));
     }
 }
 
 // Built over memory full of a byte pattern with no zero-filling step, so a field
 // the constructor leaves unset shows (a bool of 0xA5 also trips the sanitizer).
 template <class MESSAGE>
-Ptr<MESSAGE> CreateOverDirtyMemory() {
+Ptr<MESSAGE> CreateGameMessageOverDirtyMemory() {
     void* block = MESSAGE::RTTI.AllocInstanceMemory();
     std::memset(block, 0xA5, MESSAGE::RTTI.GetInstanceSize());
     return new (block) MESSAGE;
 }
 
 // One entry per class of the table, made by the table itself.
-struct TableClass {
+struct GameMessageTableClass {
     const char* name;
     const Core::Rtti* rtti;
     const Messaging::Id* id;
     void (*expectDefaults)();
 };
 
-#define GAME_MESSAGE_TEST_FIELD(type, name, ...) ExpectDefault(className, #name, message->name);
-#define GAME_MESSAGE_TEST_CLASS(cls, fourcc, fields)                          \
-    void ExpectDefaults##cls() {                                              \
-        [[maybe_unused]] const char* className = #cls;                        \
-        Ptr<W2DGameFeature::cls> message = CreateOverDirtyMemory<W2DGameFeature::cls>(); \
-        fields                                                                \
+#define GAME_MESSAGE_TEST_FIELD(type, name, ...) ExpectGameMessageDefault(className, #name, message->name);
+#define GAME_MESSAGE_TEST_CLASS(cls, fourcc, fields)                                           \
+    void ExpectGameMessageDefaults##cls() {                                                    \
+        [[maybe_unused]] const char* className = #cls;                                         \
+        Ptr<W2DGameFeature::cls> message = CreateGameMessageOverDirtyMemory<W2DGameFeature::cls>(); \
+        fields                                                                                 \
     }
 CORVANE_GAME_MESSAGES(GAME_MESSAGE_TEST_CLASS, GAME_MESSAGE_TEST_FIELD)
 #undef GAME_MESSAGE_TEST_CLASS
 #undef GAME_MESSAGE_TEST_FIELD
 
-#define GAME_MESSAGE_TEST_ENTRY(cls, fourcc, fields)                          \
-    {"W2DGameFeature::" #cls, &W2DGameFeature::cls::RTTI, &W2DGameFeature::cls::MessageId, &ExpectDefaults##cls},
+#define GAME_MESSAGE_TEST_ENTRY(cls, fourcc, fields)                                           \
+    {"W2DGameFeature::" #cls, &W2DGameFeature::cls::RTTI, &W2DGameFeature::cls::MessageId,     \
+     &ExpectGameMessageDefaults##cls},
 #define GAME_MESSAGE_TEST_NO_FIELD(type, name, ...)
-const TableClass tableClasses[] = {CORVANE_GAME_MESSAGES(GAME_MESSAGE_TEST_ENTRY, GAME_MESSAGE_TEST_NO_FIELD)};
+const GameMessageTableClass gameMessageTableClasses[] = {
+    CORVANE_GAME_MESSAGES(GAME_MESSAGE_TEST_ENTRY, GAME_MESSAGE_TEST_NO_FIELD)};
 #undef GAME_MESSAGE_TEST_ENTRY
 #undef GAME_MESSAGE_TEST_NO_FIELD
 
-const TableClass* FindTableClass(const char* name) {
-    for (const TableClass& c : tableClasses) {
+const GameMessageTableClass* FindGameMessageTableClass(const char* name) {
+    for (const GameMessageTableClass& c : gameMessageTableClasses) {
         if (std::strcmp(c.name, name) == 0) {
             return &c;
         }
@@ -204,12 +209,12 @@ const TableClass* FindTableClass(const char* name) {
 }
 
 TEST(GameMessagesTest, EveryClassIsRegisteredOnceAndCreatedByClassNameAndCode) {
-    ASSERT_EQ(std::size(tableClasses), std::size(gameMessageClasses));
+    ASSERT_EQ(std::size(gameMessageTableClasses), std::size(gameMessageClasses));
     std::set<const Core::Rtti*> classObjects;
     std::set<const Messaging::Id*> ids;
     for (const TestSupport::RegisteredClass& expected : gameMessageClasses) {
         SCOPED_TRACE(expected.name);
-        const TableClass* declared = FindTableClass(expected.name);
+        const GameMessageTableClass* declared = FindGameMessageTableClass(expected.name);
         ASSERT_NE(declared, nullptr) << "not declared by the table";
         const Core::Rtti* rtti = TestSupport::ExpectRegistered(expected);
         ASSERT_EQ(rtti, declared->rtti);
