@@ -61,6 +61,21 @@ Result Extensions::CreateTextureFromFileInMemoryEx(Device* device, const void* d
     if (Failed(r)) {
         return r;
     }
+    if (IsDefault(width)) width = NextPowerOfTwo(info.width);
+    if (IsDefault(height)) height = NextPowerOfTwo(info.height);
+    if (width == kDefaultNonPow2) width = info.width;
+    if (height == kDefaultNonPow2) height = info.height;
+    if (mipLevels == kDefaultSize) mipLevels = 0;
+    // The decoders take up to 16384 a side: a small hostile file could make
+    // them fill a gigabyte for a texture the device refuses anyway.
+    Caps caps;
+    r = device->GetDeviceCaps(caps);
+    if (Failed(r)) {
+        return r;
+    }
+    if (width > caps.maxTextureWidth || height > caps.maxTextureHeight) {
+        return Results::InvalidCall;
+    }
     DecodedImage image;
     r = ImageCodec::Decode(data, sizeBytes, image);
     if (Failed(r)) {
@@ -69,11 +84,6 @@ Result Extensions::CreateTextureFromFileInMemoryEx(Device* device, const void* d
     if (sourceInfo) {
         *sourceInfo = info;
     }
-    if (IsDefault(width)) width = NextPowerOfTwo(image.width);
-    if (IsDefault(height)) height = NextPowerOfTwo(image.height);
-    if (width == kDefaultNonPow2) width = image.width;
-    if (height == kDefaultNonPow2) height = image.height;
-    if (mipLevels == kDefaultSize) mipLevels = 0;
 
     Texture* created = nullptr;
     r = device->CreateTexture(width, height, mipLevels, usage, format, pool, &created);

@@ -117,6 +117,73 @@ Result ImageCodec::EncodePng(const uint8_t* pixels, uint32_t width, uint32_t hei
     return Results::Ok;
 }
 
+Result ImageCodec::EncodePng(const PngSamples& image, std::vector<uint8_t>& png, std::string* error) {
+    CorvanePngLayout layout = {};
+    layout.width = image.width;
+    layout.height = image.height;
+    layout.colorType = image.colorType;
+    layout.bitDepth = image.bitDepth;
+    layout.rowBytes = image.rowBytes;
+    layout.palette = image.palette.empty() ? nullptr : image.palette.data();
+    layout.paletteCount = static_cast<int>(image.palette.size() / 3);
+    layout.trns = image.trns.empty() ? nullptr : image.trns.data();
+    layout.trnsCount = static_cast<int>(image.trns.size());
+    layout.trnsColor = image.trnsColor.empty() ? nullptr : image.trnsColor.data();
+    size_t needed = image.rowBytes * image.height;
+    char message[160] = "";
+    if (image.rows.size() < needed || (image.colorType != PngSamples::Gray && image.colorType != PngSamples::Rgb &&
+                                       !image.trnsColor.empty())) {
+        if (error) {
+            *error = "rows or transparent colour do not match the layout";
+        }
+        return Results::InvalidCall;
+    }
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    if (!corvane_png_encode_samples(image.rows.data(), &layout, &bytes, &size, message, sizeof(message))) {
+        if (error) {
+            *error = message;
+        }
+        return Results::InvalidCall;
+    }
+    png.assign(bytes, bytes + size);
+    corvane_image_free(bytes);
+    return Results::Ok;
+}
+
+Result ImageCodec::EncodeJpeg(const uint8_t* pixels, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>& jpeg) {
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    char message[160];
+    if (!corvane_jpeg_encode(pixels, width, height, quality, &bytes, &size, message, sizeof(message))) {
+        return Results::InvalidCall;
+    }
+    jpeg.assign(bytes, bytes + size);
+    corvane_image_free(bytes);
+    return Results::Ok;
+}
+
+Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, GrayImage& image,
+                                 std::string* error) {
+    CorvaneGrayImage raw;
+    int ok = corvane_png_decode_gray(static_cast<const unsigned char*>(data), size, maxWidth, maxHeight, &raw);
+    image.width = raw.width;
+    image.height = raw.height;
+    image.colorType = raw.colorType;
+    image.bitDepth = raw.bitDepth;
+    image.channels = raw.channels;
+    image.samples.clear();
+    if (!ok) {
+        if (error) {
+            *error = raw.message;
+        }
+        return Results::InvalidData;
+    }
+    image.samples.assign(raw.samples, raw.samples + static_cast<size_t>(raw.width) * raw.height);
+    corvane_image_free(raw.samples);
+    return Results::Ok;
+}
+
 bool ImageCodec::WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height) {
     std::vector<uint8_t> png;
     if (Failed(EncodePng(pixels, width, height, png))) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/gfx/DecodedImage.h"
+#include "platform/gfx/GrayImage.h"
+#include "platform/gfx/PngSamples.h"
 #include "platform/gfx/Result.h"
 #include "platform/gfx/Types.h"
 
@@ -22,6 +24,16 @@ public:
     // transparent black; parts beyond the area are cut off.
     static DecodedImage Place(const DecodedImage& image, uint32_t width, uint32_t height);
     static Result EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png);
+    static Result EncodePng(const PngSamples& image, std::vector<uint8_t>& png, std::string* error = nullptr);
+    // Baseline JPEG of B, G, R, A pixels (alpha dropped), quality 1 to 100.
+    static Result EncodeJpeg(const uint8_t* pixels, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>& jpeg);
+    // A PNG as one 8-bit sample per pixel (palette, gray below 8 bits and
+    // tRNS expanded; 16 bits stripped). The header is checked against
+    // maxWidth x maxHeight before any sample is decoded: a larger image,
+    // one that does not decode to a single channel, or a damaged file is
+    // InvalidData, with the header fields read so far in image.
+    static Result DecodeGrayPng(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, GrayImage& image,
+                                std::string* error = nullptr);
     static bool WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height);
 };
 

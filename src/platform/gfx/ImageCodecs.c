@@ -171,8 +171,9 @@ static void png_flush_memory(png_structp png) {
     (void)png;
 }
 
-int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
-                       unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+/* Writes rows of samples; bgr swaps the colour bytes of 8-bit RGB(A) rows. */
+static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout* layout, int bgr,
+                           unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
     PngErrorState state;
     PngSink* sink = NULL;
     png_structp png = NULL;
@@ -181,7 +182,8 @@ int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned hei
     *outSize = 0;
     state.message = message;
     state.messageSize = messageSize;
-    if (!pixels || width == 0 || height == 0 || width > CORVANE_IMAGE_MAX_SIDE || height > CORVANE_IMAGE_MAX_SIDE) {
+    if (!samples || layout->width == 0 || layout->height == 0 || layout->width > CORVANE_IMAGE_MAX_SIDE ||
+        layout->height > CORVANE_IMAGE_MAX_SIDE) {
         set_message(message, messageSize, "invalid image");
         return 0;
     }
@@ -204,18 +206,143 @@ int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned hei
         return 0;
     }
     png_set_write_fn(png, sink, png_write_memory, png_flush_memory);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout->width, layout->height, layout->bitDepth, layout->colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout->colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_color entries[256];
+        int count = layout->paletteCount;
+        if (!layout->palette || count < 1 || count > 256) {
+            png_error(png, "a palette PNG needs 1 to 256 palette entries");
+        }
+        for (int i = 0; i < count; ++i) {
+            entries[i].red = layout->palette[i * 3];
+            entries[i].green = layout->palette[i * 3 + 1];
+            entries[i].blue = layout->palette[i * 3 + 2];
+        }
+        png_set_PLTE(png, info, entries, count);
+        if (layout->trns && layout->trnsCount > 0) {
+            png_set_tRNS(png, info, layout->trns, layout->trnsCount, NULL);
+        }
+    } else if (layout->trnsColor) {
+        png_color_16 color;
+        memset(&color, 0, sizeof(color));
+        if (layout->colorType == PNG_COLOR_TYPE_GRAY) {
+            color.gray = layout->trnsColor[0];
+        } else {
+            color.red = layout->trnsColor[0];
+            color.green = layout->trnsColor[1];
+            color.blue = layout->trnsColor[2];
+        }
+        png_set_tRNS(png, info, NULL, 0, &color);
+    }
     png_write_info(png, info);
-    png_set_bgr(png);
-    for (unsigned y = 0; y < height; ++y) {
-        png_write_row(png, (png_const_bytep)(pixels + (size_t)y * width * 4));
+    if (bgr) {
+        png_set_bgr(png);
+    }
+    for (unsigned y = 0; y < layout->height; ++y) {
+        png_write_row(png, (png_const_bytep)(samples + (size_t)y * layout->rowBytes));
     }
     png_write_end(png, NULL);
     png_destroy_write_struct(&png, &info);
     *out = sink->data;
     *outSize = sink->size;
     free(sink);
+    return 1;
+}
+
+int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
+                       unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+    CorvanePngLayout layout;
+    memset(&layout, 0, sizeof(layout));
+    layout.width = width;
+    layout.height = height;
+    layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    layout.bitDepth = 8;
+    layout.rowBytes = (size_t)width * 4;
+    return png_encode_rows(pixels, &layout, 1, out, outSize, message, messageSize);
+}
+
+int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLayout* layout,
+                               unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+    if (!layout) {
+        set_message(message, messageSize, "invalid image");
+        return 0;
+    }
+    return png_encode_rows(samples, layout, 0, out, outSize, message, messageSize);
+}
+
+int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
+                            CorvaneGrayImage* image) {
+    PngSource source = {data, size, 0};
+    PngErrorState state;
+    png_structp png = NULL;
+    png_infop info = NULL;
+    /* volatile: these change between setjmp and a possible longjmp */
+    unsigned char* volatile samples = NULL;
+    png_bytep* volatile rows = NULL;
+    memset(image, 0, sizeof(*image));
+    state.message = image->message;
+    state.messageSize = sizeof(image->message);
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        set_message(image->message, sizeof(image->message), "not a PNG file");
+        return 0;
+    }
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, png_on_error, png_on_warning);
+    info = png ? png_create_info_struct(png) : NULL;
+    if (!info) {
+        png_destroy_read_struct(&png, NULL, NULL);
+        set_message(image->message, sizeof(image->message), "out of memory");
+        return 0;
+    }
+    if (setjmp(state.jump)) {
+        free(samples);
+        free(rows);
+        png_destroy_read_struct(&png, &info, NULL);
+        image->samples = NULL;
+        return 0;
+    }
+    png_set_user_limits(png, CORVANE_IMAGE_MAX_SIDE, CORVANE_IMAGE_MAX_SIDE);
+    png_set_read_fn(png, &source, png_read_memory);
+    png_read_info(png, info);
+    {
+        png_uint_32 width = png_get_image_width(png, info);
+        png_uint_32 height = png_get_image_height(png, info);
+        int colorType = png_get_color_type(png, info);
+        int bitDepth = png_get_bit_depth(png, info);
+        image->width = width;
+        image->height = height;
+        image->colorType = colorType;
+        image->bitDepth = bitDepth;
+        if (width > maxWidth || height > maxHeight) {
+            png_error(png, "image larger than allowed");
+        }
+        if (colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) ||
+            png_get_valid(png, info, PNG_INFO_tRNS)) {
+            png_set_expand(png);
+        }
+        if (bitDepth == 16) {
+            png_set_strip_16(png);
+        }
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        image->channels = png_get_channels(png, info);
+        if (image->channels != 1 || png_get_rowbytes(png, info) != (size_t)width) {
+            png_error(png, "not a gray image");
+        }
+        samples = (unsigned char*)malloc((size_t)width * height);
+        rows = (png_bytep*)malloc(sizeof(png_bytep) * height);
+        if (!samples || !rows) {
+            png_error(png, "out of memory");
+        }
+        for (png_uint_32 y = 0; y < height; ++y) {
+            rows[y] = samples + (size_t)y * width;
+        }
+        png_read_image(png, rows);
+        png_read_end(png, NULL);
+    }
+    free(rows);
+    png_destroy_read_struct(&png, &info, NULL);
+    image->samples = samples;
     return 1;
 }
 
@@ -294,5 +421,49 @@ int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, Co
     image->width = cinfo.output_width;
     image->height = cinfo.output_height;
     image->pixels = pixels;
+    return 1;
+}
+
+int corvane_jpeg_encode(const unsigned char* pixels, unsigned width, unsigned height, int quality,
+                        unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+    struct jpeg_compress_struct cinfo;
+    JpegErrorState state;
+    /* jpeg_mem_dest owns the buffer until the end; freed on a jump back */
+    unsigned char* volatile buffer = NULL;
+    unsigned long bufferSize = 0;
+    *out = NULL;
+    *outSize = 0;
+    if (!pixels || width == 0 || height == 0 || width > CORVANE_IMAGE_MAX_SIDE || height > CORVANE_IMAGE_MAX_SIDE ||
+        quality < 1 || quality > 100) {
+        set_message(message, messageSize, "invalid image");
+        return 0;
+    }
+    cinfo.err = jpeg_std_error(&state.manager);
+    state.manager.error_exit = jpeg_on_error;
+    state.manager.output_message = jpeg_on_message;
+    state.message = message;
+    state.messageSize = messageSize;
+    if (setjmp(state.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        free(buffer);
+        return 0;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, (unsigned char**)&buffer, &bufferSize);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * width * 4);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    *out = buffer;
+    *outSize = bufferSize;
     return 1;
 }

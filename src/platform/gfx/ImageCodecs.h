@@ -28,6 +28,48 @@ int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, Co
 /* Writes an 8-bit RGBA PNG of B, G, R, A pixels into a malloc'ed buffer. */
 int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
                        unsigned char** out, size_t* outSize, char* message, size_t messageSize);
+
+/* A PNG of any colour type and bit depth from rows of samples laid out as in
+   the file (16-bit samples big-endian, bit depths below 8 packed), top row
+   first, rows of rowBytes bytes. A palette PNG takes paletteCount R, G, B
+   triples; trns (may be null) is the tRNS chunk's alpha per palette entry,
+   or one gray or R, G, B value of 16 bits each for the other types. */
+typedef struct CorvanePngLayout {
+    unsigned width;
+    unsigned height;
+    int colorType; /* the PNG colour type: 0 gray, 2 RGB, 3 palette, 4 gray-alpha, 6 RGBA */
+    int bitDepth;
+    size_t rowBytes;
+    const unsigned char* palette;
+    int paletteCount;
+    const unsigned char* trns;
+    int trnsCount;
+    const unsigned short* trnsColor; /* gray: 1 value, RGB: 3 values */
+} CorvanePngLayout;
+int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLayout* layout,
+                               unsigned char** out, size_t* outSize, char* message, size_t messageSize);
+
+/* One 8-bit sample per pixel, after the expansions a mask reader makes:
+   palette, gray below 8 bits and tRNS expanded, 16 bits stripped. colorType
+   and bitDepth are the file's, channels the decoded samples per pixel. The
+   header is checked against maxWidth x maxHeight before any sample is decoded.
+   Only an image that decodes to one channel is read: samples then holds
+   width x height bytes, top row first. */
+typedef struct CorvaneGrayImage {
+    unsigned width;
+    unsigned height;
+    int colorType;
+    int bitDepth;
+    int channels;
+    unsigned char* samples;
+    char message[160];
+} CorvaneGrayImage;
+int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
+                            CorvaneGrayImage* image);
+
+/* A baseline JPEG of B, G, R, A pixels (alpha dropped), quality 1 to 100. */
+int corvane_jpeg_encode(const unsigned char* pixels, unsigned width, unsigned height, int quality,
+                        unsigned char** out, size_t* outSize, char* message, size_t messageSize);
 void corvane_image_free(void* memory);
 
 #ifdef __cplusplus

@@ -6,9 +6,17 @@
 
 using namespace Platform::Gfx;
 
-// The input is an image file: its header read, then decoded as a texture
-// loader decodes it, and the pixels placed into a power-of-two area.
+// The input is an image file: read as a mask, its header read, then decoded
+// as a texture loader decodes it, and the pixels placed into a power-of-two area.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // As a mask or an alpha image: one sample per pixel, checked against a
+    // texture's level 0 before decoding.
+    GrayImage gray;
+    if (Succeeded(ImageCodec::DecodeGrayPng(data, size, 1024, 1024, gray)) &&
+        (gray.channels != 1 || gray.width > 1024 || gray.height > 1024 ||
+         gray.samples.size() != static_cast<std::size_t>(gray.width) * gray.height)) {
+        __builtin_trap();
+    }
     ImageInfo info;
     Result infoResult = ImageCodec::GetInfo(data, size, info);
     DecodedImage image;
