@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/util/String.h"
+#include "platform/gfx/Texture.h"
+#include "render/StreamResourceLoader.h"
+
+namespace Direct3D9 {
+
+// Builds a texture resource from a JPEG, PNG or DDS file: a power-of-two
+// A8R8G8B8 texture with the image in its top-left corner and transparent
+// black around it. A gray PNG of the same name beside the file (loose or in
+// an archive) gives the texture its alpha. Image data that cannot be decoded
+// ends the process, naming the file; a cube or volume image fails the load.
+class D3D9StreamTextureLoader : public Resources::StreamResourceLoader {
+    CORVANE_DECLARE_CLASS(Direct3D9::D3D9StreamTextureLoader);
+
+public:
+    D3D9StreamTextureLoader();
+
+    bool SetupResourceFromStream(const Ptr<IO::Stream>& stream) override;
+
+    // The file name with ".png" for its extension, assigns resolved.
+    static Util::String GetAlphaFileName(const Util::String& fileName);
+    // Writes the mask's samples into the alpha bytes of level 0. The mask is
+    // applied only when it decodes to one sample per pixel and fits level 0,
+    // which is checked before its samples are decoded. False when not applied.
+    static bool LoadAlphaFromPng(Platform::Gfx::Texture* texture, const Util::String& alphaFileName);
+
+protected:
+    ~D3D9StreamTextureLoader() override;
+
+    // origin names the loader class in its messages.
+    bool SetupTextureFromStream(const Ptr<IO::Stream>& stream, const Util::String& fileName, const char* origin);
+};
+
+} // namespace Direct3D9
+
+CORVANE_REGISTER_CLASS(Direct3D9::D3D9StreamTextureLoader);
