@@ -98,7 +98,9 @@ protected:
     // Loads again, as an owner does once a frame, until the state is no longer Pending.
     static Resources::Resource::State LoadUntilDone(const Ptr<Resources::Resource>& resource) {
         Resources::Resource::State state = resource->Load();
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return (state = resource->Load()) != Resources::Resource::Pending; }));
+        if (state == Resources::Resource::Pending) {
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return (state = resource->Load()) != Resources::Resource::Pending; }));
+        }
         return state;
     }
 

@@ -67,7 +67,8 @@ typedef struct CorvaneGrayImage {
 int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
                             CorvaneGrayImage* image);
 
-/* A baseline JPEG of B, G, R, A pixels (alpha dropped), quality 1 to 100. */
+/* A baseline JPEG of B, G, R, A pixels (alpha dropped), quality 1 to 100;
+   from 90 up the colour is kept at full resolution. */
 int corvane_jpeg_encode(const unsigned char* pixels, unsigned width, unsigned height, int quality,
                         unsigned char** out, size_t* outSize, char* message, size_t messageSize);
 void corvane_image_free(void* memory);
