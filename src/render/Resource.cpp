@@ -14,30 +14,31 @@ Resource::Resource() = default;
 // to its loader is kept alive by it and never gets here.
 Resource::~Resource() = default;
 
-void Resource::SetLoader(const Ptr<ResourceLoader>& loader) {
-    if (_loader.IsValid()) {
-        Ptr<ResourceLoader> old = _loader;
+namespace {
+
+// Loaders and savers attach and detach alike: the old one is told first.
+template <class ATTACHED>
+void ResourceReplaceAttached(Ptr<ATTACHED>& slot, const Ptr<ATTACHED>& next, Resource* resource) {
+    if (slot.IsValid()) {
+        Ptr<ATTACHED> old = slot;
         old->OnRemoveFromResource();
-        _loader = nullptr;
+        slot = nullptr;
     }
-    if (!loader.IsValid()) {
+    if (!next.IsValid()) {
         return;
     }
-    _loader = loader;
-    _loader->OnAttachToResource(Ptr<Resource>(this));
+    slot = next;
+    slot->OnAttachToResource(Ptr<Resource>(resource));
+}
+
+} // namespace
+
+void Resource::SetLoader(const Ptr<ResourceLoader>& loader) {
+    ResourceReplaceAttached(_loader, loader, this);
 }
 
 void Resource::SetSaver(const Ptr<ResourceSaver>& saver) {
-    if (_saver.IsValid()) {
-        Ptr<ResourceSaver> old = _saver;
-        old->OnRemoveFromResource();
-        _saver = nullptr;
-    }
-    if (!saver.IsValid()) {
-        return;
-    }
-    _saver = saver;
-    _saver->OnAttachToResource(Ptr<Resource>(this));
+    ResourceReplaceAttached(_saver, saver, this);
 }
 
 Resource::State Resource::Load() {

@@ -53,6 +53,28 @@ static void png_read_memory(png_structp png, png_bytep out, png_size_t count) {
     source->position += count;
 }
 
+/* Checks the signature and makes the read structures, which report errors
+   through state; 0 with the reason in message when it cannot. */
+static int png_open_read(const unsigned char* data, size_t size, PngErrorState* state, char* message,
+                         size_t messageSize, png_structp* png, png_infop* info) {
+    state->message = message;
+    state->messageSize = messageSize;
+    *png = NULL;
+    *info = NULL;
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        set_message(message, messageSize, "not a PNG file");
+        return 0;
+    }
+    *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, png_on_error, png_on_warning);
+    *info = *png ? png_create_info_struct(*png) : NULL;
+    if (!*info) {
+        png_destroy_read_struct(png, NULL, NULL);
+        set_message(message, messageSize, "out of memory");
+        return 0;
+    }
+    return 1;
+}
+
 int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
     PngSource source = {data, size, 0};
     PngErrorState state;
@@ -62,21 +84,7 @@ int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, Cor
     unsigned char* volatile pixels = NULL;
     png_bytep* volatile rows = NULL;
     memset(image, 0, sizeof(*image));
-    state.message = image->message;
-    state.messageSize = sizeof(image->message);
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        set_message(image->message, sizeof(image->message), "not a PNG file");
-        return 0;
-    }
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, png_on_error, png_on_warning);
-    if (!png) {
-        set_message(image->message, sizeof(image->message), "out of memory");
-        return 0;
-    }
-    info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, NULL, NULL);
-        set_message(image->message, sizeof(image->message), "out of memory");
+    if (!png_open_read(data, size, &state, image->message, sizeof(image->message), &png, &info)) {
         return 0;
     }
     if (setjmp(state.jump)) {
@@ -281,17 +289,7 @@ int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned max
     unsigned char* volatile samples = NULL;
     png_bytep* volatile rows = NULL;
     memset(image, 0, sizeof(*image));
-    state.message = image->message;
-    state.messageSize = sizeof(image->message);
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        set_message(image->message, sizeof(image->message), "not a PNG file");
-        return 0;
-    }
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, png_on_error, png_on_warning);
-    info = png ? png_create_info_struct(png) : NULL;
-    if (!info) {
-        png_destroy_read_struct(&png, NULL, NULL);
-        set_message(image->message, sizeof(image->message), "out of memory");
+    if (!png_open_read(data, size, &state, image->message, sizeof(image->message), &png, &info)) {
         return 0;
     }
     if (setjmp(state.jump)) {
