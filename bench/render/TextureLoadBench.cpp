@@ -18,6 +18,7 @@
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/Ref.h"
+#include "platform/SystemFolders.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "io/ReadStream.h"
 #include "render/ManagedResource.h"
@@ -50,8 +51,10 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The engine's side: servers, IO thread and devices on the fake, and the files.
+// The engine's side: servers, IO thread and devices on the fake, and the files
+// in a temporary folder that is "root:".
 struct TextureBenchWorld {
+    bool home = setenv(Platform::SystemFolders::kHomeOverride, Folder().c_str(), 1) == 0;
     Gfx::FakeBackend backend;
     Gfx::ScopedBackend scope{backend};
     Ptr<Core::CoreServer> core = Core::CoreServer::Create();
@@ -87,7 +90,7 @@ struct TextureBenchWorld {
         display->Close();
         ioInterface->Close();
     }
-    std::string Uri() const { return "file://" + jpeg; }
+    std::string Uri() const { return "root:big.jpg"; }
 };
 
 TextureBenchWorld& World() {
@@ -101,11 +104,13 @@ void BM_StreamTextureLoaderSync(benchmark::State& state) {
         Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
         texture->SetResourceId(world.Uri().c_str());
         texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
-        if (texture->Load() != Resources::Resource::Loaded) {
-            state.SkipWithError("not loaded");
-        }
+        bool loaded = texture->Load() == Resources::Resource::Loaded;
         texture->Unload();
         texture->SetLoader(nullptr);
+        if (!loaded) {
+            state.SkipWithError("not loaded");
+            break;
+        }
     }
 }
 BENCHMARK(BM_StreamTextureLoaderSync)->Unit(benchmark::kMillisecond);
@@ -156,10 +161,12 @@ void BM_AsyncSetUpInsidePrepare(benchmark::State& state) {
         state.ResumeTiming();
         manager->Prepare();
         state.PauseTiming();
-        if (handle->GetState() != Resources::Resource::Loaded) {
-            state.SkipWithError("not loaded");
-        }
+        bool loaded = handle->GetState() == Resources::Resource::Loaded;
         manager->DiscardManagedResource(handle);
+        if (!loaded) {
+            state.SkipWithError("not loaded");
+            break;
+        }
         state.ResumeTiming();
     }
     manager->Close();
