@@ -12,6 +12,8 @@
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/WindowSystem.h"
 #include "render/RenderDevice.h"
+#include "render/ShaderServer.h"
+#include "render/TextRenderer.h"
 
 namespace Graphics {
 
@@ -43,7 +45,9 @@ void GraphicsHandler::Open() {
     _frameSyncTimer->StartTime();
     _renderDevice = CoreGraphics::RenderDevice::Create();
     _displayDevice = CoreGraphics::DisplayDevice::Create();
+    _shaderServer = CoreGraphics::ShaderServer::Create();
     GraphicsHandlerRun(UIRenderer().createServers);
+    _textRenderer = CoreGraphics::TextRenderer::Create();
     GraphicsHandlerRun(UIRenderer().createRenderer);
 }
 
@@ -52,8 +56,10 @@ void GraphicsHandler::Close() {
         CloseDevices();
     }
     GraphicsHandlerRun(UIRenderer().releaseServers);
+    _shaderServer = nullptr;
     _displayDevice = nullptr;
     _renderDevice = nullptr;
+    _textRenderer = nullptr;
     _frameSyncTimer->StopTime();
     _frameSyncTimer = nullptr;
     InterfaceHandlerBase::Close();
@@ -66,6 +72,8 @@ void GraphicsHandler::OpenDevices() {
     if (!_renderDevice->Open()) {
         Core::Error("GraphicsHandler: failed to open render device!");
     }
+    _shaderServer->Open();
+    _textRenderer->Open();
     GraphicsHandlerRun(UIRenderer().openServers);
     _devicesOpen = true;
 }
@@ -73,7 +81,9 @@ void GraphicsHandler::OpenDevices() {
 void GraphicsHandler::CloseDevices() {
     _devicesOpen = false;
     GraphicsHandlerRun(UIRenderer().closeRenderer);
+    _textRenderer->Close();
     GraphicsHandlerRun(UIRenderer().closeFontServer);
+    _shaderServer->Close();
     _renderDevice->Close();
     _displayDevice->Close();
 }
@@ -117,6 +127,7 @@ void GraphicsHandler::DoWork() {
     if (UIRenderer().renderFrame) {
         UIRenderer().renderFrame(_frameSyncTimer->GetTime());
     }
+    _textRenderer->DrawTextElements();
     _renderDevice->EndFrame();
     _renderDevice->Present();
 }

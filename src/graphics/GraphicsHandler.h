@@ -6,7 +6,9 @@
 namespace CoreGraphics {
 class DisplayDevice;
 class RenderDevice;
-}
+class ShaderServer;
+class TextRenderer;
+} // namespace CoreGraphics
 
 namespace Graphics {
 
@@ -30,6 +32,8 @@ public:
     bool AreDevicesOpen() const { return _devicesOpen; }
     const Ptr<CoreGraphics::DisplayDevice>& GetDisplayDevice() const { return _displayDevice; }
     const Ptr<CoreGraphics::RenderDevice>& GetRenderDevice() const { return _renderDevice; }
+    const Ptr<CoreGraphics::ShaderServer>& GetShaderServer() const { return _shaderServer; }
+    const Ptr<CoreGraphics::TextRenderer>& GetTextRenderer() const { return _textRenderer; }
     const Ptr<FrameSync::FrameSyncTimer>& GetFrameSyncTimer() const { return _frameSyncTimer; }
 
 protected:
@@ -44,6 +48,8 @@ private:
     Ptr<FrameSync::FrameSyncTimer> _frameSyncTimer;
     Ptr<CoreGraphics::RenderDevice> _renderDevice;
     Ptr<CoreGraphics::DisplayDevice> _displayDevice;
+    Ptr<CoreGraphics::ShaderServer> _shaderServer;
+    Ptr<CoreGraphics::TextRenderer> _textRenderer;
 };
 
 } // namespace Graphics

@@ -4,6 +4,7 @@
 #include "graphics/UIRendererSeams.h"
 #include "graphics/display/D3D9DisplayDevice.h"
 #include "platform/gfx/Backend.h"
+#include "render/D3D9TextRenderer.h"
 #include "render/D3D9Types.h"
 #include "render/PrimitiveTopology.h"
 
@@ -187,7 +188,7 @@ void D3D9RenderDevice::SetStreamSource(int index, const Ptr<CoreGraphics::Vertex
         Gfx::VertexBuffer* buffer = nullptr;
         if (vertexBuffer) {
             buffer = vertexBuffer->GetD3D9VertexBuffer();
-            stride = vertexBuffer->GetVertexLayout() ? vertexBuffer->GetVertexLayout()->GetVertexByteSize() : 0;
+            stride = vertexBuffer->GetVertexLayout() ? static_cast<uint32_t>(vertexBuffer->GetVertexLayout()->GetVertexByteSize()) : 0;
         }
         _device->SetStreamSource(static_cast<uint32_t>(index), buffer, firstVertex * stride, stride);
     }
@@ -260,6 +261,10 @@ void D3D9RenderDevice::HandleLostDevice() {
     if (Graphics::UIRenderer().onLostDevice) {
         Graphics::UIRenderer().onLostDevice();
     }
+    D3D9TextRenderer* textRenderer = D3D9TextRenderer::Instance();
+    if (textRenderer && textRenderer->IsOpen()) {
+        textRenderer->Close();
+    }
     SetupBufferFormats();
     _frameQueries[0].Reset();
     for (uint32_t i = 1; i <= 3; ++i) {
@@ -277,6 +282,11 @@ void D3D9RenderDevice::HandleLostDevice() {
 void D3D9RenderDevice::ResetDevice() {
     D3D9RenderDeviceDisplay().RestoreFullscreenWindow();
     SetupBufferFormats();
+    // Only a closed one: opening twice would make a second font and sprite.
+    D3D9TextRenderer* textRenderer = D3D9TextRenderer::Instance();
+    if (textRenderer && !textRenderer->IsOpen()) {
+        textRenderer->Open();
+    }
     Gfx::Result result = _device->Reset(_presentParams);
     if (Gfx::Failed(result)) {
         Core::Error("Failed to reset Direct3D device object: %s!\n", Gfx::ResultName(result));

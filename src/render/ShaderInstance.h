@@ -1,26 +1,20 @@
 #pragma once
 
-#include "foundation/core/RefCounted.h"
-
-#include <cstdint>
+#include "render/D3D9ShaderInstance.h"
 
 namespace CoreGraphics {
 
-// A shader with its own variable values, applied around a render pass. Until
-// effects are loaded it applies nothing.
-class ShaderInstance : public Core::RefCounted {
-public:
-    ShaderInstance() = default;
+// The shader instance the rest of the system uses.
+class ShaderInstance : public Direct3D9::D3D9ShaderInstance {
+    CORVANE_DECLARE_CLASS(CoreGraphics::ShaderInstance);
 
-    // The number of passes of the effect's technique.
-    virtual uint32_t Begin() { return 1; }
-    virtual void BeginPass(uint32_t pass) {}
-    virtual void Commit() {}
-    virtual void EndPass() {}
-    virtual void End() {}
+public:
+    ShaderInstance();
 
 protected:
-    ~ShaderInstance() override = default;
+    ~ShaderInstance() override;
 };
 
 } // namespace CoreGraphics
+
+CORVANE_REGISTER_CLASS(CoreGraphics::ShaderInstance);

@@ -1,30 +1,20 @@
 #pragma once
 
-#include "foundation/core/RefCounted.h"
-#include "platform/gfx/Ref.h"
-#include "platform/gfx/VertexDeclaration.h"
-
-#include <cstdint>
+#include "render/D3D9VertexLayout.h"
 
 namespace CoreGraphics {
 
-// A vertex layout as the render device binds it: the device's declaration and
-// the size of one vertex. Built from vertex components elsewhere.
-class VertexLayout : public Core::RefCounted {
-public:
-    VertexLayout() = default;
+// The vertex layout the rest of the system uses.
+class VertexLayout : public Win360::D3D9VertexLayout {
+    CORVANE_DECLARE_CLASS(CoreGraphics::VertexLayout);
 
-    void SetVertexByteSize(uint32_t sizeBytes) { _vertexByteSize = sizeBytes; }
-    uint32_t GetVertexByteSize() const { return _vertexByteSize; }
-    void SetD3D9VertexDeclaration(Platform::Gfx::VertexDeclaration* declaration) { _declaration = declaration; }
-    Platform::Gfx::VertexDeclaration* GetD3D9VertexDeclaration() const { return _declaration.Get(); }
+public:
+    VertexLayout();
 
 protected:
-    ~VertexLayout() override = default;
-
-private:
-    uint32_t _vertexByteSize = 0;
-    Platform::Gfx::Ref<Platform::Gfx::VertexDeclaration> _declaration;
+    ~VertexLayout() override;
 };
 
 } // namespace CoreGraphics
+
+CORVANE_REGISTER_CLASS(CoreGraphics::VertexLayout);

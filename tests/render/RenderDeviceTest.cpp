@@ -73,9 +73,12 @@ TEST_F(RenderDeviceTest, ClearTruncatesEachChannel) {
 }
 
 TEST_F(RenderDeviceTest, StreamsAndLayoutsAreSetOnlyWhenTheyChange) {
-    Ptr<CoreGraphics::VertexLayout> layout = new CoreGraphics::VertexLayout();
-    layout->SetVertexByteSize(36);
-    Ptr<CoreGraphics::VertexBuffer> buffer = new CoreGraphics::VertexBuffer();
+    using CoreGraphics::VertexComponent;
+    Ptr<CoreGraphics::VertexLayout> layout = CoreGraphics::VertexLayout::Create();
+    layout->Setup({VertexComponent(VertexComponent::Position, 0, VertexComponent::Float3),
+                   VertexComponent(VertexComponent::Color, 0, VertexComponent::Float4),
+                   VertexComponent(VertexComponent::TexCoord, 0, VertexComponent::Float2)});
+    Ptr<CoreGraphics::VertexBuffer> buffer = CoreGraphics::VertexBuffer::Create();
     buffer->SetVertexLayout(layout);
     ASSERT_TRUE(_renderDevice->BeginFrame());
     _renderDevice->SetStreamSource(0, buffer, 4);
