@@ -13,6 +13,7 @@
 #include "platform/gfx/fake/FakeBackend.h"
 #include "render/RenderDevice.h"
 #include "support/ReportRecorder.h"
+#include "support/ShaderData.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ protected:
     CoreUI::UIRendererServers& Servers() { return CoreUI::UIRendererServers::Instance(); }
 
     TestSupport::ReportRecorder _reports;
+    TestSupport::ShaderDataScope _shaderData;
     Ptr<Graphics::GraphicsInterface> _graphics;
     Ptr<Graphics::Display> _display;
 };

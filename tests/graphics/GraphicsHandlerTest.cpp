@@ -16,6 +16,7 @@
 #include "render/RenderDevice.h"
 #include "support/ClassRegistration.h"
 #include "support/ReportRecorder.h"
+#include "support/ShaderData.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
     CoreGraphics::DisplayDevice& Device() { return *_graphics->GetHandler()->GetDisplayDevice(); }
 
     TestSupport::ReportRecorder _reports;
+    TestSupport::ShaderDataScope _shaderData;
     std::unique_ptr<Gfx::FakeBackend> _backend;
     std::unique_ptr<Gfx::ScopedBackend> _scope;
     Ptr<Graphics::GraphicsInterface> _graphics;
