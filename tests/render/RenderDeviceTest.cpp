@@ -1,5 +1,7 @@
 #include "render/RenderDevice.h"
 
+#include "FakeDeviceTest.h"
+
 #include "graphics/display/DisplayDevice.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "platform/gfx/fake/FakeDevice.h"
@@ -19,35 +21,7 @@ using Direct3D9::D3D9Util;
 using CoreGraphics::PrimitiveTopology;
 
 // A windowed display and an open render device on the fake.
-class RenderDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Gfx::DisplayFacts facts;
-        facts.desktop = {1920, 1080, 60, Gfx::Format::X8R8G8B8};
-        facts.modes = {{1024, 768, 60, Gfx::Format::X8R8G8B8}};
-        facts.monitors = {{0, 0, 1920, 1080}};
-        _backend = std::make_unique<Gfx::FakeBackend>(facts);
-        _scope = std::make_unique<Gfx::ScopedBackend>(*_backend);
-        _renderDevice = CoreGraphics::RenderDevice::Create();
-        _display = CoreGraphics::DisplayDevice::Create();
-        ASSERT_TRUE(_display->Open());
-        ASSERT_TRUE(_renderDevice->Open());
-        _backend->GetLog().Clear();
-    }
-    void TearDown() override {
-        _renderDevice->Close();
-        _display->Close();
-        _display = nullptr;
-        _renderDevice = nullptr;
-    }
-    Gfx::CallLog& Log() { return _backend->GetLog(); }
-
-    TestSupport::ReportRecorder _reports;
-    std::unique_ptr<Gfx::FakeBackend> _backend;
-    std::unique_ptr<Gfx::ScopedBackend> _scope;
-    Ptr<CoreGraphics::RenderDevice> _renderDevice;
-    Ptr<CoreGraphics::DisplayDevice> _display;
-};
+class RenderDeviceTest : public RenderTest::FakeDeviceTest {};
 
 TEST_F(RenderDeviceTest, ClearTruncatesEachChannel) {
     Ptr<CoreGraphics::RenderTarget> target = _renderDevice->GetDefaultRenderTarget();
