@@ -1,8 +1,56 @@
+#include "app/CorvaneGameApplication.h"
+#include "app/PlaythroughRunner.h"
+#include "foundation/core/Debug.h"
+#include "foundation/core/SysFunc.h"
+#include "platform/NamedLock.h"
+#include "platform/Program.h"
+
 #include <cstdio>
 
-// The game's entry point. The engine base is being built bottom-up; until the
-// application layer exists the program only reports what it is.
+namespace {
+
+// The lock's name does not follow -appname: it guards the installation.
+const char* const kSingleInstanceName = "Corvane_Brisklow";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    std::printf("Corvane 1.00: engine base only, the game itself is not built yet.\n");
-    return 0;
+    Util::CommandLineArgs args(App::GameApplication::JoinCommandLine(argc, argv));
+
+    App::PlaythroughRunner runner;
+    Util::String error;
+    // The graphics unit does not exist yet, so no run has a window.
+    if (!runner.Configure(args, false, error)) {
+        std::fprintf(stderr, "corvane: %s\n", error.AsCharPtr());
+        Core::SysFunc::Exit(App::PlaythroughRunner::kExitBadInput);
+    }
+    if (args.HasArg("-headless")) {
+        Platform::Program::SetEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
+        Platform::Program::SetEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
+    }
+
+    CorvaneGameApplication app;
+    app.SetCompanyName("Quellant");
+    app.SetAppName("Corvane");
+    app.SetAppTitle("Corvane");
+    app.SetCmdLineArgs(args);
+
+    // Held for the life of the process; the process's end lets it go.
+    static Platform::NamedLock instanceLock(kSingleInstanceName);
+    const bool otherInstance = instanceLock.IsHeldElsewhere();
+    if (otherInstance) {
+        Core::Confirm("The game already running!");
+    } else {
+        // A lock that cannot be made (no writable folder) does not stop the game.
+        instanceLock.Acquire();
+    }
+    if (!otherInstance) {
+        runner.Attach(&app);
+        if (app.Open()) {
+            app.Run();
+            app.Close();
+        }
+        runner.Detach();
+    }
+    app.Exit();
 }

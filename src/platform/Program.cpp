@@ -34,6 +34,10 @@ bool Program::IsSwitchOn(const char* variable) {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+void Program::SetEnvironmentDefault(const char* variable, const char* value) {
+    setenv(variable, value, 0);
+}
+
 void Program::SleepMilliseconds(unsigned milliseconds) {
     if (milliseconds == 0) {
         sched_yield();

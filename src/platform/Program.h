@@ -19,6 +19,10 @@ public:
     // True when the environment variable is set to "1".
     static bool IsSwitchOn(const char* variable);
 
+    // Sets the environment variable for this process and its children unless
+    // it is set already (a user's own choice wins).
+    static void SetEnvironmentDefault(const char* variable, const char* value);
+
     // Sleeps for the milliseconds; 0 gives up the rest of the time slice.
     static void SleepMilliseconds(unsigned milliseconds);
 

@@ -1,0 +1,217 @@
+#include "app/GameApplication.h"
+
+#include "app/StateHandler.h"
+#include "foundation/console/Console.h"
+#include "foundation/core/CoreServer.h"
+#include "foundation/core/Debug.h"
+#include "foundation/core/SysFunc.h"
+#include "game/GameServer.h"
+#include "io/GameContentServer.h"
+#include "io/IoInterface.h"
+#include "io/IoServer.h"
+#include "io/LogFileConsoleHandler.h"
+#include "ui/UIFeatureUnit.h"
+
+namespace App {
+
+namespace {
+const char* const kGameApplicationExitState = "Exit";
+}
+
+GameApplication::GameApplication()
+    : _companyName("Quellant"), _appName("Corvane"), _appTitle("Corvane"), _appVersion("1.00") {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+GameApplication::~GameApplication() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+Util::String GameApplication::JoinCommandLine(int argc, const char* const* argv) {
+    Util::String line;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1) {
+            line.Append(" ");
+        }
+        const Util::String arg(argv[i]);
+        const bool quote = arg.FindStringIndex(" ", 0) >= 0 || arg.FindStringIndex("\t", 0) >= 0;
+        if (quote) {
+            line.Append("\"");
+        }
+        line.Append(arg);
+        if (quote) {
+            line.Append("\"");
+        }
+    }
+    return line;
+}
+
+bool GameApplication::Open() {
+    _isOpen = true;
+    if (_args.HasArg("-appname")) {
+        _appName = _args.GetString("-appname", _appName);
+    }
+
+    _coreServer = Core::CoreServer::Create();
+    _coreServer->SetCompanyName(_companyName);
+    _coreServer->SetAppName(_appName);
+    _coreServer->Open();
+    for (const Ptr<IO::ConsoleHandler>& handler : _consoleHandlers) {
+        IO::Console::Instance()->AttachHandler(handler);
+    }
+
+    _gameContentServer = IO::GameContentServer::Create();
+    _gameContentServer->SetAppName(_appName);
+    _gameContentServer->SetAppTitle(_appTitle);
+    _gameContentServer->SetAppVersion(_appVersion);
+    _gameContentServer->Open();
+
+    _ioServer = IO::IoServer::Create();
+    _ioServer->MountStandardArchives();
+
+    _ioInterface = IO::IoInterface::Create();
+    _ioInterface->Open();
+
+    // At the front of the handlers: every line reaches the log before the
+    // terminal handler, which ends the process on an error.
+    IO::Console::Instance()->AttachHandler(IO::LogFileConsoleHandler::Create());
+
+    _gameServer = Game::GameServer::Create();
+    _gameServer->Open();
+    Core::Printf("GameApplication::Open(): %s %s\n", _appName.AsCharPtr(), _appVersion.AsCharPtr());
+
+    SetupGameFeatures();
+    _currentState = Util::String();
+    _nextState = Util::String();
+    SetupStateHandlers();
+    return true;
+}
+
+void GameApplication::Run() {
+    while (_currentState != kGameApplicationExitState) {
+        _coreServer->Trigger();
+        _gameServer->OnFrame();
+        if (_frameCallback) {
+            _frameCallback();
+        }
+
+        const Util::String state = _currentState;
+        if (state == kGameApplicationExitState) {
+            return;
+        }
+        Util::String wanted;
+        if (!state.IsEmpty()) {
+            Ptr<StateHandler> handler = FindStateHandler(state);
+            if (handler.IsValid()) {
+                wanted = handler->OnFrame();
+            } else if (_stateWithoutHandler != state) {
+                _stateWithoutHandler = state;
+                Core::Warning("GameApplication::Run(): no handler for the state '%s'\n", state.AsCharPtr());
+            }
+        }
+        if (!_pendingState.IsEmpty()) {
+            RequestState(_pendingState);
+        } else if (!wanted.IsEmpty() && wanted != state) {
+            RequestState(wanted);
+        }
+    }
+}
+
+void GameApplication::Close() {
+    _args.Clear();
+    CleanupGameFeatures();
+    CleanupStateHandlers();
+
+    _gameServer->Close();
+    _gameServer = nullptr;
+    _ioInterface->Close();
+    _ioInterface = nullptr;
+    // Not closed: released with its last reference.
+    _ioServer = nullptr;
+    _coreServer->Close();
+    _coreServer = nullptr;
+    _gameContentServer->Close();
+    _gameContentServer = nullptr;
+    _isOpen = false;
+}
+
+void GameApplication::Exit() {
+    const int exitCode = _exitCode;
+    _companyName = Util::String();
+    _appName = Util::String();
+    _appTitle = Util::String();
+    _appVersion = Util::String();
+    _pendingState = Util::String();
+    _currentState = Util::String();
+    _nextState = Util::String();
+    _stateWithoutHandler = Util::String();
+    _stateHandlers.Clear();
+    _args.Clear();
+    _frameCallback = nullptr;
+    _consoleHandlers.Clear();
+    Core::SysFunc::Exit(exitCode);
+}
+
+void GameApplication::AddStateHandler(const Ptr<StateHandler>& handler) {
+    _stateHandlers.Add(handler->GetName(), handler);
+    handler->OnAttachToApplication();
+}
+
+Ptr<StateHandler> GameApplication::FindStateHandler(const Util::String& name) const {
+    const int index = _stateHandlers.FindIndex(name);
+    return index < 0 ? Ptr<StateHandler>() : _stateHandlers.ValueAtIndex(index);
+}
+
+void GameApplication::RequestState(const Util::String& name) {
+    _nextState = name;
+    SetState();
+}
+
+Ptr<StateHandler> GameApplication::GetCurrentStateHandler() const {
+    return FindStateHandler(_currentState);
+}
+
+void GameApplication::SetState() {
+    if (!_currentState.IsEmpty()) {
+        Ptr<StateHandler> current = FindStateHandler(_currentState);
+        if (current.IsValid()) {
+            current->OnStateLeave(_nextState);
+        }
+    }
+    const Util::String previous = _currentState;
+    _currentState = _nextState;
+    if (!_currentState.IsEmpty() && _currentState != kGameApplicationExitState) {
+        Ptr<StateHandler> next = FindStateHandler(_currentState);
+        if (next.IsValid()) {
+            next->OnStateEnter(previous);
+        }
+    }
+    _pendingState = Util::String();
+}
+
+void GameApplication::CleanupStateHandlers() {
+    _pendingState = Util::String();
+    _currentState = Util::String();
+    _nextState = Util::String();
+    for (int i = 0; i < _stateHandlers.Size(); i++) {
+        _stateHandlers.ValueAtIndex(i)->OnRemoveFromApplication();
+    }
+    _stateHandlers.Clear();
+}
+
+void GameApplication::SetupGameFeatures() {
+    // Fixed order: graphics, 2D graphics, base game, 2D input, script, UI,
+    // 2D game. Each unit joins at its place as it is built.
+    _uiFeatureUnit = UIFeatureUnit::Create();
+    _gameServer->AttachGameFeature(_uiFeatureUnit.Cast<FeatureUnit>());
+}
+
+void GameApplication::CleanupGameFeatures() {
+    // Fixed order: script, 2D input, 2D game, base game, 2D graphics, UI, graphics.
+    if (_uiFeatureUnit.IsValid()) {
+        _gameServer->RemoveGameFeature(_uiFeatureUnit.Cast<FeatureUnit>());
+        _uiFeatureUnit = nullptr;
+    }
+}
+
+} // namespace App

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/util/CommandLineArgs.h"
+#include "foundation/util/String.h"
+
+#include <string>
+#include <vector>
+
+namespace App {
+
+class GameApplication;
+
+// Runs the program without a player: "-frames N" ends the run after N frames,
+// "-playthrough FILE" runs a script once per frame (commands in
+// data/playthrough/README.md), and either makes the frame clock step exactly
+// 1/60 s per frame, so game time is the same on every machine. A failed
+// expectation ends the run with exit code 1; a bad option or script is
+// reported before the game opens, for exit code 2.
+class PlaythroughRunner {
+public:
+    static constexpr int kExitFailed = 1;
+    static constexpr int kExitBadInput = 2;
+    static constexpr int kMaxFrames = 20000;
+    // A run without a window (and without a script or frame count) stops here.
+    static constexpr int kDefaultFrames = 60;
+
+    PlaythroughRunner();
+    ~PlaythroughRunner();
+    PlaythroughRunner(const PlaythroughRunner&) = delete;
+    PlaythroughRunner& operator=(const PlaythroughRunner&) = delete;
+
+    // Reads the options and the script. False, with the reason in error, for a
+    // bad option or script.
+    bool Configure(const Util::CommandLineArgs& args, bool hasWindow, Util::String& error);
+    // Parses a script's text; the name is used in messages.
+    bool LoadScript(const std::string& name, const std::string& text, Util::String& error);
+    bool IsActive() const { return _isActive; }
+
+    // From before the application opens until after it closed: the runner
+    // drives the frames, records the console and owns the frame clock.
+    void Attach(GameApplication* app);
+    void Detach();
+    // One frame's work; the application calls it after the game server's passes.
+    void OnFrame();
+    int GetFrameCount() const { return _frame; }
+
+private:
+    struct Command {
+        enum class Kind { Wait, ExpectConsole };
+        Kind kind;
+        int line;
+        int frames;
+        std::string text;
+    };
+    class ConsoleRecorder;
+
+    // Reports the failure, sets exit code 1 and ends the run.
+    void Fail(const std::string& message);
+    void Finish();
+
+    bool _isActive = false;
+    int _frameLimit = 0;
+    bool _isDefaultLimit = false;
+    std::string _scriptName;
+    std::vector<Command> _commands;
+    size_t _next = 0;
+    int _resumeFrame = 0;
+    int _frame = 0;
+    bool _finished = false;
+    GameApplication* _app = nullptr;
+    Ptr<ConsoleRecorder> _recorder;
+};
+
+} // namespace App

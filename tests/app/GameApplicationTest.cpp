@@ -1,0 +1,165 @@
+#include "app/GameApplication.h"
+
+#include <gtest/gtest.h>
+
+#include "app/StateHandler.h"
+#include "foundation/core/CoreServer.h"
+#include "game/GameServer.h"
+#include "io/GameContentServer.h"
+#include "io/IoInterface.h"
+#include "support/ClassRegistration.h"
+#include "ui/UIFeatureUnit.h"
+#include "ui/UIManager.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Logs its hooks; OnFrame answers what the test sets.
+class RecordingHandler : public App::StateHandler {
+public:
+    RecordingHandler(Log* log, const char* name) : _log(log) { SetName(name); }
+
+    void OnAttachToApplication() override { Note("attach"); }
+    void OnRemoveFromApplication() override { Note("remove"); }
+    void OnStateEnter(const Util::String& previous) override { Note("enter from '" + Text(previous) + "'"); }
+    void OnStateLeave(const Util::String& next) override { Note("leave to '" + Text(next) + "'"); }
+    Util::String OnFrame() override {
+        Note("frame");
+        return wanted;
+    }
+
+    Util::String wanted;
+
+private:
+    static std::string Text(const Util::String& s) { return s.AsCharPtr(); }
+    void Note(const std::string& what) { _log->push_back(std::string(GetName().AsCharPtr()) + " " + what); }
+
+    Log* _log;
+};
+
+class TestApplication : public App::GameApplication {
+public:
+    explicit TestApplication(Log* log) : _log(log) {}
+
+    Ptr<RecordingHandler> menu;
+    Ptr<RecordingHandler> play;
+
+protected:
+    void SetupStateHandlers() override {
+        menu = new RecordingHandler(_log, "Menu");
+        play = new RecordingHandler(_log, "Play");
+        AddStateHandler(menu.Cast<App::StateHandler>());
+        AddStateHandler(play.Cast<App::StateHandler>());
+        RequestState("Menu");
+    }
+
+private:
+    Log* _log;
+};
+
+TEST(GameApplicationTest, StateHandlerIsRegistered) {
+    TestSupport::ExpectRegistered({"App::StateHandler", "APST", "Core::RefCounted"});
+    Ptr<App::StateHandler> handler = App::StateHandler::Create();
+    EXPECT_TRUE(handler->OnFrame().IsEmpty());
+}
+
+TEST(GameApplicationTest, JoinCommandLineQuotesBlanksAndTabs) {
+    const char* argv[] = {"corvane", "-w=800", "-appname", "My Game", "a\tb", "-x"};
+    const Util::String line = App::GameApplication::JoinCommandLine(6, argv);
+    EXPECT_EQ(line, Util::String("-w=800 -appname \"My Game\" \"a\tb\" -x"));
+    const Util::CommandLineArgs args(line);
+    EXPECT_EQ(args.GetInt("-w", 0), 800);
+    EXPECT_EQ(args.GetString("-appname", ""), Util::String("My Game"));
+    EXPECT_EQ(App::GameApplication::JoinCommandLine(1, argv), Util::String());
+}
+
+TEST(GameApplicationTest, OpenBuildsServersAndUnitsAndCloseTearsThemDown) {
+    Log log;
+    TestApplication app(&log);
+    app.SetCmdLineArgs(Util::CommandLineArgs("-appname Other"));
+    EXPECT_EQ(App::GameApplication::Instance(), &app);
+    ASSERT_TRUE(app.Open());
+    EXPECT_TRUE(app.IsOpen());
+    EXPECT_EQ(Core::CoreServer::Instance()->GetAppName(), Util::String("Other"));
+    EXPECT_EQ(Core::CoreServer::Instance()->GetCompanyName(), Util::String("Quellant"));
+    EXPECT_EQ(IO::GameContentServer::Instance()->GetAppName(), Util::String("Other"));
+    EXPECT_EQ(IO::GameContentServer::Instance()->GetAppVersion(), Util::String("1.00"));
+    EXPECT_TRUE(IO::IoInterface::HasInstance());
+    ASSERT_TRUE(Game::GameServer::HasInstance());
+    EXPECT_TRUE(Game::GameServer::Instance()->IsFeatureAttached("UIFeatureUnit"));
+    EXPECT_TRUE(UIManager::Instance()->IsOpen());
+    // The first state is entered inside Open, before any frame.
+    EXPECT_EQ(log, (Log{"Menu attach", "Play attach", "Menu enter from ''"}));
+    EXPECT_EQ(app.GetCurrentState(), Util::String("Menu"));
+
+    log.clear();
+    app.Close();
+    EXPECT_FALSE(app.IsOpen());
+    EXPECT_EQ(log, (Log{"Menu remove", "Play remove"}));  // the current state is not left
+    EXPECT_FALSE(Game::GameServer::HasInstance());
+    EXPECT_FALSE(UIFeatureUnit::HasInstance());
+    EXPECT_FALSE(Core::CoreServer::HasInstance());
+    EXPECT_FALSE(IO::IoInterface::HasInstance());
+    EXPECT_EQ(app.GetCmdLineArgs().GetNumArgs(), 0);
+}
+
+TEST(GameApplicationTest, RunFollowsTheHandlersUntilExit) {
+    Log log;
+    TestApplication app(&log);
+    app.Open();
+    int frames = 0;
+    app.SetFrameCallback([&] {
+        frames++;
+        if (frames == 2) {
+            app.menu->wanted = "Menu";  // its own name: stay
+        } else if (frames == 3) {
+            app.menu->wanted = "Play";
+        } else if (frames == 4) {
+            app.play->wanted = "Menu";
+            app.SetPendingState("Exit");  // the pending state wins
+        }
+    });
+    log.clear();
+    app.Run();
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(log, (Log{"Menu frame", "Menu frame", "Menu frame", "Menu leave to 'Play'", "Play enter from 'Menu'",
+                        "Play frame", "Play leave to 'Exit'"}));
+    EXPECT_EQ(app.GetCurrentState(), Util::String("Exit"));
+    app.Close();
+}
+
+TEST(GameApplicationTest, ExitDuringAFrameSkipsTheHandler) {
+    Log log;
+    TestApplication app(&log);
+    app.Open();
+    app.SetFrameCallback([&] { app.RequestState("Exit"); });
+    log.clear();
+    app.Run();
+    EXPECT_EQ(log, (Log{"Menu leave to 'Exit'"}));
+    app.Close();
+}
+
+TEST(GameApplicationTest, StateWithoutHandlerGetsNoFrameCall) {
+    Log log;
+    TestApplication app(&log);
+    app.Open();
+    app.RequestState("Nowhere");
+    EXPECT_EQ(app.GetCurrentStateHandler(), nullptr);
+    int frames = 0;
+    app.SetFrameCallback([&] {
+        if (++frames == 3) {
+            app.RequestState("Exit");
+        }
+    });
+    log.clear();
+    app.Run();
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(log.empty());
+    app.Close();
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "app/PlaythroughRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GameApplication.h"
+#include "platform/Clock.h"
+
+#include <string>
+
+namespace {
+
+TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
+    struct Case { const char* line; };
+    const Case options[] = {{"-frames"}, {"-frames 0"}, {"-frames x"}, {"-frames -3"}, {"-playthrough"},
+                            {"-playthrough /nonexistent/run.play"}};
+    for (const Case& c : options) {
+        SCOPED_TRACE(c.line);
+        App::PlaythroughRunner runner;
+        Util::String error;
+        EXPECT_FALSE(runner.Configure(Util::CommandLineArgs(c.line), false, error));
+        EXPECT_FALSE(error.IsEmpty());
+    }
+    struct Script { const char* text; const char* where; };
+    const Script scripts[] = {
+        {"wait\n", "s.play:1:"},
+        {"# fine\nwait 2\nwait two\n", "s.play:3:"},
+        {"expect console\n", "s.play:1:"},
+        {"expect window hall\n", "s.play:1:"},
+        {"jump 3\n", "s.play:1:"},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.text);
+        App::PlaythroughRunner runner;
+        Util::String error;
+        EXPECT_FALSE(runner.LoadScript("s.play", s.text, error));
+        EXPECT_EQ(error.FindStringIndex(s.where, 0), 0) << error.AsCharPtr();
+    }
+}
+
+TEST(PlaythroughRunnerTest, WithoutWindowARunDefaultsToSixtyFrames) {
+    App::PlaythroughRunner runner;
+    Util::String error;
+    ASSERT_TRUE(runner.Configure(Util::CommandLineArgs(""), false, error));
+    EXPECT_TRUE(runner.IsActive());
+    App::PlaythroughRunner windowed;
+    ASSERT_TRUE(windowed.Configure(Util::CommandLineArgs(""), true, error));
+    EXPECT_FALSE(windowed.IsActive());
+}
+
+// Opens an application, runs the script through it and reports the exit code.
+struct RunResult {
+    int exitCode;
+    int frames;
+    int64_t clockAtEnd;
+};
+
+RunResult RunScript(const char* script, const char* options = "") {
+    App::GameApplication app;
+    App::PlaythroughRunner runner;
+    Util::String error;
+    EXPECT_TRUE(runner.Configure(Util::CommandLineArgs(options), false, error)) << error.AsCharPtr();
+    if (script != nullptr) {
+        EXPECT_TRUE(runner.LoadScript("t.play", script, error)) << error.AsCharPtr();
+    }
+    runner.Attach(&app);
+    app.Open();
+    app.Run();
+    RunResult result{app.GetExitCode(), runner.GetFrameCount(), Platform::Clock::PerformanceCounter()};
+    app.Close();
+    runner.Detach();
+    return result;
+}
+
+TEST(PlaythroughRunnerTest, ScriptRunsAndSteppedClockKeepsGameTime) {
+    const RunResult passed = RunScript("# opens, then waits\n"
+                                       "expect console GameApplication::Open(): Corvane 1.00\n"
+                                       "  wait 30  \n"
+                                       "expect console Open()\n");
+    EXPECT_EQ(passed.exitCode, 0);
+    EXPECT_EQ(passed.frames, 31);
+    EXPECT_EQ(passed.clockAtEnd, int64_t(31) * 1000000000 / 60);
+
+    const RunResult frames = RunScript(nullptr, "-frames 5");
+    EXPECT_EQ(frames.exitCode, 0);
+    EXPECT_EQ(frames.frames, 5);
+}
+
+TEST(PlaythroughRunnerTest, FailuresEndTheRunWithCodeOne) {
+    const RunResult missing = RunScript("wait 1\nexpect console no such line\n");
+    EXPECT_EQ(missing.exitCode, App::PlaythroughRunner::kExitFailed);
+    EXPECT_EQ(missing.frames, 2);
+    const RunResult endless = RunScript("wait 30000\n");
+    EXPECT_EQ(endless.exitCode, App::PlaythroughRunner::kExitFailed);
+    EXPECT_EQ(endless.frames, App::PlaythroughRunner::kMaxFrames + 1);
+}
+
+} // namespace
