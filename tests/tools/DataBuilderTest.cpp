@@ -1,0 +1,158 @@
+#include "tools/databuilder/DataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/util/Guid.h"
+#include "platform/TempFolder.h"
+#include "support/FileContents.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class DataBuilderTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = _temp / name;
+        EXPECT_TRUE(TestSupport::WriteFile(path, text));
+        return path;
+    }
+
+    // The blob of the first row's column, as bytes.
+    std::string Cell(const std::string& dbPath, const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        std::string bytes;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const char* blob = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+            bytes.assign(blob, static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return bytes;
+    }
+
+    PlatformTest::TempFolder _temp;
+};
+
+const char* const kGoodSql = R"(-- every kind of cell
+CREATE TABLE "_Instance_Background" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, _Level TEXT, Transform BLOB, NormalSize BLOB,
+    W2DVisible INTEGER, BaseOpacity INTEGER, W2DItemRotation REAL
+);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('00112233-4455-6677-8899-aabbccddeeff'), 'hall', translation(1, 2, 3), float4(1, 2, 3, 4), 1, 7, 0.5);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('00112233-4455-6677-8899-aabbccddee00'), 'hall',
+    matrix44(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), NULL, 0, 0, 2);
+)";
+
+TEST_F(DataBuilderTest, DatabaseRoundTripIsByteIdentical) {
+    const std::string sql = Write("game.sql", kGoodSql);
+    DataTool::DataBuilder builder;
+    ASSERT_TRUE(builder.BuildDatabase(sql, _temp / "out/a.db4")) << builder.GetError();
+    ASSERT_TRUE(builder.BuildDatabase(sql, _temp / "out/b.db4")) << builder.GetError();
+    EXPECT_EQ(TestSupport::ReadFile(_temp / "out/a.db4"), TestSupport::ReadFile(_temp / "out/b.db4"));
+
+    const std::string db = _temp / "out/a.db4";
+    const Util::Guid guid = Util::Guid::FromStringStatic("00112233-4455-6677-8899-aabbccddeeff");
+    const unsigned char* guidBytes = nullptr;
+    guid.AsBinary(guidBytes);
+    EXPECT_EQ(Cell(db, "SELECT Guid FROM _Instance_Background WHERE W2DVisible = 1"),
+              std::string(reinterpret_cast<const char*>(guidBytes), 16));
+    const float float4[] = {1, 2, 3, 4};
+    EXPECT_EQ(Cell(db, "SELECT NormalSize FROM _Instance_Background WHERE W2DVisible = 1"),
+              std::string(reinterpret_cast<const char*>(float4), 16));
+    const float matrix[] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};  // translation in row 3
+    EXPECT_EQ(Cell(db, "SELECT Transform FROM _Instance_Background WHERE W2DVisible = 1"),
+              std::string(reinterpret_cast<const char*>(matrix), 64));
+}
+
+TEST_F(DataBuilderTest, BadSourcesFailNamingWhereAndKeepTheGoodOutput) {
+    DataTool::DataBuilder good;
+    const std::string out = _temp / "out/game.db4";
+    ASSERT_TRUE(good.BuildDatabase(Write("good.sql", kGoodSql), out)) << good.GetError();
+    const std::string before = TestSupport::ReadFile(out);
+
+    const char* const table = "CREATE TABLE T_ (Id TEXT, W2DVisible INTEGER, Guid BLOB, NormalSize BLOB);\n";
+    struct Case { std::string sql; const char* says; };
+    const Case cases[] = {
+        {std::string(table) + "INSERT INTO T_ VALUES ('a', 1, NULL\n", "bad.sql:2:"},
+        {"CREATE TABLE T_ (Id TEXT, Colour_Of_Nothing TEXT);\n", "bad.sql:1: table T_ column Colour_Of_Nothing"},
+        {"CREATE TABLE T_ (Id REAL);\n", "bad.sql:1: table T_ column Id: declared REAL"},
+        {"CREATE TABLE \"T-1\" (Id TEXT);\n", "bad.sql:1: table T-1: not a plain identifier"},
+        {std::string(table) + "\nINSERT INTO T_ VALUES ('a', 1, guid('not-a-guid'), NULL);\n",
+         "bad.sql:3: bad guid text 'not-a-guid'"},
+        {std::string(table) + "INSERT INTO T_ VALUES ('a', 2, NULL, NULL);\n",
+         "bad.sql:2: table T_ column W2DVisible: a bool must be 0 or 1"},
+        {std::string(table) + "INSERT INTO T_ VALUES ('a', 1, x'0011', NULL);\n",
+         "bad.sql:2: table T_ column Guid: must be a blob of 16 bytes"},
+        {std::string(table) + "INSERT INTO T_ VALUES ('a', 1, NULL, 'wide');\n",
+         "bad.sql:2: table T_ column NormalSize: must be a blob of 16 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        DataTool::DataBuilder builder;
+        EXPECT_FALSE(builder.BuildDatabase(Write("bad.sql", c.sql), out));
+        EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
+        EXPECT_EQ(TestSupport::ReadFile(out), before);
+    }
+}
+
+TEST_F(DataBuilderTest, BlueprintsNameRegisteredClassesOnly) {
+    struct Case { const char* xml; const char* says; };
+    const Case cases[] = {
+        {"<BluePrints><FeatureUnit type='W2DGameFeatureUnit' cppclass='W2DGameFeatureUnit'>"
+         "<Manager type='Game::Manager'/></FeatureUnit></BluePrints>", nullptr},
+        {"<BluePrints><FeatureUnit type='U' cppclass='U'>\n<Manager type='NoSuchManager'/></FeatureUnit></BluePrints>",
+         "blueprints.xml:2: Manager NoSuchManager: no registered class"},
+        {"<BluePrints><Entity type='Item' cppclass='Thing'/></BluePrints>", "cppclass must be Entity"},
+        {"<BluePrints><Entity cppclass='Entity'/></BluePrints>", "needs the attribute type"},
+        {"<Blueprints/>", "root element must be BluePrints"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        DataTool::DataBuilder builder;
+        const bool built = builder.BuildBlueprints(Write("blueprints.xml", c.xml), _temp / "out/blueprints.xml");
+        EXPECT_EQ(built, c.says == nullptr) << builder.GetError();
+        if (c.says != nullptr) {
+            EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
+        }
+    }
+}
+
+TEST_F(DataBuilderTest, XmlThatDoesNotParseIsFatal) {
+    const std::string path = Write("blueprints.xml", "<BluePrints>");
+    EXPECT_EXIT(
+        {
+            DataTool::DataBuilder builder;
+            builder.CheckBlueprints(path);
+        },
+        ::testing::ExitedWithCode(3), "blueprints.xml");
+}
+
+TEST_F(DataBuilderTest, ProfilesUseTheSixTypeNames) {
+    DataTool::DataBuilder fixture;
+    EXPECT_TRUE(fixture.CheckProfile(CORVANE_TEST_DATA "/app/player_1.xml")) << fixture.GetError();
+    DataTool::DataBuilder builder;
+    EXPECT_FALSE(builder.CheckProfile(
+        Write("p.xml", "<Profile>\n<attrName title='id' type='guid' value='00112233-4455-6677-8899-aabbccddeeff'/>"
+                       "</Profile>")));
+    EXPECT_NE(builder.GetError().find("p.xml:2: entry id: type 'guid'"), std::string::npos) << builder.GetError();
+}
+
+TEST_F(DataBuilderTest, DemoTreeBuildsFromTheShippedSources) {
+    DataTool::DataBuilder builder;
+    ASSERT_TRUE(builder.BuildTree(CORVANE_DEMO_DATA, _temp / "tree")) << builder.GetError();
+    for (const char* file : {"export/db/game.db4", "export/db/static.db4", "export_win32/system/blueprints.xml",
+                             "export_win32/system/shaders/shaders.dic"}) {
+        EXPECT_NE(TestSupport::ReadFile(_temp / ("tree/" + std::string(file))), "<none>") << file;
+    }
+}
+
+} // namespace

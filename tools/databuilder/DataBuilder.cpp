@@ -1,0 +1,557 @@
+#include "tools/databuilder/DataBuilder.h"
+
+#include "attr/AttributeDefinition.h"
+#include "db/Database.h"
+#include "db/Reader.h"
+#include "db/Sqlite3Factory.h"
+#include "db/ValueTable.h"
+#include "foundation/core/Factory.h"
+#include "foundation/util/Guid.h"
+#include "io/IoServer.h"
+#include "io/XmlReader.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace DataTool {
+
+namespace {
+
+bool IsPlainIdentifier(const std::string& name) {
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+    std::ifstream file(path, std::ios::binary);
+    ok = static_cast<bool>(file);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void AppendFloat(std::string& bytes, double value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(static_cast<float>(value));
+    for (int i = 0; i < 4; i++) {
+        bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    }
+}
+
+// SQL functions: each checks its arguments and answers a blob.
+void SqlFloats(sqlite3_context* context, int argc, sqlite3_value** argv, int count, bool translation) {
+    std::string bytes;
+    if (argc != count) {
+        sqlite3_result_error(context, "wrong number of arguments", -1);
+        return;
+    }
+    std::vector<double> values;
+    for (int i = 0; i < argc; i++) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+            sqlite3_result_error(context, "arguments must be numbers", -1);
+            return;
+        }
+        values.push_back(sqlite3_value_double(argv[i]));
+    }
+    if (translation) {
+        values = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, values[0], values[1], values[2], 1};
+    }
+    for (double v : values) {
+        AppendFloat(bytes, v);
+    }
+    sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void SqlFloat4(sqlite3_context* c, int argc, sqlite3_value** argv) { SqlFloats(c, argc, argv, 4, false); }
+void SqlMatrix44(sqlite3_context* c, int argc, sqlite3_value** argv) { SqlFloats(c, argc, argv, 16, false); }
+void SqlTranslation(sqlite3_context* c, int argc, sqlite3_value** argv) { SqlFloats(c, argc, argv, 3, true); }
+
+void SqlGuid(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::string guidText = text != nullptr ? text : "";
+    bool wellFormed = guidText.size() == 36;
+    for (size_t i = 0; wellFormed && i < guidText.size(); i++) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        wellFormed = dash ? guidText[i] == '-' : std::isxdigit(static_cast<unsigned char>(guidText[i])) != 0;
+    }
+    if (!wellFormed) {
+        const std::string message = "bad guid text '" + guidText + "'";
+        sqlite3_result_error(context, message.c_str(), -1);
+        return;
+    }
+    const Util::Guid guid = Util::Guid::FromStringStatic(Util::String(guidText.c_str()));
+    const unsigned char* bytes = nullptr;
+    const int size = guid.AsBinary(bytes);
+    sqlite3_result_blob(context, bytes, size, SQLITE_TRANSIENT);
+}
+
+// The line of the first character of the statement that starts at offset,
+// past blanks and "--" comments.
+int LineAt(const std::string& text, size_t offset) {
+    while (offset < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[offset]))) {
+            offset++;
+        } else if (text.compare(offset, 2, "--") == 0) {
+            offset = text.find('\n', offset);
+            if (offset == std::string::npos) {
+                offset = text.size();
+            }
+        } else {
+            break;
+        }
+    }
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
+}
+
+struct ColumnInfo {
+    std::string name;
+    const Attr::AttributeDefinition* definition;
+};
+
+struct TableInfo {
+    int line = 0;
+    sqlite3_int64 checkedRowId = 0;
+    std::vector<ColumnInfo> columns;
+};
+
+// Runs one query and hands every row to the callback.
+template <class ROW>
+bool Query(sqlite3* db, const std::string& sql, ROW onRow) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        onRow(statement);
+    }
+    return sqlite3_finalize(statement) == SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool DeclaredTypeFits(const std::string& declared, Attr::ValueType type) {
+    using Type = Attr::ValueType;
+    if (declared == "INTEGER") {
+        return type == Type::Int || type == Type::Bool;
+    }
+    if (declared == "REAL") {
+        return type == Type::Float;
+    }
+    if (declared == "TEXT") {
+        return type == Type::String;
+    }
+    if (declared == "BLOB") {
+        return type == Type::Guid || type == Type::Float4 || type == Type::Matrix44 || type == Type::Blob;
+    }
+    return false;
+}
+
+// What is wrong with one stored cell of the attribute's type; empty when fine.
+std::string CellProblem(sqlite3_stmt* row, int column, Attr::ValueType type) {
+    using Type = Attr::ValueType;
+    const int stored = sqlite3_column_type(row, column);
+    if (stored == SQLITE_NULL) {
+        return "";
+    }
+    switch (type) {
+    case Type::Bool:
+        if (stored != SQLITE_INTEGER || (sqlite3_column_int64(row, column) & ~sqlite3_int64(1)) != 0) {
+            return "a bool must be 0 or 1";
+        }
+        return "";
+    case Type::Int: return stored == SQLITE_INTEGER ? "" : "not an integer";
+    case Type::Float: return stored == SQLITE_FLOAT || stored == SQLITE_INTEGER ? "" : "not a number";
+    case Type::String: return stored == SQLITE_TEXT ? "" : "not a text";
+    case Type::Guid:
+    case Type::Float4:
+    case Type::Matrix44: {
+        const int expected = type == Type::Matrix44 ? 64 : 16;
+        if (stored != SQLITE_BLOB || sqlite3_column_bytes(row, column) != expected) {
+            return "must be a blob of " + std::to_string(expected) + " bytes";
+        }
+        return "";
+    }
+    default: return stored == SQLITE_BLOB ? "" : "not a blob";
+    }
+}
+
+// Compares one cell the engine read with what SQLite holds.
+bool SameCell(const Db::ValueTable& table, int column, int row, sqlite3_stmt* raw, int rawColumn) {
+    using Type = Attr::ValueType;
+    switch (table.GetColumnValueType(column)) {
+    case Type::Int: return table.GetInt(column, row) == sqlite3_column_int(raw, rawColumn);
+    case Type::Bool: return table.GetBool(column, row) == (sqlite3_column_int(raw, rawColumn) != 0);
+    case Type::Float: return table.GetFloat(column, row) == static_cast<float>(sqlite3_column_double(raw, rawColumn));
+    case Type::String: return std::string(table.GetString(column, row).AsCharPtr()) == ColumnText(raw, rawColumn);
+    case Type::Guid: {
+        const unsigned char* bytes = nullptr;
+        const int size = table.GetGuid(column, row).AsBinary(bytes);
+        if (sqlite3_column_type(raw, rawColumn) == SQLITE_NULL) {
+            return !table.GetGuid(column, row).IsValid();
+        }
+        return size == sqlite3_column_bytes(raw, rawColumn) &&
+               std::memcmp(bytes, sqlite3_column_blob(raw, rawColumn), size) == 0;
+    }
+    case Type::Float4:
+    case Type::Matrix44: {
+        if (sqlite3_column_type(raw, rawColumn) == SQLITE_NULL) {
+            return true;
+        }
+        const float* stored = static_cast<const float*>(sqlite3_column_blob(raw, rawColumn));
+        const int count = table.GetColumnValueType(column) == Type::Float4 ? 4 : 16;
+        float values[16];
+        if (count == 4) {
+            const Math::float4 v = table.GetFloat4(column, row);
+            values[0] = v.x(), values[1] = v.y(), values[2] = v.z(), values[3] = v.w();
+        } else {
+            const Math::matrix44 m = table.GetMatrix44(column, row);
+            std::memcpy(values, &m, sizeof(values));
+        }
+        return std::memcmp(values, stored, count * sizeof(float)) == 0;
+    }
+    default: return true;
+    }
+}
+
+} // namespace
+
+DataBuilder::DataBuilder() {
+    // The engine's SQLite set-up comes first: its factory hands SQLite the
+    // engine's heap and files, and the IO server must outlive every database.
+    _ioServer = IO::IoServer::HasInstance() ? IO::IoServer::Instance() : IO::IoServer::Create();
+    _dbFactory = Db::DbFactory::HasInstance() ? Db::DbFactory::Instance()
+                                              : static_cast<Db::DbFactory*>(Db::Sqlite3Factory::Create());
+}
+
+DataBuilder::~DataBuilder() = default;
+
+bool DataBuilder::Fail(const std::string& message) {
+    if (_error.empty()) {
+        _error = message;
+    }
+    return false;
+}
+
+bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& outPath) {
+    bool readable = false;
+    const std::string sql = ReadFile(sqlPath, readable);
+    if (!readable) {
+        return Fail(sqlPath + ": cannot read");
+    }
+    const std::string file = fs::path(sqlPath).filename().string();
+    const std::string tempPath = outPath + ".building";
+    std::error_code ignored;
+    fs::create_directories(fs::path(outPath).parent_path(), ignored);
+    fs::remove(tempPath, ignored);
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(tempPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return Fail(tempPath + ": cannot create");
+    }
+    sqlite3_create_function(db, "guid", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlGuid, nullptr, nullptr);
+    sqlite3_create_function(db, "float4", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlFloat4, nullptr, nullptr);
+    sqlite3_create_function(db, "matrix44", 16, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlMatrix44, nullptr,
+                            nullptr);
+    sqlite3_create_function(db, "translation", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlTranslation,
+                            nullptr, nullptr);
+
+    std::map<std::string, TableInfo> tables;
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const char* next = sql.c_str();
+    while (ok && *next != '\0') {
+        const int line = LineAt(sql, static_cast<size_t>(next - sql.c_str()));
+        const std::string where = file + ":" + std::to_string(line) + ": ";
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, next, -1, &statement, &tail) != SQLITE_OK) {
+            ok = Fail(where + sqlite3_errmsg(db));
+            break;
+        }
+        next = tail;
+        if (statement == nullptr) {
+            continue;  // only blanks or comments were left
+        }
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) {
+            ok = Fail(where + sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(statement);
+        if (!ok) {
+            break;
+        }
+        // New tables: their names and columns.
+        Query(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", [&](sqlite3_stmt* row) {
+            const std::string name = ColumnText(row, 0);
+            if (!ok || tables.count(name) != 0) {
+                return;
+            }
+            TableInfo& info = tables[name];
+            info.line = line;
+            if (!IsPlainIdentifier(name)) {
+                ok = Fail(where + "table " + name + ": not a plain identifier");
+                return;
+            }
+            Query(db, "PRAGMA table_info(\"" + name + "\")", [&](sqlite3_stmt* column) {
+                const std::string columnName = ColumnText(column, 1);
+                const std::string declared = ColumnText(column, 2);
+                const std::string at = where + "table " + name + " column " + columnName + ": ";
+                if (!ok) {
+                    return;
+                }
+                const Attr::AttributeDefinition* definition =
+                    Attr::AttributeDefinition::FindByName(Util::String(columnName.c_str()));
+                if (!IsPlainIdentifier(columnName)) {
+                    ok = Fail(at + "not a plain identifier");
+                } else if (definition == nullptr) {
+                    ok = Fail(at + "no registered attribute of that name");
+                } else if (!DeclaredTypeFits(declared, definition->GetValueType())) {
+                    ok = Fail(at + "declared " + (declared.empty() ? "without type" : declared) +
+                              ", the attribute is of type " +
+                              Util::Variant::TypeToString(definition->GetValueType()).AsCharPtr());
+                } else {
+                    info.columns.push_back({columnName, definition});
+                }
+            });
+        });
+        // The rows this statement wrote.
+        for (auto& [name, info] : tables) {
+            if (!ok) {
+                break;
+            }
+            Query(db, "SELECT rowid, * FROM \"" + name + "\" WHERE rowid > " + std::to_string(info.checkedRowId) +
+                          " ORDER BY rowid",
+                  [&](sqlite3_stmt* row) {
+                      info.checkedRowId = std::max(info.checkedRowId, sqlite3_column_int64(row, 0));
+                      for (size_t c = 0; ok && c < info.columns.size(); c++) {
+                          const std::string problem =
+                              CellProblem(row, static_cast<int>(c) + 1, info.columns[c].definition->GetValueType());
+                          if (!problem.empty()) {
+                              ok = Fail(where + "table " + name + " column " + info.columns[c].name + ": " + problem);
+                          }
+                      }
+                  });
+        }
+    }
+    if (ok) {
+        ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || Fail(file + ": commit failed");
+    }
+    sqlite3_close(db);
+
+    // Read every table back through the engine and compare.
+    if (ok) {
+        Ptr<Db::Database> database = _dbFactory.Cast<Db::DbFactory>()->CreateDatabase();
+        database->SetURI(IO::URI(fs::absolute(tempPath).string().c_str()));
+        database->SetAccessMode(Db::Database::ReadOnly);
+        if (!database->Open()) {
+            ok = Fail(file + ": the engine cannot open the database: " + database->GetError().AsCharPtr());
+        }
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(tempPath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        for (auto& [name, info] : tables) {
+            if (!ok) {
+                break;
+            }
+            Ptr<Db::Reader> reader = Db::Reader::Create();
+            reader->SetDatabase(database);
+            reader->SetTableName(Util::String(name.c_str()));
+            reader->Open();
+            const Db::ValueTable& values = *reader->GetValueTable();
+            int row = 0;
+            Query(raw, "SELECT * FROM \"" + name + "\" ORDER BY rowid", [&](sqlite3_stmt* rawRow) {
+                for (size_t c = 0; ok && c < info.columns.size(); c++) {
+                    const int column = values.GetColumnIndex(Attr::AttrId(*info.columns[c].definition));
+                    if (row >= values.GetNumRows() || column < 0 ||
+                        !SameCell(values, column, row, rawRow, static_cast<int>(c))) {
+                        ok = Fail(file + ":" + std::to_string(info.line) + ": table " + name + " column " +
+                                  info.columns[c].name + ": row " + std::to_string(row) +
+                                  " reads back differently through the engine");
+                    }
+                }
+                row++;
+            });
+            if (ok && row != values.GetNumRows()) {
+                ok = Fail(file + ":" + std::to_string(info.line) + ": table " + name + ": the engine reads " +
+                          std::to_string(values.GetNumRows()) + " rows, SQLite holds " + std::to_string(row));
+            }
+            reader->Close();
+        }
+        sqlite3_close(raw);
+        if (database->IsOpen()) {
+            database->Close();
+        }
+    }
+    if (!ok) {
+        fs::remove(tempPath, ignored);
+        return false;
+    }
+    fs::rename(tempPath, outPath);
+    return true;
+}
+
+// Opens an XML file through the engine's reader; null after a failure.
+Ptr<IO::XmlReader> DataBuilder::OpenXml(const std::string& xmlPath) {
+    if (!fs::exists(xmlPath)) {
+        Fail(xmlPath + ": cannot read");
+        return nullptr;
+    }
+    Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
+    reader->SetStream(_ioServer.Cast<IO::IoServer>()->CreateStream(IO::URI(fs::absolute(xmlPath).string().c_str())));
+    // A file that does not parse is the reader's fatal error, naming it.
+    if (!reader->Open()) {
+        Fail(fs::path(xmlPath).filename().string() + ": cannot read");
+        return nullptr;
+    }
+    return reader;
+}
+
+bool DataBuilder::CheckBlueprints(const std::string& xmlPath) {
+    Ptr<IO::XmlReader> xml = OpenXml(xmlPath);
+    if (!xml.IsValid()) {
+        return false;
+    }
+    const std::string file = fs::path(xmlPath).filename().string();
+    auto where = [&] { return file + ":" + std::to_string(xml->GetCurrentNodeLineNumber()) + ": "; };
+    auto require = [&](const char* attr) {
+        return xml->HasAttr(attr) || Fail(where() + "element " + xml->GetCurrentNodeName().AsCharPtr() +
+                                          " needs the attribute " + attr);
+    };
+    bool ok = xml->GetCurrentNodeName() == "BluePrints" || Fail(where() + "the root element must be BluePrints");
+    if (ok && xml->SetToFirstChild()) {
+        do {
+            const Util::String kind = xml->GetCurrentNodeName();
+            const bool entity = kind == "Entity";
+            if (!entity && kind != "FeatureUnit") {
+                continue;  // skipped by the game as well
+            }
+            ok = require("type") && require("cppclass");
+            if (ok && entity && xml->GetString("cppclass") != "Entity") {
+                ok = Fail(where() + "an entity's cppclass must be Entity");
+            }
+            const char* member = entity ? "Property" : "Manager";
+            if (ok && xml->SetToFirstChild(member)) {
+                do {
+                    ok = require("type");
+                    if (ok && !Core::Factory::Instance()->ClassExists(xml->GetString("type"))) {
+                        ok = Fail(where() + member + " " + xml->GetString("type").AsCharPtr() +
+                                  ": no registered class of that name");
+                    }
+                } while (ok && xml->SetToNextChild(member));
+                if (!ok) {
+                    break;
+                }
+            }
+        } while (ok && xml->SetToNextChild());
+    }
+    xml->Close();
+    return ok;
+}
+
+bool DataBuilder::CheckProfile(const std::string& xmlPath) {
+    Ptr<IO::XmlReader> xml = OpenXml(xmlPath);
+    if (!xml.IsValid()) {
+        return false;
+    }
+    const std::string file = fs::path(xmlPath).filename().string();
+    auto where = [&] { return file + ":" + std::to_string(xml->GetCurrentNodeLineNumber()) + ": "; };
+    bool ok = xml->GetCurrentNodeName() == "Profile" || Fail(where() + "the root element must be Profile");
+    if (ok && xml->SetToFirstChild()) {
+        do {
+            if (!xml->HasAttr("title") || !xml->HasAttr("type") || !xml->HasAttr("value")) {
+                ok = Fail(where() + "an entry needs title, type and value");
+                break;
+            }
+            const std::string type = xml->GetString("type").AsCharPtr();
+            static const char* const kProfileTypes[] = {"int", "float", "bool", "float4", "string", "matrix44"};
+            if (std::find(std::begin(kProfileTypes), std::end(kProfileTypes), type) == std::end(kProfileTypes)) {
+                ok = Fail(where() + "entry " + xml->GetString("title").AsCharPtr() + ": type '" + type +
+                          "' is not one of int, float, bool, float4, string, matrix44");
+            }
+        } while (ok && xml->SetToNextChild());
+    }
+    xml->Close();
+    return ok;
+}
+
+bool DataBuilder::BuildBlueprints(const std::string& xmlPath, const std::string& outPath) {
+    if (!CheckBlueprints(xmlPath)) {
+        return false;
+    }
+    return CopyFileAtomically(xmlPath, outPath);
+}
+
+bool DataBuilder::CopyFileAtomically(const std::string& fromPath, const std::string& outPath) {
+    const std::string tempPath = outPath + ".building";
+    std::error_code error;
+    fs::create_directories(fs::path(outPath).parent_path(), error);
+    fs::copy_file(fromPath, tempPath, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        return Fail(outPath + ": cannot write");
+    }
+    fs::rename(tempPath, outPath, error);
+    return !error || Fail(outPath + ": cannot write");
+}
+
+bool DataBuilder::CopyFolder(const std::string& fromFolder, const std::string& outFolder) {
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fromFolder, error)) {
+        // Format notes stay with the sources.
+        if (entry.is_regular_file() && entry.path().extension() != ".md") {
+            files.push_back(entry.path());
+        }
+    }
+    if (error) {
+        return Fail(fromFolder + ": cannot list");
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& from : files) {
+        const fs::path to = fs::path(outFolder) / fs::relative(from, fromFolder);
+        if (!CopyFileAtomically(from.string(), to.string())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& outFolder) {
+    const fs::path data(dataFolder);
+    const fs::path out(outFolder);
+    std::error_code error;
+    std::vector<fs::path> sources;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "db", error)) {
+        if (entry.path().extension() == ".sql") {
+            sources.push_back(entry.path());
+        }
+    }
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& sql : sources) {
+        const fs::path db = out / "export" / "db" / sql.filename().replace_extension(".db4");
+        if (!BuildDatabase(sql.string(), db.string())) {
+            return false;
+        }
+    }
+    const fs::path system = out / "export_win32" / "system";
+    return BuildBlueprints((data / "system" / "blueprints.xml").string(), (system / "blueprints.xml").string()) &&
+           CopyFolder((data / "shd").string(), (system / "shaders").string());
+}
+
+} // namespace DataTool

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/core/RefCounted.h"
+
+#include <string>
+
+namespace IO {
+class XmlReader;
+}
+
+namespace DataTool {
+
+// Builds the game's data tree from the text sources under data/: the SQL
+// sources become SQLite databases (with SQL functions for the binary cells),
+// the blueprints are checked and copied, the shaders copied. Every output is
+// written under a temporary name, checked, then renamed into place, so a
+// failed build leaves the previous good output; the tool writes nothing
+// outside its output folder. Same sources, same bytes.
+//
+// The SQL functions:
+//   guid('8-4-4-4-12')        the 16 bytes of the engine's Guid layout
+//   float4(x, y, z, w)        16 bytes, little-endian floats
+//   matrix44(m00, ..., m33)   64 bytes, row by row
+//   translation(x, y, z)      the identity moved by (x, y, z): row 3
+//
+// The checks, each failure naming file, line, table and column: plain
+// identifiers as names; every column a registered attribute whose type fits
+// the declared type (INTEGER int or bool, REAL float, TEXT string, BLOB the
+// rest); guid and float4 cells of 16 bytes, matrices of 64, bools 0 or 1;
+// every table read back through the engine's database reader and compared
+// with what SQLite holds.
+class DataBuilder {
+public:
+    DataBuilder();
+    ~DataBuilder();
+    DataBuilder(const DataBuilder&) = delete;
+    DataBuilder& operator=(const DataBuilder&) = delete;
+
+    // Runs the SQL file into a new database at outPath.
+    bool BuildDatabase(const std::string& sqlPath, const std::string& outPath);
+    // Checks the blueprints file (the root, the element names, registered
+    // manager and property classes) and copies it to outPath.
+    bool BuildBlueprints(const std::string& xmlPath, const std::string& outPath);
+    bool CheckBlueprints(const std::string& xmlPath);
+    // Checks a player profile: root "Profile", every entry with a title, a
+    // value and one of the six storable type names.
+    bool CheckProfile(const std::string& xmlPath);
+    // Copies the files below a folder into outFolder, keeping subfolders.
+    bool CopyFolder(const std::string& fromFolder, const std::string& outFolder);
+    // Everything: data/db/*.sql, data/system/blueprints.xml and data/shd into
+    // the tree's export/db, export_win32/system and export_win32/system/shaders.
+    bool BuildTree(const std::string& dataFolder, const std::string& outFolder);
+
+    // The first failure, "file:line: table T column C: what".
+    const std::string& GetError() const { return _error; }
+
+private:
+    bool Fail(const std::string& message);
+    Ptr<IO::XmlReader> OpenXml(const std::string& xmlPath);
+    bool CopyFileAtomically(const std::string& fromPath, const std::string& outPath);
+
+    // The thread's IO server and database factory, kept while the builder lives.
+    Ptr<Core::RefCounted> _ioServer;
+    Ptr<Core::RefCounted> _dbFactory;
+
+    std::string _error;
+};
+
+} // namespace DataTool
