@@ -423,72 +423,73 @@ Ptr<IO::XmlReader> DataBuilder::OpenXml(const std::string& xmlPath) {
     return reader;
 }
 
-bool DataBuilder::CheckBlueprints(const std::string& xmlPath) {
+bool DataBuilder::CheckXmlChildren(const std::string& xmlPath, const char* rootName, const ChildCheck& checkChild) {
     Ptr<IO::XmlReader> xml = OpenXml(xmlPath);
     if (!xml.IsValid()) {
         return false;
     }
     const std::string file = fs::path(xmlPath).filename().string();
-    auto where = [&] { return file + ":" + std::to_string(xml->GetCurrentNodeLineNumber()) + ": "; };
-    auto require = [&](const char* attr) {
-        return xml->HasAttr(attr) || Fail(where() + "element " + xml->GetCurrentNodeName().AsCharPtr() +
-                                          " needs the attribute " + attr);
-    };
-    bool ok = xml->GetCurrentNodeName() == "BluePrints" || Fail(where() + "the root element must be BluePrints");
+    const auto where = [&] { return file + ":" + std::to_string(xml->GetCurrentNodeLineNumber()) + ": "; };
+    bool ok = xml->GetCurrentNodeName() == rootName ||
+              Fail(where() + "the root element must be " + rootName);
     if (ok && xml->SetToFirstChild()) {
         do {
-            const Util::String kind = xml->GetCurrentNodeName();
-            const bool entity = kind == "Entity";
-            if (!entity && kind != "FeatureUnit") {
-                continue;  // skipped by the game as well
-            }
-            ok = require("type") && require("cppclass");
-            if (ok && entity && xml->GetString("cppclass") != "Entity") {
-                ok = Fail(where() + "an entity's cppclass must be Entity");
-            }
-            const char* member = entity ? "Property" : "Manager";
-            if (ok && xml->SetToFirstChild(member)) {
-                do {
-                    ok = require("type");
-                    if (ok && !Core::Factory::Instance()->ClassExists(xml->GetString("type"))) {
-                        ok = Fail(where() + member + " " + xml->GetString("type").AsCharPtr() +
-                                  ": no registered class of that name");
-                    }
-                } while (ok && xml->SetToNextChild(member));
-                if (!ok) {
-                    break;
-                }
-            }
+            ok = checkChild(*xml, where);
         } while (ok && xml->SetToNextChild());
     }
     xml->Close();
     return ok;
 }
 
+bool DataBuilder::CheckBlueprints(const std::string& xmlPath) {
+    return CheckXmlChildren(xmlPath, "BluePrints", [this](IO::XmlReader& xml, const Where& where) {
+        const auto require = [&](const char* attr) {
+            return xml.HasAttr(attr) || Fail(where() + "element " + xml.GetCurrentNodeName().AsCharPtr() +
+                                             " needs the attribute " + attr);
+        };
+        const Util::String kind = xml.GetCurrentNodeName();
+        const bool entity = kind == "Entity";
+        if (!entity && kind != "FeatureUnit") {
+            return true;  // skipped by the game as well
+        }
+        if (!require("type") || !require("cppclass")) {
+            return false;
+        }
+        if (entity && xml.GetString("cppclass") != "Entity") {
+            return Fail(where() + "an entity's cppclass must be Entity");
+        }
+        const char* member = entity ? "Property" : "Manager";
+        bool ok = true;
+        if (xml.SetToFirstChild(member)) {
+            do {
+                ok = require("type");
+                if (ok && !Core::Factory::Instance()->ClassExists(xml.GetString("type"))) {
+                    ok = Fail(where() + member + " " + xml.GetString("type").AsCharPtr() +
+                              ": no registered class of that name");
+                }
+            } while (ok && xml.SetToNextChild(member));
+            // A failure leaves the reader on the member: back to the blueprint.
+            if (!ok) {
+                xml.SetToParent();
+            }
+        }
+        return ok;
+    });
+}
+
 bool DataBuilder::CheckProfile(const std::string& xmlPath) {
-    Ptr<IO::XmlReader> xml = OpenXml(xmlPath);
-    if (!xml.IsValid()) {
-        return false;
-    }
-    const std::string file = fs::path(xmlPath).filename().string();
-    auto where = [&] { return file + ":" + std::to_string(xml->GetCurrentNodeLineNumber()) + ": "; };
-    bool ok = xml->GetCurrentNodeName() == "Profile" || Fail(where() + "the root element must be Profile");
-    if (ok && xml->SetToFirstChild()) {
-        do {
-            if (!xml->HasAttr("title") || !xml->HasAttr("type") || !xml->HasAttr("value")) {
-                ok = Fail(where() + "an entry needs title, type and value");
-                break;
-            }
-            const std::string type = xml->GetString("type").AsCharPtr();
-            static const char* const kProfileTypes[] = {"int", "float", "bool", "float4", "string", "matrix44"};
-            if (std::find(std::begin(kProfileTypes), std::end(kProfileTypes), type) == std::end(kProfileTypes)) {
-                ok = Fail(where() + "entry " + xml->GetString("title").AsCharPtr() + ": type '" + type +
-                          "' is not one of int, float, bool, float4, string, matrix44");
-            }
-        } while (ok && xml->SetToNextChild());
-    }
-    xml->Close();
-    return ok;
+    return CheckXmlChildren(xmlPath, "Profile", [this](IO::XmlReader& xml, const Where& where) {
+        if (!xml.HasAttr("title") || !xml.HasAttr("type") || !xml.HasAttr("value")) {
+            return Fail(where() + "an entry needs title, type and value");
+        }
+        const std::string type = xml.GetString("type").AsCharPtr();
+        static const char* const kProfileTypes[] = {"int", "float", "bool", "float4", "string", "matrix44"};
+        if (std::find(std::begin(kProfileTypes), std::end(kProfileTypes), type) == std::end(kProfileTypes)) {
+            return Fail(where() + "entry " + xml.GetString("title").AsCharPtr() + ": type '" + type +
+                        "' is not one of int, float, bool, float4, string, matrix44");
+        }
+        return true;
+    });
 }
 
 bool DataBuilder::BuildBlueprints(const std::string& xmlPath, const std::string& outPath) {

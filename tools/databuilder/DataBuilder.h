@@ -3,6 +3,7 @@
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
 
+#include <functional>
 #include <string>
 
 namespace IO {
@@ -57,7 +58,13 @@ public:
 
 private:
     bool Fail(const std::string& message);
+    using Where = std::function<std::string()>;
+    using ChildCheck = std::function<bool(IO::XmlReader& xml, const Where& where)>;
+
     Ptr<IO::XmlReader> OpenXml(const std::string& xmlPath);
+    // Opens the file, checks the root's name and runs the check on each child
+    // of the root until one fails; where() gives "file:line: " of the node.
+    bool CheckXmlChildren(const std::string& xmlPath, const char* rootName, const ChildCheck& checkChild);
     bool CopyFileAtomically(const std::string& fromPath, const std::string& outPath);
 
     // The thread's IO server and database factory, kept while the builder lives.
