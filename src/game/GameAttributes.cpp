@@ -144,6 +144,19 @@ const AttributeDefinition ItemsState("ItemsState", Util::FourCC("WITS"), AccessM
 const AttributeDefinition GameType("GameType", Util::FourCC("WIGT"), AccessMode::ReadWrite, "");
 const AttributeDefinition GameStatus("GameStatus", Util::FourCC("WGST"), AccessMode::ReadWrite, "");
 
+// The columns of "_Categories".
+const AttributeDefinition CategoryName("CategoryName", Util::FourCC("CANA"), AccessMode::ReadWrite, "");
+const AttributeDefinition IsVirtualCategory("IsVirtualCategory", Util::FourCC("ISVC"), AccessMode::ReadWrite, false);
+const AttributeDefinition IsSpecialCategory("IsSpecialCategory", Util::FourCC("ISSC"), AccessMode::ReadWrite, false);
+const AttributeDefinition CategoryTemplateTable("CategoryTemplateTable", Util::FourCC("CATT"), AccessMode::ReadWrite, "");
+const AttributeDefinition CategoryInstanceTable("CategoryInstanceTable", Util::FourCC("CAIT"), AccessMode::ReadWrite, "");
+
+// Time sources ("TimeSources" stores the first two).
+const AttributeDefinition TimeSourceId("TimeSourceId", Util::FourCC("TIID"), AccessMode::ReadWrite, "");
+const AttributeDefinition TimeSourceTime("TimeSourceTime", Util::FourCC("TIST"), AccessMode::ReadWrite, 0.0f);
+const AttributeDefinition TimeSourceFactor("TimeSourceFactor", Util::FourCC("TIFA"), AccessMode::ReadWrite, 1.0f);
+const AttributeDefinition TimeSourceFrameId("TimeSourceFrameId", Util::FourCC("TFID"), AccessMode::ReadWrite, 0);
+
 // Test values: registered, read by nothing.
 const AttributeDefinition TestFloatAttr("TestFloatAttr", Util::FourCC("TFLT"), AccessMode::ReadWrite, 0.0f);
 const AttributeDefinition TestIntAttr("TestIntAttr", Util::FourCC("TINT"), AccessMode::ReadWrite, 0);
@@ -271,6 +284,15 @@ const AttributeDefinition* const kGameAttributes[] = {
     &ItemsState,
     &GameType,
     &GameStatus,
+    &CategoryName,
+    &IsVirtualCategory,
+    &IsSpecialCategory,
+    &CategoryTemplateTable,
+    &CategoryInstanceTable,
+    &TimeSourceId,
+    &TimeSourceTime,
+    &TimeSourceFactor,
+    &TimeSourceFrameId,
     &TestFloatAttr,
     &TestIntAttr,
     &TestStringAttr,

@@ -146,6 +146,19 @@ extern const AttributeDefinition ItemsState;
 extern const AttributeDefinition GameType;
 extern const AttributeDefinition GameStatus;
 
+// The columns of "_Categories".
+extern const AttributeDefinition CategoryName;
+extern const AttributeDefinition IsVirtualCategory;
+extern const AttributeDefinition IsSpecialCategory;
+extern const AttributeDefinition CategoryTemplateTable;
+extern const AttributeDefinition CategoryInstanceTable;
+
+// Time sources ("TimeSources" stores the first two).
+extern const AttributeDefinition TimeSourceId;
+extern const AttributeDefinition TimeSourceTime;
+extern const AttributeDefinition TimeSourceFactor;
+extern const AttributeDefinition TimeSourceFrameId;
+
 // Test values: registered, read by nothing.
 extern const AttributeDefinition TestFloatAttr;
 extern const AttributeDefinition TestIntAttr;

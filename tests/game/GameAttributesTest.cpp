@@ -28,7 +28,7 @@ std::vector<const Attr::AttributeDefinition*> AllStaticDefinitions() {
 }
 
 TEST(GameAttributesTest, NamesAndCodesAreUniqueAndRegistered) {
-    EXPECT_EQ(Attr::kGameAttributeCount, 124);
+    EXPECT_EQ(Attr::kGameAttributeCount, 133);
     std::set<std::string> names;
     std::set<uint32_t> codes;
     for (const Attr::AttributeDefinition* d : AllStaticDefinitions()) {
@@ -63,6 +63,10 @@ TEST(GameAttributesTest, CodesTypesAccessAndDefaults) {
         {Attr::NormalSize, "NormalSize", "NOSI", Type::Float4, false},
         {Attr::CowardDistance, "CowardDistance", "COW_", Type::Int, false},
         {Attr::W2DItemRotation, "W2DItemRotation", "WIRT", Type::Float, false},
+        {Attr::CategoryInstanceTable, "CategoryInstanceTable", "CAIT", Type::String, false},
+        {Attr::IsVirtualCategory, "IsVirtualCategory", "ISVC", Type::Bool, false},
+        {Attr::TimeSourceTime, "TimeSourceTime", "TIST", Type::Float, false},
+        {Attr::TimeSourceFrameId, "TimeSourceFrameId", "TFID", Type::Int, false},
         {Attr::TestBoolAttr, "TestBoolAttr", "TBOL", Type::Bool, false},
     };
     for (const Case& c : cases) {
@@ -72,10 +76,15 @@ TEST(GameAttributesTest, CodesTypesAccessAndDefaults) {
         EXPECT_EQ(c.definition.GetValueType(), c.type);
         EXPECT_EQ(c.definition.GetAccessMode(), c.readOnly ? Attr::AccessMode::ReadOnly : Attr::AccessMode::ReadWrite);
     }
-    // Every default is the zero of its type (identity for a matrix).
+    // Every default is the zero of its type (identity for a matrix), except
+    // a clock's speed, which runs at real time.
+    EXPECT_EQ(Attr::TimeSourceFactor.GetDefaultValue().GetFloat(), 1.0f);
     for (int i = 0; i < Attr::kGameAttributeCount; i++) {
         const Attr::AttributeDefinition& d = *Attr::kGameAttributes[i];
         SCOPED_TRACE(d.GetName().AsCharPtr());
+        if (&d == &Attr::TimeSourceFactor) {
+            continue;
+        }
         const Util::Variant& v = d.GetDefaultValue();
         switch (d.GetValueType()) {
         case Type::Int: EXPECT_EQ(v.GetInt(), 0); break;
