@@ -36,6 +36,32 @@ bool CategoryManagerIsCommittedColumn(const Db::Table& table, const Attr::AttrId
     return table.HasColumn(attrId) && table.GetColumn(table.GetColumnIndex(attrId)).committed;
 }
 
+// SQLite refuses an expression tree deeper than 1000, and a chain of ORs is
+// as deep as it is long: longer lists are split in halves, each in its own
+// block, so the depth grows with the logarithm of the count.
+constexpr int kCategoryManagerFlatChecks = 64;
+
+void CategoryManagerAddGuidChecks(Db::FilterSet& filter, const Db::ValueTable& values, const Util::Array<int>& rows,
+                                  int begin, int end) {
+    if (end - begin <= kCategoryManagerFlatChecks) {
+        for (int i = begin; i < end; i++) {
+            if (i > begin) {
+                filter.AddOr();
+            }
+            filter.AddEqualCheck(Attr::Attribute(Attr::Guid, values.GetGuid(Attr::Guid, rows[i])));
+        }
+        return;
+    }
+    const int middle = begin + (end - begin) / 2;
+    filter.BeginBlock();
+    CategoryManagerAddGuidChecks(filter, values, rows, begin, middle);
+    filter.EndBlock();
+    filter.AddOr();
+    filter.BeginBlock();
+    CategoryManagerAddGuidChecks(filter, values, rows, middle, end);
+    filter.EndBlock();
+}
+
 } // namespace
 
 CategoryManager::Entry::Entry(const Util::String& category, const Ptr<Db::ValueTable>& valueTable, int32_t row)
@@ -513,12 +539,7 @@ bool CategoryManager::AppendDatabaseRows(int categoryIndex, const Util::Array<At
         filter->AddAnd();
         filter->AddNot();
         filter->BeginBlock();
-        for (int i = 0; i < loadedRows.Size(); i++) {
-            if (i > 0) {
-                filter->AddOr();
-            }
-            filter->AddEqualCheck(Attr::Attribute(Attr::Guid, values->GetGuid(Attr::Guid, loadedRows[i])));
-        }
+        CategoryManagerAddGuidChecks(*filter, *values, loadedRows, 0, loadedRows.Size());
         filter->EndBlock();
     }
     const int before = values->GetNumRows();

@@ -308,6 +308,38 @@ TEST_F(CategoryManagerTest, FindsLoadedRowsThenDatabaseRowsOnce) {
     EXPECT_EQ(_manager->FindInstancesByAttr(Attribute(Attr::TestIntAttr, 3), false, false).Size(), 0);
 }
 
+// Each loaded match adds a "Guid" test to the database search: thousands of
+// them must still make a statement SQLite takes, and past its parameter
+// limit the search is skipped instead.
+TEST_F(CategoryManagerTest, DatabaseSearchesExcludeManyLoadedRows) {
+    _manager->LoadInstances("hall");
+    const Ptr<Db::ValueTable>& items = Instances("HOItem");
+    const auto addLamps = [&](int count, bool withGuids) {
+        for (int i = 0; i < count; i++) {
+            const int row = items->AddRow();
+            items->SetString(Attr::Name, row, "Lamp");
+            if (withGuids) {
+                Util::Guid guid;
+                guid.Generate();
+                items->SetGuid(Attr::Guid, row, guid);
+            }
+        }
+    };
+    addLamps(2000, true);
+    TestSupport::ReportRecorder recorder;
+    const int rowsBefore = items->GetNumRows();
+    // Every lamp loaded (all rows but the key), the hot spot's, and the study's appended once.
+    EXPECT_EQ(_manager->FindInstancesByAttr(Attribute(Attr::Name, "Lamp"), false, false).Size(), rowsBefore + 1);
+    EXPECT_EQ(items->GetNumRows(), rowsBefore + 1);
+    EXPECT_EQ(recorder.Printed(), "");
+
+    // One parameter goes to the name; the hall's two lamps and the study's are loaded.
+    addLamps(CategoryManager::kMaxQueryParameters - items->GetNumRows() + 1, false);
+    EXPECT_EQ(_manager->FindInstancesByAttr(Attribute(Attr::Name, "Lamp"), false, false).Size(),
+              items->GetNumRows());
+    EXPECT_NE(recorder.Printed().find("too many to leave out of a search"), std::string::npos);
+}
+
 TEST_F(CategoryManagerTest, DeletesAndSavesRows) {
     _manager->LoadInstances("hall");
     const Entry lamp = _manager->FindInstancesByAttr(Attribute(Attr::Name, "Lamp"), true, true)[0];
