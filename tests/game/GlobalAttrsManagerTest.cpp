@@ -103,6 +103,12 @@ TEST_F(GlobalAttrsManagerTest, EmptyContainerDeletesTheTableAndEmptyTablesLoadEm
     EXPECT_TRUE(_manager->attributes.GetAttributes().IsEmpty());
 }
 
+TEST_F(GlobalAttrsManagerTest, VoidValuesAreFatal) {
+    _manager->attributes.SetAttr(Attr::Attribute(Attr::GameMode, Util::Variant()));
+    EXPECT_EXIT(_manager->SaveAttributes(), ::testing::ExitedWithCode(3),
+                "GlobalAttrsManager::SaveAttributes\\(\\) void type!");
+}
+
 // Deactivation saves to the open game database; then nothing is held.
 TEST_F(GlobalAttrsManagerTest, DeactivationSavesAndForgets) {
     _manager->SetString(Attr::CurrentLevel, "study");
