@@ -59,8 +59,8 @@ std::vector<unsigned char> GuidBytes(int n) {
 
 // A temp data root with a static and a game database, the thread's IO and
 // database servers, and a category manager on a plain feature unit:
-// - "Cat00".."Cat19", 500 rows each on level "bench"; only the first two
-//   instance tables have a "Guid" column (the rest have it in memory only);
+// - "Cat00".."Cat19", 500 rows each on level "bench"; only the last two
+//   instance tables have a "Guid" column;
 // - "Save": 1,000 rows on "bench";
 // - "Big": 50,000 rows over 40 levels of 1,250, listed in a static database
 //   of its own that UseBigCategoryOnly switches to.
@@ -88,7 +88,7 @@ struct Fixture {
     static std::string Columns(bool withGuid) {
         return withGuid ? " (\"_Level\" TEXT, \"Guid\" BLOB PRIMARY KEY ON CONFLICT REPLACE, \"_Layers\" TEXT,"
                           " \"Id\" TEXT, \"Name\" TEXT, \"W2DVisible\" INTEGER)"
-                        : " (\"_Level\" TEXT, \"_Layers\" TEXT, \"Id\" TEXT, \"Name\" TEXT, \"W2DVisible\" INTEGER)";
+                        : " (\"_Level\" TEXT, \"_Layers\" TEXT, \"Id\" TEXT, \"Name\" TEXT PRIMARY KEY, \"W2DVisible\" INTEGER)";
     }
 
     static void Fill(sqlite3* db, const std::string& table, int rows, int firstGuid, int levels, bool withGuid) {
@@ -136,7 +136,7 @@ struct Fixture {
         sqlite3_open_v2((folder + "/game.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
         Exec(db, "BEGIN");
         for (int c = 0; c < kLookupCategories; c++) {
-            const bool withGuid = c < 2;
+            const bool withGuid = c >= kLookupCategories - 2;
             const std::string table = "_Instance_" + names[c];
             Exec(db, "CREATE TABLE " + table + Columns(withGuid));
             Fill(db, table, kLookupRowsPerCategory, c * kLookupRowsPerCategory, 1, withGuid);
@@ -177,12 +177,13 @@ Util::Guid GuidOf(int n) {
     return Util::Guid(bytes.data(), 16);
 }
 
-// The last row of the second indexed category: the index sends the lookup
-// through two tables, the scan through all twenty.
+// The last row of the last category: the index lists the last two
+// categories, so the lookup goes through two tables and the scan through all
+// twenty (the other eighteen have the column in memory only).
 void BM_FindInstanceByGuidIndexVsScan(benchmark::State& state) {
     Fixture& f = Shared();
     f.manager->LoadInstances("bench");
-    for (int c = 2; c < kLookupCategories; c++) {
+    for (int c = 0; c < kLookupCategories - 2; c++) {
         char name[16];
         std::snprintf(name, sizeof(name), "Cat%02d", c);
         const Ptr<Db::ValueTable>& values = f.Instances(name);
@@ -193,7 +194,7 @@ void BM_FindInstanceByGuidIndexVsScan(benchmark::State& state) {
             }
         }
     }
-    const Attr::Attribute target(Attr::Guid, GuidOf(2 * kLookupRowsPerCategory - 1));
+    const Attr::Attribute target(Attr::Guid, GuidOf(kLookupCategories * kLookupRowsPerCategory - 1));
     std::vector<Ptr<Db::ValueTable>> all;
     for (int c = 0; c < kLookupCategories; c++) {
         all.push_back(f.manager->GetCategoryByIndex(c).instanceDataset->GetValueTable());
@@ -241,11 +242,13 @@ void BM_SaveInstancesVsRawUpdate(benchmark::State& state) {
         round++;
         const std::string name = "renamed_" + std::to_string(round);
         for (int r = 0; r < values->GetNumRows(); r++) {
-            values->SetString(Attr::Name, r, name);
+            values->SetString(Attr::Name, r, Util::String(name.c_str()));
         }
         const auto t0 = Clock::now();
         f.manager->SaveInstances();
         const auto t1 = Clock::now();
+        // Other values than the save's: SQLite skips writing a cell that is unchanged.
+        const std::string rawName = name + "_raw";
         Exec(db, "BEGIN");
         sqlite3_stmt* update = Prepare(db, "UPDATE _Instance_Save SET \"_Level\"=?,\"_Layers\"=?,\"Id\"=?,\"Name\"=?,"
                                            "\"W2DVisible\"=? WHERE \"Guid\"=?");
@@ -255,7 +258,7 @@ void BM_SaveInstancesVsRawUpdate(benchmark::State& state) {
             sqlite3_bind_text(update, 1, "bench", -1, SQLITE_STATIC);
             sqlite3_bind_text(update, 2, "", -1, SQLITE_STATIC);
             sqlite3_bind_text(update, 3, "template", -1, SQLITE_STATIC);
-            sqlite3_bind_text(update, 4, name.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(update, 4, rawName.c_str(), -1, SQLITE_STATIC);
             sqlite3_bind_int(update, 5, 1);
             sqlite3_bind_blob(update, 6, guid, 16, SQLITE_STATIC);
             sqlite3_step(update);

@@ -3,7 +3,6 @@
 #include "db/Column.h"
 #include "db/Database.h"
 #include "db/DbFactory.h"
-#include "db/DbServer.h"
 #include "db/FilterSet.h"
 #include "db/Reader.h"
 #include "db/Table.h"
@@ -16,16 +15,6 @@ CORVANE_IMPLEMENT_CLASS(CategoryManager, "MCAT", Game::Manager);
 namespace {
 
 constexpr const char* kCategoryManagerLevelTable = "_Instance_Levels";
-
-const Ptr<Db::Database>& CategoryManagerStaticDb() {
-    static const Ptr<Db::Database> none;
-    return Db::DbServer::HasInstance() ? Db::DbServer::Instance()->GetStaticDatabase() : none;
-}
-
-const Ptr<Db::Database>& CategoryManagerGameDb() {
-    static const Ptr<Db::Database> none;
-    return Db::DbServer::HasInstance() ? Db::DbServer::Instance()->GetGameDatabase() : none;
-}
 
 bool CategoryManagerDbHasTable(const Ptr<Db::Database>& database, const Util::String& name) {
     return !name.IsEmpty() && database.IsValid() && database->HasTable(name);
@@ -91,7 +80,7 @@ void CategoryManager::OnDeactivate() {
 }
 
 void CategoryManager::LoadCategories() {
-    const Ptr<Db::Database>& database = CategoryManagerStaticDb();
+    const Ptr<Db::Database>& database = Game::Manager::GetStaticDatabase();
     if (!database.IsValid()) {
         Core::Error("CategoryManager::LoadCategories(): error opening _Category table!");
     }
@@ -126,7 +115,7 @@ void CategoryManager::LoadCategories() {
 }
 
 void CategoryManager::LoadTemplates() {
-    const Ptr<Db::Database>& database = CategoryManagerStaticDb();
+    const Ptr<Db::Database>& database = Game::Manager::GetStaticDatabase();
     for (Category& category : _categories) {
         if (!CategoryManagerDbHasTable(database, category.templateTable)) {
             continue;
@@ -148,11 +137,11 @@ Ptr<Db::Dataset> CategoryManager::MakeLevelDataset(const Ptr<Db::Database>& data
 }
 
 bool CategoryManager::HasInstanceTable(const Category& category) const {
-    return CategoryManagerDbHasTable(CategoryManagerGameDb(), category.instanceTable);
+    return CategoryManagerDbHasTable(Game::Manager::GetGameDatabase(), category.instanceTable);
 }
 
 void CategoryManager::LoadInstances(const Util::String& level) {
-    const Ptr<Db::Database>& database = CategoryManagerGameDb();
+    const Ptr<Db::Database>& database = Game::Manager::GetGameDatabase();
     for (Category& category : _categories) {
         if (!HasInstanceTable(category)) {
             continue;
@@ -166,6 +155,9 @@ void CategoryManager::LoadInstances(const Util::String& level) {
                           category.instanceTable.AsCharPtr());
         }
         category.instanceDataset = MakeLevelDataset(database, category.instanceTable, level);
+        // The query marks rows with number columns modified; loaded rows are
+        // no changes, and a save must not write back every row of the level.
+        category.instanceDataset->GetValueTable()->ResetModifiedState();
     }
     // TODO: FactoryManager::SetupCategoryAttrs() goes here, so that every
     // blueprint declares its attributes; resolved when the factory manager lands.
@@ -423,51 +415,29 @@ CategoryManager::Entry CategoryManager::CreateDummyInstance() {
 
 Util::Array<CategoryManager::Entry> CategoryManager::FindInstancesByAttr(const Attr::Attribute& attr, bool loadedOnly,
                                                                         bool firstMatchOnly) {
-    Util::Array<Entry> entries;
     const Util::Array<int>* listed = GetAttrCategories(attr.GetAttrId());
     if (listed == nullptr) {
-        return entries;
+        return Util::Array<Entry>();
     }
-    const Util::Array<int> positions = *listed;
-    Util::Array<int> visited;
-    Util::Array<Util::Array<int>> loadedRows;
-    for (const int c : positions) {
-        const Category& category = _categories[c];
-        if (!category.instanceDataset.IsValid()) {
-            continue;
-        }
-        const Ptr<Db::ValueTable>& values = category.instanceDataset->GetValueTable();
-        Util::Array<int> rows;
-        if (values->HasColumn(attr.GetAttrId())) {
-            rows = values->FindRowIndicesByAttr(attr, firstMatchOnly);
-        }
-        for (const int row : rows) {
-            entries.Append(Entry(category.name, values, row));
-            if (firstMatchOnly) {
-                return entries;
-            }
-        }
-        visited.Append(c);
-        loadedRows.Append(rows);
-    }
-    if (loadedOnly) {
-        return entries;
-    }
-    const Util::Array<Attr::Attribute> attrs({attr});
-    for (int i = 0; i < visited.Size(); i++) {
-        if (AppendDatabaseRows(visited[i], attrs, loadedRows[i], firstMatchOnly, entries)) {
-            break;
-        }
-    }
-    return entries;
+    return FindInstances(*listed, Util::Array<Attr::Attribute>({attr}), loadedOnly, firstMatchOnly);
 }
 
 Util::Array<CategoryManager::Entry> CategoryManager::FindInstancesByAttrs(const Util::Array<Attr::Attribute>& attrs,
                                                                          bool loadedOnly, bool firstMatchOnly) {
-    Util::Array<Entry> entries;
-    Util::Array<int> candidates;
-    Util::Array<Util::Array<int>> loadedRows;
+    Util::Array<int> all;
     for (int c = 0; c < _categories.Size(); c++) {
+        all.Append(c);
+    }
+    return FindInstances(all, attrs, loadedOnly, firstMatchOnly);
+}
+
+Util::Array<CategoryManager::Entry> CategoryManager::FindInstances(const Util::Array<int>& categories,
+                                                                  const Util::Array<Attr::Attribute>& attrs,
+                                                                  bool loadedOnly, bool firstMatchOnly) {
+    Util::Array<Entry> entries;
+    Util::Array<int> searched;
+    Util::Array<Util::Array<int>> loadedRows;
+    for (const int c : categories) {
         const Category& category = _categories[c];
         if (!category.instanceDataset.IsValid()) {
             continue;
@@ -480,21 +450,22 @@ Util::Array<CategoryManager::Entry> CategoryManager::FindInstancesByAttrs(const 
         if (!hasAll) {
             continue;
         }
-        const Util::Array<int> rows = values->FindRowIndicesByAttrs(attrs, firstMatchOnly);
+        const Util::Array<int> rows = attrs.Size() == 1 ? values->FindRowIndicesByAttr(attrs[0], firstMatchOnly)
+                                                        : values->FindRowIndicesByAttrs(attrs, firstMatchOnly);
         for (const int row : rows) {
             entries.Append(Entry(category.name, values, row));
             if (firstMatchOnly) {
                 return entries;
             }
         }
-        candidates.Append(c);
+        searched.Append(c);
         loadedRows.Append(rows);
     }
     if (loadedOnly) {
         return entries;
     }
-    for (int i = 0; i < candidates.Size(); i++) {
-        if (AppendDatabaseRows(candidates[i], attrs, loadedRows[i], firstMatchOnly, entries)) {
+    for (int i = 0; i < searched.Size(); i++) {
+        if (AppendDatabaseRows(searched[i], attrs, loadedRows[i], firstMatchOnly, entries)) {
             break;
         }
     }
@@ -599,7 +570,7 @@ Util::Array<Ptr<Db::Dataset>> CategoryManager::LoadLevelDatasets(const Util::Str
     Util::Array<Ptr<Db::Dataset>> datasets;
     for (const Category& category : _categories) {
         if (HasInstanceTable(category)) {
-            datasets.Append(MakeLevelDataset(CategoryManagerGameDb(), category.instanceTable, level));
+            datasets.Append(MakeLevelDataset(Game::Manager::GetGameDatabase(), category.instanceTable, level));
         }
     }
     return datasets;
@@ -610,7 +581,7 @@ namespace {
 // The rows of "_Instance_Levels" whose "Id" is the level; null when the table
 // or its "Id" column is missing.
 Ptr<Db::Dataset> CategoryManagerLevelRows(const Util::String& level) {
-    const Ptr<Db::Database>& database = CategoryManagerGameDb();
+    const Ptr<Db::Database>& database = Game::Manager::GetGameDatabase();
     if (!CategoryManagerDbHasTable(database, kCategoryManagerLevelTable)) {
         return nullptr;
     }

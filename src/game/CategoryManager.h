@@ -161,6 +161,10 @@ private:
     void IndexTableColumns(int categoryIndex);
     Entry CreateFromTemplate(int templateCategory, const Util::String& templateId, int targetCategory,
                              const Util::String& entryCategory);
+    // The rows of the categories' instance tables that match every attribute,
+    // searched in the given order.
+    Util::Array<Entry> FindInstances(const Util::Array<int>& categories, const Util::Array<Attr::Attribute>& attrs,
+                                     bool loadedOnly, bool firstMatchOnly);
     // Appends the database rows that match every attribute and are not among
     // the loaded rows; true when firstMatchOnly ends the search.
     bool AppendDatabaseRows(int categoryIndex, const Util::Array<Attr::Attribute>& attrs,

@@ -2,7 +2,6 @@
 
 #include "db/Column.h"
 #include "db/Database.h"
-#include "db/DbServer.h"
 #include "db/Reader.h"
 #include "db/ValueTable.h"
 #include "db/Writer.h"
@@ -18,10 +17,6 @@ namespace {
 
 constexpr const char* kGlobalAttrsTable = "_Globals";
 
-Ptr<Db::Database> GlobalAttrsGameDb() {
-    return Db::DbServer::HasInstance() ? Db::DbServer::Instance()->GetGameDatabase() : Ptr<Db::Database>();
-}
-
 } // namespace
 
 GlobalAttrsManager::GlobalAttrsManager() {
@@ -35,14 +30,14 @@ GlobalAttrsManager::~GlobalAttrsManager() {
 void GlobalAttrsManager::OnActivate() {
     Game::Manager::OnActivate();
     attributes.Clear();
-    if (GlobalAttrsGameDb().IsValid()) {
+    if (GetGameDatabase().IsValid()) {
         LoadAttributes();
     }
 }
 
 void GlobalAttrsManager::OnDeactivate() {
     Game::Manager::OnDeactivate();
-    if (GlobalAttrsGameDb().IsValid()) {
+    if (GetGameDatabase().IsValid()) {
         SaveAttributes();
     }
     attributes.Clear();
@@ -83,7 +78,7 @@ void GlobalAttrsManager::SetBlob(const Attr::AttrId& attrId, const Util::Blob& v
 
 void GlobalAttrsManager::LoadAttributes() {
     attributes.Clear();
-    const Ptr<Db::Database> database = GlobalAttrsGameDb();
+    const Ptr<Db::Database> database = GetGameDatabase();
     if (!database.IsValid() || !database->HasTable(kGlobalAttrsTable)) {
         return;
     }
@@ -117,7 +112,7 @@ void GlobalAttrsManager::LoadAttributes() {
 }
 
 void GlobalAttrsManager::SaveAttributes() {
-    const Ptr<Db::Database> database = GlobalAttrsGameDb();
+    const Ptr<Db::Database> database = GetGameDatabase();
     if (!database.IsValid()) {
         return;
     }

@@ -1,5 +1,8 @@
 #include "game/Manager.h"
 
+#include "db/Database.h"
+#include "db/DbServer.h"
+
 namespace Game {
 
 // The registry sees a port: the dispatcher is how it routes, not what it is.
@@ -15,6 +18,14 @@ void Manager::OnActivate() {
 
 void Manager::OnDeactivate() {
     _isActive = false;
+}
+
+Ptr<Db::Database> Manager::GetGameDatabase() {
+    return Db::DbServer::HasInstance() ? Db::DbServer::Instance()->GetGameDatabase() : Ptr<Db::Database>();
+}
+
+Ptr<Db::Database> Manager::GetStaticDatabase() {
+    return Db::DbServer::HasInstance() ? Db::DbServer::Instance()->GetStaticDatabase() : Ptr<Db::Database>();
 }
 
 } // namespace Game

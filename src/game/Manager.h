@@ -1,6 +1,11 @@
 #pragma once
 
+#include "foundation/core/Ptr.h"
 #include "foundation/messaging/Dispatcher.h"
+
+namespace Db {
+class Database;
+} // namespace Db
 
 namespace Game {
 
@@ -26,6 +31,10 @@ public:
     virtual void OnReset() {}
 
     bool IsActive() const { return _isActive; }
+
+    // The database server's databases; null without a server or database.
+    static Ptr<Db::Database> GetGameDatabase();
+    static Ptr<Db::Database> GetStaticDatabase();
 
 protected:
     ~Manager() override;

@@ -2,7 +2,6 @@
 
 #include "db/Column.h"
 #include "db/Database.h"
-#include "db/DbServer.h"
 #include "db/Reader.h"
 #include "db/Writer.h"
 #include "foundation/timing/FrameSyncTimer.h"
@@ -13,10 +12,6 @@ CORVANE_IMPLEMENT_CLASS(Win32TimeManager, "TIMA", Game::Manager);
 namespace {
 
 constexpr const char* kTimeSourcesTable = "TimeSources";
-
-Ptr<Db::Database> TimeManagerGameDb() {
-    return Db::DbServer::HasInstance() ? Db::DbServer::Instance()->GetGameDatabase() : Ptr<Db::Database>();
-}
 
 } // namespace
 
@@ -62,7 +57,7 @@ void Win32TimeManager::OnFrame() {
 }
 
 void Win32TimeManager::OnLoad() {
-    const Ptr<Db::Database> database = TimeManagerGameDb();
+    const Ptr<Db::Database> database = GetGameDatabase();
     if (!database.IsValid() || !database->HasTable(kTimeSourcesTable)) {
         return;
     }
@@ -85,7 +80,7 @@ void Win32TimeManager::OnLoad() {
 }
 
 void Win32TimeManager::OnSave() {
-    const Ptr<Db::Database> database = TimeManagerGameDb();
+    const Ptr<Db::Database> database = GetGameDatabase();
     if (!database.IsValid()) {
         return;
     }

@@ -179,6 +179,7 @@ TEST_F(CategoryManagerTest, LevelsReplaceDatasetsWhileTheIndexOnlyGrows) {
     const Ptr<Db::Dataset> hallItems = _manager->GetCategory("HOItem").instanceDataset;
     ASSERT_TRUE(hallItems.IsValid());
     EXPECT_EQ(hallItems->GetValueTable()->GetNumRows(), 3);
+    EXPECT_FALSE(hallItems->GetValueTable()->IsModified());  // loaded rows are no changes to save
     EXPECT_EQ(Instances("HotSpot")->GetNumRows(), 2);
     EXPECT_FALSE(_manager->GetCategory("Picto").instanceDataset.IsValid());
     EXPECT_EQ(_manager->GetNumInstances(), 5);
