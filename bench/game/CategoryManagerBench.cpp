@@ -167,6 +167,14 @@ struct Fixture {
     }
 };
 
+// Milliseconds per iteration of both sides, and their ratio.
+void ReportAgainstRaw(benchmark::State& state, const char* counter, double sec, double rawSec) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters[counter] = sec / n * 1e3;
+    state.counters["raw_ms"] = rawSec / n * 1e3;
+    state.counters["ratio"] = sec / rawSec;
+}
+
 Fixture& Shared() {
     static Fixture* fixture = new Fixture();
     return *fixture;
@@ -270,10 +278,7 @@ void BM_SaveInstancesVsRawUpdate(benchmark::State& state) {
         saveSec += std::chrono::duration<double>(t1 - t0).count();
         rawSec += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["save_ms"] = saveSec / n * 1e3;
-    state.counters["raw_ms"] = rawSec / n * 1e3;
-    state.counters["ratio"] = saveSec / rawSec;
+    ReportAgainstRaw(state, "save_ms", saveSec, rawSec);
 }
 BENCHMARK(BM_SaveInstancesVsRawUpdate)->Unit(benchmark::kMillisecond);
 
@@ -312,10 +317,7 @@ void BM_LoadInstancesVsRawSelect(benchmark::State& state) {
         loadSec += std::chrono::duration<double>(t1 - t0).count();
         rawSec += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["load_ms"] = loadSec / n * 1e3;
-    state.counters["raw_ms"] = rawSec / n * 1e3;
-    state.counters["ratio"] = loadSec / rawSec;
+    ReportAgainstRaw(state, "load_ms", loadSec, rawSec);
 }
 BENCHMARK(BM_LoadInstancesVsRawSelect)->Unit(benchmark::kMillisecond);
 
