@@ -387,6 +387,36 @@ void* AttributeTable::AllocCellObject(size_t sizeBytes) {
     return object;
 }
 
+unsigned char* AttributeTable::MaterializeObjectCell(int colIndex, int rowIndex) const {
+    unsigned char* cell = CellPtr(colIndex, rowIndex);
+    if (ReadCell<void*>(colIndex, rowIndex) != nullptr) {
+        return cell;
+    }
+    // The cell's object is storage the table owns, not a value it shows: a
+    // const reader may have it made.
+    auto* self = const_cast<AttributeTable*>(this);
+    const Column& column = _columns[colIndex];
+    switch (column.valueType) {
+    case ValueType::String:
+        self->WriteCell(colIndex, rowIndex,
+                        new (self->AllocCellObject(sizeof(Util::String)))
+                            Util::String(*static_cast<const Util::String*>(column.defaultObject)));
+        break;
+    case ValueType::Guid:
+        self->WriteCell(colIndex, rowIndex,
+                        new (self->AllocCellObject(sizeof(Util::Guid)))
+                            Util::Guid(*static_cast<const Util::Guid*>(column.defaultObject)));
+        break;
+    case ValueType::Blob:
+        self->WriteCell(colIndex, rowIndex,
+                        new (self->AllocCellObject(sizeof(Util::Blob)))
+                            Util::Blob(*static_cast<const Util::Blob*>(column.defaultObject)));
+        break;
+    default: break;
+    }
+    return cell;
+}
+
 void AttributeTable::WriteString(int colIndex, int rowIndex, const Util::String& value) {
     // Up to the first zero, as a string copy takes it.
     WriteStringRange(colIndex, rowIndex, value.AsCharPtr(), static_cast<int>(std::strlen(value.AsCharPtr())));

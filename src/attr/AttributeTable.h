@@ -189,9 +189,10 @@ public:
     }
 
     // The address of a cell; only 4-byte alignment is guaranteed. An object
-    // cell that was never set holds null.
-    void* GetValuePtr(int colIndex, int rowIndex) { return CellPtr(colIndex, rowIndex); }
-    const void* GetValuePtr(int colIndex, int rowIndex) const { return CellPtr(colIndex, rowIndex); }
+    // cell always points to its object: one still at the default gets its own
+    // copy of the default here, since whoever reads in place follows the pointer.
+    void* GetValuePtr(int colIndex, int rowIndex) { return CellPtrWithObject(colIndex, rowIndex); }
+    const void* GetValuePtr(int colIndex, int rowIndex) const { return CellPtrWithObject(colIndex, rowIndex); }
 
     // Writes the attribute into its column by the definition's type, with the
     // typed setter's marking. A void attribute is fatal.
@@ -285,6 +286,13 @@ private:
         return _valueBuffer + static_cast<size_t>(rowIndex) * static_cast<size_t>(_rowPitch) +
                _columns[colIndex].offset;
     }
+    unsigned char* CellPtrWithObject(int colIndex, int rowIndex) const {
+        if (_columns[colIndex].defaultObject == nullptr) {
+            return CellPtr(colIndex, rowIndex);
+        }
+        return MaterializeObjectCell(colIndex, rowIndex);
+    }
+    unsigned char* MaterializeObjectCell(int colIndex, int rowIndex) const;
     template <typename T>
     T ReadCell(int colIndex, int rowIndex) const {
         T value;

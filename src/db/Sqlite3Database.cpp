@@ -70,6 +70,20 @@ bool Sqlite3Database::FailOpen(const Util::String& error, bool show) {
     return false;
 }
 
+int Sqlite3Database::OpenFlags() const {
+    // A connection is used by the thread that opened it only (its database
+    // server is that thread's): SQLite's own mutex per connection can go.
+    const int threading = SQLITE_OPEN_NOMUTEX;
+    if (IsInMemoryDatabase()) {
+        return threading | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    }
+    switch (GetAccessMode()) {
+    case ReadOnly: return threading | SQLITE_OPEN_READONLY;
+    case ReadWriteExisting: return threading | SQLITE_OPEN_READWRITE;
+    default: return threading | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    }
+}
+
 bool Sqlite3Database::Open() {
     Database::Open();
     IO::IoServer& ioServer = IoServerOfThread(GetURI());
@@ -93,7 +107,8 @@ bool Sqlite3Database::Open() {
 
     Sqlite3Os::Setup();
     const Util::String path = NativePath(GetURI());
-    if (sqlite3_open(IsInMemoryDatabase() ? ":memory:" : path.AsCharPtr(), &_handle) != SQLITE_OK) {
+    if (sqlite3_open_v2(IsInMemoryDatabase() ? ":memory:" : path.AsCharPtr(), &_handle, OpenFlags(), nullptr) !=
+        SQLITE_OK) {
         const Util::String error(_handle != nullptr ? sqlite3_errmsg(_handle) : "out of memory");
         Util::String message("Can't sqlite open. Path: ");
         message.Append(path);

@@ -58,6 +58,8 @@ protected:
     ~Sqlite3Database() override;
 
 private:
+    // SQLite's open flags for the access mode.
+    int OpenFlags() const;
     // Closes the connection after a failed open step and records the reason.
     bool FailOpen(const Util::String& error, bool show);
     void ApplySettings();

@@ -313,13 +313,23 @@ void Sqlite3Table::UnbindValueTable() {
 // ---------------------------------------------------------------------------
 // Row commits
 
-int Sqlite3Table::ValueTableKeyColumn() const {
+Util::Array<int> Sqlite3Table::ValueTableKeyColumns() const {
+    Util::Array<int> keyColumns;
     if (GetPrimaryColumnIndex() == -1) {
-        return -1;
+        return keyColumns;
     }
-    const Attr::AttrId& key = GetPrimaryColumn().attrId;
     const ValueTable* valueTable = GetValueTable().Get();
-    return valueTable->HasColumn(key) ? valueTable->GetColumnIndex(key) : -1;
+    for (int i = 0; i < GetNumColumns(); i++) {
+        const Column& column = GetColumn(i);
+        if (column.type != Column::Primary) {
+            continue;
+        }
+        if (!valueTable->HasColumn(column.attrId)) {
+            return Util::Array<int>();
+        }
+        keyColumns.Append(valueTable->GetColumnIndex(column.attrId));
+    }
+    return keyColumns;
 }
 
 bool Sqlite3Table::HoldsPartialRows() const {
@@ -330,7 +340,7 @@ bool Sqlite3Table::HoldsPartialRows() const {
             held++;
         }
     }
-    return (held < GetNumColumns() || _numSkippedColumns > 0) && ValueTableKeyColumn() != -1;
+    return held < GetNumColumns() || _numSkippedColumns > 0;
 }
 
 Util::String Sqlite3Table::ColumnList() const {
@@ -343,6 +353,18 @@ Util::String Sqlite3Table::ColumnList() const {
         list.Append(Quote(valueTable->GetColumnName(c)));
     }
     return list;
+}
+
+Util::String Sqlite3Table::KeyCondition(const Util::Array<int>& keyColumns) const {
+    Util::String sql(" WHERE ");
+    for (int k = 0; k < keyColumns.Size(); k++) {
+        if (k > 0) {
+            sql.Append(" AND ");
+        }
+        sql.Append(Quote(GetValueTable()->GetColumnName(keyColumns[k])));
+        sql.Append("=?");
+    }
+    return sql;
 }
 
 void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
@@ -360,12 +382,15 @@ void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
     const bool hasNewRows = !valueTable->GetNewRowIndices().IsEmpty();
     const bool hasDeletedRows = !valueTable->GetDeletedRowIndices().IsEmpty();
     const bool hasModifiedRows = valueTable->HasModifiedRows();
-    const int keyColumn = ValueTableKeyColumn();
-    const bool upsert = hasNewRows && HoldsPartialRows();
+    const Util::Array<int> keyColumns = ValueTableKeyColumns();
+    const bool hasKey = !keyColumns.IsEmpty();
+    // Without the whole key an update would touch every row that shares the
+    // part it has: such rows are plainly inserted.
+    const bool upsert = hasNewRows && hasKey && MergesNewRows() && HoldsPartialRows();
 
-    if (GetPrimaryColumnIndex() != -1 && keyColumn == -1 && hasDeletedRows) {
+    if (GetPrimaryColumnIndex() != -1 && !hasKey && hasDeletedRows) {
         // Without the key no row can be found; a crash would be worse.
-        Core::Warning("Sqlite3Table::CommitChanges(): table '%s': the value table has no key column, "
+        Core::Warning("Sqlite3Table::CommitChanges(): table '%s': the value table lacks a key column, "
                       "deleted rows are not written\n",
                       GetName().AsCharPtr());
     }
@@ -382,7 +407,7 @@ void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
             CompileInsertCommand();
         }
     }
-    if (keyColumn != -1) {
+    if (hasKey) {
         if (hasModifiedRows && !_updateCommand->IsValid()) {
             CompileUpdateCommand();
         }
@@ -400,11 +425,11 @@ void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
         } else {
             ExecuteInsertCommand();
         }
-        if (!resetModified && keyColumn != -1) {
-            RememberStoredNewRows(keyColumn);
+        if (!resetModified && hasKey) {
+            RememberStoredNewRows(keyColumns);
         }
     }
-    if (keyColumn != -1) {
+    if (hasKey) {
         if (hasModifiedRows) {
             ExecuteUpdateCommand();
         }
@@ -426,7 +451,7 @@ void Sqlite3Table::CommitDeletedRows() {
         return;
     }
     ValueTable* valueTable = GetValueTable().Get();
-    if (ValueTableKeyColumn() != -1 && !valueTable->GetDeletedRowIndices().IsEmpty()) {
+    if (!ValueTableKeyColumns().IsEmpty() && !valueTable->GetDeletedRowIndices().IsEmpty()) {
         if (!_deleteCommand->IsValid()) {
             CompileDeleteCommand();
         }
@@ -460,18 +485,18 @@ void Sqlite3Table::CompileInsertMissingCommand() {
     Util::String sql = InsertStatement(" SELECT ");
     sql.Append(" WHERE NOT EXISTS (SELECT 1 FROM ");
     sql.Append(Quote(GetName()));
-    sql.Append(" WHERE ");
-    sql.Append(Quote(GetPrimaryColumn().attrId.GetName()));
-    sql.Append("=?)");
+    sql.Append(KeyCondition(ValueTableKeyColumns()));
+    sql.Append(")");
     CompileRowCommand(_insertMissingCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileInsertMissingCommand");
 }
 
 void Sqlite3Table::CompileUpdateCommand() {
     const ValueTable* valueTable = GetValueTable().Get();
-    if (valueTable->GetNumColumns() == 1) {
+    const Util::Array<int> keyColumns = ValueTableKeyColumns();
+    // Only key columns: nothing to set.
+    if (valueTable->GetNumColumns() == keyColumns.Size()) {
         return;
     }
-    const int keyColumn = ValueTableKeyColumn();
     Util::String sql;
     sql.Reserve(kRowStatementReserveBytes);
     sql.Append("UPDATE ");
@@ -479,7 +504,7 @@ void Sqlite3Table::CompileUpdateCommand() {
     sql.Append(" SET ");
     bool first = true;
     for (int c = 0; c < valueTable->GetNumColumns(); c++) {
-        if (c == keyColumn) {
+        if (keyColumns.FindIndex(c) != -1) {
             continue;
         }
         if (!first) {
@@ -489,9 +514,7 @@ void Sqlite3Table::CompileUpdateCommand() {
         sql.Append(Quote(valueTable->GetColumnName(c)));
         sql.Append("=?");
     }
-    sql.Append(" WHERE ");
-    sql.Append(Quote(valueTable->GetColumnName(keyColumn)));
-    sql.Append("=?");
+    sql.Append(KeyCondition(keyColumns));
     CompileRowCommand(_updateCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileUpdateCommand");
 }
 
@@ -500,9 +523,7 @@ void Sqlite3Table::CompileDeleteCommand() {
     sql.Reserve(kDeleteStatementReserveBytes);
     sql.Append("DELETE FROM ");
     sql.Append(Quote(GetName()));
-    sql.Append(" WHERE ");
-    sql.Append(Quote(GetPrimaryColumn().attrId.GetName()));
-    sql.Append("=?");
+    sql.Append(KeyCondition(ValueTableKeyColumns()));
     CompileRowCommand(_deleteCommand.Get(), GetDatabase(), sql, "Sqlite3Table::CompileDeleteCommand");
 }
 
@@ -521,25 +542,33 @@ void Sqlite3Table::ExecuteInsertCommand() {
     }
 }
 
-void Sqlite3Table::BindRowExceptKey(Command* command, int keyColumn, int rowIndex) const {
+int Sqlite3Table::BindRowExceptKey(Command* command, const Util::Array<int>& keyColumns, int rowIndex) const {
     int p = 0;
     for (int c = 0; c < GetValueTable()->GetNumColumns(); c++) {
-        if (c != keyColumn) {
+        if (keyColumns.FindIndex(c) == -1) {
             BindCellToCommand(command, p++, c, rowIndex);
         }
     }
-    BindCellToCommand(command, p, keyColumn, rowIndex);
+    BindKey(command, p, keyColumns, rowIndex);
+    return p + keyColumns.Size();
+}
+
+void Sqlite3Table::BindKey(Command* command, int firstParam, const Util::Array<int>& keyColumns,
+                           int rowIndex) const {
+    for (int k = 0; k < keyColumns.Size(); k++) {
+        BindCellToCommand(command, firstParam + k, keyColumns[k], rowIndex);
+    }
 }
 
 void Sqlite3Table::ExecuteUpdateCommand() {
     const ValueTable* valueTable = GetValueTable().Get();
-    if (valueTable->GetNumColumns() == 1) {
+    const Util::Array<int> keyColumns = ValueTableKeyColumns();
+    if (valueTable->GetNumColumns() == keyColumns.Size()) {
         return;
     }
-    const int keyColumn = ValueTableKeyColumn();
     const Util::Array<int> rows = valueTable->GetModifiedRowIndices();
     for (int r : rows) {
-        BindRowExceptKey(_updateCommand.Get(), keyColumn, r);
+        BindRowExceptKey(_updateCommand.Get(), keyColumns, r);
         ExecuteRowCommand(_updateCommand.Get(), r, "Sqlite3Table::ExecuteUpdateCommand()");
     }
 }
@@ -547,27 +576,27 @@ void Sqlite3Table::ExecuteUpdateCommand() {
 void Sqlite3Table::ExecuteUpsertCommands() {
     const ValueTable* valueTable = GetValueTable().Get();
     const int numColumns = valueTable->GetNumColumns();
-    const int keyColumn = ValueTableKeyColumn();
+    const Util::Array<int> keyColumns = ValueTableKeyColumns();
     const Util::Array<int> rows = valueTable->GetNewRowIndices();
     for (int r : rows) {
         if (valueTable->IsRowDeleted(r)) {
             continue;
         }
-        if (numColumns > 1) {
-            BindRowExceptKey(_updateCommand.Get(), keyColumn, r);
+        if (numColumns > keyColumns.Size()) {
+            BindRowExceptKey(_updateCommand.Get(), keyColumns, r);
             ExecuteRowCommand(_updateCommand.Get(), r, "Sqlite3Table::ExecuteUpsertCommands()");
         }
         for (int c = 0; c < numColumns; c++) {
             BindCellToCommand(_insertMissingCommand.Get(), c, c, r);
         }
-        BindCellToCommand(_insertMissingCommand.Get(), numColumns, keyColumn, r);
+        BindKey(_insertMissingCommand.Get(), numColumns, keyColumns, r);
         ExecuteRowCommand(_insertMissingCommand.Get(), r, "Sqlite3Table::ExecuteUpsertCommands()");
     }
 }
 
 void Sqlite3Table::ExecuteDeleteCommand() {
     const ValueTable* valueTable = GetValueTable().Get();
-    const int keyColumn = ValueTableKeyColumn();
+    const Util::Array<int> keyColumns = ValueTableKeyColumns();
     // Rows still on the new list were never stored, unless a commit that kept
     // the change records stored them: the key of a row never stored may
     // belong to an unrelated stored row, which must stay.
@@ -582,22 +611,22 @@ void Sqlite3Table::ExecuteDeleteCommand() {
     const Util::Array<int> rows = valueTable->GetDeletedRowIndices();
     for (int r : rows) {
         if (isNew[r]) {
-            const int stored = _storedNewKeys.IsEmpty() ? -1 : _storedNewKeys.FindIndex(KeyText(keyColumn, r));
+            const int stored = _storedNewKeys.IsEmpty() ? -1 : _storedNewKeys.FindIndex(KeyText(keyColumns, r));
             if (stored == -1) {
                 continue;
             }
             _storedNewKeys.EraseAtIndex(stored);
         }
-        BindCellToCommand(_deleteCommand.Get(), 0, keyColumn, r);
+        BindKey(_deleteCommand.Get(), 0, keyColumns, r);
         ExecuteRowCommand(_deleteCommand.Get(), r, "Sqlite3Table::ExecuteDeleteCommand()");
     }
 }
 
-void Sqlite3Table::RememberStoredNewRows(int keyColumn) {
+void Sqlite3Table::RememberStoredNewRows(const Util::Array<int>& keyColumns) {
     const ValueTable* valueTable = GetValueTable().Get();
     for (int r : valueTable->GetNewRowIndices()) {
         if (!valueTable->IsRowDeleted(r)) {
-            const Util::String key = KeyText(keyColumn, r);
+            const Util::String key = KeyText(keyColumns, r);
             if (!_storedNewKeys.Contains(key)) {
                 _storedNewKeys.Add(key, true);
             }
@@ -605,24 +634,40 @@ void Sqlite3Table::RememberStoredNewRows(int keyColumn) {
     }
 }
 
-Util::String Sqlite3Table::KeyText(int keyColumn, int rowIndex) const {
+Util::String Sqlite3Table::KeyText(const Util::Array<int>& keyColumns, int rowIndex) const {
+    if (keyColumns.Size() == 1) {
+        return CellText(keyColumns[0], rowIndex);
+    }
+    // Each part with its length first, so that no two keys join to one text.
+    Util::String text;
+    for (int keyColumn : keyColumns) {
+        const Util::String part = CellText(keyColumn, rowIndex);
+        Util::String length;
+        length.Format("%d:", part.Length());
+        text.Append(length);
+        text.Append(part);
+    }
+    return text;
+}
+
+Util::String Sqlite3Table::CellText(int colIndex, int rowIndex) const {
     const ValueTable* valueTable = GetValueTable().Get();
-    const Attr::ValueType valueType = valueTable->GetColumnValueType(keyColumn);
+    const Attr::ValueType valueType = valueTable->GetColumnValueType(colIndex);
     if (valueType == Attr::ValueType::String) {
-        return valueTable->GetString(keyColumn, rowIndex);
+        return valueTable->GetString(colIndex, rowIndex);
     }
     if (valueType == Attr::ValueType::Guid) {
-        return valueTable->GetGuid(keyColumn, rowIndex).AsString();
+        return valueTable->GetGuid(colIndex, rowIndex).AsString();
     }
     // The other types by their bytes, written as hex.
     const unsigned char* bytes = nullptr;
     int size = 0;
     if (valueType == Attr::ValueType::Blob) {
-        const Util::Blob& blob = valueTable->GetBlob(keyColumn, rowIndex);
+        const Util::Blob& blob = valueTable->GetBlob(colIndex, rowIndex);
         bytes = static_cast<const unsigned char*>(blob.GetPtr());
         size = blob.Size();
     } else {
-        bytes = static_cast<const unsigned char*>(valueTable->GetValuePtr(keyColumn, rowIndex));
+        bytes = static_cast<const unsigned char*>(valueTable->GetValuePtr(colIndex, rowIndex));
         size = ValueTable::GetValueTypeSize(valueType);
     }
     static const char kHexDigits[] = "0123456789abcdef";

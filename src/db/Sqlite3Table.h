@@ -38,10 +38,11 @@ public:
     // not recorded in the column list.
     void CreateMultiColumnIndex(const Util::Array<Attr::AttrId>& attrIds) override;
     // Writes uncommitted columns, then the bound value table's new, modified
-    // and deleted rows, optionally in one transaction. New rows of a value
-    // table that holds the key but not every stored column are upserted
-    // (update by key, insert when the key is not stored), so the columns the
-    // value table lacks keep their stored values.
+    // and deleted rows, optionally in one transaction. Rows are found by
+    // every column of the key. While the table merges new rows (the writer's
+    // commits), new rows of a value table that holds the whole key but not
+    // every stored column are upserted (update by key, insert when the key is
+    // not stored), so the columns the value table lacks keep their values.
     void CommitChanges(bool resetModified, bool useTransaction) override;
     // ALTER TABLE ... ADD COLUMN for each uncommitted column, in list order.
     void CommitUncommittedColumns() override;
@@ -74,12 +75,15 @@ private:
     bool RunWithText(const Util::String& sqlText, const Util::String& value, ValueTable* valueTable) const;
     void ClearCommands();
 
-    // The value-table column of the primary attribute, or -1 when the table
-    // has no Primary column or the value table does not hold it.
-    int ValueTableKeyColumn() const;
+    // The value-table columns of every Primary column, in table order; empty
+    // when the table has no Primary column or the value table lacks one of
+    // them, since then no statement can single out one stored row.
+    Util::Array<int> ValueTableKeyColumns() const;
     // The value table lacks stored columns (known or skipped ones), so a
     // plain insert, which replaces a stored row whole, would wipe them.
     bool HoldsPartialRows() const;
+    // " WHERE " and "k=?" for each key column, joined by " AND ".
+    Util::String KeyCondition(const Util::Array<int>& keyColumns) const;
     Util::String ColumnList() const;
     // "INSERT INTO <table> (<columns>)", the clause, then a "?" for each
     // value-table column: how both the insert and the upsert's insert begin.
@@ -94,10 +98,13 @@ private:
     void ExecuteDeleteCommand();
     void ExecuteUpsertCommands();
     void BindCellToCommand(Command* command, int paramIndex, int colIndex, int rowIndex) const;
-    void BindRowExceptKey(Command* command, int keyColumn, int rowIndex) const;
-    // The key cell as text; one column holds one type, so equal texts are equal keys.
-    Util::String KeyText(int keyColumn, int rowIndex) const;
-    void RememberStoredNewRows(int keyColumn);
+    // The non-key cells in order, then the key cells; returns the next parameter.
+    int BindRowExceptKey(Command* command, const Util::Array<int>& keyColumns, int rowIndex) const;
+    void BindKey(Command* command, int firstParam, const Util::Array<int>& keyColumns, int rowIndex) const;
+    // The key cells as text; one column holds one type, so equal texts are equal keys.
+    Util::String KeyText(const Util::Array<int>& keyColumns, int rowIndex) const;
+    Util::String CellText(int colIndex, int rowIndex) const;
+    void RememberStoredNewRows(const Util::Array<int>& keyColumns);
 
     Ptr<Command> _insertCommand;
     Ptr<Command> _updateCommand;

@@ -57,23 +57,32 @@ void FillTo(IO::Stream* stream, int32_t offset) {
     }
 }
 
+// A stream that does not close at once gets more tries.
+bool StreamOsFileCloseStream(IO::Stream* stream) {
+    for (int i = 0; i < Sqlite3Os::kCloseTries; i++) {
+        stream->Close();
+        if (!stream->IsOpen()) {
+            return true;
+        }
+        Platform::Program::SleepMilliseconds(Sqlite3Os::kRetrySleepMs);
+    }
+    return !stream->IsOpen();
+}
+
 int Close(sqlite3_file* file) {
     if (file == nullptr) {
         return SQLITE_IOERR_CLOSE;
     }
     StreamOsFile* self = Self(file);
     bool closed = true;
-    if (self->stream.IsValid()) {
-        for (int i = 0; i < Sqlite3Os::kCloseTries; i++) {
-            self->stream->Close();
-            if (!self->stream->IsOpen()) {
-                break;
-            }
-            Platform::Program::SleepMilliseconds(Sqlite3Os::kRetrySleepMs);
+    // The locks decide: another connection of this process may keep the
+    // file, and closing a descriptor would drop the process's locks.
+    for (const Ptr<IO::Stream>& stream : Sqlite3FileLocks::Detach(self->locks, self->stream)) {
+        const bool own = stream.Get() == self->stream.Get();
+        if (!StreamOsFileCloseStream(stream.Get()) && own) {
+            closed = false;
         }
-        closed = !self->stream->IsOpen();
     }
-    Sqlite3FileLocks::Detach(self->locks);
     self->stream = nullptr;
     IO::IoServer* ioServer = IO::IoServer::Instance();
     if (self->deleteOnClose && ioServer != nullptr) {

@@ -70,6 +70,11 @@ public:
     int GetPrimaryColumnIndex() const { return _primaryColumnIndex; }
     // Requires a Primary column.
     const Column& GetPrimaryColumn() const { return _columns[_primaryColumnIndex]; }
+    // The writer's rows may hold only some of the stored columns: while set,
+    // a commit updates new rows whose key is stored column by column instead
+    // of replacing them whole. Datasets leave it off.
+    void SetMergeNewRows(bool merge) { _mergeNewRows = merge; }
+    bool MergesNewRows() const { return _mergeNewRows; }
 
 protected:
     ~Table() override;
@@ -87,6 +92,7 @@ private:
     Util::Dictionary<Util::FourCC, int> _columnsByFourCC;
     Util::Dictionary<Attr::AttrId, int> _columnsByAttrId;
     int32_t _primaryColumnIndex = -1;
+    bool _mergeNewRows = false;
 };
 
 } // namespace Db

@@ -75,7 +75,9 @@ void Writer::Close() {
     // declare, the table updates stored keys column by column and adds new
     // keys, instead of replacing whole rows.
     table->BindValueTable(_valueTable);
+    table->SetMergeNewRows(true);
     table->CommitChanges(true, false);
+    table->SetMergeNewRows(false);
     table->UnbindValueTable();
     if (!_database->EndTransaction()) {
         Core::Error("Db::Writer::Close(): can't commit table '%s' of '%s': %s\n", _tableName.AsCharPtr(),

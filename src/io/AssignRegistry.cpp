@@ -208,7 +208,15 @@ Util::String AssignRegistry::ResolveAssignsInString(const Util::String& text) co
 
 URI AssignRegistry::ResolveAssigns(const URI& uri) const {
     ScopedLock lock(_critSect);
-    return URI(ResolveAssignsInString(uri.AsString()));
+    if (FindPath(uri.Scheme()) != nullptr) {
+        return URI(ResolveAssignsInString(uri.AsString()));
+    }
+    // Only a scheme that names an assign still needs the text form: anywhere
+    // else a '#' or '?' in the path (a zip entry may hold either) would start
+    // a fragment or a query when the text is split again.
+    URI resolved = uri;
+    resolved.SetLocalPath(ResolveAssignsInString(uri.LocalPath()));
+    return resolved;
 }
 
 } // namespace IO

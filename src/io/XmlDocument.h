@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <string>
+
 namespace IO {
 
 class Stream;
@@ -24,7 +26,8 @@ public:
 
     // Parses the whole of an open stream. False with the document's error set
     // when there is no stream, it is empty, it delivers fewer bytes than its
-    // size, it nests too deeply or it does not parse.
+    // size, its encoding is refused, it nests too deeply or it does not parse.
+    // The text is UTF-8 afterwards, whatever the file's encoding was.
     bool LoadFromStream(const Ptr<Stream>& stream, TiXmlEncoding encoding = TIXML_ENCODING_UNKNOWN);
     // Prints the document to an open stream; false when no text writer could
     // be opened on it.
@@ -40,12 +43,18 @@ public:
     static void PrintAttribute(const TiXmlAttribute& attribute, TextWriter& writer);
 
 private:
+    // Brings the text to UTF-8, the engine's text encoding: a declared
+    // ISO-8859-1 or windows-1252 text is converted and declared UTF-8 from
+    // then on. Anything else that is not UTF-8, and an internal DTD subset,
+    // is refused with the reason in _refusal.
+    bool MakeUtf8(std::string& text, size_t& length);
     // The deepest element nesting of the text, stopping early once it passes
     // the limit; the line of that point goes to outLine.
     static int MeasureNesting(const char* text, int limit, int& outLine);
 
     bool _byteOrderMark = false;
     bool _parsed = false;
+    Util::String _refusal;
     int _tooDeepLine = 0;
 };
 

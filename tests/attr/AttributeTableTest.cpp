@@ -237,9 +237,6 @@ TEST(AttributeTableTest, UnsetObjectCellsReadAsTheColumnDefault) {
     for (int row = 0; row < 3; row++) {
         table->SetInt(0, table->AddRow(), row);
     }
-    for (int col = 1; col < 4; col++) {
-        EXPECT_EQ(StoredPointer(*table, col, 0), nullptr) << col;
-    }
     table->SetString(1, 0, "set");
     table->SetBlob(2, 0, Util::Blob("xy", 2));
     table->SetGuid(3, 0, kGuid);
@@ -283,17 +280,40 @@ TEST(AttributeTableTest, UnsetObjectCellsReadAsTheColumnDefault) {
     table->Clear();
     table->AddRow();
     EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
-    EXPECT_EQ(StoredPointer(*table, 1, 0), nullptr);
-    // The default text set into an unset cell needs no object; another text
-    // then gets one, and the default assigned back goes into it.
     table->SetString(1, 0, "dflt");
     table->SetStringRange(1, 0, "dflt!", 4);
-    EXPECT_EQ(StoredPointer(*table, 1, 0), nullptr);
-    table->SetString(1, 0, "other");
-    ASSERT_NE(StoredPointer(*table, 1, 0), nullptr);
-    table->SetString(1, 0, "dflt");
-    EXPECT_EQ(StoredPointer(*table, 1, 0), &table->GetString(1, 0));
     EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
+    table->SetString(1, 0, "other");
+    EXPECT_EQ(table->GetString(1, 0), Util::String("other"));
+    table->SetString(1, 0, "dflt");
+    EXPECT_EQ(table->GetString(1, 0), Util::String("dflt"));
+}
+
+// Later subsystems read cells in place: an unset object cell must point to
+// an object holding the default, never be null.
+TEST(AttributeTableTest, UnsetObjectCellsReadInPlaceHoldTheDefault) {
+    Ptr<AttributeTable> table = MakeTable({AttrTest::LabelAttr, BlobWithDefault, GuidWithDefault});
+    table->AddRow();
+    table->AddRow();
+    table->ResetModifiedState();
+    const AttributeTable& reader = *table;
+    const auto* text = static_cast<const Util::String*>(StoredPointer(reader, 0, 0));
+    const auto* blob = static_cast<const Util::Blob*>(StoredPointer(reader, 1, 0));
+    const auto* guid = static_cast<const Util::Guid*>(StoredPointer(reader, 2, 0));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(blob, nullptr);
+    ASSERT_NE(guid, nullptr);
+    EXPECT_EQ(*text, Util::String("dflt"));
+    EXPECT_EQ(*blob, Util::Blob("abc", 3));
+    EXPECT_EQ(*guid, kDefaultGuid);
+    EXPECT_EQ(StoredPointer(reader, 0, 0), text);  // made once
+    EXPECT_FALSE(table->IsModified());
+
+    // The cell's object is its own: writing through it leaves the default alone.
+    *static_cast<Util::String*>(StoredPointer(*table, 0, 0)) = "own";
+    EXPECT_EQ(table->GetString(0, 0), Util::String("own"));
+    EXPECT_EQ(table->GetString(0, 1), Util::String("dflt"));
+    EXPECT_EQ(*static_cast<const Util::String*>(StoredPointer(reader, 0, 1)), Util::String("dflt"));
 }
 
 TEST(AttributeTableTest, SetStringRangeTakesExactlyTheRange) {

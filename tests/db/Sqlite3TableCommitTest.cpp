@@ -226,6 +226,7 @@ TEST_F(Sqlite3TableCommitTest, PartialRowsKeepTheOtherStoredColumns) {
     _values->SetInt(DxId, added, 3);
     _values->SetInt(DxCount, added, 30);
     _log.statements.clear();
+    _table->SetMergeNewRows(true);  // as the writer commits
     Commit();
     EXPECT_EQ(_log.statements,
               std::vector<std::string>({

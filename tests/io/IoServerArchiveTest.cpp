@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/core/Ptr.h"
 #include "io/ArchiveFileSystem.h"
@@ -154,3 +155,30 @@ TEST_F(IoServerArchiveTest, ServersOnOtherThreadsShareTheMountedArchives) {
 }
 
 } // namespace
+
+// Entry names travel as paths: characters that mean something in URI text
+// must not cut them into a fragment or a query.
+TEST_F(IoServerArchiveTest, EntryNamesWithUriCharactersOpen) {
+    const std::vector<std::string> names = {
+        "hash#tag.txt", "what?.txt", "a&b.txt", "k=v.txt", "100%.txt", "with blank.txt",
+        "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x94\x91.txt", "mixed#1?x=2&y.txt",
+    };
+    std::vector<IoTest::ZipEntry> entries;
+    for (const std::string& name : names) {
+        entries.push_back({"odd/" + name, "data of " + name});
+    }
+    ASSERT_TRUE(IoTest::WriteZip(Path("odd.zip"), entries));
+    ASSERT_TRUE(_server->MountArchive(URI(Path("odd").c_str())));
+
+    const URI folder(Path("odd").c_str());
+    EXPECT_EQ(_server->ListFiles(folder, "*").Size(), static_cast<int>(names.size()));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        URI file = folder;
+        file.AppendLocalPath(name.c_str());
+        EXPECT_TRUE(_server->FileExists(file));
+        EXPECT_EQ(Read(file), "data of " + name);
+        // A plain path in text form is a path too.
+        EXPECT_EQ(Read(URI(Path("odd/" + name).c_str())), "data of " + name);
+    }
+}

@@ -180,6 +180,20 @@ TEST(XmlReaderDeathTest, BadDocumentsAreFatalAndNameTheFile) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(OpenXml(c.text), ::testing::ExitedWithCode(3), c.message);
     }
+    // Refused encodings name the file and the reason.
+    const Case refused[] = {
+        {"UTF-16 with a mark", std::string("\xFF\xFE<\0a\0/\0>\0", 10), "layout.xml'\nTinyXML error: UTF-16"},
+        {"UTF-16 without", std::string("<\0a\0/\0>\0", 8), "layout.xml'\nTinyXML error: UTF-16"},
+        {"other encoding", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>",
+         "layout.xml'\nTinyXML error: the encoding 'Shift_JIS' is not read"},
+        {"undeclared bytes", "<a>\n\xE9t\xE9</a>", "layout.xml'\nTinyXML error: the text is not UTF-8 \\(row 2\\)"},
+        {"internal subset", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+         "layout.xml'\nTinyXML error: a document type with an internal subset"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(OpenXml(c.text), ::testing::ExitedWithCode(3), c.message);
+    }
     EXPECT_EXIT(OpenXml("", nullptr), ::testing::ExitedWithCode(3),
                 "failed to open stream as XML!\nTinyXML error: Error document empty.");
     // An entry password in the stream's URI never reaches a message or the log.

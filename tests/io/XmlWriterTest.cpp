@@ -160,3 +160,57 @@ TEST(XmlWriterTest, ASaveThatCannotWriteIsReportedAsFailed) {
 }
 
 } // namespace
+
+namespace {
+
+// Loads the text into a document and prints it again.
+std::string Resave(const std::string& text) {
+    Ptr<IO::MemoryStream> in = IoTest::StreamOf(text);
+    in->SetAccessMode(IO::Stream::ReadAccess);
+    EXPECT_TRUE(in->Open());
+    IO::XmlDocument document;
+    EXPECT_TRUE(document.LoadFromStream(in)) << document.GetErrorText().AsCharPtr();
+    in->Close();
+    Ptr<IO::MemoryStream> out = IO::MemoryStream::Create();
+    out->SetAccessMode(IO::Stream::WriteAccess);
+    EXPECT_TRUE(out->Open());
+    EXPECT_TRUE(document.SaveToStream(out));
+    out->Close();
+    return BytesOf(out);
+}
+
+} // namespace
+
+// Engine text is UTF-8: character references and declared legacy encodings
+// are read as UTF-8 and printed as UTF-8, so a saved file reads back the same.
+TEST(XmlWriterTest, CharacterReferencesAndLegacyEncodingsRoundTripAsUtf8) {
+    struct Case { const char* name; std::string text; std::string printed; };
+    const Case cases[] = {
+        {"references, no declaration", "<a t=\"&#x2014;\">&#128273;&#233;</a>",
+         "<a t=\"\xE2\x80\x94\">\xF0\x9F\x94\x91\xC3\xA9</a>\n"},
+        {"references under UTF-8", std::string(kDeclaration) + "<a t=\"&#8364;\" />",
+         std::string(kDeclaration) + "<a t=\"\xE2\x82\xAC\" />\n"},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"caf\xE9\">\xA9\x80</a>",
+         std::string(kDeclaration) + "<a t=\"caf\xC3\xA9\">\xC2\xA9\xC2\x80</a>\n"},
+        {"windows-1252", "<?xml version='1.0' encoding='windows-1252'?><a>\x80 \x97 \xE9</a>",
+         std::string(kDeclaration) + "<a>\xE2\x82\xAC \xE2\x80\x94 \xC3\xA9</a>\n"},
+        {"UTF-8 as it was", std::string(kDeclaration) + "<a>caf\xC3\xA9</a>",
+         std::string(kDeclaration) + "<a>caf\xC3\xA9</a>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string printed = Resave(c.text);
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(Resave(printed), printed);
+    }
+}
+
+TEST(XmlWriterTest, NeverPrintsInvalidUtf8) {
+    WriterOnMemory w;
+    w.writer->BeginNode("Root");
+    w.writer->SetString("name", "caf\xE9");
+    w.writer->WriteContent("\xF0\x9F");
+    w.writer->EndNode();
+    EXPECT_EQ(w.Close(),
+              std::string(kDeclaration) + "<Root name=\"caf\xEF\xBF\xBD\">\xEF\xBF\xBD</Root>\n");
+}

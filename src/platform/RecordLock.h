@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Platform {
+
+// POSIX advisory record locks on byte ranges of a file: the locks that
+// SQLite's own Unix file layer takes, so that every SQLite client on the
+// machine sees them. They belong to the process, not to a descriptor, and
+// the kernel drops all of them when the process closes any descriptor of
+// the file: callers keep one lock descriptor per file and close other
+// descriptors of it only when no lock is held. Results only.
+class RecordLock {
+public:
+    enum class Kind { Unlock = 0, Read = 1, Write = 2 };
+    static constexpr int kInvalid = -1;
+
+    // A descriptor to lock the existing file with: read-write when allowed
+    // (write locks need it), else read-only; kInvalid when it cannot be opened.
+    static int Open(const char* path);
+    static void Close(int fd);
+    // Device and inode, which tell two names of one file apart from two files;
+    // false when there is no such file.
+    static bool Identify(const char* path, uint64_t& device, uint64_t& inode);
+    // Never waits: false when another process holds a conflicting lock, or
+    // the system refuses (a write lock on a read-only descriptor).
+    static bool Set(int fd, int64_t start, int64_t length, Kind kind);
+    // Whether another process holds a lock on the range that a write lock
+    // would conflict with.
+    static bool IsHeldElsewhere(int fd, int64_t start, int64_t length);
+};
+
+} // namespace Platform
