@@ -67,6 +67,23 @@ TEST_F(Sqlite3DatabaseTest, MissingFileFailsUnlessCreated) {
     db->Close();
 }
 
+TEST_F(Sqlite3DatabaseTest, ReadOnlyOpenCannotWrite) {
+    {
+        RawDb raw(Path("ro.db4"));
+        raw.Exec("CREATE TABLE T (DxId INTEGER)");
+    }
+    Ptr<Db::Sqlite3Database> db = MakeDatabase(Path("ro.db4"), Database::ReadOnly);
+    ASSERT_TRUE(db->Open());
+    EXPECT_EQ(sqlite3_db_readonly(db->GetHandle(), "main"), 1);
+    Ptr<Db::Command> command = _factory->CreateCommand();
+    EXPECT_FALSE(command->CompileAndExecute(db, "INSERT INTO T VALUES (1)", nullptr));
+    EXPECT_NE(std::string(command->GetError().AsCharPtr()).find("readonly"), std::string::npos)
+        << command->GetError().AsCharPtr();
+    command->Clear();
+    db->Close();
+    EXPECT_EQ(RawDb(Path("ro.db4")).Text("SELECT count(*) FROM T"), "0");
+}
+
 TEST_F(Sqlite3DatabaseTest, AppliesTheConnectionSettings) {
     Ptr<Db::Sqlite3Database> db = OpenDatabase(Path("settings.db4"));
     EXPECT_EQ(Pragma(db, "cache_size"), "2000");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/RefCounted.h"
-#include "foundation/net/IpAddress.h"
+#include "net/IpAddress.h"
 #include "foundation/util/String.h"
 #include "platform/Socket.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/net/IpAddress.h"
+#include "net/IpAddress.h"
 
-#include "foundation/net/Win360Socket.h"
+#include "net/Win360Socket.h"
 #include "io/URI.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/net/Win360Socket.h"
+#include "net/Win360Socket.h"
 
 namespace Net {
 

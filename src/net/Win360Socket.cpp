@@ -1,7 +1,7 @@
-#include "foundation/net/Win360Socket.h"
+#include "net/Win360Socket.h"
 
 #include "foundation/core/Debug.h"
-#include "foundation/net/Socket.h"
+#include "net/Socket.h"
 
 #include <atomic>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "foundation/net/Socket.h"
+#include "net/Socket.h"
 
 CORVANE_IMPLEMENT_CLASS(Net::Socket, "SOCK", Win360::Win360Socket);
 

@@ -1,8 +1,8 @@
-#include "foundation/net/IpAddress.h"
+#include "net/IpAddress.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/net/Win360Socket.h"
+#include "net/Win360Socket.h"
 #include "io/URI.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "foundation/net/Win360Socket.h"
+#include "net/Win360Socket.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/core/Factory.h"
-#include "foundation/net/Socket.h"
+#include "net/Socket.h"
 #include "support/ReportRecorder.h"
 #include "support/WaitFor.h"
 
