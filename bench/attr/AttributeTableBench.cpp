@@ -6,7 +6,8 @@
 // cost of the table. The search runs FindRowIndicesByAttrs with an int and a
 // string attribute over the 10,000 rows ("per_row"). The fill adds the 10,000
 // rows to an empty table, sets the int and the string of each, and releases
-// the table ("per_row").
+// the table ("per_row"); its baseline fills a growing vector of plain rows of
+// the same 12 values the same way.
 
 #include "attr/AttributeDefinition.h"
 #include "attr/AttributeTable.h"
@@ -262,6 +263,29 @@ void BM_TableFillAndRelease(benchmark::State& state) {
     SetPerRow(state);
 }
 
+// One plain row of the same twelve values.
+struct PlainRow {
+    int ints[3] = {};
+    float floats[3] = {};
+    int bools[2] = {};
+    Math::float4 vecs[2];
+    Util::String name;
+    Util::Guid guid;
+};
+
+void BM_TableFillAndRelease_Baseline(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<PlainRow> rows;
+        for (int row = 0; row < kNumRows; row++) {
+            rows.emplace_back();
+            rows.back().ints[0] = row % 10;
+            rows.back().name = kNames[row % 2];
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    SetPerRow(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_TableGet_ByIndex)->Unit(benchmark::kMicrosecond);
@@ -273,3 +297,4 @@ BENCHMARK(BM_TableSet_SoA)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRowIndicesByAttrs_Selective)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRowIndicesByAttrs_BothCompared)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableFillAndRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableFillAndRelease_Baseline)->Unit(benchmark::kMicrosecond);
