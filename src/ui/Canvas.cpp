@@ -1,5 +1,6 @@
 #include "ui/Canvas.h"
 
+#include "ui/UIAnimator.h"
 #include "ui/UIElementFactory.h"
 #include "ui/UISeams.h"
 
@@ -27,9 +28,8 @@ void Canvas::Close() {
 }
 
 bool Canvas::IsTreePaused() {
-    // TODO: read the pause flag of Input::InputServer's default mouse once the
-    // input server exists; until then there is no mouse, and no mouse never pauses.
-    const bool mousePaused = false;
+    const UI::MouseReading* mouse = UI::Mouse();
+    const bool mousePaused = mouse != nullptr && mouse->focusLost;
     if (!mousePaused) {
         return false;
     }
@@ -44,8 +44,24 @@ void Canvas::Update() {
     if (!IsVisible() && !_updateWhenHidden) {
         return;
     }
-    // TODO: advance the canvas's animator (position and colour channels) once
-    // UIAnimator and GameTimeSource exist.
+    if (_animator) {
+        // A canvas follows only the position and colour channels.
+        const Ptr<UIAnimator> animator = _animator;
+        AdvanceAnimator();
+        if (animator->IsMoving()) {
+            MoveTo(animator->GetPosition());
+        }
+        if (animator->IsColoring()) {
+            SetColorWithChildAlpha(animator->GetColor());
+            _renderDirty = true;
+        }
+        if (!animator->GetBusy()) {
+            if (animator->IsMoving()) {
+                MoveTo(animator->GetTargetPosition());
+            }
+            _animator = nullptr;
+        }
+    }
     // TODO: remove completed particle elements once ParticleElement exists;
     // the pass goes on with the next index after a removal.
     for (int i = 0; i < _children.Size(); ++i) {

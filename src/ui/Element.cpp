@@ -1,11 +1,16 @@
 #include "ui/Element.h"
 
 #include "foundation/core/Debug.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/LinkElementToCursor.h"
+#include "graphics/UnLinkElementFromCursor.h"
 #include "io/XmlReader.h"
+#include "ui/UIAnimator.h"
 #include "ui/UIElementFactory.h"
 #include "ui/UIEvent.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
+#include "ui/UISeams.h"
 #include "ui/Window.h"
 
 #include <cmath>
@@ -162,11 +167,47 @@ void Element::Update() {
     if (!IsVisible() && !_updateWhenHidden) {
         return;
     }
-    // TODO: advance the element's animator by the game time source's frame
-    // time once UIAnimator and GameTimeSource exist.
+    if (_animator) {
+        const Ptr<UIAnimator> animator = _animator;
+        const bool running = AdvanceAnimator();
+        if (animator->IsMoving()) {
+            SetPosition(animator->GetPosition());
+        }
+        if (animator->IsResizing()) {
+            SetSize(animator->GetSize());
+        }
+        if (animator->IsColoring()) {
+            SetColor(animator->GetColor());
+        }
+        if (animator->IsUVAnimating()) {
+            _uvRect = animator->GetUV();
+            _renderDirty = true;
+        }
+        if (animator->IsRotating()) {
+            SetAngle(animator->GetAngle());
+        }
+        if (!running) {
+            if (animator->IsMoving()) {
+                SetPosition(animator->GetTargetPosition());
+            }
+            _animator = nullptr;
+        }
+    }
     for (int i = 0; i < _children.Size(); ++i) {
         _children[i]->Update();
     }
+}
+
+bool Element::AdvanceAnimator() {
+    if (!_animator) {
+        return false;
+    }
+    _animator->Update(static_cast<float>(UI::FrameTime()));
+    return _animator->GetBusy() && !_animator->GetFinished();
+}
+
+void Element::SetAnimator(const Ptr<UIAnimator>& animator) {
+    _animator = animator;
 }
 
 void Element::Render() {
@@ -293,15 +334,27 @@ Math::float2 Element::CursorLinkOffset(const Math::float2& position) const {
 }
 
 void Element::LinkToCursor(const Math::float2& position) {
-    // TODO: send Graphics::LinkElementToCursor with the element id,
-    // CursorLinkOffset(position) and _offsetInWindowPixels once the graphics
-    // messages exist.
-    (void)CursorLinkOffset(position);
+    Graphics::GraphicsInterface* graphics = Graphics::GraphicsInterface::Instance();
+    if (graphics == nullptr) {
+        return;
+    }
+    const Math::float2 offset = CursorLinkOffset(position);
+    Ptr<Graphics::LinkElementToCursor> message = Graphics::LinkElementToCursor::Create();
+    message->SetElementId(_elementId);
+    message->SetOffsetX(offset.x());
+    message->SetOffsetY(offset.y());
+    message->SetLinkFlag(_offsetInWindowPixels);
+    graphics->Send(message);
 }
 
 void Element::UnlinkFromCursor() {
-    // TODO: send Graphics::UnLinkElementFromCursor with the element id once
-    // the graphics messages exist.
+    Graphics::GraphicsInterface* graphics = Graphics::GraphicsInterface::Instance();
+    if (graphics == nullptr) {
+        return;
+    }
+    Ptr<Graphics::UnLinkElementFromCursor> message = Graphics::UnLinkElementFromCursor::Create();
+    message->SetElementId(_elementId);
+    graphics->Send(message);
 }
 
 void Element::LayoutChildren() {

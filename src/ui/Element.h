@@ -13,6 +13,7 @@
 namespace IO {
 class XmlReader;
 }
+class UIAnimator;
 class Window;
 
 // The base of every UI element. An element sits on the 1024 x 768 virtual
@@ -89,8 +90,8 @@ public:
     virtual void SetCorners(const Util::FixedArray<Math::float2>& corners);
     // Appends the child and nothing else: no parent, window or id.
     virtual void AddChild(const Ptr<Element>& child);
-    // The cursor offset in pixels this element would be linked with; see
-    // CursorLinkOffset.
+    // Asks the graphics side to draw the element at the mouse, shifted by
+    // CursorLinkOffset(position).
     virtual void LinkToCursor(const Math::float2& position);
     virtual void UnlinkFromCursor();
     // Makes positions written relative to the parents' centres absolute.
@@ -144,6 +145,9 @@ public:
     int GetLayer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
     bool IsOpen() const { return _opened; }
+    // Update advances it and drops it once it is no longer busy.
+    const Ptr<UIAnimator>& GetAnimator() const { return _animator; }
+    void SetAnimator(const Ptr<UIAnimator>& animator);
     bool IsLaidOut() const { return _laidOut; }
     bool IsAttached() const { return _attached; }
     bool GetOwnVisible() const { return _visible; }
@@ -171,7 +175,12 @@ protected:
     // Hands the UI event of that type (and button) to the window, when there is one.
     void PostEvent(uint32_t type, uint32_t button);
 
+    // Advances the animator by the frame time and reports whether it is
+    // still running (false also when there is none).
+    bool AdvanceAnimator();
+
     int _layer = -1;
+    Ptr<UIAnimator> _animator;
     Util::String _textureName;
     Util::String _name;
     bool _visible = true;

@@ -3,6 +3,7 @@
 #include "foundation/core/Debug.h"
 #include "foundation/core/Rtti.h"
 #include "ui/Canvas.h"
+#include "ui/Item.h"
 #include "ui/Element.h"
 
 namespace {
@@ -26,6 +27,7 @@ void UIElementFactory::Destroy() {
 void UIElementFactory::RegisterElementClasses() {
     Element::RegisterWithElementFactory();
     Canvas::RegisterWithElementFactory();
+    Item::RegisterWithElementFactory();
 }
 
 void UIElementFactory::Register(const Core::Rtti* rtti, const Util::String& className) {

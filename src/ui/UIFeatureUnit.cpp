@@ -17,7 +17,10 @@ UIFeatureUnit::~UIFeatureUnit() {
 
 void UIFeatureUnit::OnActivate() {
     FeatureUnit::OnActivate();
-    _uiManager->Open();
+    // Deactivation is final: it let go of the manager.
+    if (_uiManager) {
+        _uiManager->Open();
+    }
 }
 
 void UIFeatureUnit::OnDeactivate() {
@@ -30,8 +33,12 @@ void UIFeatureUnit::OnDeactivate() {
 }
 
 void UIFeatureUnit::OnFrame() {
-    _uiManager->Update();
-    _uiManager->Render();
-    _uiRenderer->Flush();
+    if (_uiManager) {
+        _uiManager->Update();
+        _uiManager->Render();
+    }
+    if (_uiRenderer) {
+        _uiRenderer->Flush();
+    }
     FeatureUnit::OnFrame();
 }

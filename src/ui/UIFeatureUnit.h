@@ -17,9 +17,11 @@ public:
     // Creates the UI manager and the UI renderer.
     UIFeatureUnit();
 
+    // Opens the UI manager; nothing after a deactivation.
     void OnActivate() override;
-    // Closes the UI manager and releases both.
+    // Closes the UI manager and releases both; final.
     void OnDeactivate() override;
+    // Input and window updates, rendering, then one flush to the graphics side.
     void OnFrame() override;
 
 protected:

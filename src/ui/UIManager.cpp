@@ -1,8 +1,14 @@
 #include "ui/UIManager.h"
 
 #include "foundation/core/Debug.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/UnLinkElementFromCursor.h"
 #include "ui/Element.h"
+#include "ui/Item.h"
+#include "ui/ItemTaken.h"
 #include "ui/UIElementFactory.h"
+#include "ui/UIRenderer.h"
+#include "ui/UISeams.h"
 #include "ui/UIXmlParser.h"
 #include "ui/Window.h"
 
@@ -42,15 +48,144 @@ void UIManager::Close() {
         }
     }
     _windows.Clear();
+    const Util::Array<Ptr<Window>> loading = _loadScreenWindows;
+    for (const Ptr<Window>& window : loading) {
+        if (window->IsOpen()) {
+            window->Close();
+        }
+    }
+    _loadScreenWindows.Clear();
     UIElementFactory::Destroy();
     _elementRegistry = nullptr;
     _eventDispatcher = nullptr;
     _isOpen = false;
 }
 
-void UIManager::Update() {}
+Util::Array<Ptr<Window>> UIManager::LoadWindows(const Util::String& fileName, bool open) {
+    _parser->SetFileName(fileName);
+    const Util::Array<Ptr<Window>> windows = _parser->Parse();
+    if (UIRenderer* renderer = UIRenderer::Instance()) {
+        for (const Ptr<Window>& window : windows) {
+            if (!window->GetTextureName().IsEmpty()) {
+                renderer->LoadTexture(window->GetTextureName(), false);
+            }
+        }
+    }
+    if (open) {
+        for (const Ptr<Window>& window : windows) {
+            window->Open();
+        }
+    }
+    return windows;
+}
 
-void UIManager::Render() {}
+void UIManager::Update() {
+    HandleInput();
+    // A window closed by its update leaves the list at once; the count is read anew.
+    for (int i = 0; i < _windows.Size(); ++i) {
+        const Ptr<Window> window = _windows[i];
+        if (window) {
+            window->Update();
+        }
+    }
+    for (int i = _windows.Size() - 1; i >= 0; --i) {
+        if (!_windows[i]) {
+            _windows.EraseIndex(i);
+        }
+    }
+}
+
+void UIManager::HandleInput() {
+    const UI::MouseReading* mouse = UI::Mouse();
+    if (!_inputEnabled || mouse == nullptr) {
+        return;
+    }
+    _mousePosition = Math::float2(mouse->pixelPosition.x() / Element::kScreenWidth,
+                                  mouse->pixelPosition.y() / Element::kScreenHeight);
+    const Ptr<Window> window = FindWindowAtMouse();
+    if (!window || window->IsInputBlocked()) {
+        return;
+    }
+    const Ptr<Element> target = window->FindTopElementAt(_mousePosition);
+    // Also after a frame with no element under the mouse, so that the next
+    // element taken here gets its leave in turn.
+    if (target != _elementUnderMouse) {
+        const Ptr<Element> previous = _elementUnderMouse;
+        _elementUnderMouse = target;
+        if (previous) {
+            previous->OnMouseLeave();
+        }
+    }
+    if (!target) {
+        return;
+    }
+    target->SetMouseOver(true);
+    target->OnMouseEnter(_mousePosition);
+    target->OnMouseOver();
+    if (mouse->wentDown[0]) {
+        target->OnButton0Down(_mousePosition);
+        CarryStep(target);
+    }
+    if (mouse->wentDown[1]) {
+        target->OnButton1Down(_mousePosition);
+    }
+    if (mouse->wentDown[2]) {
+        target->OnButton2Down(_mousePosition);
+    }
+    if (mouse->held[0]) {
+        target->OnButton0Pressed(_mousePosition);
+    }
+    if (mouse->held[1]) {
+        target->OnButton1Pressed(_mousePosition);
+    }
+    if (mouse->held[2]) {
+        target->OnButton2Pressed(_mousePosition);
+    }
+    if (mouse->wentUp[0]) {
+        target->OnButton0Up(_mousePosition);
+    }
+    if (mouse->wentUp[1]) {
+        target->OnButton1Up(_mousePosition);
+    }
+    if (mouse->wentUp[2]) {
+        target->OnButton2Up(_mousePosition);
+    }
+}
+
+void UIManager::CarryStep(const Ptr<Element>& target) {
+    if (!target->IsPickable()) {
+        // A left click on anything else drops what is carried.
+        ReleaseCursorElement();
+        return;
+    }
+    if (target == _cursorElement) {
+        // Kept for safety: a carried element is not pickable while it is carried.
+        ReleaseCursorElement();
+        return;
+    }
+    ReleaseCursorElement();
+    if (_eventDispatcher) {
+        _eventDispatcher->HandleMessage(CoreUI::ItemTaken::Create());
+    }
+    SetCursorElement(target->GetSelf());
+}
+
+void UIManager::Render() {
+    for (int i = 0; i < _windows.Size(); ++i) {
+        if (_windows[i]) {
+            _windows[i]->Render();
+        }
+    }
+}
+
+Ptr<Window> UIManager::FindWindowAtMouse() const {
+    for (int i = _windows.Size() - 1; i >= 0; --i) {
+        if (_windows[i] && _windows[i]->Inside(_mousePosition)) {
+            return _windows[i];
+        }
+    }
+    return nullptr;
+}
 
 void UIManager::AttachWindow(const Ptr<Window>& window) {
     if (_windows.FindIndex(window) != -1) {
@@ -66,6 +201,109 @@ void UIManager::DetachWindow(const Ptr<Window>& window) {
     if (index != -1) {
         _windows.EraseIndex(index);
     }
+}
+
+void UIManager::InsertWindow(int index, const Ptr<Window>& window) {
+    // Views pass counts they computed; keep the index inside the list.
+    index = index < 0 ? 0 : (index > _windows.Size() ? _windows.Size() : index);
+    _windows.Insert(index, window);
+}
+
+void UIManager::AttachLoadScreenWindow(const Ptr<Window>& window) {
+    window->SetLayer(kOverlayWindowLayer);
+    _loadScreenWindows.Append(window);
+}
+
+void UIManager::ShowWindows(const Util::Array<Ptr<Window>>& windows, bool show) {
+    // Showing opens a closed window, which attaches it: walk a copy.
+    const Util::Array<Ptr<Window>> copy = windows;
+    for (const Ptr<Window>& window : copy) {
+        if (show) {
+            window->Show();
+        } else {
+            window->Hide();
+        }
+    }
+}
+
+void UIManager::ShowLoadScreen() {
+    Core::Printf("UIManager::ShowLoadScreen() called\n");
+    ShowWindows(_loadScreenWindows, true);
+    Render();
+    if (UIRenderer* renderer = UIRenderer::Instance()) {
+        renderer->Flush();
+    }
+}
+
+void UIManager::HideLoadScreen() {
+    ShowWindows(_loadScreenWindows, false);
+}
+
+void UIManager::AttachPauseWindow(const Ptr<Window>& window) {
+    window->SetLayer(kOverlayWindowLayer);
+    _pauseWindows.Append(window);
+}
+
+void UIManager::ShowPauseWindows() {
+    ShowWindows(_pauseWindows, true);
+    Render();
+    if (UIRenderer* renderer = UIRenderer::Instance()) {
+        renderer->Flush();
+        renderer->SetPause(true);
+    }
+}
+
+void UIManager::HidePauseWindows() {
+    ShowWindows(_pauseWindows, false);
+    if (UIRenderer* renderer = UIRenderer::Instance()) {
+        renderer->SetPause(false);
+    }
+}
+
+void UIManager::SetCursorElement(const Ptr<Element>& element) {
+    if (!element && _cursorElement) {
+        if (Graphics::GraphicsInterface* graphics = Graphics::GraphicsInterface::Instance()) {
+            Ptr<Graphics::UnLinkElementFromCursor> message = Graphics::UnLinkElementFromCursor::Create();
+            message->SetElementId(_cursorElement->GetElementId());
+            graphics->Send(message);
+        }
+    }
+    _cursorElement = element;
+    if (!element) {
+        return;
+    }
+    _savedCursorElementSize = element->GetSize();
+    float width = _savedCursorElementSize.x();
+    float height = _savedCursorElementSize.y();
+    const float ratio = width / height;
+    if (width > kCarriedSize) {
+        width = kCarriedSize;
+        height = kCarriedSize / ratio;
+    }
+    if (height > kCarriedSize) {
+        height = kCarriedSize;
+        width = kCarriedSize * ratio;
+    }
+    element->SetSize(Math::float2(width, height));
+    element->SetPickable(false);
+    // LinkToCursor takes half the size off again: the link offset is (-58, -63).
+    element->LinkToCursor(Math::float2(width / 2.0f + kCarryOffsetX, height / 2.0f + kCarryOffsetY));
+}
+
+void UIManager::ReleaseCursorElement() {
+    if (!_cursorElement) {
+        return;
+    }
+    const Ptr<Element> carried = _cursorElement;
+    carried->UnlinkFromCursor();
+    carried->SetLayer(-1);
+    carried->SetRenderDirty();
+    carried->SetSize(_savedCursorElementSize);
+    // Only items go home; another class that a view made pickable stays where it is.
+    if (carried->IsA(Item::RTTI)) {
+        static_cast<Item*>(carried.Get())->ReturnHome();
+    }
+    _cursorElement = nullptr;
 }
 
 void UIManager::SetHoverElement(const Ptr<Element>& element, bool set) {

@@ -2,8 +2,10 @@
 
 #include "foundation/core/RefCounted.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/math/float2.h"
 #include "foundation/messaging/Dispatcher.h"
 #include "foundation/util/Array.h"
+#include "foundation/util/String.h"
 
 class Element;
 class UIElementFactory;
@@ -11,13 +13,12 @@ class UIXmlParser;
 class Window;
 
 // The game-side server of the UI library: the attached windows in drawing
-// order, the hovered element, the supply of element ids and the dispatcher for
-// notifications that concern the whole UI (script conditions and game
-// managers attach their ports to it while it is open). A thread-local
-// singleton.
-//
-// TODO: the layout loading, mouse routing, loading and pause windows and the
-// carried element come with the rest of the UI manager.
+// order, the loading-screen and pause windows, the hovered element, the
+// element under the mouse and the one carried on the cursor, the supply of
+// element ids and the dispatcher for notifications that concern the whole UI
+// (script conditions and game managers attach their ports to it while it is
+// open). Once per frame it routes the mouse to the top element of the top
+// window, then updates its windows. A thread-local singleton.
 class UIManager : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(UIManager);
     CORVANE_DECLARE_SINGLETON(UIManager);
@@ -25,6 +26,12 @@ class UIManager : public Core::RefCounted {
 public:
     static constexpr int kWindowLayerBase = 1000000;
     static constexpr int kWindowLayerStep = 100;
+    // Above every attached window.
+    static constexpr int kOverlayWindowLayer = 30000000;
+    // The box a carried element is shrunk into, and where it hangs off the mouse.
+    static constexpr float kCarriedSize = 50.0f;
+    static constexpr float kCarryOffsetX = -58.0f;
+    static constexpr float kCarryOffsetY = -63.0f;
 
     UIManager();
 
@@ -35,17 +42,52 @@ public:
     void Close();
     bool IsOpen() const { return _isOpen; }
 
+    // Reads the layout file (under "export:ui/"), asks for each window's
+    // texture and, with open, opens the windows in file order.
+    Util::Array<Ptr<Window>> LoadWindows(const Util::String& fileName, bool open);
+
     // The per-frame step: input, then window updates.
     void Update();
+    // Routes the mouse to the top element under it (nothing while input is off).
+    void HandleInput();
     // Draws the attached windows.
     void Render();
+    // The top-most attached window that holds the mouse position; null when none.
+    Ptr<Window> FindWindowAtMouse() const;
 
     // Appends the window and gives it its layer; a window attached already
     // stays once (with a warning).
     void AttachWindow(const Ptr<Window>& window);
     // Nothing for a window that is not attached.
     void DetachWindow(const Ptr<Window>& window);
+    // At the index (appended when the index is the count); the layer is left as it is.
+    void InsertWindow(int index, const Ptr<Window>& window);
     const Util::Array<Ptr<Window>>& GetWindows() const { return _windows; }
+
+    // Registering gives the window the overlay layer; the window must be open
+    // (attached) to be drawn and reached by the mouse.
+    void AttachLoadScreenWindow(const Ptr<Window>& window);
+    // Shows the loading windows and sends them to the graphics side at once.
+    void ShowLoadScreen();
+    void HideLoadScreen();
+    void AttachPauseWindow(const Ptr<Window>& window);
+    // Shows the pause windows, sends them, then pauses the UI renderer.
+    void ShowPauseWindows();
+    void HidePauseWindows();
+    const Util::Array<Ptr<Window>>& GetLoadScreenWindows() const { return _loadScreenWindows; }
+    const Util::Array<Ptr<Window>>& GetPauseWindows() const { return _pauseWindows; }
+
+    // Carries the element on the mouse cursor, shrunk to fit 50 x 50 pixels;
+    // null lets go of the carried one on the graphics side.
+    void SetCursorElement(const Ptr<Element>& element);
+    // Puts the carried element back at its size and sends an item home;
+    // nothing when nothing is carried.
+    void ReleaseCursorElement();
+    const Ptr<Element>& GetCursorElement() const { return _cursorElement; }
+    bool HasCursorElement() const { return _cursorElement.IsValid(); }
+    const Ptr<Element>& GetElementUnderMouse() const { return _elementUnderMouse; }
+    // Normalised: pixels / (1024, 768).
+    const Math::float2& GetMousePosition() const { return _mousePosition; }
 
     // Ends the current hover; with set, the element becomes the hovered one.
     void SetHoverElement(const Ptr<Element>& element, bool set);
@@ -68,16 +110,26 @@ protected:
     ~UIManager() override;
 
 private:
+    // The left click's effect on what is carried.
+    void CarryStep(const Ptr<Element>& target);
+    // Shows (or hides) the windows of a list.
+    static void ShowWindows(const Util::Array<Ptr<Window>>& windows, bool show);
+
     Ptr<Messaging::Dispatcher> _eventDispatcher;
     bool _isOpen = false;
     bool _inputEnabled = true;
     Util::Array<Ptr<Window>> _windows;
+    Util::Array<Ptr<Window>> _loadScreenWindows;
     UIElementFactory* _elementRegistry = nullptr;
     Ptr<Element> _hoverElement;
+    Ptr<Element> _cursorElement;
     Ptr<UIXmlParser> _parser;
+    Math::float2 _mousePosition;
     Util::Array<int> _freeElementIds;
     int _nextElementId = 0;
     Ptr<Element> _elementUnderMouse;
+    Util::Array<Ptr<Window>> _pauseWindows;
+    Math::float2 _savedCursorElementSize;
 };
 
 CORVANE_REGISTER_CLASS(UIManager);

@@ -1,6 +1,15 @@
 #include "ui/UIRenderer.h"
 
 #include "foundation/threading/Thread.h"
+#include "graphics/GraphicsInterface.h"
+#include "ui/FlushAllUIElements.h"
+#include "ui/FlushUIElement.h"
+#include "ui/LoadUIGrayTexture.h"
+#include "ui/LoadUITexture.h"
+#include "ui/RenderUIElements.h"
+#include "ui/SetPause.h"
+#include "ui/UnLoadUITexture.h"
+#include "ui/UpdateUIElement.h"
 
 CORVANE_IMPLEMENT_CLASS(UIRenderer, "UIRR", Core::RefCounted);
 
@@ -19,6 +28,64 @@ void UIRenderer::UpdateElement(uint32_t elementId, const Math::float2 (&uvs)[4],
                                textureName, kind);
     record.angle = angle;
     Store(record);
+}
+
+void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& boxPosition,
+                               const Math::float4& boxSize, const Util::String& fontName, const Math::float4& color,
+                               const Util::String& text, uint32_t textAlign, float angle) {
+    UIElementRenderData record = UIElementRenderData::Text(elementId, layer, boxPosition, boxSize,
+                                                           Threading::Thread::GetMyThreadId(), fontName, color,
+                                                           text, textAlign, angle);
+    ClearBlinkAndFade(record);
+    record.blinkColor = Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+    Store(record);
+}
+
+void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& emitterPosition,
+                               const Math::float4& color, const Util::String& particleName, bool loop,
+                               bool positionMode, const UIParticleImage& particleImage) {
+    Store(UIElementRenderData::Particle(elementId, color, layer, emitterPosition, Threading::Thread::GetMyThreadId(),
+                                        particleName, loop, positionMode, particleImage));
+}
+
+void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
+                               const Util::String& videoName, const Util::String& videoType, bool shown,
+                               const Math::float4& color, bool paused, bool loop) {
+    UIElementRenderData record = UIElementRenderData::Video(elementId, layer, points,
+                                                            Threading::Thread::GetMyThreadId(), videoName, videoType,
+                                                            shown, color, paused, loop);
+    ClearBlinkAndFade(record);
+    record.blinkColor = Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+    Store(record);
+}
+
+void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
+                               const Math::float4& color, float angle) {
+    UIElementRenderData record =
+        UIElementRenderData::PlainQuad(elementId, layer, points, color, Threading::Thread::GetMyThreadId());
+    ClearBlinkAndFade(record);
+    record.blinkColor = color;
+    record.angle = angle;
+    Store(record);
+}
+
+void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
+                               const Util::String& effectClassName) {
+    UIElementRenderData record = UIElementRenderData::Effect(elementId, layer, points, effectClassName,
+                                                             Threading::Thread::GetMyThreadId());
+    ClearBlinkAndFade(record);
+    Store(record);
+}
+
+void UIRenderer::ClearBlinkAndFade(UIElementRenderData& record) {
+    record.SetBlinking(false);
+    record.fadingIn = false;
+    record.fadingOut = false;
+    record.blinkTime = 0.0;
+    record.fadeInTime = 0.0;
+    record.fadeInElapsed = 0.0;
+    record.fadeOutTime = 0.0;
+    record.fadeOutRemaining = 0.0;
 }
 
 void UIRenderer::Store(const UIElementRenderData& record) {
@@ -44,8 +111,10 @@ void UIRenderer::FlushElement(uint32_t elementId) {
     if (index == -1) {
         return;
     }
-    // TODO: send CoreUI::FlushUIElement with a copy of the known record once
-    // the CoreUI messages exist.
+    Ptr<CoreUI::FlushUIElement> message = CoreUI::FlushUIElement::Create();
+    message->SetThreadId(Threading::Thread::GetMyThreadId());
+    message->SetElement(_known.ValueAtIndex(index));
+    Send(message);
     _known.EraseAtIndex(index);
     const int pending = _updates.FindIndex(key);
     if (pending != -1) {
@@ -55,20 +124,105 @@ void UIRenderer::FlushElement(uint32_t elementId) {
     _knownChanged = true;
 }
 
+void UIRenderer::FlushAllElements() {
+    Ptr<CoreUI::FlushAllUIElements> message = CoreUI::FlushAllUIElements::Create();
+    message->SetOwnerId(Threading::Thread::GetMyThreadId());
+    Send(message);
+    _known.Clear();
+    _knownList.Clear();
+    _updates.Clear();
+    _knownChanged = true;
+    _updatesChanged = true;
+}
+
 void UIRenderer::LoadTexture(const Util::String& name, bool retain) {
-    _textureRequests.Append({TextureRequest::Kind::Load, name, retain});
+    Ptr<CoreUI::LoadUITexture> message = CoreUI::LoadUITexture::Create();
+    message->SetName(name);
+    message->SetRetain(retain);
+    Send(message);
 }
 
 void UIRenderer::PreloadTexture(const Util::String& name) {
-    _textureRequests.Append({TextureRequest::Kind::Preload, name, false});
+    Ptr<CoreUI::LoadUITexture> message = CoreUI::LoadUITexture::Create();
+    message->SetName(name);
+    message->SetKeep(true);
+    Send(message);
+}
+
+void UIRenderer::LoadGrayTexture(const Util::String& name) {
+    Ptr<CoreUI::LoadUIGrayTexture> message = CoreUI::LoadUIGrayTexture::Create();
+    message->SetName(name);
+    Send(message);
 }
 
 void UIRenderer::UnloadTexture(const Util::String& name) {
-    _textureRequests.Append({TextureRequest::Kind::Unload, name, false});
+    Ptr<CoreUI::UnLoadUITexture> message = CoreUI::UnLoadUITexture::Create();
+    message->SetName(name);
+    message->SetUnload(true);
+    Send(message);
 }
 
 void UIRenderer::ReleaseTexture(const Util::String& name) {
-    _textureRequests.Append({TextureRequest::Kind::Release, name, false});
+    Ptr<CoreUI::UnLoadUITexture> message = CoreUI::UnLoadUITexture::Create();
+    message->SetName(name);
+    message->SetUnload(false);
+    Send(message);
 }
 
-void UIRenderer::Flush() {}
+void UIRenderer::SetPause(bool pause) {
+    Ptr<CoreUI::SetPause> message = CoreUI::SetPause::Create();
+    message->SetPauseFlag(pause);
+    Send(message);
+}
+
+void UIRenderer::CopyValues(const Util::Dictionary<int32_t, UIElementRenderData>& from,
+                            Util::Array<UIElementRenderData>& to) {
+    to.Clear();
+    to.Reserve(from.Size());
+    for (int i = 0; i < from.Size(); ++i) {
+        to.Append(from.ValueAtIndex(i));
+    }
+}
+
+void UIRenderer::Flush() {
+    if (_updatesChanged) {
+        CopyValues(_updates, _updateList);
+        _updatesChanged = false;
+    }
+    if (_knownChanged) {
+        CopyValues(_known, _knownList);
+        _knownChanged = false;
+    }
+    const uint32_t threadId = Threading::Thread::GetMyThreadId();
+    if (!_updateList.IsEmpty()) {
+        Ptr<CoreUI::UpdateUIElement> message = CoreUI::UpdateUIElement::Create();
+        message->SetThreadId(threadId);
+        message->SetElements(_updateList);
+        Send(message);
+        _updates.Clear();
+        _updateList.Clear();
+    }
+    if (_knownList.IsEmpty()) {
+        return;
+    }
+    Ptr<CoreUI::RenderUIElements> message = CoreUI::RenderUIElements::Create();
+    message->SetThreadId(threadId);
+    if (_submitted.IsEmpty()) {
+        message->SetElements(_knownList);
+    } else {
+        Util::Array<UIElementRenderData>& elements = message->GetElements();
+        elements = _submitted;
+        elements.Reserve(_known.Size());
+        for (int i = 0; i < _known.Size(); ++i) {
+            elements.Append(_known.ValueAtIndex(i));
+        }
+        _submitted.Clear();
+    }
+    Send(message);
+}
+
+void UIRenderer::Send(const Ptr<Messaging::Message>& message) {
+    if (Graphics::GraphicsInterface* graphics = Graphics::GraphicsInterface::Instance()) {
+        graphics->Send(message);
+    }
+}

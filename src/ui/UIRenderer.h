@@ -12,50 +12,69 @@
 
 #include <cstdint>
 
+namespace Messaging {
+class Message;
+}
+
 // The game-side proxy of the UI renderer: elements and scene entities hand it
 // a complete render record whenever something about them changed, and ask it
-// to forget an id when it leaves the screen. A thread-local singleton of the
-// main thread.
-//
-// TODO: the CoreUI messages to the graphics side come with the rest of the
-// proxy; until then records wait in its dictionaries and texture requests are
-// kept in order, so their callers can be checked.
+// to forget an id when it leaves the screen. Once per frame Flush sends the
+// changed records and the list of every known record to the graphics side as
+// CoreUI messages; texture and pause requests go at once. Every message runs
+// on the graphics side before the call returns. A thread-local singleton of
+// the main thread.
 class UIRenderer : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(UIRenderer);
     CORVANE_DECLARE_SINGLETON(UIRenderer);
 
 public:
-    // A texture request, in call order, until the CoreUI messages carry them.
-    struct TextureRequest {
-        enum class Kind { Load, Preload, Unload, Release };
-        Kind kind;
-        Util::String name;
-        bool retain = false;
-    };
-
     UIRenderer();
 
-    // Kind 0 (UI element) or 1 (2D scene model): the first record of an id
-    // makes it known, every later one is a pending update.
+    // Kind 0 (UI element) or 1 (2D scene model). For every kind the first
+    // record of an id makes it known, every later one is a pending update.
     void UpdateElement(uint32_t elementId, const Math::float2 (&uvs)[4], const Math::float4 (&points)[4],
                        int32_t layer, const Math::float4& color, const Util::String& textureName, int32_t kind,
                        float angle);
-    // A plain kind-0 record of a rectangle (debug aid).
+    // Kind 2: a text in its box (pixels).
+    void UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& boxPosition,
+                       const Math::float4& boxSize, const Util::String& fontName, const Math::float4& color,
+                       const Util::String& text, uint32_t textAlign, float angle);
+    // Kind 3: a particle emitter (normalised position).
+    void UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& emitterPosition,
+                       const Math::float4& color, const Util::String& particleName, bool loop, bool positionMode,
+                       const UIParticleImage& particleImage);
+    // Kind 4: a video; shown and paused travel as the record's two video flags.
+    void UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
+                       const Util::String& videoName, const Util::String& videoType, bool shown,
+                       const Math::float4& color, bool paused, bool loop);
+    // Kind 5: a plain coloured quad.
+    void UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4], const Math::float4& color,
+                       float angle);
+    // Kind 8: a transition effect.
+    void UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
+                       const Util::String& effectClassName);
+    // A plain kind-0 record of a rectangle (debug aid), sent with the next flush.
     void SubmitElement(uint32_t elementId, const Math::rectangle& rect, int32_t layer, const Math::float4& color);
     // Takes one element off the screen; nothing for an id that is not known.
     void FlushElement(uint32_t elementId);
+    // Takes every record of the calling thread off the screen and forgets them.
+    void FlushAllElements();
 
+    // Retain travels unchanged; the graphics side does not read it.
     void LoadTexture(const Util::String& name, bool retain);
+    // Loaded with the keep flag (the screen-preloading script action).
     void PreloadTexture(const Util::String& name);
+    void LoadGrayTexture(const Util::String& name);
     void UnloadTexture(const Util::String& name);
+    // Only clears the texture's keep flag on the graphics side.
     void ReleaseTexture(const Util::String& name);
-    // Sends what the frame changed.
+    void SetPause(bool pause);
+    // Sends what the frame changed: the updates, then every known record.
     void Flush();
 
     const Util::Dictionary<int32_t, UIElementRenderData>& GetKnown() const { return _known; }
     const Util::Dictionary<int32_t, UIElementRenderData>& GetUpdates() const { return _updates; }
     const Util::Array<UIElementRenderData>& GetSubmitted() const { return _submitted; }
-    const Util::Array<TextureRequest>& GetTextureRequests() const { return _textureRequests; }
     bool IsKnownChanged() const { return _knownChanged; }
     bool IsUpdatesChanged() const { return _updatesChanged; }
 
@@ -64,6 +83,12 @@ protected:
 
 private:
     void Store(const UIElementRenderData& record);
+    // Blink and fade fields cleared, the blink restarted at the frame time.
+    static void ClearBlinkAndFade(UIElementRenderData& record);
+    // To the graphics handler; nothing without a graphics interface.
+    static void Send(const Ptr<Messaging::Message>& message);
+    static void CopyValues(const Util::Dictionary<int32_t, UIElementRenderData>& from,
+                           Util::Array<UIElementRenderData>& to);
 
     Util::Array<UIElementRenderData> _submitted;
     Util::Dictionary<int32_t, UIElementRenderData> _known;
@@ -72,7 +97,6 @@ private:
     Util::Array<UIElementRenderData> _updateList;
     bool _knownChanged = false;
     bool _updatesChanged = false;
-    Util::Array<TextureRequest> _textureRequests;
 };
 
 CORVANE_REGISTER_CLASS(UIRenderer);
