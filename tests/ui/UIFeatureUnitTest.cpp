@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "UITestScope.h"
 #include "support/ClassRegistration.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
@@ -34,15 +35,29 @@ TEST(UIFeatureUnitTest, OwnsAndOpensTheManagerWhileActive) {
     EXPECT_FALSE(UIFeatureUnit::HasInstance());
 }
 
-TEST(UIFeatureUnitTest, RendererRecordsTextureRequestsInOrder) {
-    Ptr<UIRenderer> renderer = UIRenderer::Create();
-    renderer->PreloadTexture("levels/hall");
-    renderer->UnloadTexture("levels/hall");
-    const auto& requests = renderer->GetTextureRequests();
-    ASSERT_EQ(requests.Size(), 2);
-    EXPECT_EQ(requests[0].kind, UIRenderer::TextureRequest::Kind::Preload);
-    EXPECT_EQ(requests[1].kind, UIRenderer::TextureRequest::Kind::Unload);
-    EXPECT_EQ(requests[1].name, Util::String("levels/hall"));
+TEST(UIFeatureUnitTest, AFrameRoutesTheMouseUpdatesRendersAndFlushesOnce) {
+    UITest::GraphicsRecorder graphics;
+    UITest::ScriptedInput input;
+    Ptr<UIFeatureUnit> unit = UIFeatureUnit::Create();
+    unit->OnActivate();
+    UIElementFactory::RegisterElementClasses();
+    Ptr<Window> window = UITest::OpenWindow();
+    Ptr<Element> element = UITest::Attach(window->GetRootCanvas(), Math::float2(100, 100), Math::float2(20, 20));
+    input.Mouse(100, 100);
+
+    unit->OnFrame();
+    EXPECT_EQ(UIManager::Instance()->GetElementUnderMouse(), element);
+    EXPECT_EQ(graphics.Log(), (std::vector<std::string>{"ruie " + std::to_string(element->GetElementId())}));
+    unit->OnFrame();
+    EXPECT_EQ(graphics.Log().size(), 2u);  // the known list goes out every frame
+
+    unit->OnDeactivate();
+    EXPECT_FALSE(window->IsOpen());
+    unit->OnActivate();  // deactivation is final: nothing to open
+    unit->OnFrame();
+    EXPECT_FALSE(UIManager::HasInstance());
+    unit = nullptr;
+    UIElementFactory::RegisterElementClasses();
 }
 
 } // namespace

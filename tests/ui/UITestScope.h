@@ -6,6 +6,7 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/math/float2.h"
+#include "UIGraphicsRecorder.h"
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "ui/Canvas.h"
@@ -13,12 +14,46 @@
 #include "ui/UIElementFactory.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
+#include "ui/UISeams.h"
 #include "ui/Window.h"
+
+#include <cstdint>
 
 namespace UITest {
 
+// The mouse and the game clock as the test scripts them, frame by frame.
+class ScriptedInput {
+public:
+    ScriptedInput() {
+        UI::Seams().mouse = [this]() { return present ? &mouse : nullptr; };
+        UI::Seams().frameTime = [this]() { return frameTime; };
+    }
+    ~ScriptedInput() {
+        UI::Seams().mouse = nullptr;
+        UI::Seams().frameTime = nullptr;
+    }
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
+
+    // One frame's mouse at the pixel point; each byte holds a bit per button
+    // (1 left, 2 right, 4 middle).
+    void Mouse(float x, float y, uint8_t down = 0, uint8_t held = 0, uint8_t up = 0) {
+        mouse.pixelPosition = Math::float2(x, y);
+        for (int button = 0; button < 3; ++button) {
+            mouse.wentDown[button] = (down >> button) & 1;
+            mouse.held[button] = (held >> button) & 1;
+            mouse.wentUp[button] = (up >> button) & 1;
+        }
+    }
+
+    UI::MouseReading mouse;
+    bool present = true;
+    double frameTime = 0.0;
+};
+
 // What the UI needs on the calling thread: an IO server whose "export:" is the
-// given absolute folder, an open UI manager and the renderer proxy. Closing the manager
+// given absolute folder, a recording graphics side, an open UI manager and the
+// renderer proxy, a scripted mouse and clock. Closing the manager
 // empties the element registry, so the scope fills it again when it ends.
 class Scope {
 public:
@@ -38,10 +73,22 @@ public:
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
+    GraphicsRecorder graphics;
+    ScriptedInput input;
     Ptr<IO::IoServer> io;
     Ptr<UIManager> manager;
     Ptr<UIRenderer> renderer;
 };
+
+// Pixel values that went through the normalised storage: equal within a
+// thousandth of a pixel.
+#define UITEST_EXPECT_PIXELS(actual, expected)                      \
+    do {                                                            \
+        const Math::float2 uitestActual = (actual);                 \
+        const Math::float2 uitestExpected = (expected);             \
+        EXPECT_NEAR(uitestActual.x(), uitestExpected.x(), 1e-3f);   \
+        EXPECT_NEAR(uitestActual.y(), uitestExpected.y(), 1e-3f);   \
+    } while (false)
 
 // An element of the given pixel centre and size, attached to the parent.
 template <class TYPE = Element>

@@ -12,7 +12,6 @@
 namespace {
 
 using Math::float2;
-using TextureKind = UIRenderer::TextureRequest::Kind;
 
 // A view's port that lists the UI events it is handed.
 class UIEventRecorder : public Messaging::Port {
@@ -32,9 +31,7 @@ public:
 
 class WindowTest : public UITest::WindowTest {
 protected:
-    const Util::Array<UIRenderer::TextureRequest>& Requests() const {
-        return _scope.renderer->GetTextureRequests();
-    }
+    std::vector<std::string> Textures() const { return _scope.graphics.Log({"suit", "unui"}); }
 };
 
 TEST_F(WindowTest, AlignmentAnchorsTheLaidOutTree) {
@@ -92,18 +89,13 @@ TEST_F(WindowTest, HideAndShowHandTheTextureToTheRenderer) {
     _window->SetDeferTextureUnload(false);
     _window->Hide();  // already hidden: no flag changes, the texture still goes back
     EXPECT_TRUE(_window->IsHidden());
-    ASSERT_EQ(Requests().Size(), 2);
-    EXPECT_EQ(Requests()[0].kind, TextureKind::Release);
-    EXPECT_EQ(Requests()[1].kind, TextureKind::Unload);
-    EXPECT_EQ(Requests()[1].name, Util::String("tex"));
+    EXPECT_EQ(Textures(), (std::vector<std::string>{"unui tex unload=0", "unui tex unload=1"}));
 
     _window->Render();
     EXPECT_EQ(_scope.renderer->GetKnown().Size(), 0);
     _window->Show();
     EXPECT_FALSE(_window->IsHidden());
-    ASSERT_EQ(Requests().Size(), 3);
-    EXPECT_EQ(Requests()[2].kind, TextureKind::Load);
-    EXPECT_TRUE(Requests()[2].retain);
+    EXPECT_EQ(Textures().back(), "suit tex keep=0 retain=1");
     _window->Render();
     EXPECT_EQ(_scope.renderer->GetKnown().Size(), 1);
 }
