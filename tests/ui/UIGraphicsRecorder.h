@@ -13,6 +13,7 @@
 #include "graphics/LinkElementToCursor.h"
 #include "graphics/UIRendererSeams.h"
 #include "graphics/UnLinkElementFromCursor.h"
+#include "platform/gfx/fake/FakeBackend.h"
 #include "ui/FlushAllUIElements.h"
 #include "ui/FlushUIElement.h"
 #include "ui/LoadUIGrayTexture.h"
@@ -24,12 +25,12 @@
 
 namespace UITest {
 
-// The graphics side as the UI sees it: an open graphics interface whose
-// handler passes every message it does not know to this recorder. Each kept
-// message holds its own copies of the records it carried.
+// The graphics side as the UI sees it: an open graphics interface on the fake
+// platform whose handler passes every message it does not know to this
+// recorder. Each kept message holds its own copies of the records it carried.
 class GraphicsRecorder {
 public:
-    GraphicsRecorder() : _graphics(Graphics::GraphicsInterface::Create()) {
+    GraphicsRecorder() : _backendScope(_backend), _graphics(Graphics::GraphicsInterface::Create()) {
         _graphics->Open();
         Graphics::UIRenderer().handleMessage = [this](const Ptr<Messaging::Message>& message) {
             messages.Append(message);
@@ -127,6 +128,8 @@ private:
         return message->GetRtti()->GetName().AsCharPtr();
     }
 
+    Platform::Gfx::FakeBackend _backend;
+    Platform::Gfx::ScopedBackend _backendScope;
     Ptr<Graphics::GraphicsInterface> _graphics;
 };
 
