@@ -1,0 +1,147 @@
+#include "render/coreaudio/OggFile.h"
+
+#include "AudioTestSupport.h"
+#include "render/coreaudio/CSound.h"
+#include "render/coreaudio/CSoundManager.h"
+#include "sound/SoundList.h"
+#include "sound/SoundSource.h"
+#include "support/FuzzMutation.h"
+#include "support/ReportRecorder.h"
+
+#include <random>
+#include <vector>
+
+namespace {
+
+class OggFileTest : public AudioTest::AudioEnvironment {
+protected:
+    Ptr<OggFile> OpenFixture(const std::string& name) {
+        Ptr<OggFile> file = OggFile::Create();
+        EXPECT_TRUE(file->Open(AudioTest::Fixture(name).c_str()));
+        return file;
+    }
+    TestSupport::ReportRecorder _reports;
+};
+
+TEST_F(OggFileTest, FormatIsSixteenBitPcmOfTheFile) {
+    Ptr<OggFile> file = OpenFixture("stereo_two");
+    const Platform::Audio::WaveFormatEx* format = file->GetFormat();
+    EXPECT_EQ(format->formatTag, 1);
+    EXPECT_EQ(format->channels, 2);
+    EXPECT_EQ(format->samplesPerSec, 44100u);
+    EXPECT_EQ(format->blockAlign, 4);
+    EXPECT_EQ(format->avgBytesPerSec, 176400u);
+    EXPECT_EQ(format->bitsPerSample, 16);
+    file->Close();
+}
+
+TEST_F(OggFileTest, ReadsWholeFramesAndOneSilentBufferAfterTheEndPerRewind) {
+    Ptr<OggFile> file = OpenFixture("short_mono");
+    const int64_t total = file->MeasureDecodedSize();
+    EXPECT_EQ(total, 2205 * 2);  // 0.1 s of 22050 Hz mono
+    std::vector<uint8_t> buffer(7, 0xAB);
+    EXPECT_EQ(file->Read(buffer.data(), 7), 6u);  // three frames, the odd byte stays 0
+    EXPECT_EQ(buffer[6], 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<uint8_t> all(100000, 0xAB);
+        const uint32_t n = file->Read(all.data(), 100000);
+        EXPECT_EQ(n, static_cast<uint32_t>(pass == 0 ? total - 6 : total));
+        EXPECT_EQ(file->Read(all.data(), 64), 64u);  // one buffer of silence
+        EXPECT_EQ(all[0], 0);
+        EXPECT_EQ(file->Read(all.data(), 64), 0u);
+        ASSERT_TRUE(file->Rewind());
+    }
+    file->Close();
+}
+
+TEST_F(OggFileTest, BadFilesFailWithTheirPrint) {
+    struct Case {
+        const char* fixture;
+        const char* print;
+    };
+    const Case cases[] = {
+        {"not_vorbis", "COggFile::Open:This Ogg bitstream does not contain Vorbis audio data.\n"},
+        {"cut_headers", "COggFile::Open:End of file before finding all Vorbis headers!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        _reports.Clear();
+        Ptr<OggFile> file = OggFile::Create();
+        EXPECT_FALSE(file->Open(AudioTest::Fixture(c.fixture).c_str()));
+        EXPECT_NE(_reports.Printed().find(c.print), std::string::npos) << _reports.Printed();
+        file->Close();
+    }
+    PutText("plain.ogg", "plain text, not Ogg at all");
+    Ptr<OggFile> file = OggFile::Create();
+    _reports.Clear();
+    EXPECT_FALSE(file->Open("root:plain.ogg"));
+    EXPECT_EQ(_reports.Printed(), "COggFile::Open:Input does not appear to be an Ogg bitstream.\n");
+    file->Close();
+}
+
+TEST_F(OggFileTest, ADamagedPageIsSkippedWithItsPrint) {
+    Ptr<OggFile> file = OpenFixture("damaged_page");
+    const int64_t size = file->MeasureDecodedSize();
+    EXPECT_NE(_reports.Printed().find("Corrupt or missing data in bitstream; continuing...\n"), std::string::npos);
+    EXPECT_GT(size, 0);
+    EXPECT_LT(size, 3 * 22050 * 4);
+    file->Close();
+}
+
+// Samples scale by 32767, truncate and clamp.
+TEST_F(OggFileTest, SampleConversion) {
+    SoundTool::SoundSpec loud;
+    loud.name = "loud";
+    loud.seconds = 0.5;
+    loud.rate = 22050;
+    loud.tones = {{50.0, 1.0}};
+    const std::vector<uint8_t> bytes = SoundTool::EncodeOgg(loud);
+    PutText("loud.ogg", std::string(bytes.begin(), bytes.end()));
+    Ptr<OggFile> file = OggFile::Create();
+    ASSERT_TRUE(file->Open("root:loud.ogg"));
+    std::vector<int16_t> samples(11025);
+    file->Read(reinterpret_cast<uint8_t*>(samples.data()), 22050);
+    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+    // Lossy coding overshoots a full-scale sine: the peaks are clamped.
+    EXPECT_EQ(*high, 32767);
+    EXPECT_EQ(*low, -32768);
+    file->Close();
+}
+
+TEST_F(OggFileTest, MutatedFilesAlwaysEnd) {
+    const char* const tokens[] = {"OggS", "\x01vorbis", "\x03vorbis", "\x05vorbis", "\xff\xff\xff\xff"};
+    std::vector<std::string> seeds;
+    for (const char* name : {"short_mono", "stereo_two", "not_vorbis", "damaged_page"}) {
+        seeds.push_back(TestSupport::ReadFile(AudioTest::Fixture(name)));
+    }
+    std::mt19937 random(28);
+    std::vector<uint8_t> buffer(8192);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string mutated = TestSupport::Mutate(seeds[i % seeds.size()], random, tokens);
+        PutText("fuzz.ogg", mutated);
+        Ptr<OggFile> file = OggFile::Create();
+        if (file->Open("root:fuzz.ogg")) {
+            for (int reads = 0; reads < 1000 && file->Read(buffer.data(), 4096 + (i % 7)) != 0; ++reads) {
+            }
+        }
+        file->Close();
+    }
+    SUCCEED();
+}
+
+TEST_F(OggFileTest, TheSoundListStepWritesExactDecodedSizes) {
+    std::vector<SoundTool::SoundListEntry> entries;
+    std::string error;
+    ASSERT_TRUE(SoundTool::MeasureSounds({std::string(CORVANE_AUDIO_FIXTURES)}, &entries, &error) == false);
+    // The damaged fixtures are refused: the list step only takes good files.
+    EXPECT_NE(error.find("not an Ogg Vorbis file"), std::string::npos);
+
+    PutFixture("short_mono", "list/a/short_mono.ogg");
+    PutFixture("stereo_two", "list/b/stereo_two.ogg");
+    entries.clear();
+    ASSERT_TRUE(SoundTool::MeasureSounds({_sandbox / "list"}, &entries, &error)) << error;
+    EXPECT_EQ(SoundTool::FormatSoundList(entries), "short_mono 4410\nstereo_two 352800\n");
+}
+
+} // namespace
