@@ -19,6 +19,7 @@
 #include "platform/audio/SoundSystem.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "support/FileContents.h"
+#include "support/ShaderData.h"
 
 namespace AudioTest {
 
@@ -41,6 +42,8 @@ inline std::string Fixture(const std::string& name) {
 class AudioEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Opening the window opens the shader server, which reads "shd:".
+        TestSupport::PutDemoShaders(_sandbox.Path());
         SteppedMs() = 100000;
         _previousCounter = Platform::Clock::SetCounter(SteppedCounter);
         _previousRandom = Platform::RandomSource::SetCurrent(&_random);

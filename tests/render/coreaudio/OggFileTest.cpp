@@ -145,3 +145,24 @@ TEST_F(OggFileTest, TheSoundListStepWritesExactDecodedSizes) {
 }
 
 } // namespace
+
+namespace {
+
+// Every entry of the demo data's sound list is the decoded size of its file.
+TEST_F(OggFileTest, TheDemoSoundListMatchesTheDecodedSounds) {
+    const std::string tree = std::string(CORVANE_BUILD_DIR) + "/datatree";
+    const std::string list = TestSupport::ReadFile(tree + "/export/soundlist_out");
+    std::vector<SoundTool::SoundListEntry> entries;
+    std::string error;
+    ASSERT_TRUE(SoundTool::MeasureSounds({tree + "/export_win32/audio"}, &entries, &error)) << error;
+    EXPECT_EQ(list, SoundTool::FormatSoundList(entries));
+    for (const char* name : {"click_button", "click_empty_2", "item_found", "item_taken", "placed_right",
+                             "placed_wrong", "activezone", "zoom", "minigame_win"}) {
+        EXPECT_NE(list.find(std::string(name) + " "), std::string::npos) << name;
+    }
+    for (const char* path : {"/music/theme_meadow.ogg", "/music/theme_manor.ogg", "/ambient/wind.ogg"}) {
+        EXPECT_TRUE(std::filesystem::exists(tree + "/export_win32/audio" + path)) << path;
+    }
+}
+
+} // namespace
