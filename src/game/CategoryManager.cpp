@@ -8,6 +8,7 @@
 #include "db/Table.h"
 #include "foundation/core/Debug.h"
 #include "foundation/util/Guid.h"
+#include "game/FactoryManager.h"
 #include "game/GameAttributes.h"
 
 CORVANE_IMPLEMENT_CLASS(CategoryManager, "MCAT", Game::Manager);
@@ -159,8 +160,10 @@ void CategoryManager::LoadInstances(const Util::String& level) {
         // no changes, and a save must not write back every row of the level.
         category.instanceDataset->GetValueTable()->ResetModifiedState();
     }
-    // TODO: FactoryManager::SetupCategoryAttrs() goes here, so that every
-    // blueprint declares its attributes; resolved when the factory manager lands.
+    // Every blueprint declares its attributes; tests without a factory manager skip it.
+    if (FactoryManager::HasInstance()) {
+        FactoryManager::Instance()->SetupCategoryAttrs();
+    }
     for (int c = 0; c < _categories.Size(); c++) {
         if (HasInstanceTable(_categories[c])) {
             IndexTableColumns(c);

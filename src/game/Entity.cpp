@@ -1,0 +1,248 @@
+#include "game/Entity.h"
+
+#include "foundation/core/Debug.h"
+
+#include <atomic>
+
+namespace Game {
+
+CORVANE_IMPLEMENT_CLASS(Game::Entity, "GAEN", Core::RefCounted);
+
+namespace {
+// Never reset: ids stay unique across levels and games.
+std::atomic<uint32_t> entityUniqueIdCounter{0};
+} // namespace
+
+Entity::Entity() : _dispatcher(Messaging::Dispatcher::Create()), _uniqueId(++entityUniqueIdCounter) {}
+
+Entity::~Entity() = default;
+
+void Entity::AttachProperty(const Ptr<Property>& property) {
+    _properties.Append(property);
+    property->SetEntity(this);
+}
+
+void Entity::RemoveProperty(const Ptr<Property>& property) {
+    const int index = _properties.FindIndex(property);
+    if (index < 0) {
+        Core::Error("Entity::RemoveProperty: Property '%s' does not exist on entity!",
+                    property->GetClassName().AsCharPtr());
+    }
+    for (Util::Array<Ptr<Property>>& list : _callbacks) {
+        const int callbackIndex = list.FindIndex(property);
+        if (callbackIndex >= 0) {
+            list.EraseIndex(callbackIndex);
+        }
+    }
+    property->ClearEntity();
+    _properties.EraseIndex(index);
+}
+
+Ptr<Property> Entity::FindProperty(const Core::Rtti& rtti) const {
+    for (const Ptr<Property>& property : _properties) {
+        if (property->IsA(rtti)) {
+            return property;
+        }
+    }
+    return nullptr;
+}
+
+void Entity::OnActivate() {
+    _isActivating = true;
+    CategoryManager* categoryManager = CategoryManager::Instance();
+    if (_valueTable.IsValid() && categoryManager != nullptr) {
+        categoryManager->SetInstanceEntity(GetEntry(), this);
+    }
+    // An entity outside every category (made by class name alone) has no
+    // columns to declare.
+    const bool declaresAttrs = categoryManager != nullptr && categoryManager->HasCategory(_category);
+    if (declaresAttrs) {
+        categoryManager->BeginAddAttrs(_category);
+    }
+    // The dispatcher reads a port's ids when it attaches it, so every property
+    // declares its messages first.
+    for (const Ptr<Property>& property : _properties) {
+        property->SetupAcceptedMessages();
+    }
+    if (declaresAttrs) {
+        categoryManager->EndAddAttrs();
+    }
+    for (const Ptr<Property>& property : _properties) {
+        _dispatcher->AttachPort(property);
+        property->SetupCallbacks();
+        property->OnActivate();
+    }
+    _isActive = true;
+    _isActivating = false;
+}
+
+void Entity::OnDeactivate() {
+    _isDeactivating = true;
+    _isActive = false;
+    for (Util::Array<Ptr<Property>>& list : _callbacks) {
+        list.Clear();
+    }
+    for (const Ptr<Property>& property : _properties) {
+        property->OnDeactivate();
+        _dispatcher->RemovePort(property);
+    }
+    while (!_properties.IsEmpty()) {
+        RemoveProperty(Ptr<Property>(_properties.Back()));
+    }
+    if (_valueTable.IsValid()) {
+        if (CategoryManager::HasInstance()) {
+            CategoryManager::Instance()->SetInstanceEntity(GetEntry(), nullptr);
+        }
+        _valueTable = nullptr;
+        _row = -1;
+    }
+    _isDeactivating = false;
+}
+
+void Entity::OnLoad() {
+    for (int i = 0; i < _properties.Size(); i++) {
+        if (_isActive) {
+            _properties[i]->OnLoad();
+        }
+    }
+}
+
+void Entity::OnStart() {
+    for (int i = 0; i < _properties.Size(); i++) {
+        if (_isActive) {
+            _properties[i]->OnStart();
+        }
+    }
+}
+
+void Entity::OnSave() {
+    for (int i = 0; i < _properties.Size(); i++) {
+        if (_isActive) {
+            _properties[i]->OnSave();
+        }
+    }
+}
+
+bool Entity::RegisterPropertyCallback(const Ptr<Property>& property, CallbackType type) {
+    Util::Array<Ptr<Property>>& list = _callbacks[type];
+    if (list.FindIndex(property) >= 0) {
+        return false;
+    }
+    list.Append(property);
+    return true;
+}
+
+bool Entity::HasAttr(const Attr::AttrId& attrId) const {
+    return _valueTable.IsValid() && _valueTable->HasColumn(attrId);
+}
+
+int Entity::ColumnOf(const Attr::AttrId& attrId, const char* caller) const {
+    if (!HasAttr(attrId) || _row < 0 || _row >= _valueTable->GetNumRows()) {
+        Core::Error("Game::Entity::%s(): entity of category '%s' has no attribute '%s'!", caller,
+                    _category.AsCharPtr(), attrId.IsValid() ? attrId.GetName().AsCharPtr() : "(none)");
+    }
+    return _valueTable->GetColumnIndex(attrId);
+}
+
+int Entity::GetInt(const Attr::AttrId& attrId) const {
+    return _valueTable->GetInt(ColumnOf(attrId, "GetInt"), _row);
+}
+
+void Entity::SetInt(const Attr::AttrId& attrId, int value) {
+    _valueTable->SetInt(ColumnOf(attrId, "SetInt"), _row, value);
+}
+
+float Entity::GetFloat(const Attr::AttrId& attrId) const {
+    return _valueTable->GetFloat(ColumnOf(attrId, "GetFloat"), _row);
+}
+
+void Entity::SetFloat(const Attr::AttrId& attrId, float value) {
+    _valueTable->SetFloat(ColumnOf(attrId, "SetFloat"), _row, value);
+}
+
+bool Entity::GetBool(const Attr::AttrId& attrId) const {
+    return _valueTable->GetBool(ColumnOf(attrId, "GetBool"), _row);
+}
+
+void Entity::SetBool(const Attr::AttrId& attrId, bool value) {
+    _valueTable->SetBool(ColumnOf(attrId, "SetBool"), _row, value);
+}
+
+Math::float4 Entity::GetFloat4(const Attr::AttrId& attrId) const {
+    return _valueTable->GetFloat4(ColumnOf(attrId, "GetFloat4"), _row);
+}
+
+void Entity::SetFloat4(const Attr::AttrId& attrId, const Math::float4& value) {
+    _valueTable->SetFloat4(ColumnOf(attrId, "SetFloat4"), _row, value);
+}
+
+const Util::String& Entity::GetString(const Attr::AttrId& attrId) const {
+    return _valueTable->GetString(ColumnOf(attrId, "GetString"), _row);
+}
+
+void Entity::SetString(const Attr::AttrId& attrId, const Util::String& value) {
+    _valueTable->SetString(ColumnOf(attrId, "SetString"), _row, value);
+}
+
+Math::matrix44 Entity::GetMatrix44(const Attr::AttrId& attrId) const {
+    return _valueTable->GetMatrix44(ColumnOf(attrId, "GetMatrix44"), _row);
+}
+
+void Entity::SetMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value) {
+    _valueTable->SetMatrix44(ColumnOf(attrId, "SetMatrix44"), _row, value);
+}
+
+const Util::Guid& Entity::GetGuid(const Attr::AttrId& attrId) const {
+    return _valueTable->GetGuid(ColumnOf(attrId, "GetGuid"), _row);
+}
+
+void Entity::SetGuid(const Attr::AttrId& attrId, const Util::Guid& value) {
+    _valueTable->SetGuid(ColumnOf(attrId, "SetGuid"), _row, value);
+}
+
+const Util::Blob& Entity::GetBlob(const Attr::AttrId& attrId) const {
+    return _valueTable->GetBlob(ColumnOf(attrId, "GetBlob"), _row);
+}
+
+void Entity::SetBlob(const Attr::AttrId& attrId, const Util::Blob& value) {
+    _valueTable->SetBlob(ColumnOf(attrId, "SetBlob"), _row, value);
+}
+
+void Entity::SetVariant(const Attr::AttrId& attrId, const Util::Variant& value) {
+    _valueTable->SetVariant(ColumnOf(attrId, "SetVariant"), _row, value);
+}
+
+Attr::Attribute Entity::GetAttr(const Attr::AttrId& attrId) const {
+    using Type = Util::Variant::Type;
+    switch (attrId.GetValueType()) {
+        case Type::Int: return Attr::Attribute(attrId, GetInt(attrId));
+        case Type::Float: return Attr::Attribute(attrId, GetFloat(attrId));
+        case Type::Bool: return Attr::Attribute(attrId, GetBool(attrId));
+        case Type::Float4: return Attr::Attribute(attrId, GetFloat4(attrId));
+        case Type::String: return Attr::Attribute(attrId, GetString(attrId));
+        case Type::Matrix44: return Attr::Attribute(attrId, GetMatrix44(attrId));
+        case Type::Blob: return Attr::Attribute(attrId, GetBlob(attrId));
+        case Type::Guid: return Attr::Attribute(attrId, GetGuid(attrId));
+        default: break;
+    }
+    Core::Error("Game::Entity::GetAttr(): invalid attribute type!");
+}
+
+void Entity::SetAttr(const Attr::Attribute& attr) {
+    using Type = Util::Variant::Type;
+    const Attr::AttrId& attrId = attr.GetAttrId();
+    switch (attrId.GetValueType()) {
+        case Type::Int: SetInt(attrId, attr.GetInt()); return;
+        case Type::Float: SetFloat(attrId, attr.GetFloat()); return;
+        case Type::Bool: SetBool(attrId, attr.GetBool()); return;
+        case Type::Float4: SetFloat4(attrId, attr.GetFloat4()); return;
+        case Type::String: SetString(attrId, attr.GetString()); return;
+        case Type::Matrix44: SetMatrix44(attrId, attr.GetValue().GetMatrix44()); return;
+        case Type::Blob: SetBlob(attrId, attr.GetValue().GetBlob()); return;
+        case Type::Guid: SetGuid(attrId, attr.GetGuid()); return;
+        default: break;
+    }
+    Core::Error("Game::Entity::SetAttr(): invalid attribute type!");
+}
+
+} // namespace Game

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "attr/AttrId.h"
+#include "attr/Attribute.h"
+#include "db/ValueTable.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/messaging/Dispatcher.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/String.h"
+#include "game/CategoryManager.h"
+#include "game/Property.h"
+
+#include <cstdint>
+
+namespace Game {
+
+// A game object of the world: no behaviour of its own (that comes from its
+// properties) and no data of its own (that lives in one row of its category's
+// instance value table). Messages sent to its dispatcher reach the properties
+// that accept them; the entity manager drives, per frame callback, only the
+// properties that registered for it. Main thread only.
+class Entity : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(Game::Entity);
+
+public:
+    enum CallbackType {
+        BeginFrame = 0,
+        MoveBefore,
+        MoveAfter,
+        Render,
+        RenderDebug,
+        LoseActivity,
+        GainActivity,
+        NumCallbackTypes
+    };
+
+    Entity();
+
+    // Set by the factory manager before activation. Table and row go together:
+    // a null table with row -1 is an entity without row.
+    void SetCategory(const Util::String& category) { _category = category; }
+    const Util::String& GetCategory() const { return _category; }
+    void SetValueTable(const Ptr<Db::ValueTable>& valueTable) { _valueTable = valueTable; }
+    const Ptr<Db::ValueTable>& GetValueTable() const { return _valueTable; }
+    void SetRow(int32_t row) { _row = row; }
+    int32_t GetRow() const { return _row; }
+    CategoryManager::Entry GetEntry() const { return CategoryManager::Entry(_category, _valueTable, _row); }
+
+    // A property attached after activation takes no part in it.
+    void AttachProperty(const Ptr<Property>& property);
+    // The property must be attached (fatal otherwise).
+    void RemoveProperty(const Ptr<Property>& property);
+    const Util::Array<Ptr<Property>>& GetProperties() const { return _properties; }
+    // The first property whose class is the class or registered below it; null when none.
+    Ptr<Property> FindProperty(const Core::Rtti& rtti) const;
+
+    void OnActivate();
+    // Leaves the entity without properties and row; it is not activated again.
+    void OnDeactivate();
+    // These reach the properties only while the entity is active.
+    void OnLoad();
+    void OnStart();
+    void OnSave();
+
+    // Each calls its callback on exactly the properties registered for it.
+    void OnBeginFrame() { RunCallback<&Property::OnBeginFrame>(BeginFrame); }
+    void OnMoveBefore() { RunCallback<&Property::OnMoveBefore>(MoveBefore); }
+    void OnMoveAfter() { RunCallback<&Property::OnMoveAfter>(MoveAfter); }
+    void OnRender() { RunCallback<&Property::OnRender>(Render); }
+    void OnRenderDebug() { RunCallback<&Property::OnRenderDebug>(RenderDebug); }
+    void OnLoseActivity() { RunCallback<&Property::OnLoseActivity>(LoseActivity); }
+    void OnGainActivity() { RunCallback<&Property::OnGainActivity>(GainActivity); }
+
+    // Called by properties from SetupCallbacks; a second registration for the
+    // same type changes nothing. The answer means nothing.
+    bool RegisterPropertyCallback(const Ptr<Property>& property, CallbackType type);
+    const Util::Array<Ptr<Property>>& GetCallbackProperties(CallbackType type) const { return _callbacks[type]; }
+
+    const Ptr<Messaging::Dispatcher>& GetDispatcher() const { return _dispatcher; }
+
+    // Process-wide, from 1 up; never reused.
+    uint32_t GetUniqueId() const { return _uniqueId; }
+    bool IsActive() const { return _isActive; }
+    bool IsActivating() const { return _isActivating; }
+    bool IsDeactivating() const { return _isDeactivating; }
+
+    // The cells of the entity's row. An attribute the row has no column for
+    // (or an entity without row) is fatal: test HasAttr where it may be missing.
+    bool HasAttr(const Attr::AttrId& attrId) const;
+    int GetInt(const Attr::AttrId& attrId) const;
+    void SetInt(const Attr::AttrId& attrId, int value);
+    float GetFloat(const Attr::AttrId& attrId) const;
+    void SetFloat(const Attr::AttrId& attrId, float value);
+    bool GetBool(const Attr::AttrId& attrId) const;
+    void SetBool(const Attr::AttrId& attrId, bool value);
+    Math::float4 GetFloat4(const Attr::AttrId& attrId) const;
+    void SetFloat4(const Attr::AttrId& attrId, const Math::float4& value);
+    const Util::String& GetString(const Attr::AttrId& attrId) const;
+    void SetString(const Attr::AttrId& attrId, const Util::String& value);
+    Math::matrix44 GetMatrix44(const Attr::AttrId& attrId) const;
+    void SetMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value);
+    const Util::Guid& GetGuid(const Attr::AttrId& attrId) const;
+    void SetGuid(const Attr::AttrId& attrId, const Util::Guid& value);
+    const Util::Blob& GetBlob(const Attr::AttrId& attrId) const;
+    void SetBlob(const Attr::AttrId& attrId, const Util::Blob& value);
+    void SetVariant(const Attr::AttrId& attrId, const Util::Variant& value);
+    // By the attribute's value type, int to guid; any other type is fatal.
+    Attr::Attribute GetAttr(const Attr::AttrId& attrId) const;
+    void SetAttr(const Attr::Attribute& attr);
+
+protected:
+    ~Entity() override;
+
+private:
+    template <void (Property::*CALLBACK)()>
+    void RunCallback(CallbackType type) {
+        const Util::Array<Ptr<Property>>& list = _callbacks[type];
+        const int count = list.Size();
+        for (int i = 0; i < count; i++) {
+            (list[i].Get()->*CALLBACK)();
+        }
+    }
+    // The row's column of the attribute; fatal when there is none.
+    int ColumnOf(const Attr::AttrId& attrId, const char* caller) const;
+
+    Util::String _category;
+    Ptr<Messaging::Dispatcher> _dispatcher;
+    Ptr<Db::ValueTable> _valueTable;
+    int32_t _row = -1;
+    Util::Array<Ptr<Property>> _properties;
+    Util::Array<Ptr<Property>> _callbacks[NumCallbackTypes];
+    uint32_t _uniqueId = 0;
+    bool _isActive = false;
+    bool _isActivating = false;
+    bool _isDeactivating = false;
+};
+
+} // namespace Game
+
+CORVANE_REGISTER_CLASS(Game::Entity);

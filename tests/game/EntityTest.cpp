@@ -1,0 +1,163 @@
+#include "game/Entity.h"
+
+#include <gtest/gtest.h>
+
+#include "game/GameWorld.h"
+#include "support/ClassRegistration.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using GameTest::HookLog;
+using Log = std::vector<std::string>;
+
+class EntityTest : public GameTest::GameWorld {};
+
+Ptr<GameTest::RecordingProperty> Recording(const char* name) {
+    Ptr<GameTest::RecordingProperty> property = GameTest::RecordingProperty::Create();
+    property->name = name;
+    return property;
+}
+
+TEST(EntityClassesTest, AreRegistered) {
+    const TestSupport::RegisteredClass classes[] = {
+        {"Game::Entity", "GAEN", "Core::RefCounted"},
+        {"Game::Property", "GAPR", "Messaging::Port"},
+        {"EntityManager", "MENT", "Game::Manager"},
+        {"FactoryManager", "MFAM", "Game::Manager"},
+    };
+    for (const TestSupport::RegisteredClass& c : classes) {
+        TestSupport::ExpectRegistered(c);
+    }
+}
+
+TEST(EntityClassesTest, UniqueIdsOnlyGrow) {
+    Ptr<Game::Entity> first = Game::Entity::Create();
+    const uint32_t firstId = first->GetUniqueId();
+    first = nullptr;
+    Ptr<Game::Entity> second = Game::Entity::Create();
+    EXPECT_GT(firstId, 0u);
+    EXPECT_EQ(second->GetUniqueId(), firstId + 1);  // a released id is not given again
+}
+
+TEST_F(EntityTest, HooksRunInTheirOrderAndTheRowPointsBack) {
+    Build();
+    const CategoryManager::Entry row = Row("Item", "key");
+    Ptr<Game::Entity> entity = Game::Entity::Create();
+    entity->SetCategory("Item");
+    entity->SetValueTable(row.valueTable);
+    entity->SetRow(row.row);
+    Ptr<GameTest::RecordingProperty> a = Recording("a");
+    Ptr<GameTest::RecordingProperty> b = Recording("b");
+    entity->AttachProperty(a);
+    entity->AttachProperty(b);
+    EXPECT_EQ(a->GetEntity(), entity);
+
+    entity->OnActivate();
+    EXPECT_TRUE(entity->IsActive());
+    EXPECT_EQ(HookLog(), (Log{"a.messages", "b.messages", "a.callbacks", "a.activate", "b.callbacks", "b.activate"}));
+    EXPECT_EQ(row.valueTable->GetRowUserData(row.row), entity.Get());
+
+    HookLog().clear();
+    entity->OnDeactivate();
+    EXPECT_EQ(HookLog(), (Log{"a.deactivate", "b.deactivate"}));
+    EXPECT_TRUE(entity->GetProperties().IsEmpty());
+    EXPECT_EQ(a->GetEntity(), nullptr);
+    EXPECT_FALSE(a->IsActive());
+    EXPECT_EQ(row.valueTable->GetRowUserData(row.row), nullptr);
+    EXPECT_EQ(entity->GetRow(), -1);
+    EXPECT_FALSE(entity->GetValueTable().IsValid());
+
+    // Inactive and empty: these reach nobody.
+    HookLog().clear();
+    entity->OnLoad();
+    entity->OnStart();
+    entity->OnSave();
+    EXPECT_TRUE(HookLog().empty());
+}
+
+TEST_F(EntityTest, CallbacksReachOnlyRegisteredProperties) {
+    Build();
+    Ptr<Game::Entity> entity = Game::Entity::Create();
+    Ptr<GameTest::RecordingProperty> all = Recording("all");
+    Ptr<GameTest::RenderProperty> render = GameTest::RenderProperty::Create();
+    entity->AttachProperty(GameTest::QuietProperty::Create());
+    entity->AttachProperty(all);
+    entity->AttachProperty(render);
+    entity->OnActivate();
+    // Registering again changes nothing.
+    entity->RegisterPropertyCallback(render, Game::Entity::Render);
+    EXPECT_EQ(entity->GetCallbackProperties(Game::Entity::Render).Size(), 2);
+    EXPECT_EQ(entity->GetCallbackProperties(Game::Entity::BeginFrame).Size(), 1);
+
+    HookLog().clear();
+    entity->OnBeginFrame();
+    entity->OnRender();
+    entity->OnLoseActivity();  // nobody registered: nothing runs
+    EXPECT_EQ(HookLog(), (Log{"all.begin", "all.render", "render.render"}));
+    entity->OnDeactivate();
+}
+
+TEST_F(EntityTest, MessagesReachTheAcceptingPropertiesOnce) {
+    Build();
+    Ptr<Game::Entity> entity = Game::Entity::Create();
+    entity->AttachProperty(Recording("a"));
+    entity->AttachProperty(GameTest::QuietProperty::Create());
+    entity->AttachProperty(Recording("b"));
+    entity->OnActivate();
+    HookLog().clear();
+    entity->GetDispatcher()->HandleMessage(new GameTest::PokeMessage);
+    // Nobody accepts a plain message: dropped without error.
+    entity->GetDispatcher()->HandleMessage(new Messaging::Message);
+    EXPECT_EQ(HookLog(), (Log{"a.poke", "b.poke"}));
+    entity->OnDeactivate();
+}
+
+TEST(EntityClassesTest, FindPropertyFollowsTheRegistry) {
+    Ptr<Game::Entity> entity = Game::Entity::Create();
+    Ptr<Game::Property> quiet = GameTest::QuietProperty::Create();
+    Ptr<Game::Property> render = GameTest::RenderProperty::Create();
+    entity->AttachProperty(quiet);
+    entity->AttachProperty(render);
+    EXPECT_EQ(entity->FindProperty(Game::Property::RTTI), quiet);
+    EXPECT_EQ(entity->FindProperty(GameTest::RecordingProperty::RTTI), render);
+    EXPECT_EQ(entity->FindProperty(GameTest::MisregisteredProperty::RTTI), nullptr);
+    entity->RemoveProperty(quiet);
+    entity->RemoveProperty(render);
+}
+
+TEST_F(EntityTest, AttributesAreTheCellsOfTheRow) {
+    Build();
+    Ptr<Game::Entity> entity = Make("Item", "lamp");
+    EXPECT_TRUE(entity->HasAttr(Attr::Name));
+    EXPECT_FALSE(entity->HasAttr(Attr::W2DVisible));
+    EXPECT_EQ(entity->GetString(Attr::Name), Util::String("lamp"));
+    entity->SetAttr(Attr::Attribute(Attr::Name, "oil lamp"));
+    EXPECT_EQ(entity->GetAttr(Attr::Name).GetString(), Util::String("oil lamp"));
+    EXPECT_EQ(Row("Item", "oil lamp").row, entity->GetRow());
+    Util::Guid guid;
+    guid.Generate();
+    entity->SetGuid(Attr::Guid, guid);
+    EXPECT_EQ(entity->GetAttr(Attr::Guid).GetGuid(), guid);
+}
+
+using EntityDeathTest = EntityTest;
+
+TEST_F(EntityDeathTest, SetupErrorsAreFatal) {
+    Build();
+    Ptr<Game::Entity> entity = Make("Item", "lamp");
+    EXPECT_EXIT(entity->RemoveProperty(GameTest::QuietProperty::Create()), ::testing::ExitedWithCode(3),
+                "Entity::RemoveProperty: Property 'GameTest::QuietProperty' does not exist on entity!");
+    EXPECT_EXIT(entity->GetBool(Attr::W2DVisible), ::testing::ExitedWithCode(3),
+                "Game::Entity::GetBool\\(\\): entity of category 'Item' has no attribute 'W2DVisible'!");
+    Ptr<Game::Entity> wrong = Game::Entity::Create();
+    wrong->AttachProperty(GameTest::MisregisteredProperty::Create());
+    wrong->OnActivate();
+    EXPECT_EXIT(wrong->OnRender(), ::testing::ExitedWithCode(3),
+                "Property::OnRender\\(\\) called \\(callback setup error\\?\\)");
+    wrong->OnDeactivate();
+}
+
+} // namespace
