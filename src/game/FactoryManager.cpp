@@ -84,8 +84,7 @@ void FactoryManager::ParseBlueprints() {
                         entry.createRemote = reader->GetBool("createRemote");
                     }
                     blueprint.entries.Append(entry);
-                } while (reader->SetToNextChild(entryName));
-                reader->SetToParent();
+                } while (reader->SetToNextChild(entryName));  // ends back on the blueprint
             }
             _blueprints.Append(blueprint);
         } while (reader->SetToNextChild());
