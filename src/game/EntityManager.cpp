@@ -28,11 +28,30 @@ void EntityManagerNullSlot(Util::Array<Ptr<Game::Entity>>& list, const Game::Ent
     }
 }
 
-// Keeps the order of the set slots; one pass, no shifting per slot.
-void EntityManagerDropNullSlots(Util::Array<Ptr<Game::Entity>>& list) {
+// Keeps the order of the slots of live entities: set and, where asked,
+// active. One pass, no shifting per slot.
+template <class SLOT>
+void EntityManagerDropNullSlots(Util::Array<SLOT>& list, bool dropInactive = false) {
     int kept = 0;
     for (int i = 0; i < list.Size(); i++) {
-        if (list[i].IsValid()) {
+        if (list[i] != nullptr && (!dropInactive || list[i]->IsActive())) {
+            if (kept != i) {
+                list[kept] = std::move(list[i]);
+            }
+            kept++;
+        }
+    }
+    while (list.Size() > kept) {
+        list.EraseIndex(list.Size() - 1);
+    }
+}
+
+// Keeps, in order, the properties whose entity is still there and active.
+void EntityManagerDropDetachedProperties(Util::Array<Ptr<Game::Property>>& list) {
+    int kept = 0;
+    for (int i = 0; i < list.Size(); i++) {
+        const Game::Entity* entity = list[i]->GetEntity().Get();
+        if (entity != nullptr && entity->IsActive()) {
             if (kept != i) {
                 list[kept] = std::move(list[i]);
             }
@@ -82,7 +101,8 @@ void EntityManager::RemoveEntity(const Ptr<Game::Entity>& entity) {
     keep->OnDeactivate();
     EntityManagerNullSlot(_entities, keep.Get());
     _entitiesById[keep->GetUniqueId()] = nullptr;
-    EntityManagerNullSlot(_frameEntities, keep.Get());
+    // The frame and pass lists keep it, inactive, until the end of the frame:
+    // passes skip inactive entities, and a search per list would cost more.
     const int newIndex = _newEntities.FindIndex(keep);
     if (newIndex >= 0) {
         _newEntities.EraseIndex(newIndex);
@@ -131,7 +151,10 @@ void EntityManager::RemoveAllEntities() {
     }
     _entities.Clear();
     _entitiesById.Clear();
-    EntityManagerDropNullSlots(_frameEntities);
+    for (Util::Array<Ptr<Game::Property>>& list : _passProperties) {
+        list.Clear();
+    }
+    _frameEntities.Clear();
     _hasNullSlots = false;
 }
 
@@ -260,6 +283,9 @@ void EntityManager::OnDeactivate() {
     _delayedJobs.Clear();
     _newEntities.Clear();
     _frameEntities.Clear();
+    for (Util::Array<Ptr<Game::Property>>& list : _passProperties) {
+        list.Clear();
+    }
     Game::Manager::OnDeactivate();
 }
 
@@ -274,16 +300,25 @@ void EntityManager::OnBeginFrame() {
         if (entity->IsActive()) {
             entity->OnGainActivity();
         }
-        _frameEntities.Append(entity);
+        JoinFrame(entity);
     }
     _newEntities.Clear();
-    ForEachFrameEntity<&Game::Entity::OnBeginFrame>();
-    ForEachFrameEntity<&Game::Entity::OnMoveBefore>();
+    RunPass<&Game::Property::OnBeginFrame>(BeginFramePass);
+    RunPass<&Game::Property::OnMoveBefore>(MoveBeforePass);
+}
+
+void EntityManager::JoinFrame(const Ptr<Game::Entity>& entity) {
+    _frameEntities.Append(entity);
+    const Game::Entity::CallbackType types[NumPasses] = {Game::Entity::BeginFrame, Game::Entity::MoveBefore,
+                                                         Game::Entity::MoveAfter, Game::Entity::Render};
+    for (int pass = 0; pass < NumPasses; pass++) {
+        _passProperties[pass].AppendArray(entity->GetCallbackProperties(types[pass]));
+    }
 }
 
 void EntityManager::OnEndFrame() {
-    ForEachFrameEntity<&Game::Entity::OnMoveAfter>();
-    ForEachFrameEntity<&Game::Entity::OnRender>();
+    RunPass<&Game::Property::OnMoveAfter>(MoveAfterPass);
+    RunPass<&Game::Property::OnRender>(RenderPass);
     HandleDelayedJobs();
     Compact();
 }
@@ -293,7 +328,10 @@ void EntityManager::Compact() {
         return;
     }
     EntityManagerDropNullSlots(_entities);
-    EntityManagerDropNullSlots(_frameEntities);
+    for (Util::Array<Ptr<Game::Property>>& list : _passProperties) {
+        EntityManagerDropDetachedProperties(list);
+    }
+    EntityManagerDropNullSlots(_frameEntities, true);
     // Ids only grow and entities are added in id order mostly: rebuilding in
     // one sorted pass beats erasing slot by slot.
     Util::Dictionary<uint32_t, Ptr<Game::Entity>> live;

@@ -83,22 +83,33 @@ private:
     bool IsRegistered(const Game::Entity* entity) const;
     // Drops the null slots that removals left.
     void Compact();
-    template <void (Game::Entity::*CALLBACK)()>
-    void ForEachFrameEntity() {
-        const int count = _frameEntities.Size();
+    // Per pass, the properties of the frame entities registered for its
+    // callback type, in frame order and then each entity's list order: what
+    // the entities' own callbacks would call, without visiting entities that
+    // have nothing registered. Built as newcomers join, since properties
+    // register only while their entity activates. A property whose entity is
+    // gone or inactive is skipped, and dropped at the end of the frame.
+    enum Pass { BeginFramePass, MoveBeforePass, MoveAfterPass, RenderPass, NumPasses };
+    template <void (Game::Property::*CALLBACK)()>
+    void RunPass(Pass pass) {
+        const Util::Array<Ptr<Game::Property>>& list = _passProperties[pass];
+        const int count = list.Size();
         for (int i = 0; i < count; i++) {
-            Game::Entity* entity = _frameEntities[i].Get();
+            Game::Property* property = list[i].Get();
+            const Game::Entity* entity = property->GetEntity().Get();
             if (entity != nullptr && entity->IsActive()) {
-                (entity->*CALLBACK)();
+                (property->*CALLBACK)();
             }
         }
     }
+    void JoinFrame(const Ptr<Game::Entity>& entity);
 
     Util::Dictionary<uint32_t, Ptr<Game::Entity>> _entitiesById;
     Util::Array<Ptr<Game::Entity>> _entities;
     Util::Array<DelayedJob> _delayedJobs;
     Util::Array<Ptr<Game::Entity>> _frameEntities;
     Util::Array<Ptr<Game::Entity>> _newEntities;
+    Util::Array<Ptr<Game::Property>> _passProperties[NumPasses];
     bool _hasNullSlots = false;
 };
 
