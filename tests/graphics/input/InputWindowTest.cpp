@@ -1,0 +1,87 @@
+#include "graphics/input/InputServer.h"
+
+#include "graphics/Display.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/display/DisplayDevice.h"
+#include "graphics/input/Key.h"
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/WindowSystem.h"
+#include "support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+
+// The main window on SDL's offscreen driver with the input server attached.
+class InputWindowTest : public ::testing::Test {
+protected:
+    InputWindowTest() {
+        _graphics = Graphics::GraphicsInterface::Create();
+        _graphics->Open();
+        _display = Graphics::Display::Create();
+        _display->SetWindowTitle("Corvane");
+        _display->Open();
+        _input = Input::InputServer::Create();
+        _input->Open();
+    }
+    ~InputWindowTest() override {
+        _input->Close();
+        _input = nullptr;
+        _display = nullptr;
+        _graphics->Close();
+    }
+    // What the window procedure gets from the window system.
+    void Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
+        Gfx::Backend::Current().GetWindowSystem().SendMessage(Window(), message, wParam, lParam);
+    }
+    Gfx::WindowHandle Window() const { return CoreGraphics::DisplayDevice::Instance()->GetWindowHandle(); }
+    // The graphics unit's order: the input's begin-frame step, then the graphics frame.
+    void Frame() {
+        _input->BeginFrame();
+        _input->OnFrame();
+        _graphics->DoWork();
+        _input->EndFrame();
+    }
+
+    TestSupport::ReportRecorder _reports;
+    Ptr<Graphics::GraphicsInterface> _graphics;
+    Ptr<Graphics::Display> _display;
+    Ptr<Input::InputServer> _input;
+};
+
+TEST_F(InputWindowTest, WindowEventsReachTheDevicesTheNextFrame) {
+    ASSERT_NE(Window(), nullptr);
+    Frame();
+    const int keyA = Input::Key::FromString("A");
+    const Input::Keyboard& keyboard = *_input->GetDefaultKeyboard();
+    Send(Gfx::Msg::KeyDown, 'A');
+    Send(Gfx::Msg::KeyUp, 'A');
+    EXPECT_FALSE(keyboard.KeyHeld(keyA));  // queued until the next frame
+    Frame();
+    EXPECT_TRUE(keyboard.KeyWentDown(keyA));
+    EXPECT_TRUE(keyboard.KeyWentUp(keyA));
+    Frame();
+    EXPECT_FALSE(keyboard.KeyHeld(keyA));
+    EXPECT_FALSE(keyboard.KeyWentUp(keyA));
+
+    Send(Gfx::Msg::KillFocus);
+    Frame();
+    EXPECT_TRUE(_input->GetDefaultMouse()->IsFocusLost());
+    Send(Gfx::Msg::SetFocus);
+    Frame();
+    EXPECT_FALSE(_input->GetDefaultMouse()->IsFocusLost());
+    EXPECT_FALSE(_input->IsQuitRequested());
+}
+
+TEST_F(InputWindowTest, ClosingTheWindowRaisesTheQuitRequest) {
+    Frame();
+    Send(Gfx::Msg::Close);
+    Frame();
+    EXPECT_TRUE(_input->IsQuitRequested());
+    Frame();
+    EXPECT_TRUE(_input->IsQuitRequested());  // never cleared
+}
+
+} // namespace
