@@ -47,9 +47,7 @@ TEST_F(FactoryManagerTest, BuildsEntitiesFromTheFirstBlueprintOfTheirCategory) {
         EXPECT_EQ(entity->GetCategory(), Util::String(c.category));
         EXPECT_EQ(entity->GetRow(), row.row);
         EXPECT_FALSE(entity->IsActive());
-        while (!entity->GetProperties().IsEmpty()) {
-            entity->RemoveProperty(Ptr<Game::Property>(entity->GetProperties().Back()));
-        }
+        Dismantle(entity);
     }
     const Util::Array<FactoryManager::Blueprint>& blueprints = _factoryManager->GetBlueprints();
     ASSERT_EQ(blueprints.Size(), 6);
@@ -100,9 +98,7 @@ TEST_F(FactoryManagerTest, NewRowsGetAGuidAndTheCurrentLevel) {
     Ptr<Game::Entity> byGuid = _factoryManager->CreateEntityByGuid(coin->GetGuid(Attr::Guid));
     EXPECT_EQ(byGuid->GetRow(), coin->GetRow());
     for (const Ptr<Game::Entity>& entity : {coin, copy, byGuid}) {
-        while (!entity->GetProperties().IsEmpty()) {
-            entity->RemoveProperty(Ptr<Game::Property>(entity->GetProperties().Back()));
-        }
+        Dismantle(entity);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/FileContents.h"
 
 #include <string>
+#include <vector>
 
 namespace GameTest {
 
@@ -60,6 +61,9 @@ protected:
         if (_entityManager.IsValid()) {
             _unit->RemoveManager(_entityManager);
         }
+        for (const Ptr<Game::Entity>& entity : _made) {
+            Dismantle(entity);
+        }
         _unit->OnDeactivate();
         _dbServer->CloseAll();
     }
@@ -89,10 +93,23 @@ protected:
         const Ptr<Db::ValueTable> table = _categoryManager->GetCategory(category).instanceDataset->GetValueTable();
         return CategoryManager::Entry(category, table, table->FindRowIndexByAttr(Attr::Attribute(Attr::Name, name)));
     }
-    // The entity of that row from its blueprint, not attached.
+    // The entity of that row from its blueprint, not attached; taken apart at
+    // the end of the test unless it was activated.
     Ptr<Game::Entity> Make(const char* category, const char* name, bool remoteOnly = false) {
         const CategoryManager::Entry entry = Row(category, name);
-        return _factoryManager->CreateEntityByCategory(entry.category, entry.valueTable, entry.row, remoteOnly);
+        _made.push_back(
+            _factoryManager->CreateEntityByCategory(entry.category, entry.valueTable, entry.row, remoteOnly));
+        return _made.back();
+    }
+    // An entity and its properties hold each other until the entity
+    // deactivates; one that never activated lets go of them here.
+    static void Dismantle(const Ptr<Game::Entity>& entity) {
+        if (entity->IsActive()) {
+            return;
+        }
+        while (!entity->GetProperties().IsEmpty()) {
+            entity->RemoveProperty(Ptr<Game::Property>(entity->GetProperties().Back()));
+        }
     }
 
     IoTest::Sandbox _sandbox;
@@ -102,6 +119,7 @@ protected:
     Ptr<FactoryManager> _factoryManager;
     Ptr<CategoryManager> _categoryManager;
     Ptr<EntityManager> _entityManager;
+    std::vector<Ptr<Game::Entity>> _made;
 };
 
 } // namespace GameTest
