@@ -35,8 +35,7 @@ protected:
 
 TEST_F(EntityManagerTest, NewcomersGainActivityInAttachOrderFromTheNextFrame) {
     Build();
-    // Only the first property of each logs frame work: the other two are
-    // render-only and a second recorder.
+    // Properties 0 and 2 record every pass; property 1 registered for render only.
     Ptr<Game::Entity> a = Make("Item", "key");
     Ptr<Game::Entity> b = Make("Item", "lamp");
     Ptr<Game::Entity> c = Make("Item", "book");
