@@ -16,6 +16,7 @@ const char* const kFactoryManagerBlueprintsUri = "system:blueprints.xml";
 
 // What BaseGameFeatureUnit::GetCurrentLevel answers: the global "CurrentLevel"
 // when it is held, else empty.
+// TODO: ask the base game unit itself once it exists.
 Util::String FactoryManagerCurrentLevel() {
     GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
     if (globals == nullptr || !globals->attributes.HasAttr(Attr::CurrentLevel)) {

@@ -78,10 +78,14 @@ TEST_F(InputWindowTest, WindowEventsReachTheDevicesTheNextFrame) {
 TEST_F(InputWindowTest, ClosingTheWindowRaisesTheQuitRequest) {
     Frame();
     Send(Gfx::Msg::Close);
-    Frame();
-    EXPECT_TRUE(_input->IsQuitRequested());
-    Frame();
-    EXPECT_TRUE(_input->IsQuitRequested());  // never cleared
+    EXPECT_FALSE(_input->IsQuitRequested());
+    // The window is gone: only the input side of the next frames runs.
+    for (int frame = 0; frame < 2; frame++) {
+        _input->BeginFrame();
+        _input->OnFrame();
+        _input->EndFrame();
+        EXPECT_TRUE(_input->IsQuitRequested());  // and it stays set
+    }
 }
 
 } // namespace
