@@ -7,6 +7,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/WindowSystem.h"
 #include "support/ReportRecorder.h"
+#include "support/ShaderData.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ protected:
     }
 
     TestSupport::ReportRecorder _reports;
+    TestSupport::ShaderDataScope _shaderData;
     Ptr<Graphics::GraphicsInterface> _graphics;
     Ptr<Graphics::Display> _display;
     Ptr<Input::InputServer> _input;
