@@ -19,6 +19,7 @@
 #include "game/FeatureUnit.h"
 #include "game/GameAttributes.h"
 #include "io/IoServer.h"
+#include "MallocCount.h"
 #include "platform/SystemFolders.h"
 
 #include <benchmark/benchmark.h>
@@ -26,28 +27,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> gameBenchMallocs{0};
-
-} // namespace
-
-// Every heap of the engine ends in malloc. A sanitizer owns malloc itself:
-// there the count stays 0.
-#ifndef __SANITIZE_ADDRESS__
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* malloc(size_t size) noexcept {
-    gameBenchMallocs.store(gameBenchMallocs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace GameBench {
 
@@ -190,12 +174,12 @@ void BM_FramePasses(benchmark::State& state) {
     double baseline = 0.0;
     long mallocs = 0;
     for (auto _ : state) {
-        const long before = gameBenchMallocs.load();
+        const long before = GameBenchMallocCalls();
         Clock::time_point start = Clock::now();
         manager->OnBeginFrame();
         manager->OnEndFrame();
         subject += Seconds(start);
-        mallocs += gameBenchMallocs.load() - before;
+        mallocs += GameBenchMallocCalls() - before;
         start = Clock::now();
         for (Game::Property* property : busy) {
             property->OnBeginFrame();

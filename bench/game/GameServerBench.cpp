@@ -7,29 +7,12 @@
 
 #include "game/FeatureUnit.h"
 #include "game/GameServer.h"
+#include "MallocCount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstddef>
 #include <vector>
-
-namespace {
-
-std::atomic<long> gameServerBenchMallocs{0};
-
-} // namespace
-
-// Every heap of the engine ends in malloc, so counting here counts them all.
-// A sanitizer owns malloc itself: there the count stays 0.
-#ifndef __SANITIZE_ADDRESS__
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* malloc(size_t size) noexcept {
-    gameServerBenchMallocs.store(gameServerBenchMallocs.load(std::memory_order_relaxed) + 1,
-                                 std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace {
 
@@ -76,11 +59,11 @@ void Report(benchmark::State& state, long mallocs) {
 
 void BM_GameServerFrame(benchmark::State& state) {
     Setup setup;
-    const long before = gameServerBenchMallocs.load();
+    const long before = GameBenchMallocCalls();
     for (auto _ : state) {
         setup.server->OnFrame();
     }
-    Report(state, gameServerBenchMallocs.load() - before);
+    Report(state, GameBenchMallocCalls() - before);
 }
 
 void BM_GameServerFrame_PlainLoop(benchmark::State& state) {
@@ -89,7 +72,7 @@ void BM_GameServerFrame_PlainLoop(benchmark::State& state) {
     for (const Ptr<Game::Manager>& manager : setup.managers) {
         flat.push_back(manager.Get());
     }
-    const long before = gameServerBenchMallocs.load();
+    const long before = GameBenchMallocCalls();
     for (auto _ : state) {
         for (Game::Manager* manager : flat) {
             manager->OnBeginFrame();
@@ -101,7 +84,7 @@ void BM_GameServerFrame_PlainLoop(benchmark::State& state) {
             manager->OnEndFrame();
         }
     }
-    Report(state, gameServerBenchMallocs.load() - before);
+    Report(state, GameBenchMallocCalls() - before);
 }
 
 BENCHMARK(BM_GameServerFrame);
