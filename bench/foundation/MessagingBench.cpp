@@ -14,26 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/MallocCount.h"
+
 #include <atomic>
 #include <cstddef>
 
 namespace {
 
-// Counted without a locked add: the benchmarks run on one thread, and a
-// locked add on every allocation would slow the other benchmarks of this binary.
-std::atomic<long> mallocCalls{0};
 
 } // namespace
-
-// Every heap of the engine ends in malloc, so counting here counts them all.
-// A sanitizer owns malloc itself: there the count stays 0.
-#ifndef __SANITIZE_ADDRESS__
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* malloc(size_t size) noexcept {
-    mallocCalls.store(mallocCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace {
 
@@ -87,12 +76,12 @@ struct Setup {
 void BM_DispatcherRoute_Util(benchmark::State& state) {
     Setup setup;
     int i = 0;
-    const long mallocsBefore = mallocCalls.load();
+    const long mallocsBefore = Bench::MallocCalls();
     for (auto _ : state) {
         setup.dispatcher->HandleMessage(setup.messages[i]);
         i = (i + 1) & (kNumIds - 1);
     }
-    const long mallocs = mallocCalls.load() - mallocsBefore;
+    const long mallocs = Bench::MallocCalls() - mallocsBefore;
     state.counters["allocs_per_msg"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }

@@ -19,7 +19,7 @@
 #include "game/FeatureUnit.h"
 #include "game/GameAttributes.h"
 #include "io/IoServer.h"
-#include "MallocCount.h"
+#include "support/MallocCount.h"
 #include "platform/SystemFolders.h"
 
 #include <benchmark/benchmark.h>
@@ -174,12 +174,12 @@ void BM_FramePasses(benchmark::State& state) {
     double baseline = 0.0;
     long mallocs = 0;
     for (auto _ : state) {
-        const long before = GameBenchMallocCalls();
+        const long before = Bench::MallocCalls();
         Clock::time_point start = Clock::now();
         manager->OnBeginFrame();
         manager->OnEndFrame();
         subject += Seconds(start);
-        mallocs += GameBenchMallocCalls() - before;
+        mallocs += Bench::MallocCalls() - before;
         start = Clock::now();
         for (Game::Property* property : busy) {
             property->OnBeginFrame();

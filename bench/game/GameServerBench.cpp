@@ -7,7 +7,7 @@
 
 #include "game/FeatureUnit.h"
 #include "game/GameServer.h"
-#include "MallocCount.h"
+#include "support/MallocCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,11 +59,11 @@ void Report(benchmark::State& state, long mallocs) {
 
 void BM_GameServerFrame(benchmark::State& state) {
     Setup setup;
-    const long before = GameBenchMallocCalls();
+    const long before = Bench::MallocCalls();
     for (auto _ : state) {
         setup.server->OnFrame();
     }
-    Report(state, GameBenchMallocCalls() - before);
+    Report(state, Bench::MallocCalls() - before);
 }
 
 void BM_GameServerFrame_PlainLoop(benchmark::State& state) {
@@ -72,7 +72,7 @@ void BM_GameServerFrame_PlainLoop(benchmark::State& state) {
     for (const Ptr<Game::Manager>& manager : setup.managers) {
         flat.push_back(manager.Get());
     }
-    const long before = GameBenchMallocCalls();
+    const long before = Bench::MallocCalls();
     for (auto _ : state) {
         for (Game::Manager* manager : flat) {
             manager->OnBeginFrame();
@@ -84,7 +84,7 @@ void BM_GameServerFrame_PlainLoop(benchmark::State& state) {
             manager->OnEndFrame();
         }
     }
-    Report(state, GameBenchMallocCalls() - before);
+    Report(state, Bench::MallocCalls() - before);
 }
 
 BENCHMARK(BM_GameServerFrame);

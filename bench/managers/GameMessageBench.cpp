@@ -10,25 +10,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/MallocCount.h"
+
 #include <atomic>
 #include <cstddef>
 
 namespace {
 
-std::atomic<long> gameMessageBenchMallocs{0};
 
 } // namespace
-
-// Every heap of the engine ends in malloc, so counting here counts them all.
-// A sanitizer owns malloc itself: there the count stays 0.
-#ifndef __SANITIZE_ADDRESS__
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* malloc(size_t size) noexcept {
-    gameMessageBenchMallocs.store(gameMessageBenchMallocs.load(std::memory_order_relaxed) + 1,
-                                  std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace {
 
@@ -58,7 +48,7 @@ public:
 void BM_GameMessageSend_Util(benchmark::State& state) {
     Ptr<Messaging::Dispatcher> dispatcher = Messaging::Dispatcher::Create();
     dispatcher->AttachPort(Ptr<Messaging::Port>(new MusicPort));
-    const long mallocsBefore = gameMessageBenchMallocs.load();
+    const long mallocsBefore = Bench::MallocCalls();
     for (auto _ : state) {
         // Held as the base class from the start, so the call takes no second reference.
         W2DGameFeature::StartMusic* music = W2DGameFeature::StartMusic::Create();
@@ -67,7 +57,7 @@ void BM_GameMessageSend_Util(benchmark::State& state) {
         music->secondName = "music_hall_night";
         dispatcher->HandleMessage(message);
     }
-    const long mallocs = gameMessageBenchMallocs.load() - mallocsBefore;
+    const long mallocs = Bench::MallocCalls() - mallocsBefore;
     state.counters["allocs_per_msg"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
@@ -75,7 +65,7 @@ void BM_GameMessageSend_Util(benchmark::State& state) {
 void BM_GameMessageSend_Std(benchmark::State& state) {
     PlainReceiver* receiver = new PlainReceiver;
     benchmark::DoNotOptimize(receiver);
-    const long mallocsBefore = gameMessageBenchMallocs.load();
+    const long mallocsBefore = Bench::MallocCalls();
     for (auto _ : state) {
         PlainStartMusic* message = new PlainStartMusic;
         message->sound = "music_hall_theme";
@@ -83,7 +73,7 @@ void BM_GameMessageSend_Std(benchmark::State& state) {
         receiver->Receive(message);
         delete message;
     }
-    const long mallocs = gameMessageBenchMallocs.load() - mallocsBefore;
+    const long mallocs = Bench::MallocCalls() - mallocsBefore;
     state.counters["allocs_per_msg"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
     delete receiver;

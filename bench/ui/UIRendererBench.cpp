@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/MallocCount.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -19,18 +21,8 @@
 
 namespace {
 
-std::atomic<long> uiBenchMallocCalls{0};
 
 } // namespace
-
-// Every heap of the engine ends in malloc, so counting here counts them all.
-#ifndef __SANITIZE_ADDRESS__
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* malloc(size_t size) noexcept {
-    uiBenchMallocCalls.store(uiBenchMallocCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace {
 
@@ -73,7 +65,7 @@ void BM_UIRendererFlush(benchmark::State& state) {
 
     float red = 0.0f;
     int next = 0;
-    const long mallocsBefore = uiBenchMallocCalls.load();
+    const long mallocsBefore = Bench::MallocCalls();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         red += 0.001f;
@@ -85,7 +77,7 @@ void BM_UIRendererFlush(benchmark::State& state) {
     }
     const double frameSeconds =
         std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
-    const long mallocs = uiBenchMallocCalls.load() - mallocsBefore;
+    const long mallocs = Bench::MallocCalls() - mallocsBefore;
     const double copySeconds = UIRendererBenchCopySeconds(renderer->GetKnown().ValueAtIndex(0), n,
                                                           state.iterations());
     state.counters["us_per_frame"] = frameSeconds * 1e6;
