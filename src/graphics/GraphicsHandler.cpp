@@ -11,9 +11,16 @@
 #include "graphics/display/DisplayDevice.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/WindowSystem.h"
+#include "render/GrayScaleTexture.h"
+#include "render/ManagedTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ShaderServer.h"
 #include "render/TextRenderer.h"
+#include "render/ResourceManager.h"
+#include "render/SharedResourceServer.h"
+#include "render/SimpleResourceMapper.h"
+#include "render/StreamTextureLoader.h"
+#include "render/Texture.h"
 
 namespace Graphics {
 
@@ -27,6 +34,17 @@ void GraphicsHandlerRun(const std::function<void()>& step) {
     if (step) {
         step();
     }
+}
+
+// The mapper of one texture class; every texture handle is a managed texture.
+void GraphicsHandlerAttachTextureMapper(Resources::ResourceManager& manager, const Core::Rtti& textureClass,
+                                        const Core::Rtti& loaderClass) {
+    Ptr<Resources::SimpleResourceMapper> mapper = Resources::SimpleResourceMapper::Create();
+    mapper->SetPlaceholderResourceId("tex:system/placeholder.dds");
+    mapper->SetResourceClass(textureClass);
+    mapper->SetResourceLoaderClass(loaderClass);
+    mapper->SetManagedResourceClass(Resources::ManagedTexture::RTTI);
+    manager.AttachMapper(mapper);
 }
 
 } // namespace
@@ -46,6 +64,8 @@ void GraphicsHandler::Open() {
     _renderDevice = CoreGraphics::RenderDevice::Create();
     _displayDevice = CoreGraphics::DisplayDevice::Create();
     _shaderServer = CoreGraphics::ShaderServer::Create();
+    _resourceManager = Resources::ResourceManager::Create();
+    _sharedResourceServer = Resources::SharedResourceServer::Create();
     GraphicsHandlerRun(UIRenderer().createServers);
     _textRenderer = CoreGraphics::TextRenderer::Create();
     GraphicsHandlerRun(UIRenderer().createRenderer);
@@ -56,6 +76,8 @@ void GraphicsHandler::Close() {
         CloseDevices();
     }
     GraphicsHandlerRun(UIRenderer().releaseServers);
+    _resourceManager = nullptr;
+    _sharedResourceServer = nullptr;
     _shaderServer = nullptr;
     _displayDevice = nullptr;
     _renderDevice = nullptr;
@@ -73,7 +95,12 @@ void GraphicsHandler::OpenDevices() {
         Core::Error("GraphicsHandler: failed to open render device!");
     }
     _shaderServer->Open();
+    _resourceManager->Open();
     _textRenderer->Open();
+    GraphicsHandlerAttachTextureMapper(*_resourceManager, CoreGraphics::Texture::RTTI,
+                                       CoreGraphics::StreamTextureLoader::RTTI);
+    GraphicsHandlerAttachTextureMapper(*_resourceManager, CoreGraphics::GrayScaleTexture::RTTI,
+                                       CoreGraphics::StreamTextureLoader::RTTI);
     GraphicsHandlerRun(UIRenderer().openServers);
     _devicesOpen = true;
 }
@@ -86,6 +113,8 @@ void GraphicsHandler::CloseDevices() {
     _shaderServer->Close();
     _renderDevice->Close();
     _displayDevice->Close();
+    // Last: closing removes the mappers, which discard every texture handle.
+    _resourceManager->Close();
 }
 
 void GraphicsHandler::OnSetupGraphics(SetupGraphics& message) {
@@ -120,6 +149,7 @@ void GraphicsHandler::DoWork() {
         return;
     }
     _displayDevice->ProcessWindowMessages();
+    _resourceManager->Prepare();
     _frameSyncTimer->UpdateTimePolling();
     if (!_renderDevice->BeginFrame()) {
         return;

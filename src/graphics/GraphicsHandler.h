@@ -10,6 +10,11 @@ class ShaderServer;
 class TextRenderer;
 } // namespace CoreGraphics
 
+namespace Resources {
+class ResourceManager;
+class SharedResourceServer;
+} // namespace Resources
+
 namespace Graphics {
 
 class SetupGraphics;
@@ -35,6 +40,7 @@ public:
     const Ptr<CoreGraphics::ShaderServer>& GetShaderServer() const { return _shaderServer; }
     const Ptr<CoreGraphics::TextRenderer>& GetTextRenderer() const { return _textRenderer; }
     const Ptr<FrameSync::FrameSyncTimer>& GetFrameSyncTimer() const { return _frameSyncTimer; }
+    const Ptr<Resources::ResourceManager>& GetResourceManager() const { return _resourceManager; }
 
 protected:
     ~GraphicsHandler() override;
@@ -50,6 +56,8 @@ private:
     Ptr<CoreGraphics::DisplayDevice> _displayDevice;
     Ptr<CoreGraphics::ShaderServer> _shaderServer;
     Ptr<CoreGraphics::TextRenderer> _textRenderer;
+    Ptr<Resources::ResourceManager> _resourceManager;
+    Ptr<Resources::SharedResourceServer> _sharedResourceServer;
 };
 
 } // namespace Graphics

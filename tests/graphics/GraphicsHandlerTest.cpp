@@ -1,6 +1,7 @@
 #include "graphics/GraphicsHandler.h"
 
 #include "GraphicsTestSupport.h"
+#include "foundation/core/CoreServer.h"
 #include "graphics/AntiAliasQuality.h"
 #include "graphics/AudioInit.h"
 #include "graphics/Display.h"
@@ -11,12 +12,24 @@
 #include "graphics/SetSystemCursor.h"
 #include "graphics/SetupGraphics.h"
 #include "graphics/display/DisplayDevice.h"
+#include "io/IoInterface.h"
+#include "io/IoSandbox.h"
+#include "io/IoServer.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "platform/gfx/fake/FakeDevice.h"
+#include "render/GrayScaleTexture.h"
+#include "render/ManagedTexture.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceLoader.h"
+#include "render/ResourceManager.h"
+#include "render/SharedResourceServer.h"
+#include "render/Texture.h"
 #include "support/ClassRegistration.h"
+#include "support/FileContents.h"
 #include "support/ReportRecorder.h"
 #include "support/ShaderData.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +242,64 @@ TEST_F(GraphicsHandlerTest, CloseWithoutSetupClosesNoDevice) {
     EXPECT_EQ(CoreGraphics::RenderDevice::Instance(), nullptr);
     EXPECT_EQ(CoreGraphics::DisplayDevice::Instance(), nullptr);
     EXPECT_EQ(Graphics::GraphicsInterface::Instance(), nullptr);
+}
+
+// Texture handles through the IO thread, as the application runs them.
+class GraphicsHandlerResourcesTest : public GraphicsHandlerTest {
+protected:
+    void SetUp() override {
+        _io->Open();
+        GraphicsHandlerTest::SetUp();
+    }
+    void TearDown() override {
+        GraphicsHandlerTest::TearDown();
+        _io->Close();
+    }
+    Ptr<IO::IoInterface> _io = IO::IoInterface::Create();
+};
+
+TEST_F(GraphicsHandlerResourcesTest, ManagerOpensWithTheTextureMappersPreparesEachFrameAndClosesLast) {
+    // Created with the handler, opened only with the devices.
+    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(_graphics->GetHandler()->GetResourceManager(), manager);
+    EXPECT_NE(Resources::SharedResourceServer::Instance(), nullptr);
+    EXPECT_FALSE(manager->IsOpen());
+    _display->SetFullscreen(false);
+    _display->Open();
+    EXPECT_TRUE(manager->IsOpen());
+
+    // Both texture classes have a mapper; their loads finish in the frames'
+    // prepare step.
+    std::vector<uint8_t> png;
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 0x80);
+    ASSERT_EQ(Gfx::ImageCodec::EncodePng(pixels.data(), 4, 4, png), Gfx::Results::Ok);
+    ASSERT_TRUE(IO::IoServer::Instance()->CreateDirectory(IO::URI("root:export_win32/textures")));
+    for (const char* name : {"a.png", "b.png"}) {
+        ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / (std::string("export_win32/textures/") + name),
+                                           std::string(png.begin(), png.end())));
+    }
+    const std::pair<const Core::Rtti*, const char*> classes[] = {{&CoreGraphics::Texture::RTTI, "tex:a.png"},
+                                                                 {&CoreGraphics::GrayScaleTexture::RTTI, "tex:b.png"}};
+    std::vector<Ptr<Resources::ManagedResource>> handles;
+    for (const auto& [textureClass, id] : classes) {
+        Ptr<Resources::ManagedResource> handle = manager->CreateManagedResource(*textureClass, id);
+        ASSERT_TRUE(handle.IsValid());
+        EXPECT_TRUE(handle->IsInstanceOf(Resources::ManagedTexture::RTTI));
+        EXPECT_FALSE(handle->GetResource().IsValid());
+        handles.push_back(handle);
+    }
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        _graphics->DoWork();
+        return handles[0]->GetResource().IsValid() && handles[1]->GetResource().IsValid();
+    }));
+    EXPECT_TRUE(handles[0]->GetResource()->IsInstanceOf(CoreGraphics::Texture::RTTI));
+    EXPECT_TRUE(handles[1]->GetResource()->IsInstanceOf(CoreGraphics::GrayScaleTexture::RTTI));
+
+    _graphics->Close();
+    _graphics = nullptr;
+    EXPECT_EQ(Resources::ResourceManager::Instance(), nullptr);
+    EXPECT_EQ(Resources::SharedResourceServer::Instance(), nullptr);
 }
 
 TEST(AntiAliasQualityTest, NamesAreExact) {
