@@ -20,7 +20,10 @@
 #include "render/SharedResourceServer.h"
 #include "render/SimpleResourceMapper.h"
 #include "render/StreamTextureLoader.h"
+#include "render/StreamVideoLoader.h"
 #include "render/Texture.h"
+#include "render/VideoTexture.h"
+#include "video/VideoServer.h"
 
 namespace Graphics {
 
@@ -67,6 +70,8 @@ void GraphicsHandler::Open() {
     _resourceManager = Resources::ResourceManager::Create();
     _sharedResourceServer = Resources::SharedResourceServer::Create();
     GraphicsHandlerRun(UIRenderer().createServers);
+    _videoServer = WonderVideo::VideoServer::Create();
+    _videoServer->Open();
     _textRenderer = CoreGraphics::TextRenderer::Create();
     GraphicsHandlerRun(UIRenderer().createRenderer);
 }
@@ -75,6 +80,8 @@ void GraphicsHandler::Close() {
     if (_devicesOpen) {
         CloseDevices();
     }
+    _videoServer->Close();
+    _videoServer = nullptr;
     GraphicsHandlerRun(UIRenderer().releaseServers);
     _resourceManager = nullptr;
     _sharedResourceServer = nullptr;
@@ -99,6 +106,8 @@ void GraphicsHandler::OpenDevices() {
     _textRenderer->Open();
     GraphicsHandlerAttachTextureMapper(*_resourceManager, CoreGraphics::Texture::RTTI,
                                        CoreGraphics::StreamTextureLoader::RTTI);
+    GraphicsHandlerAttachTextureMapper(*_resourceManager, CoreGraphics::VideoTexture::RTTI,
+                                       CoreGraphics::StreamVideoLoader::RTTI);
     GraphicsHandlerAttachTextureMapper(*_resourceManager, CoreGraphics::GrayScaleTexture::RTTI,
                                        CoreGraphics::StreamTextureLoader::RTTI);
     GraphicsHandlerRun(UIRenderer().openServers);

@@ -15,6 +15,10 @@ class ResourceManager;
 class SharedResourceServer;
 } // namespace Resources
 
+namespace WonderVideo {
+class VideoServer;
+}
+
 namespace Graphics {
 
 class SetupGraphics;
@@ -41,6 +45,7 @@ public:
     const Ptr<CoreGraphics::TextRenderer>& GetTextRenderer() const { return _textRenderer; }
     const Ptr<FrameSync::FrameSyncTimer>& GetFrameSyncTimer() const { return _frameSyncTimer; }
     const Ptr<Resources::ResourceManager>& GetResourceManager() const { return _resourceManager; }
+    const Ptr<WonderVideo::VideoServer>& GetVideoServer() const { return _videoServer; }
 
 protected:
     ~GraphicsHandler() override;
@@ -58,6 +63,7 @@ private:
     Ptr<CoreGraphics::TextRenderer> _textRenderer;
     Ptr<Resources::ResourceManager> _resourceManager;
     Ptr<Resources::SharedResourceServer> _sharedResourceServer;
+    Ptr<WonderVideo::VideoServer> _videoServer;
 };
 
 } // namespace Graphics

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace CoreGraphics {
+class ShaderInstance;
+}
 namespace Messaging {
 class Message;
 }
@@ -31,6 +34,9 @@ struct UIRendererSeams {
     // The element id and the four values of a particle image change; the third
     // carries a pixel pointer and is pointer-sized.
     std::function<void(uint32_t elementId, int32_t value1, int32_t value2, intptr_t value3, int32_t value4)> changeParticleImage;
+    // The UI renderer's shader instance of a name ("shd:gui", "shd:fullscreen"),
+    // which videos draw with; null when it has none.
+    std::function<Ptr<CoreGraphics::ShaderInstance>(const char* name)> shaderInstance;
     // The CoreUI graphics handler; false when nobody knows the message.
     std::function<bool(const Ptr<Messaging::Message>& message)> handleMessage;
 };

@@ -30,6 +30,7 @@
 #include "support/ReportRecorder.h"
 #include "support/ShaderData.h"
 #include "support/WaitFor.h"
+#include "video/VideoServer.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,8 @@ TEST_F(GraphicsHandlerResourcesTest, ManagerOpensWithTheTextureMappersPreparesEa
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(_graphics->GetHandler()->GetResourceManager(), manager);
     EXPECT_NE(Resources::SharedResourceServer::Instance(), nullptr);
+    ASSERT_NE(WonderVideo::VideoServer::Instance(), nullptr);
+    EXPECT_TRUE(WonderVideo::VideoServer::Instance()->IsOpen());
     EXPECT_FALSE(manager->IsOpen());
     _display->SetFullscreen(false);
     _display->Open();
@@ -300,6 +303,7 @@ TEST_F(GraphicsHandlerResourcesTest, ManagerOpensWithTheTextureMappersPreparesEa
     _graphics = nullptr;
     EXPECT_EQ(Resources::ResourceManager::Instance(), nullptr);
     EXPECT_EQ(Resources::SharedResourceServer::Instance(), nullptr);
+    EXPECT_EQ(WonderVideo::VideoServer::Instance(), nullptr);
 }
 
 TEST(AntiAliasQualityTest, NamesAreExact) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "render/StreamResourceLoader.h"
+
+namespace WonderVideo {
+
+// Hands a video file's stream to its Video: opened here when loading
+// synchronously, read whole by the IO thread otherwise. Handing over always
+// succeeds; a file that cannot be read shows no picture and finishes.
+class VideoLoader : public Resources::StreamResourceLoader {
+    CORVANE_DECLARE_CLASS(WonderVideo::VideoLoader);
+
+public:
+    VideoLoader();
+
+    bool SetupResourceFromStream(const Ptr<IO::Stream>& stream) override;
+
+protected:
+    ~VideoLoader() override;
+};
+
+} // namespace WonderVideo
+
+CORVANE_REGISTER_CLASS(WonderVideo::VideoLoader);

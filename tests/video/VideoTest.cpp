@@ -1,0 +1,362 @@
+#include "video/Video.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "foundation/core/CoreServer.h"
+#include "graphics/Display.h"
+#include "graphics/GraphicsHandler.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/UIRendererSeams.h"
+#include "graphics/display/DisplayDevice.h"
+#include "io/IoInterface.h"
+#include "io/IoSandbox.h"
+#include "io/IoServer.h"
+#include "io/MemoryStream.h"
+#include "platform/gfx/fake/FakeBackend.h"
+#include "platform/gfx/fake/FakeDevice.h"
+#include "render/D3D9StreamVideoLoader.h"
+#include "render/ManagedTexture.h"
+#include "render/ResourceLoader.h"
+#include "render/ResourceManager.h"
+#include "render/ShaderInstance.h"
+#include "render/VideoTexture.h"
+#include "support/ClassRegistration.h"
+#include "support/FileContents.h"
+#include "support/FuzzMutation.h"
+#include "support/ReportRecorder.h"
+#include "support/ShaderData.h"
+#include "support/WaitFor.h"
+#include "video/VideoLoader.h"
+#include "video/VideoServer.h"
+#include "video/VideoSource.h"
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+
+std::string VideoTestFixture(const std::string& name, const std::string& file) {
+    std::ifstream in(std::string(CORVANE_VIDEO_FIXTURES) + "/" + name + "/" + file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The graphics side open on the fake device, the IO thread running and the
+// video fixtures below "video:".
+class VideoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"twoalpha", "plain", "wrongalpha", "cutheaders", "bigtexture"}) {
+            ASSERT_TRUE(IO::IoServer::Instance()->CreateDirectory(IO::URI((std::string("root:export_win32/video/") + name).c_str())));
+            for (const std::string& file : {std::string(name), std::string(name) + ".ogv"}) {
+                ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / ("export_win32/video/" + std::string(name) + "/" + file),
+                                                   VideoTestFixture(name, file)));
+            }
+        }
+        _io->Open();
+        Gfx::DisplayFacts facts;
+        facts.desktop = {1920, 1080, 60, Gfx::Format::X8R8G8B8};
+        facts.modes = {{1920, 1080, 60, Gfx::Format::X8R8G8B8}, {1024, 768, 60, Gfx::Format::X8R8G8B8}};
+        facts.monitors = {{0, 0, 1920, 1080}};
+        _backend = std::make_unique<Gfx::FakeBackend>(facts);
+        _scope = std::make_unique<Gfx::ScopedBackend>(*_backend);
+        _graphics = Graphics::GraphicsInterface::Create();
+        _graphics->Open();
+        _display = Graphics::Display::Create();
+        _display->SetPortrait(false);
+        _display->SetFullscreen(false);
+        _display->Open();
+        Graphics::UIRenderer().shaderInstance = [this](const char* name) { return _shaders[name]; };
+    }
+    void TearDown() override {
+        Graphics::UIRenderer().shaderInstance = nullptr;
+        _display = nullptr;
+        _graphics->Close();
+        _graphics = nullptr;
+        _scope.reset();
+        _backend.reset();
+        _io->Close();
+    }
+    WonderVideo::VideoServer& Server() { return *WonderVideo::VideoServer::Instance(); }
+    // Loads the video and runs frames until its texture is there and the start is done.
+    Ptr<Video> Start(const std::string& name, bool loop = false) {
+        Ptr<Video> video = Server().LoadVideo(("video:" + name + "/" + name + ".ogv").c_str(), name.c_str());
+        EXPECT_TRUE(TestSupport::WaitFor([&] {
+            _graphics->DoWork();
+            return video->GetManagedTexture()->GetResource().IsValid();
+        }));
+        SetLoop(*video, loop);
+        video->SetupDecoders();
+        video->Update(0.0);  // the first picture: decoded, not shown
+        return video;
+    }
+    void SetLoop(Video& video, bool loop) {
+        Util::Array<CoreUI::RenderBatch> batches;
+        video.Draw(batches, 0, nullptr, 0, {}, {}, {}, {}, {}, Math::matrix44(), loop);
+    }
+    // The renderer's step: advance the clock, update, perform a pending start.
+    void Step(Video& video, double frameTimeSec) {
+        video.SetPlaybackTime(video.GetPlaybackTime() + frameTimeSec);
+        video.Update(frameTimeSec);
+        video.SetupDecoders();
+    }
+    size_t Uploads() { return _backend->GetLog().Count("Texture::UnlockRect"); }
+
+    TestSupport::ReportRecorder _reports;
+    TestSupport::ShaderDataScope _shaderData;
+    Ptr<IO::IoInterface> _io = IO::IoInterface::Create();
+    std::unique_ptr<Gfx::FakeBackend> _backend;
+    std::unique_ptr<Gfx::ScopedBackend> _scope;
+    Ptr<Graphics::GraphicsInterface> _graphics;
+    Ptr<Graphics::Display> _display;
+    std::map<std::string, Ptr<CoreGraphics::ShaderInstance>> _shaders = {
+        {"shd:gui", CoreGraphics::ShaderInstance::Create()}, {"shd:fullscreen", CoreGraphics::ShaderInstance::Create()}};
+};
+
+TEST_F(VideoTest, ClassesAreRegistered) {
+    const TestSupport::RegisteredClass classes[] = {
+        {"Video", "WVID", "Resources::Resource"},
+        {"WonderVideo::VideoServer", "WVSV", "Core::RefCounted"},
+        {"WonderVideo::VideoLoader", "WVLR", "Resources::StreamResourceLoader"},
+        {"Direct3D9::D3D9StreamVideoLoader", "DSVL", "Resources::StreamResourceLoader"},
+        {"CoreGraphics::StreamVideoLoader", "STVL", "Direct3D9::D3D9StreamVideoLoader"},
+    };
+    for (const auto& c : classes) {
+        TestSupport::ExpectRegistered(c);
+    }
+}
+
+TEST_F(VideoTest, ServerKeepsOneVideoPerFileAndLoadsAgainAfterClose) {
+    Ptr<Video> first = Server().LoadVideo("video:plain/plain.ogv", "plain");
+    EXPECT_EQ(first->GetTextureId(), "video:plain/plain");
+    EXPECT_EQ(first->GetResourceId(), "video:plain/plain.ogv");
+    EXPECT_FALSE(first->GetLoader().IsValid());
+    EXPECT_EQ(Server().LoadVideo("video:plain/plain.ogv", "other"), first);
+    EXPECT_EQ(first->GetTextureId(), "video:plain/plain");
+    Server().StopVideo("video:never/never.ogv");
+    EXPECT_TRUE(Server().HasVideo("video:plain/plain.ogv"));
+    Server().Close();
+    EXPECT_FALSE(Server().HasVideo("video:plain/plain.ogv"));
+    Server().Open();
+    Ptr<Video> again = Server().LoadVideo("video:plain/plain.ogv", "plain");
+    EXPECT_NE(again, first);
+    Server().StopVideo("video:plain/plain.ogv");
+    EXPECT_FALSE(Server().HasVideo("video:plain/plain.ogv"));
+    EXPECT_FALSE(again->IsPlaying());
+}
+
+TEST_F(VideoTest, TextureSizesRoundUpToPowersOfTwoUpTo2048) {
+    const std::pair<int, int> sizes[] = {{800, 1024}, {600, 1024}, {512, 512}, {256, 256}, {0, 1},
+                                         {-5, 1},     {2048, 2048}, {2049, 2049}, {4096, 4096}};
+    for (const auto& [given, expected] : sizes) {
+        EXPECT_EQ(Direct3D9::D3D9StreamVideoLoader::RoundTextureSize(given), expected) << given;
+    }
+    Ptr<Video> video = Start("bigtexture");
+    auto* texture = static_cast<Direct3D9::D3D9Texture*>(video->GetManagedTexture()->GetResource().Get());
+    EXPECT_TRUE(texture->IsInstanceOf(CoreGraphics::VideoTexture::RTTI));
+    EXPECT_EQ(texture->GetWidth(), 1024u);
+    EXPECT_EQ(texture->GetHeight(), 1024u);
+    EXPECT_GT(texture->GetD3D9Texture()->GetLevelCount(), 1u);  // a full chain
+}
+
+TEST_F(VideoTest, ClockDrivesDecodingAndOnlyTheLastPictureIsUploaded) {
+    Ptr<Video> video = Start("plain");
+    EXPECT_EQ(video->GetFramesDecoded(), 1u);
+    EXPECT_FALSE(video->IsFrameReady());  // the first picture is not shown
+    EXPECT_FALSE(video->HasAlpha());
+    Step(*video, 0.4);
+    EXPECT_EQ(video->GetFramesDecoded(), 10u);
+    EXPECT_TRUE(video->IsFrameReady());
+    const size_t before = Uploads();
+    Step(*video, 0.1);  // 0.5 s at 25 a second: target 12
+    EXPECT_EQ(video->GetFramesDecoded(), 12u);
+    EXPECT_EQ(Uploads() - before, 1u);
+    // Opaque without an alpha stream.
+    const std::vector<uint8_t>& pixels = video->GetFrameBuffer();
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        ASSERT_EQ(pixels[i], 0xFF);
+    }
+    // A stall decodes everything up to the end at once and uploads once.
+    const size_t beforeStall = Uploads();
+    Step(*video, 5.0);
+    EXPECT_EQ(video->GetFramesDecoded(), 30u);
+    EXPECT_EQ(Uploads() - beforeStall, 1u);
+    EXPECT_TRUE(video->IsFinished());
+    EXPECT_FALSE(video->IsPlaying());
+}
+
+TEST_F(VideoTest, PicturesRoundTripThroughTheToolAndTheDecoder) {
+    std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/tests/data/video/fixtures.video");
+    std::stringstream source;
+    source << in.rdbuf();
+    // The second video of the source is "plain": cut the first away.
+    std::string text = source.str();
+    text = text.substr(text.find("video plain"));
+    std::vector<VideoTool::VideoSource::Frame> frames;
+    std::string error;
+    ASSERT_TRUE(VideoTool::VideoSource::DrawFrames(text, frames, error)) << error;
+    Ptr<Video> video = Start("plain");
+    Step(*video, 0.2);  // picture 5
+    ASSERT_EQ(video->GetFramesDecoded(), 5u);
+    const VideoTool::VideoSource::Frame& expected = frames[4];
+    const std::vector<uint8_t>& pixels = video->GetFrameBuffer();
+    ASSERT_EQ(pixels.size(), expected.pixels.size());
+    int worst = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (i % 4 != 3) {
+            worst = std::max(worst, std::abs(int(pixels[i]) - int(expected.pixels[i])));
+        }
+    }
+    EXPECT_LE(worst, 48);  // lossy, and the bar's edges share chroma
+    // Away from the edges the colours are close.
+    const uint8_t* inside = &pixels[(10 * 48 + 30) * 4];
+    EXPECT_NEAR(inside[0], 0xC0, 12);
+    EXPECT_NEAR(inside[1], 0x40, 12);
+    EXPECT_NEAR(inside[2], 0x20, 12);
+}
+
+TEST_F(VideoTest, AlphaImagesGoWithTheirPicturesAndWrongSizesAreNeverUsed) {
+    Ptr<Video> video = Start("twoalpha");
+    EXPECT_TRUE(video->HasAlpha());
+    Step(*video, 0.08);
+    ASSERT_TRUE(video->IsFrameReady());
+    const std::vector<uint8_t>& pixels = video->GetFrameBuffer();
+    EXPECT_EQ(pixels[(5 * 32 + 2) * 4 + 3], 0xFF);   // left half opaque
+    EXPECT_EQ(pixels[(5 * 32 + 30) * 4 + 3], 0x00);  // right half clear
+    EXPECT_NEAR(pixels[(5 * 32 + 2) * 4 + 2], 0xFF, 12);
+
+    Ptr<Video> wrong = Start("wrongalpha");
+    Step(*wrong, 1.0);
+    EXPECT_FALSE(wrong->IsFrameReady());
+    EXPECT_EQ(wrong->GetFramesDecoded(), 0u);
+    EXPECT_TRUE(wrong->IsFinished());
+}
+
+TEST_F(VideoTest, LoopStopPlayAndFinishAllStartOverFromTheBeginning) {
+    Ptr<Video> video = Start("plain", true);
+    Step(*video, 5.0);  // the end: a looping video starts over in the same step
+    EXPECT_FALSE(video->IsFinished());
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_EQ(video->GetPlaybackTime(), 0.0);
+    EXPECT_EQ(video->GetFramesDecoded(), 0u);
+    Step(*video, 0.2);
+    EXPECT_EQ(video->GetFramesDecoded(), 5u);
+
+    video->Stop();
+    Step(*video, 0.2);
+    EXPECT_EQ(video->GetFramesDecoded(), 5u);  // stopped: nothing decodes
+    video->Play();
+    Step(*video, 0.0);
+    EXPECT_EQ(video->GetFramesDecoded(), 0u);
+    EXPECT_EQ(video->GetPlaybackTime(), 0.0);
+
+    SetLoop(*video, false);
+    Step(*video, 5.0);
+    EXPECT_TRUE(video->IsFinished());
+    EXPECT_FALSE(video->IsPlaying());
+    video->Play();
+    Step(*video, 0.0);
+    EXPECT_TRUE(video->IsPlaying());
+    Step(*video, 0.2);
+    EXPECT_EQ(video->GetFramesDecoded(), 5u);
+}
+
+TEST_F(VideoTest, FileEndingInsideItsHeadersFinishesWithoutWaiting) {
+    Ptr<Video> video = Server().LoadVideo("video:cutheaders/cutheaders.ogv", "cutheaders");
+    video->SetupDecoders();
+    EXPECT_TRUE(video->IsFinished());
+    EXPECT_FALSE(video->IsPlaying());
+    video->Update(1.0);
+    EXPECT_FALSE(video->IsFrameReady());
+}
+
+TEST_F(VideoTest, DrawWritesSixVerticesAndPicksTheShaderByScreenSize) {
+    Ptr<Video> video = Start("bigtexture");  // 32 x 16 in a 1024 x 1024 texture
+    Util::Array<CoreUI::RenderBatch> batches;
+    std::vector<float> vertices(6 * 9 + 9, -7.0f);
+    const Math::float4 tl(0, 0, 0.5f, 1), bl(0, 768, 0.5f, 1), br(1024, 768, 0.5f, 1), tr(1024, 0, 0.5f, 1);
+    const Math::float4 color(0.1f, 0.2f, 0.3f, 0.4f);
+    // Five vertices of room: nothing is written.
+    EXPECT_EQ(video->Draw(batches, 3, vertices.data(), 5, tl, bl, br, tr, color, Math::matrix44(), false), 0u);
+    EXPECT_EQ(batches.Size(), 0);
+    EXPECT_EQ(vertices[0], -7.0f);
+    EXPECT_FALSE(video->IsLooping());
+
+    EXPECT_EQ(video->Draw(batches, 3, vertices.data(), 6, tl, bl, br, tr, color, Math::matrix44(), true), 6u);
+    EXPECT_EQ(vertices[6 * 9], -7.0f);  // nothing past the sixth
+    const float u = 32.0f / 1024.0f;
+    const float v = 16.0f / 1024.0f;
+    const float left = -1.0f - 1.0f / 1024.0f, right = 1.0f - 1.0f / 1024.0f;
+    const float top = 1.0f + 1.0f / 768.0f, bottom = -1.0f + 1.0f / 768.0f;
+    const float expected[6][4] = {{left, top, 0, 0},  {right, top, u, 0},    {left, bottom, 0, v},
+                                  {right, top, u, 0}, {right, bottom, u, v}, {left, bottom, 0, v}};
+    for (int i = 0; i < 6; ++i) {
+        const float* vertex = &vertices[i * 9];
+        EXPECT_FLOAT_EQ(vertex[0], expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(vertex[1], expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(vertex[2], 0.5f);
+        EXPECT_FLOAT_EQ(vertex[3], 0.1f);
+        EXPECT_FLOAT_EQ(vertex[6], 0.4f);
+        EXPECT_FLOAT_EQ(vertex[7], expected[i][2]) << i;
+        EXPECT_FLOAT_EQ(vertex[8], expected[i][3]) << i;
+    }
+    ASSERT_EQ(batches.Size(), 1);
+    EXPECT_EQ(batches[0].firstVertex, 3u);
+    EXPECT_EQ(batches[0].vertexCount, 6u);
+    EXPECT_EQ(batches[0].texture.Get(), video->GetManagedTexture().Get());
+    EXPECT_EQ(batches[0].shader, _shaders["shd:fullscreen"]);  // windowed: 1024 x 768
+    EXPECT_TRUE(video->IsLooping());
+
+    // A translation moves every corner.
+    batches.Clear();
+    EXPECT_EQ(video->Draw(batches, 0, vertices.data(), 6, tl, bl, br, tr, color,
+                          Math::matrix44::translation(0.5f, 0.0f, 0.0f), false),
+              6u);
+    EXPECT_FLOAT_EQ(vertices[0], left + 0.5f);
+}
+
+TEST_F(VideoTest, ClosingGivesTheSharedTextureBack) {
+    Ptr<Video> video = Start("plain");
+    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
+    Ptr<Resources::ManagedResource> other = manager->CreateManagedResource(CoreGraphics::VideoTexture::RTTI, "video:plain/plain");
+    EXPECT_EQ(other, video->GetManagedTexture());
+    Server().StopVideo("video:plain/plain.ogv");
+    EXPECT_FALSE(manager->HasManagedResource("video:plain/plain"));
+    EXPECT_FALSE(video->IsFrameReady());
+}
+
+TEST_F(VideoTest, DamagedFilesNeverCrashOrHang) {
+    // One texture held for every mutated video, so each starts at once.
+    Ptr<Video> holder = Start("twoalpha");
+    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
+    const std::string seeds[] = {VideoTestFixture("twoalpha", "twoalpha.ogv"), VideoTestFixture("plain", "plain.ogv"),
+                                 VideoTestFixture("wrongalpha", "wrongalpha.ogv")};
+    const char* const tokens[] = {"OggS", "VCAA", "\x80theora", "\x81theora", "\x82theora", "\x89PNG\r\n\x1a\n", "IHDR",
+                                  "\x00\x01", "\xff\xff\xff\x7f"};
+    std::mt19937 random(2029);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string bytes = TestSupport::Mutate(seeds[i % 3], random, tokens);
+        Ptr<IO::MemoryStream> stream = IO::MemoryStream::Create();
+        stream->SetURI(IO::URI("video:fuzz.ogv"));
+        stream->Open();
+        stream->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        stream->Close();
+        Ptr<Video> video = Video::Create();
+        video->SetTextureName("twoalpha");
+        video->SetResourceId("video:fuzz.ogv");
+        video->SetupFromStream(stream.Cast<IO::Stream>());
+        SetLoop(*video, i % 2 == 0);
+        for (int frame = 0; frame < 4; ++frame) {
+            Step(*video, frame == 2 ? 10.0 : 0.05);
+        }
+        manager->DiscardManagedResource(video->GetManagedTexture());
+    }
+    EXPECT_TRUE(holder->GetManagedTexture()->GetResource().IsValid());
+}
+
+} // namespace
