@@ -127,7 +127,7 @@ TEST_F(AudioInterfaceTest, PlaysThroughTheAudioThread) {
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !CallsWith("Play(0, 0, 0x0)").empty(); }));
     _sounds.ClearCalls();
     _sounds.Advance(22050);
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return CallsWith(".Stop()").size() >= 5u; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return CallsWith(".Stop()").size() >= 5u; }));
 
     _audio->Close();
     EXPECT_FALSE(CallsWith(".Stop()").empty());
