@@ -116,3 +116,25 @@ function(corvane_fuzzer name)
         target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
     endif()
 endfunction()
+
+# corvane_test_fixtures(TEST NAME name TOOL tool [ARGS args...] SOURCES files...
+#                       DEFINE macro COMMENT text)
+#   Fixtures one of our tools makes from text sources into fixtures/NAME of the
+#   build tree before test_TEST builds; the test finds that folder through the
+#   compile definition DEFINE.
+function(corvane_test_fixtures test)
+    cmake_parse_arguments(A "" "NAME;TOOL;DEFINE;COMMENT" "ARGS;SOURCES" ${ARGN})
+    set(dir ${CMAKE_BINARY_DIR}/fixtures/${A_NAME})
+    add_custom_command(
+        OUTPUT ${dir}/stamp
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${A_TOOL} ${A_ARGS} ${A_SOURCES} ${dir}
+        COMMAND ${CMAKE_COMMAND} -E touch ${dir}/stamp
+        DEPENDS ${A_TOOL} ${A_SOURCES}
+        COMMENT "${A_COMMENT}")
+    add_custom_target(corvane_${A_NAME}_fixtures DEPENDS ${dir}/stamp)
+    if(TARGET test_${test})
+        add_dependencies(test_${test} corvane_${A_NAME}_fixtures)
+        target_compile_definitions(test_${test} PRIVATE ${A_DEFINE}="${dir}")
+    endif()
+endfunction()
