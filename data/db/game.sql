@@ -31,3 +31,133 @@ INSERT INTO "_Instance_Background" VALUES (
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e02'), 'hall', 'night', 'hall_night_sky', 'hall_night_sky',
     translation(0, 0, 1), float4(1024, 300, 0, 0), 'levels/hall/night_sky', 1);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e03'), 'study', '', 'study_background', 'study_background',
+    translation(0, 0, 0), float4(1024, 768, 0, 0), 'levels/study/background', 1);
+
+-- Every instance table below has the same head: the row's identity (a new
+-- row with a known Guid replaces the old one), its level and layers, the id
+-- of the template it came from and its name.
+
+-- Hidden-object items: found by clicking them in the scene.
+CREATE TABLE "_Instance_HOItem" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB,
+    NormalSize BLOB,
+    W2DGraphics TEXT,
+    W2DVisible INTEGER,
+    W2DEnabled INTEGER,
+    NameInMiniGame TEXT
+);
+INSERT INTO "_Instance_HOItem" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e01'), 'hall', 'base', 'key', 'hall_key',
+    translation(412, 530, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
+INSERT INTO "_Instance_HOItem" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e02'), 'hall', 'night', 'candle', 'hall_candle',
+    translation(780, 210, 10), float4(32, 80, 0, 0), 'items/candle', 1, 1, '');
+INSERT INTO "_Instance_HOItem" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e03'), 'study', '', 'key', 'study_key',
+    translation(150, 620, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
+
+-- Inventory items: picked up, carried and fed to hot spots.
+CREATE TABLE "_Instance_Item" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB,
+    NormalSize BLOB,
+    GlowOffset BLOB,
+    W2DGraphics TEXT,
+    W2DItemBigGraphics TEXT,
+    W2DItemGlowGraphics TEXT,
+    W2DItemPictoGraphics TEXT,
+    W2DVisible INTEGER,
+    W2DEnabled INTEGER,
+    Container BLOB,
+    NormalName TEXT
+);
+INSERT INTO "_Instance_Item" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e01'), 'hall', 'base', 'lantern', 'lantern',
+    translation(300, 450, 20), float4(48, 64, 0, 0), float4(-4, -4, 0, 0), 'items/lantern',
+    'items/lantern_big', 'items/lantern_glow', 'items/lantern_picto', 1, 1, NULL, '');
+INSERT INTO "_Instance_Item" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e02'), 'study', '', 'letter', 'letter',
+    translation(610, 380, 20), float4(40, 28, 0, 0), float4(-4, -4, 0, 0), 'items/letter',
+    'items/letter_big', 'items/letter_glow', 'items/letter_picto', 1, 1,
+    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), '');
+
+-- Hot spots: places that take items or answer a click.
+CREATE TABLE "_Instance_HotSpot" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB,
+    NormalSize BLOB,
+    W2DGraphics TEXT,
+    W2DVisible INTEGER,
+    W2DEnabled INTEGER,
+    Container BLOB,
+    ItemsToBeFeeded TEXT,
+    HintMsg TEXT
+);
+INSERT INTO "_Instance_HotSpot" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e01'), 'hall', 'base', 'hall_door', 'hall_door',
+    translation(880, 300, 5), float4(120, 300, 0, 0), '', 1, 1, NULL, 'hall_key', '');
+INSERT INTO "_Instance_HotSpot" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), 'study', '', 'study_drawer', 'study_drawer',
+    translation(590, 360, 5), float4(90, 50, 0, 0), 'levels/study/drawer', 1, 1, NULL, '', '');
+
+-- The parts panel's pictures: normal and light.
+CREATE TABLE "_Instance_Picto" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB,
+    W2DGraphics TEXT,
+    W2DGraphicsEnd TEXT,
+    W2DVisible INTEGER
+);
+INSERT INTO "_Instance_Picto" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e01'), 'hall', 'base', 'lantern', 'lantern',
+    translation(20, 10, 0), 'pictos/lantern', 'pictos/lantern_light', 1);
+INSERT INTO "_Instance_Picto" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e02'), 'study', '', 'letter', 'letter',
+    translation(90, 10, 0), 'pictos/letter', '', 1);
+
+-- Mini-games: one row each, its progress saved into the row.
+CREATE TABLE "_Instance_MiniGame" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    GameType TEXT,
+    GameStatus TEXT,
+    GameLevel TEXT,
+    NormalName TEXT,
+    Text TEXT,
+    Items TEXT,
+    ItemsState TEXT
+);
+INSERT INTO "_Instance_MiniGame" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e01'), 'hall', 'base', 'hall_search', 'hall_search',
+    'default', 'notstarted', 'hall', '', '', '', '');
+INSERT INTO "_Instance_MiniGame" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e02'), 'study', '', 'study_search', 'study_search',
+    'default', 'notstarted', 'study', '', '', '', '');
+
+-- The global values a new game starts with: one row.
+CREATE TABLE "_Globals" (
+    Tutorial INTEGER
+);
+INSERT INTO "_Globals" VALUES (1);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -153,6 +154,108 @@ TEST_F(DataBuilderTest, DemoTreeBuildsFromTheShippedSources) {
                              "export_win32/system/shaders/shaders.dic"}) {
         EXPECT_NE(TestSupport::ReadFile(_temp / ("tree/" + std::string(file))), "<none>") << file;
     }
+}
+
+// Two categories, the second without an instance table, as the check fixtures' static side.
+const char* const kCategoriesSql = R"(CREATE TABLE "_Categories" (
+    CategoryName TEXT, IsVirtualCategory INTEGER, IsSpecialCategory INTEGER,
+    CategoryTemplateTable TEXT, CategoryInstanceTable TEXT);
+INSERT INTO "_Categories" VALUES ('HOItem', 0, 0, '', '_Instance_HOItem');
+INSERT INTO "_Categories" VALUES ('Tree', 1, 0, '', '');
+)";
+
+const char* const kGoodInstances =
+    "CREATE TABLE \"_Instance_HOItem\" (_Level TEXT, Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Id TEXT);\n";
+
+TEST_F(DataBuilderTest, CategoriesNeedUniqueNamesAndReplacingInstanceTables) {
+    struct Case { std::string categories; std::string instances; const char* says; };
+    const std::string repeated = std::string(kCategoriesSql) +
+                                 "INSERT INTO \"_Categories\" VALUES ('HOItem', 0, 0, '', '_Instance_HOItem');\n";
+    const Case cases[] = {
+        {kCategoriesSql, kGoodInstances, nullptr},
+        // A key declared on the table replaces as well.
+        {kCategoriesSql,
+         "CREATE TABLE \"_Instance_HOItem\" (_Level TEXT, Guid BLOB, PRIMARY KEY (Guid) ON CONFLICT REPLACE);\n",
+         nullptr},
+        {repeated, kGoodInstances, "category 'HOItem' is listed twice"},
+        {kCategoriesSql, "CREATE TABLE \"_Instance_Other\" (_Level TEXT, Guid BLOB PRIMARY KEY);\n",
+         "instance table _Instance_HOItem is not in the game database"},
+        {kCategoriesSql, "CREATE TABLE \"_Instance_HOItem\" (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE);\n",
+         "has no column _Level"},
+        {kCategoriesSql, "CREATE TABLE \"_Instance_HOItem\" (_Level TEXT, Guid BLOB, Id TEXT PRIMARY KEY);\n",
+         "needs Guid as its primary key"},
+        {kCategoriesSql, "CREATE TABLE \"_Instance_HOItem\" (_Level TEXT, Guid BLOB);\n",
+         "needs Guid as its primary key"},
+        {kCategoriesSql, "CREATE TABLE \"_Instance_HOItem\" (_Level TEXT, Guid BLOB PRIMARY KEY);\n",
+         "replace on conflict"},
+        {"CREATE TABLE \"_Levels\" (Id TEXT);\n", kGoodInstances, "no table _Categories"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instances);
+        DataTool::DataBuilder builder;
+        ASSERT_TRUE(builder.BuildDatabase(Write("static.sql", c.categories), _temp / "static.db4"))
+            << builder.GetError();
+        ASSERT_TRUE(builder.BuildDatabase(Write("game.sql", c.instances), _temp / "game.db4")) << builder.GetError();
+        EXPECT_EQ(builder.CheckCategories(_temp / "static.db4", _temp / "game.db4"), c.says == nullptr)
+            << builder.GetError();
+        if (c.says != nullptr) {
+            EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
+        }
+    }
+}
+
+TEST_F(DataBuilderTest, EveryCategoryWithRowsHasAnEntityBlueprint) {
+    const std::string tree = std::string(kCategoriesSql) +
+                             "INSERT INTO \"_Categories\" VALUES ('_Environment', 0, 0, '', '_Instance_HOItem');\n";
+    const std::string row = "INSERT INTO \"_Instance_HOItem\" VALUES ('hall', guid('00000000-0000-0000-0000-000000000001'), 'key');\n";
+    struct Case { std::string instances; const char* blueprints; const char* says; };
+    const Case cases[] = {
+        {kGoodInstances + row, "<BluePrints><Entity type='HOItem' cppclass='Entity'/></BluePrints>", nullptr},
+        // No rows, no entities to build; "Tree" and "_Environment" are never entities.
+        {kGoodInstances, "<BluePrints/>", nullptr},
+        {kGoodInstances + row, "<BluePrints><FeatureUnit type='HOItem' cppclass='HOItem'/></BluePrints>",
+         "blueprints.xml: category 'HOItem' has instance rows but no Entity blueprint"},
+        {kGoodInstances + row, "<BluePrints><Entity type='HOItem' cppclass='Thing'/></BluePrints>",
+         "category 'HOItem': an entity's cppclass must be Entity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blueprints);
+        DataTool::DataBuilder builder;
+        ASSERT_TRUE(builder.BuildDatabase(Write("static.sql", tree), _temp / "static.db4")) << builder.GetError();
+        ASSERT_TRUE(builder.BuildDatabase(Write("game.sql", c.instances), _temp / "game.db4")) << builder.GetError();
+        const std::string xml = Write("blueprints.xml", c.blueprints);
+        EXPECT_EQ(builder.CheckEntityBlueprints(xml, _temp / "static.db4", _temp / "game.db4"), c.says == nullptr)
+            << builder.GetError();
+        if (c.says != nullptr) {
+            EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
+        }
+    }
+}
+
+TEST_F(DataBuilderTest, ATreeThatFailsTheCrossChecksKeepsThePreviousOutput) {
+    const std::string data = _temp / "data";
+    std::filesystem::copy(CORVANE_DEMO_DATA, data, std::filesystem::copy_options::recursive);
+    DataTool::DataBuilder good;
+    ASSERT_TRUE(good.BuildTree(data, _temp / "tree")) << good.GetError();
+    const std::string before = TestSupport::ReadFile(_temp / "tree/export/db/static.db4");
+
+    // A blueprint file that lost the hidden-object items' blueprint.
+    std::string blueprints = TestSupport::ReadFile(data + "/system/blueprints.xml");
+    const size_t at = blueprints.find("<Entity type=\"HOItem\"");
+    ASSERT_NE(at, std::string::npos);
+    blueprints.replace(at, std::string("<Entity type=\"HOItem\"").size(), "<Entity type=\"Gone\"");
+    ASSERT_TRUE(TestSupport::WriteFile(data + "/system/blueprints.xml", blueprints));
+    std::string statics = TestSupport::ReadFile(data + "/db/static.sql");
+    statics += "INSERT INTO \"_Template_Background\" VALUES ('extra', '', NULL, 0);\n";
+    ASSERT_TRUE(TestSupport::WriteFile(data + "/db/static.sql", statics));
+
+    DataTool::DataBuilder builder;
+    EXPECT_FALSE(builder.BuildTree(data, _temp / "tree"));
+    EXPECT_NE(builder.GetError().find("category 'HOItem' has instance rows but no Entity blueprint"),
+              std::string::npos)
+        << builder.GetError();
+    EXPECT_EQ(TestSupport::ReadFile(_temp / "tree/export/db/static.db4"), before);
+    EXPECT_FALSE(std::filesystem::exists(_temp / "tree/export/db.building"));
 }
 
 } // namespace

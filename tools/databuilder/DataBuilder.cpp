@@ -229,6 +229,78 @@ bool SameCell(const Db::ValueTable& table, int column, int row, sqlite3_stmt* ra
     }
 }
 
+// A name in double quotes, its quotes doubled: names read from the data never
+// become part of a statement otherwise.
+std::string DataBuilderQuoted(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+// Opens a built database read-only; null (and closed) when it cannot.
+sqlite3* DataBuilderOpenReadOnly(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// One bound text parameter, the rows to the callback; false when it cannot run.
+template <class ROW>
+bool DataBuilderQueryWith(sqlite3* db, const std::string& sql, const std::string& text, ROW onRow) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(statement, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        onRow(statement);
+    }
+    return sqlite3_finalize(statement) == SQLITE_OK;
+}
+
+// What keeps the table from being a level's instance table; empty when fine.
+// The replacing key is tried, not parsed: the table's statement runs in a
+// scratch database that takes one Guid twice.
+std::string DataBuilderInstanceTableProblem(sqlite3* game, const std::string& table) {
+    std::string createSql;
+    DataBuilderQueryWith(game, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", table,
+                         [&](sqlite3_stmt* row) { createSql = ColumnText(row, 0); });
+    if (createSql.empty()) {
+        return "is not in the game database";
+    }
+    bool hasLevel = false;
+    std::vector<std::string> keys;
+    DataBuilderQueryWith(game, "SELECT name, pk FROM pragma_table_info(?)", table, [&](sqlite3_stmt* row) {
+        const std::string column = ColumnText(row, 0);
+        hasLevel = hasLevel || column == "_Level";
+        if (sqlite3_column_int(row, 1) != 0) {
+            keys.push_back(column);
+        }
+    });
+    if (!hasLevel) {
+        return "has no column _Level";
+    }
+    if (keys.size() != 1 || keys[0] != "Guid") {
+        return "needs Guid as its primary key";
+    }
+    sqlite3* scratch = nullptr;
+    sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string insert = "INSERT INTO " + DataBuilderQuoted(table) + " (Guid) VALUES (x'00')";
+    const bool replaces = sqlite3_exec(scratch, createSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                          sqlite3_exec(scratch, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                          sqlite3_exec(scratch, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(scratch);
+    return replaces ? "" : "needs its Guid key to replace on conflict (PRIMARY KEY ON CONFLICT REPLACE)";
+}
+
 } // namespace
 
 DataBuilder::DataBuilder() {
@@ -477,6 +549,97 @@ bool DataBuilder::CheckBlueprints(const std::string& xmlPath) {
     });
 }
 
+bool DataBuilder::CheckCategories(const std::string& staticDbPath, const std::string& gameDbPath) {
+    std::vector<DataBuilderCategory> categories;
+    if (!ReadCategories(staticDbPath, categories)) {
+        return false;
+    }
+    sqlite3* game = DataBuilderOpenReadOnly(gameDbPath);
+    if (game == nullptr) {
+        return Fail(gameDbPath + ": cannot read");
+    }
+    const std::string where = fs::path(staticDbPath).filename().string() + ": _Categories: category '";
+    bool ok = true;
+    for (size_t i = 0; ok && i < categories.size(); i++) {
+        const DataBuilderCategory& category = categories[i];
+        for (size_t j = 0; ok && j < i; j++) {
+            if (categories[j].name == category.name) {
+                ok = Fail(where + category.name + "' is listed twice");
+            }
+        }
+        if (ok && !category.instanceTable.empty()) {
+            const std::string problem = DataBuilderInstanceTableProblem(game, category.instanceTable);
+            if (!problem.empty()) {
+                ok = Fail(where + category.name + "': instance table " + category.instanceTable + " " + problem +
+                          " (" + fs::path(gameDbPath).filename().string() + ")");
+            }
+        }
+    }
+    sqlite3_close(game);
+    return ok;
+}
+
+bool DataBuilder::ReadCategories(const std::string& staticDbPath, std::vector<DataBuilderCategory>& categories) {
+    sqlite3* db = DataBuilderOpenReadOnly(staticDbPath);
+    if (db == nullptr) {
+        return Fail(staticDbPath + ": cannot read");
+    }
+    const bool read = Query(db, "SELECT CategoryName, CategoryInstanceTable FROM \"_Categories\" ORDER BY rowid",
+                            [&](sqlite3_stmt* row) {
+                                categories.push_back({ColumnText(row, 0), ColumnText(row, 1)});
+                            });
+    sqlite3_close(db);
+    return read || Fail(fs::path(staticDbPath).filename().string() +
+                        ": no table _Categories with the columns CategoryName and CategoryInstanceTable");
+}
+
+bool DataBuilder::CheckEntityBlueprints(const std::string& xmlPath, const std::string& staticDbPath,
+                                        const std::string& gameDbPath) {
+    std::map<std::string, std::string> entityClasses;  // type -> cppclass, the first blueprint of a type
+    const bool parsed = CheckXmlChildren(xmlPath, "BluePrints", [&](IO::XmlReader& xml, const Where&) {
+        if (xml.GetCurrentNodeName() == "Entity" && xml.HasAttr("type")) {
+            entityClasses.emplace(xml.GetString("type").AsCharPtr(),
+                                  xml.HasAttr("cppclass") ? xml.GetString("cppclass").AsCharPtr() : "");
+        }
+        return true;
+    });
+    std::vector<DataBuilderCategory> categories;
+    if (!parsed || !ReadCategories(staticDbPath, categories)) {
+        return false;
+    }
+    sqlite3* game = DataBuilderOpenReadOnly(gameDbPath);
+    if (game == nullptr) {
+        return Fail(gameDbPath + ": cannot read");
+    }
+    const std::string file = fs::path(xmlPath).filename().string();
+    bool ok = true;
+    for (const DataBuilderCategory& category : categories) {
+        // The tree and the environment are built by their own managers.
+        if (!ok || category.name == "Tree" || category.name == "_Environment" || category.instanceTable.empty()) {
+            continue;
+        }
+        bool exists = false;
+        DataBuilderQueryWith(game, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                             category.instanceTable, [&](sqlite3_stmt*) { exists = true; });
+        sqlite3_int64 rows = 0;
+        if (exists) {
+            Query(game, "SELECT COUNT(*) FROM " + DataBuilderQuoted(category.instanceTable),
+                  [&](sqlite3_stmt* row) { rows = sqlite3_column_int64(row, 0); });
+        }
+        if (rows == 0) {
+            continue;
+        }
+        const auto found = entityClasses.find(category.name);
+        if (found == entityClasses.end()) {
+            ok = Fail(file + ": category '" + category.name + "' has instance rows but no Entity blueprint");
+        } else if (found->second != "Entity") {
+            ok = Fail(file + ": category '" + category.name + "': an entity's cppclass must be Entity");
+        }
+    }
+    sqlite3_close(game);
+    return ok;
+}
+
 bool DataBuilder::CheckProfile(const std::string& xmlPath) {
     return CheckXmlChildren(xmlPath, "Profile", [this](IO::XmlReader& xml, const Where& where) {
         if (!xml.HasAttr("title") || !xml.HasAttr("type") || !xml.HasAttr("value")) {
@@ -544,14 +707,39 @@ bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& ou
         }
     }
     std::sort(sources.begin(), sources.end());
+    // The databases are built beside the output and moved into place only when
+    // they agree with each other and with the blueprints.
+    const fs::path staging = out / "export" / "db.building";
+    fs::remove_all(staging, error);
+    std::vector<fs::path> built;
     for (const fs::path& sql : sources) {
-        const fs::path db = out / "export" / "db" / sql.filename().replace_extension(".db4");
+        const fs::path db = staging / sql.filename().replace_extension(".db4");
         if (!BuildDatabase(sql.string(), db.string())) {
+            fs::remove_all(staging, error);
             return false;
         }
+        built.push_back(db);
+    }
+    const fs::path blueprints = data / "system" / "blueprints.xml";
+    const fs::path staticDb = staging / "static.db4";
+    const fs::path gameDb = staging / "game.db4";
+    bool ok = CheckBlueprints(blueprints.string());
+    if (ok && fs::exists(staticDb) && fs::exists(gameDb)) {
+        ok = CheckCategories(staticDb.string(), gameDb.string()) &&
+             CheckEntityBlueprints(blueprints.string(), staticDb.string(), gameDb.string());
+    }
+    for (size_t i = 0; ok && i < built.size(); i++) {
+        const fs::path target = out / "export" / "db" / built[i].filename();
+        fs::create_directories(target.parent_path(), error);
+        fs::rename(built[i], target, error);
+        ok = !error || Fail(target.string() + ": cannot write");
+    }
+    fs::remove_all(staging, error);
+    if (!ok) {
+        return false;
     }
     const fs::path system = out / "export_win32" / "system";
-    return BuildBlueprints((data / "system" / "blueprints.xml").string(), (system / "blueprints.xml").string()) &&
+    return BuildBlueprints(blueprints.string(), (system / "blueprints.xml").string()) &&
            CopyFolder((data / "shd").string(), (system / "shaders").string());
 }
 

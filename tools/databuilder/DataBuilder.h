@@ -5,12 +5,19 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace IO {
 class XmlReader;
 }
 
 namespace DataTool {
+
+// One row of "_Categories" as the checks read it.
+struct DataBuilderCategory {
+    std::string name;
+    std::string instanceTable;
+};
 
 // Builds the game's data tree from the text sources under data/: the SQL
 // sources become SQLite databases (with SQL functions for the binary cells),
@@ -30,7 +37,11 @@ namespace DataTool {
 // the declared type (INTEGER int or bool, REAL float, TEXT string, BLOB the
 // rest); guid and float4 cells of 16 bytes, matrices of 64, bools 0 or 1;
 // every table read back through the engine's database reader and compared
-// with what SQLite holds.
+// with what SQLite holds. Across the two databases and the blueprints: the
+// category names of "_Categories" are unique, each instance table it names is
+// in the game database with "_Level" and a "Guid" primary key that replaces on
+// conflict, and every category with instance rows (but "Tree" and
+// "_Environment") has an "Entity" blueprint of its name.
 class DataBuilder {
 public:
     DataBuilder();
@@ -44,6 +55,12 @@ public:
     // manager and property classes) and copies it to outPath.
     bool BuildBlueprints(const std::string& xmlPath, const std::string& outPath);
     bool CheckBlueprints(const std::string& xmlPath);
+    // The categories of a built static database against a built game database.
+    bool CheckCategories(const std::string& staticDbPath, const std::string& gameDbPath);
+    // Every category with instance rows has an entity blueprint ("Entity", of
+    // cppclass "Entity"); the databases are built ones.
+    bool CheckEntityBlueprints(const std::string& xmlPath, const std::string& staticDbPath,
+                               const std::string& gameDbPath);
     // Checks a player profile: root "Profile", every entry with a title, a
     // value and one of the six storable type names.
     bool CheckProfile(const std::string& xmlPath);
@@ -51,6 +68,8 @@ public:
     bool CopyFolder(const std::string& fromFolder, const std::string& outFolder);
     // Everything: data/db/*.sql, data/system/blueprints.xml and data/shd into
     // the tree's export/db, export_win32/system and export_win32/system/shaders.
+    // The databases are checked against each other and the blueprints before
+    // any of them replaces the previous output.
     bool BuildTree(const std::string& dataFolder, const std::string& outFolder);
 
     // The first failure, "file:line: table T column C: what".
@@ -66,6 +85,8 @@ private:
     // of the root until one fails; where() gives "file:line: " of the node.
     bool CheckXmlChildren(const std::string& xmlPath, const char* rootName, const ChildCheck& checkChild);
     bool CopyFileAtomically(const std::string& fromPath, const std::string& outPath);
+    // The names and instance tables of "_Categories", in row order.
+    bool ReadCategories(const std::string& staticDbPath, std::vector<DataBuilderCategory>& categories);
 
     // The thread's IO server and database factory, kept while the builder lives.
     Ptr<Core::RefCounted> _ioServer;

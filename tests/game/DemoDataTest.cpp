@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "attr/Attribute.h"
+#include "db/ValueTable.h"
+#include "game/CategoryManager.h"
+#include "game/GameAttributes.h"
+#include "game/GameDbFixture.h"
+#include "game/GlobalAttrsManager.h"
+
+namespace {
+
+// The demo databases the build makes from data/db: a copy of the game
+// database, since the managers may write to it, and the static one as built.
+class DemoDataTest : public GameTest::GameDbFixture {
+protected:
+    void SetUp() override {
+        const std::string db = std::string(CORVANE_BUILD_DIR) + "/datatree/export/db/";
+        ASSERT_TRUE(std::filesystem::exists(db + "static.db4")) << "the data tree is built with the tests";
+        std::filesystem::copy_file(db + "game.db4", Path("game.db4"));
+        ASSERT_TRUE(_server->OpenStaticDatabase((db + "static.db4").c_str()));
+        OpenGameDb("game.db4");
+    }
+};
+
+TEST_F(DemoDataTest, CategoriesTemplatesAndLevelsLoad) {
+    Ptr<CategoryManager> categories = CategoryManager::Create();
+    _unit->AttachManager(categories);
+    const char* const names[] = {"Background", "HOItem", "Item", "HotSpot", "Picto", "MiniGame"};
+    ASSERT_EQ(categories->GetNumCategories(), 6);
+    for (int i = 0; i < 6; i++) {
+        const CategoryManager::Category& category = categories->GetCategoryByIndex(i);
+        EXPECT_EQ(category.name, Util::String(names[i]));
+        EXPECT_EQ(category.instanceTable, "_Instance_" + Util::String(names[i]));
+    }
+    ASSERT_TRUE(categories->GetCategory("Background").templateDataset.IsValid());
+    ASSERT_TRUE(categories->GetCategory("HOItem").templateDataset.IsValid());
+    // "key" is listed twice in the item templates: the first row is the template.
+    const CategoryManager::Entry key = categories->FindTemplate("HOItem", "key");
+    ASSERT_TRUE(key.IsValid());
+    EXPECT_EQ(key.valueTable->GetString(Attr::W2DGraphics, key.row), Util::String("items/key"));
+
+    for (const char* level : {"hall", "study"}) {
+        SCOPED_TRACE(level);
+        categories->LoadInstances(level);
+        for (const char* name : names) {
+            const Ptr<Db::Dataset>& rows = categories->GetCategory(name).instanceDataset;
+            ASSERT_TRUE(rows.IsValid()) << name;
+            EXPECT_GT(rows->GetValueTable()->GetNumRows(), 0) << name;
+        }
+    }
+}
+
+TEST_F(DemoDataTest, ANewGameStartsWithTheTutorial) {
+    Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
+    _unit->AttachManager(globals);
+    ASSERT_TRUE(globals->attributes.HasAttr(Attr::Tutorial));
+    EXPECT_TRUE(globals->attributes.GetAttr(Attr::Tutorial).GetBool());
+}
+
+} // namespace
