@@ -37,3 +37,57 @@ INSERT INTO "_Categories" VALUES ('Item', 0, 0, '', '_Instance_Item');
 INSERT INTO "_Categories" VALUES ('HotSpot', 0, 0, '', '_Instance_HotSpot');
 INSERT INTO "_Categories" VALUES ('Picto', 0, 0, '', '_Instance_Picto');
 INSERT INTO "_Categories" VALUES ('MiniGame', 0, 0, '', '_Instance_MiniGame');
+
+-- The scripts: a block is every row with the same block guid; rows name one
+-- another by their own guids. Statement kinds: "Action" (statements between
+-- ";"), "Condition" (root condition guid;condition block guid), "If"
+-- (condition statement;then[;else]) and any other word for a block (statement
+-- guids between ";"). Condition kinds: "Atom" (a condition statement), "Or",
+-- "Not" and any other word for an And (condition guids between ";").
+CREATE TABLE "_Scripts_Statements" (
+    StatementBlockGUID BLOB,
+    StatementGUID BLOB,
+    StatementType TEXT,
+    StatementContent TEXT
+);
+CREATE TABLE "_Scripts_Conditions" (
+    ConditionBlockGUID BLOB,
+    ConditionGUID BLOB,
+    ConditionType TEXT,
+    ConditionContent TEXT
+);
+
+-- Each level's first trigger: a condition block holding one empty "And"
+-- (always true) and a statement block holding one empty block statement.
+-- The last digit of every guid is the level: 1 menu_final, 2 hall, 3 study,
+-- 4 study_desk, 5 garden, 6 credits.
+-- menu_final
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('c0b10c00-0000-4000-8000-000000000001'), guid('c0000000-0000-4000-8000-000000000001'), 'And', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('5b10c000-0000-4000-8000-000000000001'), guid('50000000-0000-4000-8000-000000000001'), 'Block', '');
+-- hall
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('c0b10c00-0000-4000-8000-000000000002'), guid('c0000000-0000-4000-8000-000000000002'), 'And', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'), 'Block', '');
+-- study
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('c0b10c00-0000-4000-8000-000000000003'), guid('c0000000-0000-4000-8000-000000000003'), 'And', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('5b10c000-0000-4000-8000-000000000003'), guid('50000000-0000-4000-8000-000000000003'), 'Block', '');
+-- study_desk
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('c0b10c00-0000-4000-8000-000000000004'), guid('c0000000-0000-4000-8000-000000000004'), 'And', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('5b10c000-0000-4000-8000-000000000004'), guid('50000000-0000-4000-8000-000000000004'), 'Block', '');
+-- garden
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('c0b10c00-0000-4000-8000-000000000005'), guid('c0000000-0000-4000-8000-000000000005'), 'And', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('5b10c000-0000-4000-8000-000000000005'), guid('50000000-0000-4000-8000-000000000005'), 'Block', '');
+-- credits
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('c0b10c00-0000-4000-8000-000000000006'), guid('c0000000-0000-4000-8000-000000000006'), 'And', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('5b10c000-0000-4000-8000-000000000006'), guid('50000000-0000-4000-8000-000000000006'), 'Block', '');

@@ -157,6 +157,28 @@ const AttributeDefinition TimeSourceTime("TimeSourceTime", Util::FourCC("TIST"),
 const AttributeDefinition TimeSourceFactor("TimeSourceFactor", Util::FourCC("TIFA"), AccessMode::ReadWrite, 1.0f);
 const AttributeDefinition TimeSourceFrameId("TimeSourceFrameId", Util::FourCC("TFID"), AccessMode::ReadWrite, 0);
 
+// Script tables, triggers and tasks.
+const AttributeDefinition Children("Children", Util::FourCC("1CHI"), AccessMode::ReadWrite, "");
+const AttributeDefinition ConditionGUID("ConditionGUID", Util::FourCC("COID"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition ConditionType("ConditionType", Util::FourCC("COTY"), AccessMode::ReadWrite, "");
+const AttributeDefinition ConditionContent("ConditionContent", Util::FourCC("COCO"), AccessMode::ReadWrite, "");
+const AttributeDefinition ConditionBlockGUID("ConditionBlockGUID", Util::FourCC("COBI"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition ConditionStatementGUID("ConditionStatementGUID", Util::FourCC("COSI"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition ConditionRef("ConditionRef", Util::FourCC("CORE"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition ConditionBlock("ConditionBlock", Util::FourCC("COBL"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition StatementGUID("StatementGUID", Util::FourCC("STID"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition StatementType("StatementType", Util::FourCC("STTY"), AccessMode::ReadWrite, "");
+const AttributeDefinition StatementContent("StatementContent", Util::FourCC("STCO"), AccessMode::ReadWrite, "");
+const AttributeDefinition StatementBlock("StatementBlock", Util::FourCC("STBL"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition StatementRef("StatementRef", Util::FourCC("STRF"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition StatementBlockGUID("StatementBlockGUID", Util::FourCC("STBI"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition ScriptName("ScriptName", Util::FourCC("SCNA"), AccessMode::ReadWrite, "");
+const AttributeDefinition ActionContent("ActionContent", Util::FourCC("ACCO"), AccessMode::ReadWrite, "");
+const AttributeDefinition QuestGuid("QuestGuid", Util::FourCC("QUID"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition TaskGUID("TaskGUID", Util::FourCC("TGID"), AccessMode::ReadWrite, Util::Guid());
+const AttributeDefinition TaskId("TaskId", Util::FourCC("TASI"), AccessMode::ReadWrite, "");
+const AttributeDefinition TaskState("TaskState", Util::FourCC("TASS"), AccessMode::ReadWrite, "");
+
 // Test values: registered, read by nothing.
 const AttributeDefinition TestFloatAttr("TestFloatAttr", Util::FourCC("TFLT"), AccessMode::ReadWrite, 0.0f);
 const AttributeDefinition TestIntAttr("TestIntAttr", Util::FourCC("TINT"), AccessMode::ReadWrite, 0);
@@ -293,6 +315,26 @@ const AttributeDefinition* const kGameAttributes[] = {
     &TimeSourceTime,
     &TimeSourceFactor,
     &TimeSourceFrameId,
+    &Children,
+    &ConditionGUID,
+    &ConditionType,
+    &ConditionContent,
+    &ConditionBlockGUID,
+    &ConditionStatementGUID,
+    &ConditionRef,
+    &ConditionBlock,
+    &StatementGUID,
+    &StatementType,
+    &StatementContent,
+    &StatementBlock,
+    &StatementRef,
+    &StatementBlockGUID,
+    &ScriptName,
+    &ActionContent,
+    &QuestGuid,
+    &TaskGUID,
+    &TaskId,
+    &TaskState,
     &TestFloatAttr,
     &TestIntAttr,
     &TestStringAttr,

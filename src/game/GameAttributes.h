@@ -159,6 +159,28 @@ extern const AttributeDefinition TimeSourceTime;
 extern const AttributeDefinition TimeSourceFactor;
 extern const AttributeDefinition TimeSourceFrameId;
 
+// Script tables, triggers and tasks.
+extern const AttributeDefinition Children;
+extern const AttributeDefinition ConditionGUID;
+extern const AttributeDefinition ConditionType;
+extern const AttributeDefinition ConditionContent;
+extern const AttributeDefinition ConditionBlockGUID;
+extern const AttributeDefinition ConditionStatementGUID;
+extern const AttributeDefinition ConditionRef;
+extern const AttributeDefinition ConditionBlock;
+extern const AttributeDefinition StatementGUID;
+extern const AttributeDefinition StatementType;
+extern const AttributeDefinition StatementContent;
+extern const AttributeDefinition StatementBlock;
+extern const AttributeDefinition StatementRef;
+extern const AttributeDefinition StatementBlockGUID;
+extern const AttributeDefinition ScriptName;
+extern const AttributeDefinition ActionContent;
+extern const AttributeDefinition QuestGuid;
+extern const AttributeDefinition TaskGUID;
+extern const AttributeDefinition TaskId;
+extern const AttributeDefinition TaskState;
+
 // Test values: registered, read by nothing.
 extern const AttributeDefinition TestFloatAttr;
 extern const AttributeDefinition TestIntAttr;

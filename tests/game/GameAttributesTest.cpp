@@ -28,7 +28,7 @@ std::vector<const Attr::AttributeDefinition*> AllStaticDefinitions() {
 }
 
 TEST(GameAttributesTest, NamesAndCodesAreUniqueAndRegistered) {
-    EXPECT_EQ(Attr::kGameAttributeCount, 133);
+    EXPECT_EQ(Attr::kGameAttributeCount, 153);
     std::set<std::string> names;
     std::set<uint32_t> codes;
     for (const Attr::AttributeDefinition* d : AllStaticDefinitions()) {
@@ -67,6 +67,8 @@ TEST(GameAttributesTest, CodesTypesAccessAndDefaults) {
         {Attr::IsVirtualCategory, "IsVirtualCategory", "ISVC", Type::Bool, false},
         {Attr::TimeSourceTime, "TimeSourceTime", "TIST", Type::Float, false},
         {Attr::TimeSourceFrameId, "TimeSourceFrameId", "TFID", Type::Int, false},
+        {Attr::StatementBlockGUID, "StatementBlockGUID", "STBI", Type::Guid, false},
+        {Attr::ConditionContent, "ConditionContent", "COCO", Type::String, false},
         {Attr::TestBoolAttr, "TestBoolAttr", "TBOL", Type::Bool, false},
     };
     for (const Case& c : cases) {
