@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
 
     App::PlaythroughRunner runner;
     Util::String error;
-    // The graphics unit does not exist yet, so no run has a window.
-    if (!runner.Configure(args, false, error)) {
+    // Runs are windowed unless "-headless" is given.
+    if (!runner.Configure(args, true, error)) {
         std::fprintf(stderr, "corvane: %s\n", error.AsCharPtr());
         Core::SysFunc::Exit(App::PlaythroughRunner::kExitBadInput);
     }

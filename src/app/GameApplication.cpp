@@ -6,11 +6,15 @@
 #include "foundation/core/Debug.h"
 #include "foundation/core/SysFunc.h"
 #include "game/GameServer.h"
+#include "game/GraphicsFeatureUnit.h"
+#include "game/W2DGameFeatureUnit.h"
+#include "gameplay/W2DInputFeatureUnit.h"
 #include "io/GameContentServer.h"
 #include "io/IoInterface.h"
 #include "io/IoServer.h"
 #include "io/LogFileConsoleHandler.h"
 #include "ui/UIFeatureUnit.h"
+#include "w2d/W2DGraphicsFeatureUnit.h"
 
 namespace App {
 
@@ -202,15 +206,37 @@ void GameApplication::CleanupStateHandlers() {
 void GameApplication::SetupGameFeatures() {
     // Fixed order: graphics, 2D graphics, base game, 2D input, script, UI,
     // 2D game. Each unit joins at its place as it is built.
+    _graphicsFeatureUnit = GraphicsFeatureUnit::Create();
+    AttachFeatureUnit(_graphicsFeatureUnit.Cast<FeatureUnit>());
+    _w2dGraphicsFeatureUnit = W2DGraphicsFeatureUnit::Create();
+    AttachFeatureUnit(_w2dGraphicsFeatureUnit.Cast<FeatureUnit>());
+    _w2dInputFeatureUnit = W2DInputFeatureUnit::Create();
+    AttachFeatureUnit(_w2dInputFeatureUnit.Cast<FeatureUnit>());
     _uiFeatureUnit = UIFeatureUnit::Create();
-    _gameServer->AttachGameFeature(_uiFeatureUnit.Cast<FeatureUnit>());
+    AttachFeatureUnit(_uiFeatureUnit.Cast<FeatureUnit>());
+    _w2dGameFeatureUnit = W2DGameFeatureUnit::Create();
+    AttachFeatureUnit(_w2dGameFeatureUnit.Cast<FeatureUnit>());
+}
+
+void GameApplication::AttachFeatureUnit(const Ptr<FeatureUnit>& unit) {
+    unit->SetCmdLineArgs(_args);
+    _gameServer->AttachGameFeature(unit);
 }
 
 void GameApplication::CleanupGameFeatures() {
     // Fixed order: script, 2D input, 2D game, base game, 2D graphics, UI, graphics.
-    if (_uiFeatureUnit.IsValid()) {
-        _gameServer->RemoveGameFeature(_uiFeatureUnit.Cast<FeatureUnit>());
-        _uiFeatureUnit = nullptr;
+    RemoveFeatureUnit(_w2dInputFeatureUnit);
+    RemoveFeatureUnit(_w2dGameFeatureUnit);
+    RemoveFeatureUnit(_w2dGraphicsFeatureUnit);
+    RemoveFeatureUnit(_uiFeatureUnit);
+    RemoveFeatureUnit(_graphicsFeatureUnit);
+}
+
+template <class UNIT>
+void GameApplication::RemoveFeatureUnit(Ptr<UNIT>& unit) {
+    if (unit.IsValid()) {
+        _gameServer->RemoveGameFeature(unit.template Cast<FeatureUnit>());
+        unit = nullptr;
     }
 }
 

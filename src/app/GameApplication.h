@@ -20,7 +20,12 @@ class IoServer;
 namespace Game {
 class GameServer;
 }
+class FeatureUnit;
+class GraphicsFeatureUnit;
 class UIFeatureUnit;
+class W2DGameFeatureUnit;
+class W2DGraphicsFeatureUnit;
+class W2DInputFeatureUnit;
 
 namespace App {
 
@@ -96,6 +101,11 @@ protected:
     // Creates the feature units in their fixed order and attaches them.
     virtual void SetupGameFeatures();
     virtual void CleanupGameFeatures();
+    // Hands the unit the command line, then attaches it.
+    void AttachFeatureUnit(const Ptr<FeatureUnit>& unit);
+    // Removes and releases a unit that exists.
+    template <class UNIT>
+    void RemoveFeatureUnit(Ptr<UNIT>& unit);
 
     // The transition from the current state to the next one.
     void SetState();
@@ -117,7 +127,11 @@ private:
     Util::String _nextState;
     Util::Dictionary<Util::String, Ptr<StateHandler>> _stateHandlers;
     // The units that exist so far, in attach order; the others join at their place.
+    Ptr<GraphicsFeatureUnit> _graphicsFeatureUnit;
+    Ptr<W2DGraphicsFeatureUnit> _w2dGraphicsFeatureUnit;
+    Ptr<W2DInputFeatureUnit> _w2dInputFeatureUnit;
     Ptr<UIFeatureUnit> _uiFeatureUnit;
+    Ptr<W2DGameFeatureUnit> _w2dGameFeatureUnit;
     Ptr<Game::GameServer> _gameServer;
     std::function<void()> _frameCallback;
     Util::Array<Ptr<IO::ConsoleHandler>> _consoleHandlers;

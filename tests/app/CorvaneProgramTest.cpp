@@ -21,9 +21,12 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         _runtime = pattern;
         setenv("XDG_RUNTIME_DIR", _runtime.c_str(), 1);
+        // The program opens its window, which needs the demo data's shaders.
+        setenv("CORVANE_HOME", CORVANE_BUILD_DIR "/datatree", 1);
     }
     void TearDown() override {
         unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("CORVANE_HOME");
         std::remove((_runtime + "/Corvane_Brisklow.lock").c_str());
         std::remove(_runtime.c_str());
     }

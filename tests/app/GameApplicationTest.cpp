@@ -7,6 +7,8 @@
 #include "game/GameServer.h"
 #include "io/GameContentServer.h"
 #include "io/IoInterface.h"
+#include "platform/EnvScope.h"
+#include "platform/SystemFolders.h"
 #include "support/ClassRegistration.h"
 #include "ui/UIFeatureUnit.h"
 #include "ui/UIManager.h"
@@ -17,6 +19,12 @@
 namespace {
 
 using Log = std::vector<std::string>;
+
+// The application opens its window, which needs the demo data's shaders.
+class GameApplicationTest : public ::testing::Test {
+private:
+    PlatformTest::EnvScope _home{Platform::SystemFolders::kHomeOverride, CORVANE_BUILD_DIR "/datatree"};
+};
 
 // Logs its hooks; OnFrame answers what the test sets.
 class RecordingHandler : public App::StateHandler {
@@ -61,13 +69,13 @@ private:
     Log* _log;
 };
 
-TEST(GameApplicationTest, StateHandlerIsRegistered) {
+TEST_F(GameApplicationTest, StateHandlerIsRegistered) {
     TestSupport::ExpectRegistered({"App::StateHandler", "APST", "Core::RefCounted"});
     Ptr<App::StateHandler> handler = App::StateHandler::Create();
     EXPECT_TRUE(handler->OnFrame().IsEmpty());
 }
 
-TEST(GameApplicationTest, JoinCommandLineQuotesBlanksAndTabs) {
+TEST_F(GameApplicationTest, JoinCommandLineQuotesBlanksAndTabs) {
     const char* argv[] = {"corvane", "-w=800", "-appname", "My Game", "a\tb", "-x"};
     const Util::String line = App::GameApplication::JoinCommandLine(6, argv);
     EXPECT_EQ(line, Util::String("-w=800 -appname \"My Game\" \"a\tb\" -x"));
@@ -77,7 +85,7 @@ TEST(GameApplicationTest, JoinCommandLineQuotesBlanksAndTabs) {
     EXPECT_EQ(App::GameApplication::JoinCommandLine(1, argv), Util::String());
 }
 
-TEST(GameApplicationTest, OpenBuildsServersAndUnitsAndCloseTearsThemDown) {
+TEST_F(GameApplicationTest, OpenBuildsServersAndUnitsAndCloseTearsThemDown) {
     Log log;
     TestApplication app(&log);
     app.SetCmdLineArgs(Util::CommandLineArgs("-appname Other"));
@@ -107,7 +115,7 @@ TEST(GameApplicationTest, OpenBuildsServersAndUnitsAndCloseTearsThemDown) {
     EXPECT_EQ(app.GetCmdLineArgs().GetNumArgs(), 0);
 }
 
-TEST(GameApplicationTest, RunFollowsTheHandlersUntilExit) {
+TEST_F(GameApplicationTest, RunFollowsTheHandlersUntilExit) {
     Log log;
     TestApplication app(&log);
     app.Open();
@@ -132,7 +140,7 @@ TEST(GameApplicationTest, RunFollowsTheHandlersUntilExit) {
     app.Close();
 }
 
-TEST(GameApplicationTest, ExitDuringAFrameSkipsTheHandler) {
+TEST_F(GameApplicationTest, ExitDuringAFrameSkipsTheHandler) {
     Log log;
     TestApplication app(&log);
     app.Open();
@@ -143,7 +151,7 @@ TEST(GameApplicationTest, ExitDuringAFrameSkipsTheHandler) {
     app.Close();
 }
 
-TEST(GameApplicationTest, StateWithoutHandlerGetsNoFrameCall) {
+TEST_F(GameApplicationTest, StateWithoutHandlerGetsNoFrameCall) {
     Log log;
     TestApplication app(&log);
     app.Open();

@@ -54,8 +54,14 @@ struct RunResult {
     int64_t clockAtEnd;
 };
 
+// Without feature units: the runner's work needs no window.
+class WindowlessApplication : public App::GameApplication {
+protected:
+    void SetupGameFeatures() override {}
+};
+
 RunResult RunScript(const char* script, const char* options = "") {
-    App::GameApplication app;
+    WindowlessApplication app;
     App::PlaythroughRunner runner;
     Util::String error;
     EXPECT_TRUE(runner.Configure(Util::CommandLineArgs(options), false, error)) << error.AsCharPtr();

@@ -40,12 +40,14 @@ public:                                                                         
                                                                                             \
 private:
 
-#define CORVANE_IMPLEMENT_CLASS_COMMON(type, fourcc)                                        \
+#define CORVANE_IMPLEMENT_CLASS_COMMON(type, fourcc) CORVANE_IMPLEMENT_CLASS_COMMON_NAMED(type, #type, fourcc)
+
+#define CORVANE_IMPLEMENT_CLASS_COMMON_NAMED(type, name, fourcc)                            \
     bool type::RegisterWithFactory() {                                                      \
         ::Core::SysFunc::Setup();                                                           \
         ::Core::Factory* factory = ::Core::Factory::Instance();                             \
-        if (!factory->ClassExists(::Util::String(#type))) {                                 \
-            factory->Register(&type::RTTI, ::Util::String(#type), ::Util::FourCC(fourcc)); \
+        if (!factory->ClassExists(::Util::String(name))) {                                  \
+            factory->Register(&type::RTTI, ::Util::String(name), ::Util::FourCC(fourcc));  \
         }                                                                                   \
         return true;                                                                        \
     }                                                                                       \
@@ -57,6 +59,16 @@ private:
     ::Core::RefCounted* type::FactoryCreator() { return type::Create(); }                   \
     type* type::Create() { return new type(); }                                             \
     CORVANE_IMPLEMENT_CLASS_COMMON(type, fourcc)
+
+// A class whose registry name differs from its C++ name (data names it
+// "Trigger", the code Script::Trigger): the factory and the class object
+// carry the given name.
+#define CORVANE_IMPLEMENT_NAMED_CLASS(type, name, fourcc, baseType)                         \
+    ::Core::Rtti type::RTTI(name, ::Util::FourCC(fourcc), type::FactoryCreator, &baseType::RTTI, \
+                            sizeof(type));                                                  \
+    ::Core::RefCounted* type::FactoryCreator() { return type::Create(); }                   \
+    type* type::Create() { return new type(); }                                             \
+    CORVANE_IMPLEMENT_CLASS_COMMON_NAMED(type, name, fourcc)
 
 #define CORVANE_IMPLEMENT_ABSTRACT_CLASS(type, fourcc, baseType)                            \
     ::Core::Rtti type::RTTI(#type, ::Util::FourCC(fourcc), nullptr, &baseType::RTTI, sizeof(type)); \

@@ -41,11 +41,17 @@ class Early : public Core::RefCounted {
 
 CORVANE_REGISTER_CLASS(FactoryTestClasses::Early);
 
+// Known to data by a name other than its C++ name.
+class Puppy : public Dog {
+    CORVANE_DECLARE_CLASS(FactoryTestClasses::Puppy);
+};
+
 CORVANE_IMPLEMENT_ABSTRACT_CLASS(FactoryTestClasses::Animal, "tANI", Core::RefCounted);
 CORVANE_IMPLEMENT_CLASS(FactoryTestClasses::Dog, "tDOG", FactoryTestClasses::Animal);
 CORVANE_IMPLEMENT_CLASS(FactoryTestClasses::Cat, "tCAT", FactoryTestClasses::Animal);
 CORVANE_IMPLEMENT_CLASS(FactoryTestClasses::Impostor, "tDOG", Core::RefCounted);
 CORVANE_IMPLEMENT_CLASS(FactoryTestClasses::Early, "tEAR", Core::RefCounted);
+CORVANE_IMPLEMENT_NAMED_CLASS(FactoryTestClasses::Puppy, "Puppy", "tPUP", FactoryTestClasses::Dog);
 
 } // namespace FactoryTestClasses
 
@@ -55,6 +61,18 @@ using namespace FactoryTestClasses;
 using Core::Factory;
 using Util::FourCC;
 using Util::String;
+
+TEST(FactoryTest, ANamedClassIsRegisteredUnderItsGivenName) {
+    Puppy::RegisterWithFactory();
+    EXPECT_EQ(Puppy::RTTI.GetName(), String("Puppy"));
+    EXPECT_TRUE(Factory::Instance()->ClassExists(String("Puppy")));
+    EXPECT_FALSE(Factory::Instance()->ClassExists(String("FactoryTestClasses::Puppy")));
+    Ptr<Core::RefCounted> made = Factory::Instance()->Create(String("Puppy"));
+    ASSERT_TRUE(made.IsValid());
+    EXPECT_TRUE(made->IsA(Dog::RTTI));
+    Ptr<Core::RefCounted> byCode = Factory::Instance()->Create(FourCC("tPUP"));
+    EXPECT_EQ(byCode->GetRtti(), &Puppy::RTTI);
+}
 
 TEST(FactoryTest, ClassObjectsCarryTheirFacts) {
     EXPECT_EQ(Dog::RTTI.GetName(), String("FactoryTestClasses::Dog"));

@@ -1,0 +1,89 @@
+#include "w2d/W2DEntity.h"
+
+#include "foundation/core/Debug.h"
+#include "w2d/W2DModel.h"
+#include "w2d/W2DServer.h"
+#include "w2d/W2DStage.h"
+
+namespace W2D {
+
+CORVANE_IMPLEMENT_CLASS(W2D::W2DEntity, "WDEP", Core::RefCounted);
+
+W2DEntity::W2DEntity() = default;
+
+W2DEntity::~W2DEntity() = default;
+
+void W2DEntity::SetTransform(const Math::matrix44& transform) {
+    _transform = transform;
+    OnTransformChanged();
+    _transformDirty = true;
+}
+
+void W2DEntity::SetVisible(bool visible) {
+    _visible = visible;
+    if (_model.IsValid()) {
+        _model->SetVisible(visible);
+    }
+}
+
+void W2DEntity::SetColour(const Math::float4& colour) {
+    if (_model.IsValid()) {
+        _model->SetColour(colour);
+    }
+}
+
+void W2DEntity::Render() {
+    if (!_visible || !_model.IsValid()) {
+        return;
+    }
+    _model->ClearResubmit();
+    _transformDirty = false;
+    _uvDirty = false;
+}
+
+void W2DEntity::OnAttachToStage(const Ptr<W2DStage>& stage) {
+    _stage = stage;
+    if (!modelName.IsEmpty() && !_model.IsValid()) {
+        _model = W2DModel::Create();
+        _model->SetResourceId(Util::String("wmdl:") + modelName + Util::String(".wmdl"));
+        _model->SetVisible(_visible);
+        _model->SetState(Resources::Resource::Loaded);
+    }
+    W2DServer::Instance()->RegisterEntity(this);
+}
+
+void W2DEntity::OnRemoveFromStage() {
+    _stage = nullptr;
+    if (W2DServer::HasInstance()) {
+        W2DServer::Instance()->UnregisterEntity(this);
+    }
+    _model = nullptr;
+}
+
+Math::float4 W2DEntity::GetColour() const {
+    return _model.IsValid() ? _model->GetColour() : Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void W2DEntity::SetPoints(const Util::FixedArray<Math::float4>& points) {
+    CORVANE_ASSERT(_model.IsValid() && points.Size() >= 4);
+    _model->SetPoints(points);
+    _transformDirty = true;
+}
+
+void W2DEntity::SetUVs(const Util::FixedArray<Math::float2>& uvs) {
+    CORVANE_ASSERT(_model.IsValid() && uvs.Size() >= 4);
+    _model->SetUVs(uvs);
+    _uvDirty = true;
+}
+
+Util::FixedArray<Math::float4> W2DEntity::GetPoints() const {
+    CORVANE_ASSERT(_model.IsValid());
+    return _model->GetPoints();
+}
+
+Util::FixedArray<Math::float2> W2DEntity::GetUVs() const {
+    CORVANE_ASSERT(_model.IsValid());
+    return _model->GetUVs();
+}
+
+} // namespace W2D

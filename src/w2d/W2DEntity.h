@@ -1,0 +1,71 @@
+#pragma once
+
+#include "foundation/core/RefCounted.h"
+#include "foundation/math/float2.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix44.h"
+#include "foundation/util/FixedArray.h"
+#include "foundation/util/String.h"
+
+namespace W2D {
+
+class W2DModel;
+class W2DStage;
+
+// Anything that stands on a stage: a transform, a visible flag and, when it
+// has a model name, a model. The row 3 z of the transform is its drawing
+// depth. This adapter keeps the model in memory: the model file is read, and
+// the quad drawn, once the model loader and the render records exist.
+class W2DEntity : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(W2D::W2DEntity);
+
+public:
+    W2DEntity();
+
+    virtual void SetTransform(const Math::matrix44& transform);
+    virtual void SetVisible(bool visible);
+    // Without a model nothing changes.
+    virtual void SetColour(const Math::float4& colour);
+    // Clears the dirty flags while visible with a model.
+    virtual void Render();
+    virtual void OnFrame() {}
+    // Keeps the stage, makes the model of a named entity and registers with
+    // the 2D server.
+    virtual void OnAttachToStage(const Ptr<W2DStage>& stage);
+    // Clears the stage, drops the model and leaves the 2D server.
+    virtual void OnRemoveFromStage();
+    virtual void OnTransformChanged() {}
+
+    const Math::matrix44& GetTransform() const { return _transform; }
+    bool IsVisible() const { return _visible; }
+    bool IsAttached() const { return _stage.IsValid(); }
+    const Ptr<W2DStage>& GetStage() const { return _stage; }
+    const Ptr<W2DModel>& GetModel() const { return _model; }
+    // The model's colour; (0, 0, 0, 0) without a model.
+    Math::float4 GetColour() const;
+    // These need the model and at least four entries.
+    void SetPoints(const Util::FixedArray<Math::float4>& points);
+    void SetUVs(const Util::FixedArray<Math::float2>& uvs);
+    Util::FixedArray<Math::float4> GetPoints() const;
+    Util::FixedArray<Math::float2> GetUVs() const;
+    bool IsTransformDirty() const { return _transformDirty; }
+    bool IsUVDirty() const { return _uvDirty; }
+
+    // Set by the creator before the entity is attached; empty: no model.
+    Util::String modelName;
+
+protected:
+    ~W2DEntity() override;
+
+private:
+    Math::matrix44 _transform;
+    Ptr<W2DStage> _stage;
+    bool _visible = true;
+    Ptr<W2DModel> _model;
+    bool _transformDirty = true;
+    bool _uvDirty = true;
+};
+
+} // namespace W2D
+
+CORVANE_REGISTER_CLASS(W2D::W2DEntity);

@@ -1,0 +1,46 @@
+#include "w2d/W2DGraphicsFeatureUnit.h"
+
+#include "w2d/W2DServer.h"
+#include "w2d/W2DStage.h"
+
+CORVANE_IMPLEMENT_CLASS(W2DGraphicsFeatureUnit, "FWFX", FeatureUnit);
+
+W2DGraphicsFeatureUnit::W2DGraphicsFeatureUnit() {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+W2DGraphicsFeatureUnit::~W2DGraphicsFeatureUnit() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+void W2DGraphicsFeatureUnit::OnActivate() {
+    FeatureUnit::OnActivate();
+    _server = W2D::W2DServer::Create();
+    _server->Open();
+    _worldStage = _server->CreateStage("worldstage");
+}
+
+void W2DGraphicsFeatureUnit::OnDeactivate() {
+    _server->DiscardStage(_worldStage);
+    _worldStage = nullptr;
+    // The server itself goes with the unit.
+    _server->Close();
+    FeatureUnit::OnDeactivate();
+}
+
+void W2DGraphicsFeatureUnit::OnStart() {
+    FeatureUnit::OnStart();
+}
+
+void W2DGraphicsFeatureUnit::OnBeginFrame() {
+    FeatureUnit::OnBeginFrame();
+}
+
+void W2DGraphicsFeatureUnit::OnFrame() {
+    FeatureUnit::OnFrame();
+}
+
+void W2DGraphicsFeatureUnit::OnEndFrame() {
+    _server->OnFrame();
+    FeatureUnit::OnEndFrame();
+}

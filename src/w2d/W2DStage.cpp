@@ -1,0 +1,48 @@
+#include "w2d/W2DStage.h"
+
+#include "w2d/W2DEntity.h"
+
+namespace W2D {
+
+CORVANE_IMPLEMENT_CLASS(W2D::W2DStage, "WSTG", Core::RefCounted);
+
+W2DStage::W2DStage() = default;
+
+W2DStage::~W2DStage() = default;
+
+void W2DStage::AttachEntity(const Ptr<W2DEntity>& entity) {
+    _entities.Append(entity);
+    entity->OnAttachToStage(this);
+}
+
+void W2DStage::RemoveEntity(const Ptr<W2DEntity>& entity) {
+    // Held: the stage may hold the last reference.
+    const Ptr<W2DEntity> held = entity;
+    held->OnRemoveFromStage();
+    const int index = _entities.FindIndex(held);
+    if (index >= 0) {
+        _entities.EraseIndex(index);
+    }
+}
+
+// TODO: skip OnFrame and Render while the pause screen is up, once the
+// interface manager answers IsPauseShown.
+void W2DStage::OnFrame() {
+    const int count = _entities.Size();
+    for (int i = 0; i < count; i++) {
+        _entities[i]->OnFrame();
+    }
+}
+
+void W2DStage::Render() {
+    const int count = _entities.Size();
+    for (int i = 0; i < count; i++) {
+        _entities[i]->Render();
+    }
+}
+
+void W2DStage::Discard() {
+    _entities.Clear();
+}
+
+} // namespace W2D

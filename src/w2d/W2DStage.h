@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/String.h"
+
+namespace W2D {
+
+class W2DEntity;
+
+// A named, ordered list of scene entities: attach order is the order in
+// which they update and render (depth, not this order, decides what is in
+// front).
+class W2DStage : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(W2D::W2DStage);
+
+public:
+    W2DStage();
+
+    // Appends without a duplicate test, then the entity's attach hook.
+    void AttachEntity(const Ptr<W2DEntity>& entity);
+    // The entity's remove hook first; the others keep their order.
+    void RemoveEntity(const Ptr<W2DEntity>& entity);
+    void OnFrame();
+    void Render();
+    // Lets go of every entity without their remove hooks.
+    void Discard();
+
+    void SetName(const Util::String& name) { _name = name; }
+    const Util::String& GetName() const { return _name; }
+    const Util::Array<Ptr<W2DEntity>>& GetEntities() const { return _entities; }
+
+protected:
+    ~W2DStage() override;
+
+private:
+    Util::String _name;
+    Util::Array<Ptr<W2DEntity>> _entities;
+};
+
+} // namespace W2D
+
+CORVANE_REGISTER_CLASS(W2D::W2DStage);

@@ -1,0 +1,170 @@
+#include "w2d/W2DServer.h"
+
+#include "support/ClassRegistration.h"
+#include "w2d/W2DEffect.h"
+#include "w2d/W2DEntity.h"
+#include "w2d/W2DGraphicsFeatureUnit.h"
+#include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DModel.h"
+#include "w2d/W2DStage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A scene entity that logs its stage hooks as "<name>.<hook>".
+class LoggingEntity : public W2D::W2DEntity {
+public:
+    LoggingEntity(std::vector<std::string>* log, const char* name) : _log(log), _name(name) {}
+    void OnFrame() override { _log->push_back(_name + ".frame"); }
+    void Render() override { _log->push_back(_name + ".render"); }
+
+private:
+    std::vector<std::string>* _log;
+    std::string _name;
+};
+
+using Log = std::vector<std::string>;
+
+TEST(W2DServerTest, ClassesAndMessagesAreRegistered) {
+    const TestSupport::RegisteredClass classes[] = {
+        {"W2D::W2DServer", "WDSV", "Core::RefCounted"},
+        {"W2D::W2DStage", "WSTG", "Core::RefCounted"},
+        {"W2D::W2DEntity", "WDEP", "Core::RefCounted"},
+        {"W2D::W2DModel", "W2ML", "Resources::Resource"},
+        {"W2D::W2DEffect", "WEF_", "W2D::W2DEntity"},
+        {"W2DGraphicsFeatureUnit", "FWFX", "FeatureUnit"},
+        {"W2DGraphicsFeature::W2DGraphicsProperty", "WFXP", "Game::Property"},
+        {"PeepingManagerBase", "PBMA", "Game::Manager"},
+        {"W2DGraphicsFeature::SetVisibilityMsg", "MWFV", "Messaging::Message"},
+        {"W2DGraphicsFeature::SetColour", "COLO", "Messaging::Message"},
+        {"W2DGraphicsFeature::Rotate", "MROT", "Messaging::Message"},
+        {"W2DGraphicsFeature::Blend", "MBLD", "Messaging::Message"},
+        {"W2DGraphicsFeature::Move", "MOVE", "Messaging::Message"},
+        {"W2DGraphicsFeature::Scale", "SCAL", "Messaging::Message"},
+        {"W2DGraphicsFeature::SetPosition", "SETP", "Messaging::Message"},
+        {"W2DGraphicsFeature::MoveXY", "MOXY", "Messaging::Message"},
+        {"W2DGraphicsFeature::CorvaneMoveXY", "CVMO", "Messaging::Message"},
+        {"W2DGraphicsFeature::AnimationFinished", "ANFI", "Messaging::Message"},
+        {"W2DGraphicsFeature::StartVideo", "WVSR", "Messaging::Message"},
+        {"W2DGraphicsFeature::StopVideo", "WVST", "Messaging::Message"},
+        {"W2DGraphicsFeature::PauseVideo", "WVPO", "Messaging::Message"},
+        {"W2DGraphicsFeature::ResumeVideo", "WVRS", "Messaging::Message"},
+        {"W2DGraphicsFeature::SetVideo", "WVSE", "Messaging::Message"},
+        {"W2DGraphicsFeature::SetRenderPriority", "SRPE", "Messaging::Message"},
+        {"W2DGraphicsFeature::StopAnimation", "STAN", "Messaging::Message"},
+    };
+    for (const TestSupport::RegisteredClass& c : classes) {
+        TestSupport::ExpectRegistered(c);
+    }
+}
+
+TEST(W2DServerTest, MessageDefaults) {
+    Ptr<W2DGraphicsFeature::Rotate> rotate = W2DGraphicsFeature::Rotate::Create();
+    EXPECT_EQ(rotate->pivot, Math::float4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(rotate->keepAngle);
+    EXPECT_EQ(rotate->startAngle, 0.0f);
+    EXPECT_FALSE(rotate->animationKey.IsValid());
+    EXPECT_FALSE(Ptr<W2DGraphicsFeature::SetVisibilityMsg>(W2DGraphicsFeature::SetVisibilityMsg::Create())->faded);
+    EXPECT_FALSE(Ptr<W2DGraphicsFeature::StopAnimation>(W2DGraphicsFeature::StopAnimation::Create())->stopBlend);
+    EXPECT_TRUE(Ptr<W2DGraphicsFeature::SetVideo>(W2DGraphicsFeature::SetVideo::Create())->videoName.IsEmpty());
+}
+
+TEST(W2DServerTest, EveryStageUpdatesAndOnlyTheFirstRenders) {
+    Log log;
+    Ptr<W2D::W2DServer> server = W2D::W2DServer::Create();
+    server->Open();
+    Ptr<W2D::W2DStage> first = server->CreateStage("first");
+    Ptr<W2D::W2DStage> second = server->CreateStage("second");
+    EXPECT_EQ(server->GetCurrentStage(), first);  // a later stage does not become current
+    first->AttachEntity(new LoggingEntity(&log, "a"));
+    second->AttachEntity(new LoggingEntity(&log, "b"));
+    EXPECT_EQ(server->GetEntities().Size(), 2);
+    server->OnFrame();
+    EXPECT_EQ(log, (Log{"a.frame", "b.frame", "a.render"}));
+    EXPECT_EQ(server->GetFrameCount(), 1);
+
+    // Discarding the first keeps the second findable; the current stage stays.
+    server->DiscardStage(first);
+    EXPECT_EQ(server->FindStage("second"), second);
+    EXPECT_FALSE(server->FindStage("first").IsValid());
+    EXPECT_EQ(server->GetCurrentStage(), first);
+    EXPECT_TRUE(first->GetEntities().IsEmpty());
+    EXPECT_EQ(server->GetEntities().Size(), 2);  // still registered until removed
+    server->Close();
+    EXPECT_TRUE(server->GetStages().IsEmpty());
+}
+
+TEST(W2DServerTest, RemovingKeepsTheOrderAndAReattachGoesLast) {
+    Log log;
+    Ptr<W2D::W2DServer> server = W2D::W2DServer::Create();
+    Ptr<W2D::W2DStage> stage = server->CreateStage("worldstage");
+    Ptr<W2D::W2DEntity> a = new LoggingEntity(&log, "a");
+    Ptr<W2D::W2DEntity> b = new LoggingEntity(&log, "b");
+    Ptr<W2D::W2DEntity> c = new LoggingEntity(&log, "c");
+    for (const Ptr<W2D::W2DEntity>& entity : {a, b, c}) {
+        stage->AttachEntity(entity);
+    }
+    stage->RemoveEntity(b);
+    EXPECT_FALSE(b->IsAttached());
+    EXPECT_EQ(server->GetEntities().Size(), 2);
+    stage->AttachEntity(b);
+    stage->OnFrame();
+    EXPECT_EQ(log, (Log{"a.frame", "c.frame", "b.frame"}));
+    for (const Ptr<W2D::W2DEntity>& entity : {a, b, c}) {
+        stage->RemoveEntity(entity);
+    }
+}
+
+TEST(W2DServerTest, AModelIsMadeOnAttachAndDroppedOnRemoval) {
+    Ptr<W2D::W2DServer> server = W2D::W2DServer::Create();
+    Ptr<W2D::W2DStage> stage = server->CreateStage("worldstage");
+    Ptr<W2D::W2DEntity> plain = W2D::W2DEntity::Create();
+    stage->AttachEntity(plain);
+    EXPECT_FALSE(plain->GetModel().IsValid());  // no model name: no model
+    EXPECT_EQ(plain->GetColour(), Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+
+    Ptr<W2D::W2DEntity> pictured = W2D::W2DEntity::Create();
+    pictured->modelName = "key";
+    stage->AttachEntity(pictured);
+    ASSERT_TRUE(pictured->GetModel().IsValid());
+    EXPECT_EQ(pictured->GetModel()->GetResourceId(), Util::String("wmdl:key.wmdl"));
+
+    Util::FixedArray<Math::float4> points(5, Math::float4(3.0f, 4.0f, 5.0f, 9.0f));
+    pictured->SetPoints(points);
+    EXPECT_EQ(pictured->GetPoints()[3], Math::float4(3.0f, 4.0f, 5.0f, 1.0f));  // w is always 1
+    Util::FixedArray<Math::float2> uvs(4, Math::float2(0.5f, 0.25f));
+    pictured->SetUVs(uvs);
+    EXPECT_EQ(pictured->GetUVs()[0].x(), 0.5f);
+    EXPECT_TRUE(pictured->IsUVDirty());
+    pictured->Render();
+    EXPECT_FALSE(pictured->IsUVDirty());
+
+    stage->RemoveEntity(pictured);
+    EXPECT_FALSE(pictured->GetModel().IsValid());
+    stage->RemoveEntity(plain);
+    EXPECT_TRUE(server->GetEntities().IsEmpty());
+}
+
+TEST(W2DGraphicsFeatureUnitTest, HoldsTheCurrentWorldStageWhileActive) {
+    Ptr<W2DGraphicsFeatureUnit> unit = W2DGraphicsFeatureUnit::Create();
+    unit->OnActivate();
+    const Ptr<W2D::W2DServer>& server = unit->GetW2DServer();
+    ASSERT_TRUE(server.IsValid());
+    EXPECT_TRUE(server->IsOpen());
+    ASSERT_EQ(server->GetStages().Size(), 1);
+    EXPECT_EQ(server->GetStages()[0]->GetName(), Util::String("worldstage"));
+    EXPECT_EQ(server->GetCurrentStage(), unit->GetWorldStage());
+    unit->OnEndFrame();
+    unit->OnEndFrame();
+    EXPECT_EQ(server->GetFrameCount(), 2);
+    unit->OnDeactivate();
+    EXPECT_FALSE(unit->GetWorldStage().IsValid());
+    EXPECT_FALSE(server->IsOpen());
+    EXPECT_TRUE(server->GetStages().IsEmpty());
+}
+
+} // namespace
