@@ -1,6 +1,7 @@
 #include "ui/Element.h"
 
 #include "foundation/core/Debug.h"
+#include "graphics/DebugTextRenderer.h"
 #include "graphics/GraphicsInterface.h"
 #include "graphics/LinkElementToCursor.h"
 #include "graphics/UnLinkElementFromCursor.h"
@@ -227,8 +228,10 @@ void Element::SubmitRenderData() {
     for (const Ptr<Element>& child : _children) {
         child->SubmitRenderData();
     }
-    // TODO: print the name at the rectangle's top-left through the debug text
-    // renderer once it exists.
+    if (Debug::DebugTextRenderer::HasInstance()) {
+        Debug::DebugTextRenderer::Instance()->DrawText(_name, Math::float4(1.0f, 1.0f, 1.0f, 1.0f), _rect.left,
+                                                        _rect.top);
+    }
 }
 
 bool Element::Inside(const Math::float2& point) const {

@@ -1,6 +1,8 @@
 #include "ui/UISeams.h"
 
-#include "foundation/timing/FrameSyncTimer.h"
+#include "game/GameTimeSource.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Mouse.h"
 
 namespace UI {
 
@@ -13,12 +15,27 @@ double FrameTime() {
     if (Seams().frameTime) {
         return Seams().frameTime();
     }
-    const FrameSync::FrameSyncTimer* timer = FrameSync::FrameSyncTimer::Instance();
-    return timer != nullptr ? timer->GetFrameTime() : 0.0;
+    return GameTimeSource::HasInstance() ? GameTimeSource::Instance()->GetFrameTime() : 0.0;
 }
 
 const MouseReading* Mouse() {
-    return Seams().mouse ? Seams().mouse() : nullptr;
+    if (Seams().mouse) {
+        return Seams().mouse();
+    }
+    Input::InputServer* server = Input::InputServer::Instance();
+    if (server == nullptr || !server->GetDefaultMouse().IsValid()) {
+        return nullptr;
+    }
+    const Input::Mouse& mouse = *server->GetDefaultMouse();
+    thread_local MouseReading reading;
+    reading.pixelPosition = mouse.GetPixelPosition();
+    for (int button = 0; button < 3; ++button) {
+        reading.wentDown[button] = mouse.ButtonWentDown(button);
+        reading.held[button] = mouse.ButtonHeld(button);
+        reading.wentUp[button] = mouse.ButtonWentUp(button);
+    }
+    reading.focusLost = mouse.IsFocusLost();
+    return &reading;
 }
 
 } // namespace UI

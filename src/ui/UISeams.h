@@ -39,20 +39,19 @@ struct GameSeams {
     std::function<void(bool instant)> hideQuestPanel;
     std::function<void()> showQuestPanel;
 
-    // TODO: the input server's default mouse and the game time source replace
-    // these two once they are on main (the UI library then reads them itself).
-    // No answer: there is no mouse.
+    // Stand-ins for the input server's default mouse and the game time source,
+    // which the UI reads itself when these are empty; tests script them.
     std::function<const MouseReading*()> mouse;
-    // The game time's frame time, 0 while the game time is paused. No answer:
-    // the thread's frame clock, or 0 without one.
     std::function<double()> frameTime;
 };
 
 GameSeams& Seams();
 
-// The frame time animators advance by (see GameSeams::frameTime).
+// The frame time animators advance by: the game time source's, 0 while it is
+// paused or when the thread has none.
 double FrameTime();
-// Null when there is no mouse.
+// The input server's default mouse as read this frame; null when there is no
+// input server or it has no mouse.
 const MouseReading* Mouse();
 
 } // namespace UI

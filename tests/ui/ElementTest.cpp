@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScope.h"
+#include "graphics/DebugTextRenderer.h"
 
 namespace {
 
@@ -216,6 +217,30 @@ TEST_F(ElementTest, HoverGoesThroughTheManager) {
 TEST_F(ElementTest, CursorLinkOffsetSubtractsHalfTheSize) {
     Ptr<Element> element = UITest::Attach(_root, float2(0.0f, 0.0f), float2(40.0f, 20.0f));
     EXPECT_EQ(element->CursorLinkOffset(float2(-38.0f, -53.0f)), float2(-58.0f, -63.0f));
+}
+
+} // namespace
+
+namespace {
+
+// The debug aid: every element's record, and its name at its rectangle's top-left.
+TEST_F(ElementTest, SubmitRenderDataWritesEachNameAsDebugText) {
+    Ptr<Debug::DebugTextRenderer> debugText = Debug::DebugTextRenderer::Create();
+    Ptr<Element> parent = UITest::Attach(_root, float2(512.0f, 384.0f), float2(100.0f, 50.0f));
+    parent->SetName("parent");
+    Ptr<Element> child = UITest::Attach(parent, float2(10.0f, 0.0f), float2(20.0f, 20.0f));
+    child->SetName("child");
+    _root->Render();
+    parent->SubmitRenderData();
+
+    EXPECT_EQ(_scope.renderer->GetSubmitted().Size(), 2);
+    const Util::Array<CoreGraphics::TextElement>& texts = debugText->GetTextElements();
+    ASSERT_EQ(texts.Size(), 2);
+    EXPECT_EQ(texts[0].GetText(), Util::String("child"));
+    EXPECT_EQ(texts[1].GetText(), Util::String("parent"));
+    EXPECT_EQ(texts[1].GetX(), parent->GetRect().left);
+    EXPECT_EQ(texts[1].GetY(), parent->GetRect().top);
+    EXPECT_EQ(texts[1].GetColour(), float4(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 } // namespace
