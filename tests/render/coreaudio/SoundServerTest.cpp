@@ -6,6 +6,7 @@
 #include "render/coreaudio/DirectSoundResource.h"
 #include "render/coreaudio/PlayWave.h"
 #include "support/ReportRecorder.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -336,6 +337,32 @@ TEST_F(SoundServerTest, SoundListLines) {
 TEST_F(SoundServerTest, AMissingSoundListIsReported) {
     EXPECT_NE(_reports.Printed().find("Can't open: "), std::string::npos);
     EXPECT_TRUE(_server->GetSoundList().IsEmpty());
+}
+
+// The real sound layer on SDL's output (the dummy driver under the test
+// harness), which pulls the mixed frames in real time: an effect decoded by
+// the server's sound manager plays to its end and is unloaded.
+using SdlPlaybackTest = AudioTest::AudioEnvironment;
+
+TEST_F(SdlPlaybackTest, AnEffectPlaysToItsEndOnTheSdlOutputAndIsUnloaded) {
+    Platform::Audio::SoundSystem::SetCurrent(nullptr);
+    OpenWindow();
+    // A second, played once: long enough that a busy machine cannot let it end before the check.
+    PutFixture("loop_stereo", "export_win32/audio/effects/click.ogg");
+    Ptr<DirectSoundServer> server = DirectSoundServer::Create();
+    ASSERT_TRUE(server->Open());
+    Ptr<Audio::PlayWave> message = Audio::PlayWave::Create();
+    message->SetFileName("sound:click");
+    message->SetCategory(Audio::EffectCode);
+    server->PlayWave(message);
+    ASSERT_TRUE(server->GetCurrentEffect().IsValid());
+    EXPECT_TRUE(server->GetCurrentEffect()->IsPlaying());
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        server->OnFrame();
+        return !server->GetSounds().Contains("sound:click");
+    })) << "the output never pulled the effect to its end";
+    EXPECT_TRUE(_sounds.GetCalls().empty());  // nothing went to the recording layer
+    server->Close();
 }
 
 } // namespace
