@@ -2,9 +2,7 @@
 #include "graphics/GraphicsHandler.h"
 #include "graphics/GraphicsInterface.h"
 #include "platform/gfx/Extensions.h"
-#include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
-#include "render/MemoryVertexBufferLoader.h"
 #include "render/PrimitiveTopology.h"
 #include "render/RenderDevice.h"
 #include "render/ShaderInstance.h"
@@ -13,6 +11,7 @@
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "support/ReportRecorder.h"
+#include "support/PixelTestSupport.h"
 #include "support/ShaderData.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@
 namespace {
 
 namespace Gfx = Platform::Gfx;
-using CoreGraphics::VertexComponent;
 
 // Two batches through the render device on SDL's offscreen driver, with the
 // demo shaders: a textured alpha-blended quad over the left half, then an
@@ -70,15 +68,7 @@ TEST(ShaderPixelTest, TwoBatchesBlendAsTheirShadersSay) {
     std::vector<float> vertices;
     quad(vertices, -1.0f, 0.0f, 1.0f);
     quad(vertices, -1.0f, 1.0f, 0.2f);
-    Ptr<CoreGraphics::MemoryVertexBufferLoader> loader = CoreGraphics::MemoryVertexBufferLoader::Create();
-    loader->Setup({VertexComponent(VertexComponent::Position, 0, VertexComponent::Float3),
-                   VertexComponent(VertexComponent::Color, 0, VertexComponent::Float4),
-                   VertexComponent(VertexComponent::TexCoord, 0, VertexComponent::Float2)},
-                  12, vertices.data(), static_cast<int32_t>(vertices.size() * sizeof(float)), 1, 1);
-    Ptr<CoreGraphics::VertexBuffer> buffer = CoreGraphics::VertexBuffer::Create();
-    buffer->SetLoader(loader.Cast<Resources::ResourceLoader>());
-    buffer->Load();
-    buffer->SetLoader(nullptr);
+    Ptr<CoreGraphics::VertexBuffer> buffer = TestSupport::LoadUIVertices(vertices);
 
     Ptr<CoreGraphics::ShaderServer> shaders = graphics->GetHandler()->GetShaderServer();
     Ptr<CoreGraphics::ShaderInstance> gui = shaders->CreateShaderInstance("shd:gui");
@@ -105,14 +95,13 @@ TEST(ShaderPixelTest, TwoBatchesBlendAsTheirShadersSay) {
     }
     device->EndFrame();
 
-    Gfx::Ref<Gfx::Surface> backBuffer;
-    ASSERT_EQ(device->GetDirect3DDevice()->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out()), Gfx::Results::Ok);
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> pixels;
-    ASSERT_EQ(Gfx::Extensions::ReadSurface(backBuffer.Get(), width, height, pixels), Gfx::Results::Ok);
+    TestSupport::BackBufferPixels back;
+    TestSupport::ReadBackBuffer(*device, back);
+    ASSERT_FALSE(back.pixels.empty());
+    const uint32_t width = back.width;
+    const uint32_t height = back.height;
     auto bgr = [&](uint32_t x, uint32_t y) {
-        const uint8_t* p = &pixels[(y * width + x) * 4];
+        const uint8_t* p = back.At(x, y);
         return std::vector<int>{p[0], p[1], p[2]};
     };
     auto near = [](const std::vector<int>& got, const std::vector<int>& want) {

@@ -56,9 +56,11 @@ public:
     std::string VideoFolder() const { return _shaderData.GetSandbox() / "export_win32/video"; }
     Platform::Gfx::FakeBackend& Backend() { return *_backend; }
 
-    // Loads "video:<name>/<name>.ogv", waits for its texture and decodes the
-    // first picture (which is not shown); null when the texture never comes.
-    Ptr<Video> Start(const std::string& name) {
+    // Loads "video:<name>/<name>.ogv" (the folder may be written after the
+    // environment opened), waits for its texture, sets the loop flag and
+    // decodes the first picture (which is not shown); null when the texture
+    // never comes.
+    Ptr<Video> Start(const std::string& name, bool loop = false) {
         Ptr<Video> video = WonderVideo::VideoServer::Instance()->LoadVideo(
             ("video:" + name + "/" + name + ".ogv").c_str(), name.c_str());
         const bool loaded = TestSupport::WaitFor([&] {
@@ -68,10 +70,18 @@ public:
         if (!loaded) {
             return nullptr;
         }
+        SetLoop(*video, loop);
         video->SetupDecoders();
         video->Update(0.0);
         return video;
     }
+    // The loop flag reaches a video through its Draw, as the renderer calls it.
+    static void SetLoop(Video& video, bool loop) {
+        Util::Array<CoreUI::RenderBatch> batches;
+        video.Draw(batches, 0, nullptr, 0, {}, {}, {}, {}, {}, Math::matrix44(), loop);
+    }
+    // The plain instance the shader seam answers with for that name.
+    const Ptr<CoreGraphics::ShaderInstance>& Shader(const std::string& name) { return _shaders[name]; }
 
 private:
     TestSupport::ShaderDataScope _shaderData;

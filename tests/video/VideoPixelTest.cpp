@@ -11,17 +11,15 @@
 #include "graphics/GraphicsInterface.h"
 #include "graphics/UIRendererSeams.h"
 #include "io/IoInterface.h"
-#include "platform/gfx/Extensions.h"
-#include "platform/gfx/Surface.h"
 #include "render/D3D9Texture.h"
 #include "render/ManagedResource.h"
-#include "render/MemoryVertexBufferLoader.h"
 #include "render/PrimitiveTopology.h"
 #include "render/RenderDevice.h"
 #include "render/ShaderInstance.h"
 #include "render/ShaderServer.h"
 #include "render/ShaderVariable.h"
 #include "render/VertexBuffer.h"
+#include "support/PixelTestSupport.h"
 #include "support/ReportRecorder.h"
 #include "support/ShaderData.h"
 #include "support/WaitFor.h"
@@ -29,9 +27,6 @@
 #include "video/VideoSource.h"
 
 namespace {
-
-namespace Gfx = Platform::Gfx;
-using CoreGraphics::VertexComponent;
 
 // A video picture drawn through the render device on SDL's offscreen driver
 // with "shd:gui" over a back buffer cleared to blue: the left half of the
@@ -86,15 +81,7 @@ TEST(VideoPixelTest, APictureBlendsOverTheBackBufferWithItsAlpha) {
     Ptr<Resources::ManagedResource> managed = batches[0].texture.Cast<Resources::ManagedResource>();
     gui->GetVariableBySemantic("DiffMap0")->SetTexture(managed->GetResource().Cast<Direct3D9::D3D9Texture>());
 
-    Ptr<CoreGraphics::MemoryVertexBufferLoader> loader = CoreGraphics::MemoryVertexBufferLoader::Create();
-    loader->Setup({VertexComponent(VertexComponent::Position, 0, VertexComponent::Float3),
-                   VertexComponent(VertexComponent::Color, 0, VertexComponent::Float4),
-                   VertexComponent(VertexComponent::TexCoord, 0, VertexComponent::Float2)},
-                  Video::kVerticesPerQuad, vertices.data(), static_cast<int32_t>(vertices.size() * sizeof(float)), 1, 1);
-    Ptr<CoreGraphics::VertexBuffer> buffer = CoreGraphics::VertexBuffer::Create();
-    buffer->SetLoader(loader.Cast<Resources::ResourceLoader>());
-    buffer->Load();
-    buffer->SetLoader(nullptr);
+    Ptr<CoreGraphics::VertexBuffer> buffer = TestSupport::LoadUIVertices(vertices);
 
     ASSERT_TRUE(device->BeginFrame());
     Ptr<CoreGraphics::RenderTarget> target = device->GetDefaultRenderTarget();
@@ -113,12 +100,9 @@ TEST(VideoPixelTest, APictureBlendsOverTheBackBufferWithItsAlpha) {
     target->SetClearFlags(0);
     device->EndFrame();
 
-    Gfx::Ref<Gfx::Surface> backBuffer;
-    ASSERT_EQ(device->GetDirect3DDevice()->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out()), Gfx::Results::Ok);
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> pixels;
-    ASSERT_EQ(Gfx::Extensions::ReadSurface(backBuffer.Get(), width, height, pixels), Gfx::Results::Ok);
+    TestSupport::BackBufferPixels back;
+    TestSupport::ReadBackBuffer(*device, back);
+    ASSERT_FALSE(back.pixels.empty());
     struct Case {
         const char* where;
         uint32_t x;
@@ -126,12 +110,12 @@ TEST(VideoPixelTest, APictureBlendsOverTheBackBufferWithItsAlpha) {
     };
     // Red through YUV comes back as 253 or so; half-alpha green covers half the blue.
     const Case cases[] = {
-        {"left: opaque red", width / 4, 0, 0, 253},
-        {"right: green at half alpha over blue", width * 3 / 4, 127, 127, 0},
+        {"left: opaque red", back.width / 4, 0, 0, 253},
+        {"right: green at half alpha over blue", back.width * 3 / 4, 127, 127, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        const uint8_t* p = &pixels[(height / 2 * width + c.x) * 4];
+        const uint8_t* p = back.At(c.x, back.height / 2);
         EXPECT_NEAR(p[0], c.blue, 4);
         EXPECT_NEAR(p[1], c.green, 4);
         EXPECT_NEAR(p[2], c.red, 4);

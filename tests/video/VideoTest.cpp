@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -32,6 +33,7 @@
 #include "support/ShaderData.h"
 #include "support/WaitFor.h"
 #include "video/VideoLoader.h"
+#include "video/VideoEnvironment.h"
 #include "video/VideoServer.h"
 #include "video/VideoSource.h"
 
@@ -52,70 +54,32 @@ class VideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"twoalpha", "plain", "wrongalpha", "cutheaders", "bigtexture"}) {
-            ASSERT_TRUE(IO::IoServer::Instance()->CreateDirectory(IO::URI((std::string("root:export_win32/video/") + name).c_str())));
+            std::filesystem::create_directories(_environment.VideoFolder() + "/" + name);
             for (const std::string& file : {std::string(name), std::string(name) + ".ogv"}) {
-                ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / ("export_win32/video/" + std::string(name) + "/" + file),
+                ASSERT_TRUE(TestSupport::WriteFile(_environment.VideoFolder() + "/" + name + "/" + file,
                                                    VideoTestFixture(name, file)));
             }
         }
-        _io->Open();
-        Gfx::DisplayFacts facts;
-        facts.desktop = {1920, 1080, 60, Gfx::Format::X8R8G8B8};
-        facts.modes = {{1920, 1080, 60, Gfx::Format::X8R8G8B8}, {1024, 768, 60, Gfx::Format::X8R8G8B8}};
-        facts.monitors = {{0, 0, 1920, 1080}};
-        _backend = std::make_unique<Gfx::FakeBackend>(facts);
-        _scope = std::make_unique<Gfx::ScopedBackend>(*_backend);
-        _graphics = Graphics::GraphicsInterface::Create();
-        _graphics->Open();
-        _display = Graphics::Display::Create();
-        _display->SetPortrait(false);
-        _display->SetFullscreen(false);
-        _display->Open();
-        Graphics::UIRenderer().shaderInstance = [this](const char* name) { return _shaders[name]; };
-    }
-    void TearDown() override {
-        Graphics::UIRenderer().shaderInstance = nullptr;
-        _display = nullptr;
-        _graphics->Close();
-        _graphics = nullptr;
-        _scope.reset();
-        _backend.reset();
-        _io->Close();
     }
     WonderVideo::VideoServer& Server() { return *WonderVideo::VideoServer::Instance(); }
     // Loads the video and runs frames until its texture is there and the start is done.
     Ptr<Video> Start(const std::string& name, bool loop = false) {
-        Ptr<Video> video = Server().LoadVideo(("video:" + name + "/" + name + ".ogv").c_str(), name.c_str());
-        EXPECT_TRUE(TestSupport::WaitFor([&] {
-            _graphics->DoWork();
-            return video->GetManagedTexture()->GetResource().IsValid();
-        }));
-        SetLoop(*video, loop);
-        video->SetupDecoders();
-        video->Update(0.0);  // the first picture: decoded, not shown
+        Ptr<Video> video = _environment.Start(name, loop);
+        EXPECT_TRUE(video.IsValid()) << name << ": the texture never loaded";
         return video;
     }
-    void SetLoop(Video& video, bool loop) {
-        Util::Array<CoreUI::RenderBatch> batches;
-        video.Draw(batches, 0, nullptr, 0, {}, {}, {}, {}, {}, Math::matrix44(), loop);
-    }
+    static void SetLoop(Video& video, bool loop) { VideoSupport::Environment::SetLoop(video, loop); }
     // The renderer's step: advance the clock, update, perform a pending start.
     void Step(Video& video, double frameTimeSec) {
         video.SetPlaybackTime(video.GetPlaybackTime() + frameTimeSec);
         video.Update(frameTimeSec);
         video.SetupDecoders();
     }
-    size_t Uploads() { return _backend->GetLog().Count("Texture::UnlockRect"); }
+    size_t Uploads() { return _environment.Backend().GetLog().Count("Texture::UnlockRect"); }
+    const Ptr<CoreGraphics::ShaderInstance>& Shader(const char* name) { return _environment.Shader(name); }
 
     TestSupport::ReportRecorder _reports;
-    TestSupport::ShaderDataScope _shaderData;
-    Ptr<IO::IoInterface> _io = IO::IoInterface::Create();
-    std::unique_ptr<Gfx::FakeBackend> _backend;
-    std::unique_ptr<Gfx::ScopedBackend> _scope;
-    Ptr<Graphics::GraphicsInterface> _graphics;
-    Ptr<Graphics::Display> _display;
-    std::map<std::string, Ptr<CoreGraphics::ShaderInstance>> _shaders = {
-        {"shd:gui", CoreGraphics::ShaderInstance::Create()}, {"shd:fullscreen", CoreGraphics::ShaderInstance::Create()}};
+    VideoSupport::Environment _environment;
 };
 
 TEST_F(VideoTest, ClassesAreRegistered) {
@@ -309,7 +273,7 @@ TEST_F(VideoTest, DrawWritesSixVerticesAndPicksTheShaderByScreenSize) {
     EXPECT_EQ(batches[0].firstVertex, 3u);
     EXPECT_EQ(batches[0].vertexCount, 6u);
     EXPECT_EQ(batches[0].texture.Get(), video->GetManagedTexture().Get());
-    EXPECT_EQ(batches[0].shader, _shaders["shd:fullscreen"]);  // windowed: 1024 x 768
+    EXPECT_EQ(batches[0].shader, Shader("shd:fullscreen"));  // windowed: 1024 x 768
     EXPECT_TRUE(video->IsLooping());
 
     // A translation moves every corner.
