@@ -15,7 +15,7 @@
 #include "platform/gfx/fake/FakeBackend.h"
 #include "render/coreaudio/DirectSoundServer.h"
 #include "render/coreaudio/PlayWave.h"
-#include "sound/SoundSource.h"
+#include "SoundBenchEncode.h"
 #include "support/FileContents.h"
 #include "support/ShaderData.h"
 
@@ -50,14 +50,7 @@ void BM_MusicCrossFadeLength(benchmark::State& state) {
     const int64_t spacingNs = state.range(0) * 1000;
     IoTest::Sandbox sandbox;
     TestSupport::PutDemoShaders(sandbox.Path());
-    SoundTool::SoundSpec music;
-    music.name = "theme";
-    music.seconds = 1.0;
-    music.rate = 22050;
-    music.channels = 2;
-    music.loop = true;
-    music.tones.push_back(SoundTool::Tone{});
-    const std::vector<uint8_t> bytes = SoundTool::EncodeOgg(music);
+    const std::vector<uint8_t> bytes = SoundBench::Encode("sound theme 1 22050 2 loop\ntone 440 0.5\nend\n");
     for (const char* name : {"theme_a", "theme_b"}) {
         const std::filesystem::path path = sandbox / (std::string("export_win32/audio/music/") + name + ".ogg");
         std::filesystem::create_directories(path.parent_path());

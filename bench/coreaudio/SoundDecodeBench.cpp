@@ -11,7 +11,7 @@
 #include "platform/audio/SoundSystem.h"
 #include "render/coreaudio/CSound.h"
 #include "render/coreaudio/OggFile.h"
-#include "sound/SoundSource.h"
+#include "SoundBenchEncode.h"
 
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
@@ -34,24 +34,12 @@ struct SoundBenchMusic {
     SoundBenchMusic() {
         folder = std::filesystem::temp_directory_path() / ("corvane-soundbench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        SoundTool::SoundSpec music;
-        music.name = "music";
-        music.seconds = 180.0;
-        music.rate = 44100;
-        music.channels = 2;
-        music.loop = true;
         // A chord with some movement between the channels, so that the encoder
         // spends bits as on real music rather than on one steady sine.
-        const double chord[][3] = {{110.0, 0.20, -0.6}, {220.5, 0.15, 0.4}, {329.6, 0.12, -0.2},
-                                   {440.0, 0.10, 0.7},  {659.3, 0.08, 0.0}, {1318.5, 0.04, -0.8}};
-        for (const auto& tone : chord) {
-            SoundTool::Tone t;
-            t.frequency = tone[0];
-            t.amplitude = tone[1];
-            t.pan = tone[2];
-            music.tones.push_back(t);
-        }
-        const std::vector<uint8_t> bytes = SoundTool::EncodeOgg(music);
+        const std::vector<uint8_t> bytes = SoundBench::Encode(
+            "sound music 180 44100 2 loop\n"
+            "tone 110 0.2 0 0 -0.6\ntone 220.5 0.15 0 0 0.4\ntone 329.6 0.12 0 0 -0.2\n"
+            "tone 440 0.1 0 0 0.7\ntone 659.3 0.08 0 0 0\ntone 1318.5 0.04 0 0 -0.8\nend\n");
         path = folder / "music.ogg";
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
