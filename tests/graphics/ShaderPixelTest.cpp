@@ -81,16 +81,7 @@ TEST(ShaderPixelTest, TwoBatchesBlendAsTheirShadersSay) {
     target->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     const Ptr<CoreGraphics::ShaderInstance> batches[] = {gui, intense};
     for (int batch = 0; batch < 2; ++batch) {
-        device->BeginPass(target, batches[batch]);
-        device->SetStreamSource(0, buffer, 0);
-        device->SetVertexLayout(buffer->GetVertexLayout());
-        CoreGraphics::PrimitiveGroup group;
-        group.SetPrimitiveTopology(CoreGraphics::PrimitiveTopology::TriangleList);
-        group.SetBaseVertex(static_cast<uint32_t>(batch * 6));
-        group.SetNumVertices(6);
-        device->SetPrimitiveGroup(group);
-        device->Draw();
-        device->EndPass();
+        TestSupport::DrawTriangles(*device, target, batches[batch], buffer, static_cast<uint32_t>(batch * 6), 6);
         target->SetClearFlags(0);
     }
     device->EndFrame();

@@ -8,7 +8,9 @@
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/Surface.h"
 #include "render/MemoryVertexBufferLoader.h"
+#include "render/PrimitiveTopology.h"
 #include "render/RenderDevice.h"
+#include "render/ShaderInstance.h"
 #include "render/VertexBuffer.h"
 
 namespace TestSupport {
@@ -28,6 +30,22 @@ inline Ptr<CoreGraphics::VertexBuffer> LoadUIVertices(const std::vector<float>& 
     buffer->Load();
     buffer->SetLoader(nullptr);
     return buffer;
+}
+
+// One pass of the shader drawing a range of the buffer as a triangle list.
+inline void DrawTriangles(CoreGraphics::RenderDevice& device, const Ptr<CoreGraphics::RenderTarget>& target,
+                          const Ptr<CoreGraphics::ShaderInstance>& shader, const Ptr<CoreGraphics::VertexBuffer>& buffer,
+                          uint32_t firstVertex, uint32_t vertexCount) {
+    device.BeginPass(target, shader);
+    device.SetStreamSource(0, buffer, 0);
+    device.SetVertexLayout(buffer->GetVertexLayout());
+    CoreGraphics::PrimitiveGroup group;
+    group.SetPrimitiveTopology(CoreGraphics::PrimitiveTopology::TriangleList);
+    group.SetBaseVertex(firstVertex);
+    group.SetNumVertices(vertexCount);
+    device.SetPrimitiveGroup(group);
+    device.Draw();
+    device.EndPass();
 }
 
 // The render device's back buffer read back: B, G, R, A per pixel.

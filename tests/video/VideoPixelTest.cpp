@@ -13,7 +13,6 @@
 #include "io/IoInterface.h"
 #include "render/D3D9Texture.h"
 #include "render/ManagedResource.h"
-#include "render/PrimitiveTopology.h"
 #include "render/RenderDevice.h"
 #include "render/ShaderInstance.h"
 #include "render/ShaderServer.h"
@@ -87,16 +86,7 @@ TEST(VideoPixelTest, APictureBlendsOverTheBackBufferWithItsAlpha) {
     Ptr<CoreGraphics::RenderTarget> target = device->GetDefaultRenderTarget();
     target->SetClearFlags(Base::RenderTargetBase::ClearColor);
     target->SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-    device->BeginPass(target, gui);
-    device->SetStreamSource(0, buffer, 0);
-    device->SetVertexLayout(buffer->GetVertexLayout());
-    CoreGraphics::PrimitiveGroup group;
-    group.SetPrimitiveTopology(CoreGraphics::PrimitiveTopology::TriangleList);
-    group.SetBaseVertex(0);
-    group.SetNumVertices(Video::kVerticesPerQuad);
-    device->SetPrimitiveGroup(group);
-    device->Draw();
-    device->EndPass();
+    TestSupport::DrawTriangles(*device, target, gui, buffer, 0, Video::kVerticesPerQuad);
     target->SetClearFlags(0);
     device->EndFrame();
 
