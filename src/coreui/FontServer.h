@@ -5,6 +5,8 @@
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/String.h"
 
+#include <cstdint>
+
 namespace WonderText {
 
 // The font server: open state and the cache of laid-out texts, which a
@@ -23,6 +25,9 @@ public:
     void AddTextLayout(const Util::String& key) { _textLayouts.Add(key, 0); }
     int GetNumTextLayouts() const { return _textLayouts.Size(); }
     void ClearTextLayouts() { _textLayouts.Clear(); }
+    // Forgets the laid-out text of a removed element. Layouts are not yet kept
+    // per element, so there is nothing to remove.
+    void RemoveTextLayout(int32_t elementId) { static_cast<void>(elementId); }
 
 protected:
     ~FontServer() override;

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
+#include "render/ManagedTexture.h"
 #include "render/ShaderInstance.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ struct RenderBatch {
 
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
-    // The managed texture, once textures are managed resources.
-    Ptr<Core::RefCounted> texture;
+    // Null for an untextured batch; a null shader means the UI renderer's default.
+    Ptr<Resources::ManagedTexture> texture;
     Ptr<CoreGraphics::ShaderInstance> shader;
 };
 

@@ -435,7 +435,7 @@ uint32_t Video::Draw(Util::Array<CoreUI::RenderBatch>& batches, uint32_t firstVe
     CoreUI::RenderBatch batch;
     batch.firstVertex = firstVertex;
     batch.vertexCount = kVerticesPerQuad;
-    batch.texture = _managedTexture.Cast<Core::RefCounted>();
+    batch.texture = _managedTexture.Cast<Resources::ManagedTexture>();
     if (Graphics::UIRenderer().shaderInstance) {
         batch.shader = Graphics::UIRenderer().shaderInstance(shaderName);
     }

@@ -9,6 +9,7 @@
 #include "graphics/SetFullScreen.h"
 #include "graphics/SetCursorElement.h"
 #include "graphics/UnLinkElementFromCursor.h"
+#include "io/IoInterface.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "render/RenderDevice.h"
@@ -23,9 +24,10 @@ namespace {
 
 namespace Gfx = Platform::Gfx;
 
-// The graphics side with the UI renderer linked in.
+// The graphics side with the UI renderer linked in; textures load through the IO thread.
 class UIRendererAdapterTest : public ::testing::Test {
 protected:
+    void SetUp() override { _io->Open(); }
     void Open(bool fullscreen) {
         _graphics = Graphics::GraphicsInterface::Create();
         _graphics->Open();
@@ -41,11 +43,13 @@ protected:
             _graphics->Close();
         }
         _graphics = nullptr;
+        _io->Close();
     }
     CoreUI::UIRendererServers& Servers() { return CoreUI::UIRendererServers::Instance(); }
 
     TestSupport::ReportRecorder _reports;
     TestSupport::ShaderDataScope _shaderData;
+    Ptr<IO::IoInterface> _io = IO::IoInterface::Create();
     Ptr<Graphics::GraphicsInterface> _graphics;
     Ptr<Graphics::Display> _display;
 };
