@@ -475,7 +475,7 @@ void CoreUIRendererBase::CaptureBackBuffer(Ptr<Resources::ManagedTexture>& textu
     texture->SetResource(resource);
     Direct3D9::D3D9RenderDevice* renderDevice = Direct3D9::D3D9RenderDevice::Instance();
     if (renderDevice == nullptr || renderDevice->GetDirect3DDevice() == nullptr ||
-        !resource->IsInstanceOf(Direct3D9::D3D9Texture::RTTI)) {
+        !resource->IsA(Direct3D9::D3D9Texture::RTTI)) {
         return;
     }
     Platform::Gfx::Ref<Platform::Gfx::Surface> backBuffer;
