@@ -78,6 +78,19 @@ void CoreUIRendererBaseAddOnce(Util::Dictionary<int32_t, Ptr<VALUE>>& dictionary
     }
 }
 
+// The managed texture of the file "textures:" + name + ".jpg"; null while
+// the resource manager is not open.
+Ptr<Resources::ManagedTexture> CoreUIRendererBaseCreateTexture(const Core::Rtti& textureClass, const Util::String& name) {
+    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
+    if (manager == nullptr || !manager->IsOpen()) {
+        return nullptr;
+    }
+    Util::String id("textures:");
+    id.Append(name);
+    id.Append(".jpg");
+    return manager->CreateManagedResource(textureClass, id).Cast<Resources::ManagedTexture>();
+}
+
 void CoreUIRendererBaseUnregister(Resources::ManagedTexture& texture) {
     if (texture.GetResource().IsValid() && Resources::SharedResourceServer::HasInstance()) {
         Resources::SharedResourceServer::Instance()->UnregisterSharedResource(texture.GetResource());
@@ -97,11 +110,10 @@ CoreUIRendererBase::~CoreUIRendererBase() {
 void CoreUIRendererBase::Open() {
     _isOpen = true;
     // The transparent texture stands under the empty name.
-    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
-    if (manager != nullptr && manager->IsOpen()) {
-        Ptr<Resources::ManagedResource> transparent =
-            manager->CreateManagedResource(CoreGraphics::Texture::RTTI, "textures:system/transparent_15blue.jpg");
-        _textures.Add(Util::StringAtom(""), transparent.Cast<Resources::ManagedTexture>());
+    Ptr<Resources::ManagedTexture> transparent =
+        CoreUIRendererBaseCreateTexture(CoreGraphics::Texture::RTTI, "system/transparent_15blue");
+    if (transparent.IsValid()) {
+        _textures.Add(Util::StringAtom(""), transparent);
     }
     _timer.Start();
 }
@@ -123,7 +135,7 @@ void CoreUIRendererBase::Render(int32_t, double) {}
 
 void CoreUIRendererBase::UpdateElements(const Util::Array<UIElementRenderData>& records) {
     for (int i = 0; i < records.Size(); ++i) {
-        if (_elementIds.FindIndex(static_cast<int32_t>(records[i].elementId)) == -1) {
+        if (_elementIds.BinarySearchIndex(static_cast<int32_t>(records[i].elementId)) == -1) {
             AddElement(records[i]);
         }
     }
@@ -134,7 +146,7 @@ void CoreUIRendererBase::AddElement(const UIElementRenderData& record) {
     UIElementDrawRecord draw;
     draw.renderData = record;
     const int32_t id = static_cast<int32_t>(record.elementId);
-    _elementIds.Append(id);
+    _elementIds.InsertSorted(id);
 
     const Util::String& name = record.textureName;
     if (name == kCoreUIRendererBaseLastLevel) {
@@ -336,7 +348,7 @@ void CoreUIRendererBase::RemoveElementAt(int index, bool fade) {
         _cursorLinks.EraseAtIndex(linkIndex);
     }
     _elements.EraseAtIndex(index);
-    int idIndex = _elementIds.FindIndex(id);
+    int idIndex = _elementIds.BinarySearchIndex(id);
     if (idIndex != -1) {
         _elementIds.EraseIndex(idIndex);
     }
@@ -378,17 +390,11 @@ void CoreUIRendererBase::LoadTexture(const Util::String& name, bool keep) {
         }
         return;
     }
-    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
-    if (manager == nullptr || !manager->IsOpen()) {
-        return;
+    Ptr<Resources::ManagedTexture> texture = CoreUIRendererBaseCreateTexture(CoreGraphics::Texture::RTTI, name);
+    if (texture.IsValid()) {
+        texture->SetKeep(keep);
+        _textures.Add(key, texture);
     }
-    Util::String id("textures:");
-    id.Append(name);
-    id.Append(".jpg");
-    Ptr<Resources::ManagedTexture> texture =
-        manager->CreateManagedResource(CoreGraphics::Texture::RTTI, id).Cast<Resources::ManagedTexture>();
-    texture->SetKeep(keep);
-    _textures.Add(key, texture);
 }
 
 void CoreUIRendererBase::UnloadTexture(const Util::String& name) {
@@ -424,15 +430,10 @@ void CoreUIRendererBase::LoadGrayTexture(const Util::String& name) {
     if (_textures.Contains(key)) {
         return;
     }
-    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
-    if (manager == nullptr || !manager->IsOpen()) {
-        return;
+    Ptr<Resources::ManagedTexture> texture = CoreUIRendererBaseCreateTexture(CoreGraphics::GrayScaleTexture::RTTI, grayName);
+    if (texture.IsValid()) {
+        _textures.Add(key, texture);
     }
-    Util::String id("textures:");
-    id.Append(grayName);
-    id.Append(".jpg");
-    _textures.Add(key, manager->CreateManagedResource(CoreGraphics::GrayScaleTexture::RTTI, id)
-                           .Cast<Resources::ManagedTexture>());
 }
 
 void CoreUIRendererBase::AddParticleFinished(const Ptr<CoreUI::ParticleFinished>& message) {

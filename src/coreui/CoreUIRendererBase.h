@@ -103,6 +103,7 @@ public:
 
     const Util::Dictionary<int32_t, UIElementDrawRecord>& GetElements() const { return _elements; }
     const Util::Array<UIElementDrawRecord>& GetDrawOrder() const { return _drawOrder; }
+    // Ascending, so that the per-frame check of every flushed record is a halving search.
     const Util::Array<int32_t>& GetElementIds() const { return _elementIds; }
     const TextureDictionary& GetTextures() const { return _textures; }
     const Util::Dictionary<int32_t, UIElementDrawRecord>& GetFadingElements() const { return _fadingElements; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoEmitters.h"
 #include "coreui/CoreUIEffectBase.h"
 #include "coreui/CoreUIRenderer.h"
 #include "coreui/MagicParticle.h"
@@ -18,7 +19,6 @@
 #include "io/IoInterface.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "render/ManagedTexture.h"
-#include "support/DataFiles.h"
 #include "support/ReportRecorder.h"
 #include "support/ShaderData.h"
 #include "support/WaitFor.h"
@@ -61,27 +61,6 @@ inline UIElementRenderData Record(uint32_t id, int32_t layer, const char* textur
     record.points[2] = Math::float4(0.1f, -0.1f, 0.0f, 1.0f);
     record.points[3] = Math::float4(0.1f, 0.1f, 0.0f, 1.0f);
     return record;
-}
-
-// The emitter data of a demo effect, loaded as the particle files will load it.
-inline MagicEmitter LoadDemoEmitter(const std::string& name) {
-    const std::string text = TestSupport::ReadDemoFile("particles/" + name + ".particles");
-    std::vector<char> blob(text.begin(), text.end());
-    blob.push_back('\0');
-    MagicFile file = 0;
-    Magic_OpenFileInMemory(blob.data(), &file);
-    MagicEmitter emitter = 0;
-    MagicFindRecord find;
-    for (const char* entry = Magic_FindFirst(file, &find, 3); entry != nullptr; entry = Magic_FindNext(file, &find)) {
-        std::uint32_t flags = 0;
-        std::memcpy(&flags, &find, sizeof flags);
-        if (flags & kMagicFindEmitter) {
-            Magic_LoadEmitter(file, entry, &emitter);
-            break;
-        }
-    }
-    Magic_CloseFile(file);
-    return emitter;
 }
 
 // The graphics side as the game runs it, on the fake device: the graphics
@@ -161,7 +140,7 @@ protected:
     // The particle server's template of a demo effect under the name.
     void AddDemoParticle(const char* name) {
         Ptr<MagicParticle> particle = MagicParticle::Create();
-        particle->SetEmitter(LoadDemoEmitter(name));
+        particle->SetEmitter(CoreUITest::LoadFirstEmitter(CoreUITest::ReadEmitterBlob(std::string(name) + ".particles")));
         ASSERT_NE(particle->GetEmitter(), 0u);
         Magic::MagicServer::Instance()->AddParticle(name, particle);
     }
