@@ -15,11 +15,17 @@
 #include "ui/FlushUIElement.h"
 #include "ui/LoadFinished.h"
 #include "ui/ParticleFinished.h"
+#include "ui/VideoFinished.h"
+#include "io/IoServer.h"
+#include "support/FileContents.h"
+#include "video/VideoServer.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace DrawListTest {
 CORVANE_IMPLEMENT_CLASS(DrawListTest::CountingEffect, "TCFX", Core::RefCounted);
@@ -274,6 +280,35 @@ TEST_F(CoreUIRendererBaseTest, EffectRecordsSetUpAndDiscardTheirEffect) {
     EXPECT_FALSE(Renderer().GetEffects().Contains(8));
     EXPECT_TRUE(done->GetFinished());
     EXPECT_TRUE(done->Handled());
+}
+
+TEST_F(CoreUIRendererBaseTest, VideoRecordsPlayTheirVideoUntilRemoved) {
+    Open();
+    ASSERT_TRUE(IO::IoServer::Instance()->CreateDirectory(IO::URI("root:export_win32/video/plain")));
+    for (const std::string file : {"plain", "plain.ogv"}) {
+        std::ifstream in(std::string(CORVANE_VIDEO_FIXTURES) + "/plain/" + file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / ("export_win32/video/plain/" + file), bytes.str()));
+    }
+    // Fading or not, a removal stops the video and signals its message.
+    UIElementRenderData record = Record(5, 0, "", 4);
+    record.videoName = "video:plain/plain.ogv";
+    record.videoType = "plain";
+    record.fadeOutTime = 2.0;
+    RenderElements({record});
+    WonderVideo::VideoServer* videos = WonderVideo::VideoServer::Instance();
+    ASSERT_TRUE(Renderer().GetVideos().Contains(5));
+    EXPECT_TRUE(videos->HasVideo("video:plain/plain.ogv"));
+    Ptr<CoreUI::VideoFinished> done = CoreUI::VideoFinished::Create();
+    done->SetElementId(5);
+    Send(done.Cast<Messaging::Message>());
+
+    Flush(record);
+    EXPECT_FALSE(Renderer().GetVideos().Contains(5));
+    EXPECT_FALSE(videos->HasVideo("video:plain/plain.ogv"));
+    EXPECT_TRUE(done->GetFinished());
+    EXPECT_EQ(Renderer().GetFadingElements().Size(), 1);
 }
 
 // Only effects are created from a record's class name: anything else,
