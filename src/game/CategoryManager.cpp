@@ -229,6 +229,24 @@ void CategoryManager::EndAddAttrs() {
     _addingAttrs = false;
 }
 
+void CategoryManager::AddAttrToCategory(const Util::String& category, const Attr::AttrId& attrId) {
+    const int index = FindCategory(category, "AddAttrToCategory");
+    if (index < 0) {
+        return;
+    }
+    if (_addingAttrs && index == _currentCategory) {
+        AddAttr(attrId);
+        return;
+    }
+    const int selected = _currentCategory;
+    const bool adding = _addingAttrs;
+    BeginAddAttrs(category);
+    AddAttr(attrId);
+    EndAddAttrs();
+    _currentCategory = selected;
+    _addingAttrs = adding;
+}
+
 void CategoryManager::SetInstanceEntity(const Entry& entry, Game::Entity* entity) {
     if (!entry.IsValid()) {
         Core::Warning("CategoryManager::SetInstanceEntity(): entry of category '%s' has no row\n",

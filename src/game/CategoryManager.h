@@ -94,6 +94,10 @@ public:
     void BeginAddAttrs(const Util::String& category);
     void AddAttr(const Attr::AttrId& attrId);
     void EndAddAttrs();
+    // One attribute declared for the named category in a bracket of its own,
+    // or in the open bracket when it is that category's; an open bracket of
+    // another category stays selected.
+    void AddAttrToCategory(const Util::String& category, const Attr::AttrId& attrId);
 
     // The row's user value holds the entity without a reference; null clears it.
     void SetInstanceEntity(const Entry& entry, Game::Entity* entity);

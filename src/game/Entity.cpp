@@ -132,6 +132,17 @@ bool Entity::RegisterPropertyCallback(const Ptr<Property>& property, CallbackTyp
     return true;
 }
 
+void Entity::AddAttrWhenMissing(const Attr::AttrId& attrId) {
+    if (HasAttr(attrId)) {
+        return;
+    }
+    if (!CategoryManager::HasInstance()) {
+        Core::Warning("Game::Entity::AddAttr(): no category manager to declare '%s'\n", attrId.GetName().AsCharPtr());
+        return;
+    }
+    CategoryManager::Instance()->AddAttrToCategory(_category, attrId);
+}
+
 bool Entity::HasAttr(const Attr::AttrId& attrId) const {
     return _valueTable.IsValid() && _valueTable->HasColumn(attrId);
 }

@@ -108,6 +108,18 @@ public:
     Attr::Attribute GetAttr(const Attr::AttrId& attrId) const;
     void SetAttr(const Attr::Attribute& attr);
 
+    // Each declares the attribute for the entity's category when the entity's
+    // table has no column for it: every loaded row of the category gains the
+    // column with the attribute's default. The value type is the attribute's own.
+    void AddInt(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddFloat(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddBool(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddFloat4(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddString(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddMatrix44(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddGuid(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+    void AddBlob(const Attr::AttrId& attrId) { AddAttrWhenMissing(attrId); }
+
 protected:
     ~Entity() override;
 
@@ -120,6 +132,7 @@ private:
             (list[i].Get()->*CALLBACK)();
         }
     }
+    void AddAttrWhenMissing(const Attr::AttrId& attrId);
     // The row's column of the attribute; fatal when there is none.
     int ColumnOf(const Attr::AttrId& attrId, const char* caller) const;
 

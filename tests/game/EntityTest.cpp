@@ -143,6 +143,42 @@ TEST_F(EntityTest, AttributesAreTheCellsOfTheRow) {
     EXPECT_EQ(entity->GetAttr(Attr::Guid).GetGuid(), guid);
 }
 
+TEST_F(EntityTest, AddDeclaresAMissingColumnForTheWholeCategory) {
+    Build();
+    Ptr<Game::Entity> entity = Make("Item", "lamp");
+    const Ptr<Db::ValueTable> items = entity->GetValueTable();
+    const int columns = items->GetNumColumns();
+    entity->AddString(Attr::Name);  // present: nothing to declare
+    EXPECT_EQ(items->GetNumColumns(), columns);
+
+    entity->SetString(Attr::Name, "oil lamp");
+    entity->AddBool(Attr::W2DVisible);
+    ASSERT_TRUE(entity->HasAttr(Attr::W2DVisible));
+    for (int row = 0; row < items->GetNumRows(); row++) {
+        EXPECT_FALSE(items->GetBool(Attr::W2DVisible, row));
+    }
+    EXPECT_EQ(entity->GetString(Attr::Name), Util::String("oil lamp"));
+    ASSERT_NE(_categoryManager->GetAttrCategories(Attr::W2DVisible), nullptr);
+    EXPECT_EQ(*_categoryManager->GetAttrCategories(Attr::W2DVisible), Util::Array<int>({0}));
+
+    // Inside a bracket: of the entity's category it joins it; of another
+    // category that one stays selected for the declarations that follow.
+    _categoryManager->BeginAddAttrs("Item");
+    entity->AddInt(Attr::BaseOpacity);
+    _categoryManager->EndAddAttrs();
+    _categoryManager->BeginAddAttrs("HotSpot");
+    entity->AddFloat4(Attr::W2DInputSize);
+    _categoryManager->AddAttr(Attr::Sound);
+    _categoryManager->EndAddAttrs();
+    EXPECT_TRUE(entity->HasAttr(Attr::BaseOpacity));
+    EXPECT_TRUE(entity->HasAttr(Attr::W2DInputSize));
+    EXPECT_FALSE(entity->HasAttr(Attr::Sound));
+    const Ptr<Db::ValueTable> spots = _categoryManager->GetCategory("HotSpot").instanceDataset->GetValueTable();
+    EXPECT_TRUE(spots->HasColumn(Attr::Sound));
+    EXPECT_FALSE(spots->HasColumn(Attr::W2DInputSize));
+    EXPECT_EQ(entity->GetFloat4(Attr::W2DInputSize), Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
 using EntityDeathTest = EntityTest;
 
 TEST_F(EntityDeathTest, SetupErrorsAreFatal) {
