@@ -8,7 +8,10 @@
 #include "platform/gfx/fake/FakeSurface.h"
 #include "render/D3D9Types.h"
 #include "render/D3D9Util.h"
+#include "render/MemoryVertexBufferLoader.h"
 #include "render/PrimitiveTopology.h"
+#include "render/VertexBuffer.h"
+#include "render/VertexLayout.h"
 #include "support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +75,61 @@ TEST_F(RenderDeviceTest, StreamsAndLayoutsAreSetOnlyWhenTheyChange) {
     _renderDevice->Draw();
     EXPECT_EQ(Log().Calls("Device::DrawPrimitive"), std::vector<std::string>{"Device::DrawPrimitive(4, 3, 2)"});
     _renderDevice->EndFrame();
+}
+
+// A frame as the UI renderer draws it: one vertex buffer mapped with discard,
+// then several batches in one pass, each binding the same stream and layout.
+TEST_F(RenderDeviceTest, AFrameOfBatchesSetsStreamAndDeclarationOnce) {
+    using CoreGraphics::VertexComponent;
+    Ptr<CoreGraphics::MemoryVertexBufferLoader> loader = CoreGraphics::MemoryVertexBufferLoader::Create();
+    loader->Setup({VertexComponent(VertexComponent::Position, 0, VertexComponent::Float3),
+                   VertexComponent(VertexComponent::Color, 0, VertexComponent::Float4),
+                   VertexComponent(VertexComponent::TexCoord, 0, VertexComponent::Float2)},
+                  64, nullptr, 64 * 36, 1, 1);
+    Ptr<CoreGraphics::VertexBuffer> buffer = CoreGraphics::VertexBuffer::Create();
+    buffer->SetLoader(loader.Cast<Resources::ResourceLoader>());
+    buffer->SetAsyncEnabled(false);
+    buffer->Load();
+    buffer->SetLoader(nullptr);
+    ASSERT_NE(buffer->GetD3D9VertexBuffer(), nullptr);
+    const Ptr<CoreGraphics::RenderTarget> target = _renderDevice->GetDefaultRenderTarget();
+
+    // Two frames: the device forgets its bindings at the end of each.
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Log().Clear();
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        buffer->Map(CoreGraphics::VertexBuffer::MapWriteDiscard);
+        buffer->Unmap();
+        _renderDevice->BeginPass(target, nullptr);
+        for (uint32_t batch = 0; batch < 4; ++batch) {
+            _renderDevice->SetStreamSource(0, buffer, 0);
+            _renderDevice->SetVertexLayout(buffer->GetVertexLayout());
+            CoreGraphics::PrimitiveGroup group;
+            group.SetPrimitiveTopology(PrimitiveTopology::TriangleList);
+            group.SetBaseVertex(batch * 12);
+            group.SetNumVertices(12);
+            _renderDevice->SetPrimitiveGroup(group);
+            _renderDevice->Draw();
+        }
+        _renderDevice->EndPass();
+        _renderDevice->EndFrame();
+
+        std::vector<std::string> bound;
+        for (const std::string& call : Log().Calls("Device::SetStreamSource")) {
+            if (call.find("null") == std::string::npos) {
+                bound.push_back(call);
+            }
+        }
+        ASSERT_EQ(bound.size(), 1u);
+        EXPECT_NE(bound[0].find(", 0, 36)"), std::string::npos) << bound[0];
+        EXPECT_EQ(Log().Count("Device::SetVertexDeclaration"), 1u);
+        EXPECT_EQ(Log().Count("VertexBuffer::Lock"), 1u);
+        EXPECT_EQ(Log().Calls("Device::DrawPrimitive"),
+                  (std::vector<std::string>{"Device::DrawPrimitive(4, 0, 4)", "Device::DrawPrimitive(4, 12, 4)",
+                                            "Device::DrawPrimitive(4, 24, 4)", "Device::DrawPrimitive(4, 36, 4)"}));
+    }
+    buffer->Unload();
 }
 
 TEST_F(RenderDeviceTest, PresentWaitsForTheGpu) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/core/CoreServer.h"
+#include "graphics/Display.h"
+#include "graphics/GraphicsHandler.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/display/DisplayDevice.h"
+#include "io/IoServer.h"
+#include "platform/SystemFolders.h"
+#include "platform/gfx/Backend.h"
+#include "render/RenderDevice.h"
+
+namespace GraphicsBench {
+
+// The graphics interface and a windowed display on SDL's offscreen driver,
+// with the demo shaders in a temporary data root. Made once per process and
+// never taken down: the GL driver stays loaded to the end.
+struct GraphicsWorld {
+    bool ready = false;
+    Ptr<Core::CoreServer> core;
+    Ptr<IO::IoServer> io;
+    Ptr<Graphics::GraphicsInterface> graphics;
+    Ptr<Graphics::Display> display;
+
+    GraphicsWorld() {
+        namespace fs = std::filesystem;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        char pattern[] = "/tmp/corvane-gfxbench-XXXXXX";
+        const fs::path root = mkdtemp(pattern);
+        setenv(Platform::SystemFolders::kHomeOverride, root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "appdata").c_str(), 1);
+        const fs::path shaders = root / "export_win32" / "system" / "shaders";
+        fs::create_directories(shaders);
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(CORVANE_BENCH_DATA) / "shd")) {
+            if (entry.path().extension() != ".md") {
+                fs::copy_file(entry.path(), shaders / entry.path().filename());
+            }
+        }
+        core = Core::CoreServer::Create();
+        io = IO::IoServer::Create();
+        graphics = Graphics::GraphicsInterface::Create();
+        graphics->Open();
+        display = Graphics::Display::Create();
+        display->SetPortrait(false);
+        display->SetFullscreen(false);
+        display->Open();
+        ready = GetRenderDevice()->IsOpen() && GetDisplayDevice()->GetWindowHandle() != nullptr;
+    }
+
+    const Ptr<CoreGraphics::RenderDevice>& GetRenderDevice() const { return graphics->GetHandler()->GetRenderDevice(); }
+    const Ptr<CoreGraphics::DisplayDevice>& GetDisplayDevice() const {
+        return graphics->GetHandler()->GetDisplayDevice();
+    }
+};
+
+inline GraphicsWorld& World() {
+    static GraphicsWorld* world = new GraphicsWorld();
+    return *world;
+}
+
+} // namespace GraphicsBench
