@@ -1,0 +1,77 @@
+#include "graphics/Display.h"
+#include "graphics/GraphicsHandler.h"
+#include "graphics/GraphicsInterface.h"
+#include "graphics/UIRendererSeams.h"
+#include "graphics/display/DisplayDevice.h"
+#include "platform/gfx/Extensions.h"
+#include "platform/gfx/Ref.h"
+#include "platform/gfx/Surface.h"
+#include "render/RenderDevice.h"
+#include "render/RenderTarget.h"
+#include "support/ReportRecorder.h"
+#include "support/ShaderData.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+
+// The program's graphics frame headless on SDL's offscreen driver: the
+// interface, the display's setup, then 60 frames in which a stand-in for the
+// UI renderer clears the default render target; the last one reads it back.
+TEST(GraphicsFrameTest, SixtyFramesOnTheOffscreenDevice) {
+    TestSupport::ReportRecorder reports;
+    TestSupport::ShaderDataScope shaderData;
+    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
+    graphics->Open();
+    Ptr<Graphics::Display> display = Graphics::Display::Create();
+    display->SetPortrait(false);
+    display->SetFullscreen(false);
+    display->Open();
+    const Ptr<Graphics::GraphicsHandler>& handler = graphics->GetHandler();
+    ASSERT_TRUE(handler->AreDevicesOpen());
+    ASSERT_NE(handler->GetDisplayDevice()->GetWindowHandle(), nullptr);
+    Ptr<CoreGraphics::RenderDevice> device = handler->GetRenderDevice();
+
+    std::vector<double> times;
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::function<void(double)> saved = Graphics::UIRenderer().renderFrame;
+    Graphics::UIRenderer().renderFrame = [&](double timeSec) {
+        times.push_back(timeSec);
+        Ptr<CoreGraphics::RenderTarget> target = device->GetDefaultRenderTarget();
+        target->SetClearFlags(Base::RenderTargetBase::ClearColor);
+        target->SetClearColor(1.0f, 0.5f, 0.25f, 1.0f);
+        device->BeginPass(target, nullptr);
+        device->EndPass();
+        if (times.size() == 60) {
+            Gfx::Ref<Gfx::Surface> backBuffer;
+            device->GetDirect3DDevice()->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out());
+            Gfx::Extensions::ReadSurface(backBuffer.Get(), width, height, pixels);
+        }
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+        graphics->DoWork();
+    }
+    Graphics::UIRenderer().renderFrame = saved;
+
+    ASSERT_EQ(times.size(), 60u);
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i], times[i - 1]);
+    }
+    EXPECT_EQ(width, 1024u);
+    EXPECT_EQ(height, 768u);
+    ASSERT_EQ(pixels.size(), size_t{1024} * 768 * 4);
+    for (const size_t at : {size_t{0}, (size_t{384} * 1024 + 512) * 4, pixels.size() - 4}) {
+        EXPECT_EQ(std::vector<int>(pixels.begin() + at, pixels.begin() + at + 3), (std::vector<int>{63, 127, 255}))
+            << at;  // B, G, R
+    }
+    display = nullptr;
+    graphics->Close();
+}
+
+} // namespace
