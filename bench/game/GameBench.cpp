@@ -18,6 +18,7 @@
 #include "game/FactoryManager.h"
 #include "game/FeatureUnit.h"
 #include "game/GameAttributes.h"
+#include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "support/MallocCount.h"
 #include "platform/SystemFolders.h"
@@ -106,6 +107,9 @@ struct World {
         blueprints.close();
         MakeDatabases();
         ioServer = IO::IoServer::Create();
+        // The assigns outlive this world while an earlier benchmark's IO server
+        // lives on: "home:" must name this world's folder.
+        IO::AssignRegistry::Instance()->Setup();
         dbServer = Db::DbServer::Create();
         dbServer->OpenStaticDatabase("home:static.db4");
         dbServer->OpenGameDatabase("home:game.db4");
