@@ -71,6 +71,14 @@ struct FrameBenchAttached {
     }
 };
 
+// Reports the frame rate, or an error when moves went missing on the way.
+void FrameBenchReportFrames(benchmark::State& state, long moves) {
+    if (moves != kFrameBenchMoves * static_cast<long>(state.iterations())) {
+        state.SkipWithError("mouse moves were lost");
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 bool FrameBenchReady(benchmark::State& state, GraphicsWorld& world) {
     if (!world.ready || FrameBenchWindows() == nullptr) {
         state.SkipWithError("no offscreen graphics device");
@@ -91,10 +99,7 @@ void BM_DoWorkWith100MouseMoves(benchmark::State& state) {
         FrameBenchPostMoves(windows, window);
         world.graphics->DoWork();
     }
-    if (attached.counter->moves != kFrameBenchMoves * static_cast<long>(state.iterations())) {
-        state.SkipWithError("mouse moves were lost");
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    FrameBenchReportFrames(state, attached.counter->moves);
 }
 BENCHMARK(BM_DoWorkWith100MouseMoves)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -146,10 +151,7 @@ void BM_SamePlatformCallsDirectly(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(time);
     windows.DestroyAcceleratorTable(accelerators);
-    if (moves != kFrameBenchMoves * static_cast<long>(state.iterations())) {
-        state.SkipWithError("mouse moves were lost");
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    FrameBenchReportFrames(state, moves);
 }
 BENCHMARK(BM_SamePlatformCallsDirectly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -128,17 +128,22 @@ struct BatchBenchScene {
     }
 };
 
-BatchBenchScene& BatchBenchGetScene() {
+// Null, with the benchmark marked failed, without an offscreen device.
+BatchBenchScene* BatchBenchGetScene(benchmark::State& state) {
     static BatchBenchScene* scene = new BatchBenchScene();
-    return *scene;
+    if (!scene->ready) {
+        state.SkipWithError("no offscreen graphics device");
+        return nullptr;
+    }
+    return scene;
 }
 
 void BM_RenderDeviceBatches(benchmark::State& state) {
-    BatchBenchScene& scene = BatchBenchGetScene();
-    if (!scene.ready) {
-        state.SkipWithError("no offscreen graphics device");
+    BatchBenchScene* found = BatchBenchGetScene(state);
+    if (found == nullptr) {
         return;
     }
+    BatchBenchScene& scene = *found;
     const int batches = static_cast<int>(state.range(0));
     const uint32_t perBatch = kBatchBenchVertices / batches;
     const Ptr<CoreGraphics::RenderDevice>& device = GraphicsBench::World().GetRenderDevice();
@@ -176,11 +181,11 @@ BENCHMARK(BM_RenderDeviceBatches)->Arg(4)->Arg(64)->Unit(benchmark::kMicrosecond
 
 // The device calls the render device makes for that frame, made directly.
 void BM_SameDeviceCallsDirectly(benchmark::State& state) {
-    BatchBenchScene& scene = BatchBenchGetScene();
-    if (!scene.ready) {
-        state.SkipWithError("no offscreen graphics device");
+    BatchBenchScene* found = BatchBenchGetScene(state);
+    if (found == nullptr) {
         return;
     }
+    BatchBenchScene& scene = *found;
     const int batches = static_cast<int>(state.range(0));
     const uint32_t perBatch = kBatchBenchVertices / batches;
     Gfx::Device* device = GraphicsBench::World().GetRenderDevice()->GetDirect3DDevice();

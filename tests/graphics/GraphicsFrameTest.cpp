@@ -1,6 +1,5 @@
-#include "graphics/Display.h"
-#include "graphics/GraphicsHandler.h"
-#include "graphics/GraphicsInterface.h"
+#include "OffscreenGraphics.h"
+
 #include "graphics/UIRendererSeams.h"
 #include "graphics/display/DisplayDevice.h"
 #include "platform/gfx/Extensions.h"
@@ -8,8 +7,6 @@
 #include "platform/gfx/Surface.h"
 #include "render/RenderDevice.h"
 #include "render/RenderTarget.h"
-#include "support/ReportRecorder.h"
-#include "support/ShaderData.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +20,8 @@ namespace Gfx = Platform::Gfx;
 // interface, the display's setup, then 60 frames in which a stand-in for the
 // UI renderer clears the default render target; the last one reads it back.
 TEST(GraphicsFrameTest, SixtyFramesOnTheOffscreenDevice) {
-    TestSupport::ReportRecorder reports;
-    TestSupport::ShaderDataScope shaderData;
-    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
-    graphics->Open();
-    Ptr<Graphics::Display> display = Graphics::Display::Create();
-    display->SetPortrait(false);
-    display->SetFullscreen(false);
-    display->Open();
-    const Ptr<Graphics::GraphicsHandler>& handler = graphics->GetHandler();
+    GraphicsTest::OffscreenGraphics offscreen;
+    const Ptr<Graphics::GraphicsHandler>& handler = offscreen.GetHandler();
     ASSERT_TRUE(handler->AreDevicesOpen());
     ASSERT_NE(handler->GetDisplayDevice()->GetWindowHandle(), nullptr);
     Ptr<CoreGraphics::RenderDevice> device = handler->GetRenderDevice();
@@ -55,7 +45,7 @@ TEST(GraphicsFrameTest, SixtyFramesOnTheOffscreenDevice) {
         }
     };
     for (int frame = 0; frame < 60; ++frame) {
-        graphics->DoWork();
+        offscreen.graphics->DoWork();
     }
     Graphics::UIRenderer().renderFrame = saved;
 
@@ -70,8 +60,6 @@ TEST(GraphicsFrameTest, SixtyFramesOnTheOffscreenDevice) {
         EXPECT_EQ(std::vector<int>(pixels.begin() + at, pixels.begin() + at + 3), (std::vector<int>{63, 127, 255}))
             << at;  // B, G, R
     }
-    display = nullptr;
-    graphics->Close();
 }
 
 } // namespace

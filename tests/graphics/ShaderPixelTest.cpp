@@ -1,6 +1,4 @@
-#include "graphics/Display.h"
-#include "graphics/GraphicsHandler.h"
-#include "graphics/GraphicsInterface.h"
+#include "OffscreenGraphics.h"
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/Texture.h"
 #include "render/PrimitiveTopology.h"
@@ -10,9 +8,7 @@
 #include "render/ShaderVariable.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
-#include "support/ReportRecorder.h"
 #include "support/PixelTestSupport.h"
-#include "support/ShaderData.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +23,8 @@ namespace Gfx = Platform::Gfx;
 // demo shaders: a textured alpha-blended quad over the left half, then an
 // additive quad over the whole picture.
 TEST(ShaderPixelTest, TwoBatchesBlendAsTheirShadersSay) {
-    TestSupport::ReportRecorder reports;
-    TestSupport::ShaderDataScope shaderData;
-    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
-    graphics->Open();
-    Ptr<Graphics::Display> display = Graphics::Display::Create();
-    display->SetPortrait(false);
-    display->SetFullscreen(false);
-    display->Open();
-    Ptr<CoreGraphics::RenderDevice> device = graphics->GetHandler()->GetRenderDevice();
+    GraphicsTest::OffscreenGraphics offscreen;
+    Ptr<CoreGraphics::RenderDevice> device = offscreen.GetHandler()->GetRenderDevice();
     ASSERT_TRUE(device->IsOpen());
 
     // A 2 x 2 texture of one colour: B 50, G 100, R 200, A 255.
@@ -70,7 +59,7 @@ TEST(ShaderPixelTest, TwoBatchesBlendAsTheirShadersSay) {
     quad(vertices, -1.0f, 1.0f, 0.2f);
     Ptr<CoreGraphics::VertexBuffer> buffer = TestSupport::LoadUIVertices(vertices);
 
-    Ptr<CoreGraphics::ShaderServer> shaders = graphics->GetHandler()->GetShaderServer();
+    Ptr<CoreGraphics::ShaderServer> shaders = offscreen.GetHandler()->GetShaderServer();
     Ptr<CoreGraphics::ShaderInstance> gui = shaders->CreateShaderInstance("shd:gui");
     Ptr<CoreGraphics::ShaderInstance> intense = shaders->CreateShaderInstance("shd:w2dparticle_intense");
     gui->GetVariableBySemantic("DiffMap0")->SetTexture(texture);
@@ -113,8 +102,6 @@ TEST(ShaderPixelTest, TwoBatchesBlendAsTheirShadersSay) {
     intense->Discard();
     buffer->Unload();
     texture->Unload();
-    display = nullptr;
-    graphics->Close();
 }
 
 } // namespace
