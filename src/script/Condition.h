@@ -28,7 +28,8 @@ public:
 
     virtual bool Prepare(const Ptr<Core::RefCounted>& argument);
     virtual void Reset() {}
-    // Called once right after creation from a statement.
+    // Called once right after creation from a statement. A class that reads
+    // a bool declares the key (Script::ScriptStatement::DeclareBoolArg).
     virtual void ParseArgs(const Util::CommandLineArgs& args) {}
     virtual void HandleMessage(const Ptr<Messaging::Message>& message) {}
     virtual void Activate() {}

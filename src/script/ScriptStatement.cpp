@@ -5,7 +5,20 @@
 #include "foundation/core/RefCounted.h"
 #include "foundation/core/Rtti.h"
 
+#include <set>
+#include <string>
+#include <utility>
+
 namespace Script {
+
+namespace {
+
+std::set<std::pair<std::string, std::string>>& ScriptStatementBoolArgs() {
+    static std::set<std::pair<std::string, std::string>> args;
+    return args;
+}
+
+} // namespace
 
 Util::Array<Util::String> ScriptStatement::SplitList(const Util::String& text) {
     return text.ExtractTokens(";");
@@ -13,6 +26,26 @@ Util::Array<Util::String> ScriptStatement::SplitList(const Util::String& text) {
 
 bool ScriptStatement::IsBlank(const Util::String& piece) {
     return piece.CheckValidCharSet(" \t\r=");
+}
+
+bool ScriptStatement::DeclareBoolArg(const char* className, const char* key) {
+    ScriptStatementBoolArgs().emplace(className, key);
+    return true;
+}
+
+bool ScriptStatement::IsBoolArg(const Util::String& className, const Util::String& key) {
+    return ScriptStatementBoolArgs().count({className.AsCharPtr(), key.AsCharPtr()}) != 0;
+}
+
+bool ScriptStatement::IsBoolWord(const Util::String& word) {
+    Util::String lower = word;
+    lower.ToLower();
+    for (const char* boolWord : {"no", "yes", "off", "on", "false", "true"}) {
+        if (lower == boolWord) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Core::RefCounted* ScriptStatement::CreateOfKind(const Util::String& className, const Core::Rtti& kind,

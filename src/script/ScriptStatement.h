@@ -25,6 +25,14 @@ public:
     static Core::RefCounted* CreateOfKind(const Util::String& className, const Core::Rtti& kind, const char* caller,
                                           const char* kindWord);
 
+    // A class that reads a bool value declares its key here, once, at static
+    // initialisation; the data tool then checks that the key's value in the
+    // shipped scripts is a bool word, since a wrong word is fatal in game.
+    static bool DeclareBoolArg(const char* className, const char* key);
+    static bool IsBoolArg(const Util::String& className, const Util::String& key);
+    // One of "no", "yes", "off", "on", "false", "true", in any case.
+    static bool IsBoolWord(const Util::String& word);
+
     // One node per non-blank piece of the list, in text order; pieces that
     // give no node are left out.
     template <class NODE>

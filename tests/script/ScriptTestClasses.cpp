@@ -1,6 +1,7 @@
 #include "script/ScriptTestClasses.h"
 
 #include "foundation/core/RttiMacros.h"
+#include "script/ScriptStatement.h"
 
 namespace ScriptTest {
 
@@ -23,6 +24,8 @@ CORVANE_IMPLEMENT_MSGID(Actions::TestInstant);
 CORVANE_IMPLEMENT_CLASS(Actions::TestTwoFrame, "TATF", Actions::Action);
 CORVANE_IMPLEMENT_MSGID(Actions::TestTwoFrame);
 CORVANE_IMPLEMENT_CLASS(Actions::TestNotAnAction, "TANA", Core::RefCounted);
+[[maybe_unused]] static const bool testInstantFlagIsBool =
+    Script::ScriptStatement::DeclareBoolArg("Actions::TestInstant", "flag");
 
 void TestInstant::ParseArgs(const Util::CommandLineArgs& arguments) {
     args = arguments;
@@ -77,6 +80,8 @@ namespace Conditions {
 CORVANE_IMPLEMENT_CLASS(Conditions::TestFixed, "TCFX", Conditions::Condition);
 CORVANE_IMPLEMENT_MSGID(Conditions::TestFixed);
 CORVANE_IMPLEMENT_CLASS(Conditions::TestNotACondition, "TCNC", Actions::Action);
+[[maybe_unused]] static const bool testFixedValueIsBool =
+    Script::ScriptStatement::DeclareBoolArg("Conditions::TestFixed", "value");
 
 void TestFixed::ParseArgs(const Util::CommandLineArgs& args) {
     name = args.GetString("name", name.c_str()).AsCharPtr();

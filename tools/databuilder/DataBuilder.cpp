@@ -9,6 +9,9 @@
 #include "foundation/util/Guid.h"
 #include "io/IoServer.h"
 #include "io/XmlReader.h"
+#include "script/Action.h"
+#include "script/Condition.h"
+#include "script/ScriptStatement.h"
 
 #include <sqlite3.h>
 
@@ -466,6 +469,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
             }
             reader->Close();
         }
+        ok = ok && CheckScripts(raw, file);
         sqlite3_close(raw);
         if (database->IsOpen()) {
             database->Close();
@@ -476,6 +480,140 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
         return false;
     }
     fs::rename(tempPath, outPath);
+    return true;
+}
+
+namespace {
+
+// One row of a script table as the checks need it.
+struct ScriptRow {
+    Util::Guid block;
+    Util::Guid guid;
+    std::string kind;
+    std::string content;
+    int number = 0;
+};
+
+Util::Guid BlobGuid(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_bytes(row, column) != Util::Guid::kSizeBytes) {
+        return Util::Guid();
+    }
+    return Util::Guid(static_cast<const unsigned char*>(sqlite3_column_blob(row, column)), Util::Guid::kSizeBytes);
+}
+
+std::vector<ScriptRow> ScriptRows(sqlite3* db, const std::string& table, const char* columns) {
+    std::vector<ScriptRow> rows;
+    Query(db, std::string("SELECT ") + columns + " FROM \"" + table + "\" ORDER BY rowid", [&](sqlite3_stmt* row) {
+        rows.push_back({BlobGuid(row, 0), BlobGuid(row, 1), ColumnText(row, 2), ColumnText(row, 3),
+                        static_cast<int>(rows.size())});
+    });
+    return rows;
+}
+
+// What is wrong with one statement list of the kind; empty when fine.
+std::string ScriptStatementProblem(const std::string& content, const char* prefix, const Core::Rtti& kind) {
+    for (const Util::String& piece : Script::ScriptStatement::SplitList(Util::String(content.c_str()))) {
+        if (Script::ScriptStatement::IsBlank(piece)) {
+            continue;
+        }
+        const Util::CommandLineArgs args(piece);
+        if (args.GetNumArgs() == 0) {
+            continue;
+        }
+        const Util::String className = Util::String(prefix) + args.GetArg(0);
+        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(className);
+        if (rtti == nullptr || !rtti->IsDerivedFrom(kind)) {
+            return std::string("'") + className.AsCharPtr() + "' is no registered " +
+                   (prefix[0] == 'A' ? "action" : "condition") + " class";
+        }
+        // What the class will read for each declared key (absent: its default).
+        for (int i = 1; i < args.GetNumArgs(); i++) {
+            const Util::String& key = args.GetArg(i);
+            const Util::String value = args.GetString(key, "true");
+            if (Script::ScriptStatement::IsBoolArg(className, key) && !Script::ScriptStatement::IsBoolWord(value)) {
+                return std::string("'") + value.AsCharPtr() + "' for " + key.AsCharPtr() + " of " +
+                       className.AsCharPtr() + " is no bool word";
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+bool DataBuilder::CheckScripts(sqlite3* db, const std::string& file) {
+    bool hasStatements = false;
+    bool hasConditions = false;
+    Query(db, "SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* row) {
+        hasStatements = hasStatements || ColumnText(row, 0) == "_Scripts_Statements";
+        hasConditions = hasConditions || ColumnText(row, 0) == "_Scripts_Conditions";
+    });
+    std::vector<ScriptRow> statements;
+    std::vector<ScriptRow> conditions;
+    if (hasStatements) {
+        statements = ScriptRows(db, "_Scripts_Statements",
+                                "StatementBlockGUID, StatementGUID, StatementType, StatementContent");
+    }
+    if (hasConditions) {
+        conditions = ScriptRows(db, "_Scripts_Conditions",
+                                "ConditionBlockGUID, ConditionGUID, ConditionType, ConditionContent");
+    }
+    // The row of a block with the guid, or null.
+    const auto find = [](const std::vector<ScriptRow>& rows, const Util::Guid& block, const Util::String& guidText) {
+        const Util::Guid guid = Util::Guid::FromStringStatic(guidText);
+        for (const ScriptRow& row : rows) {
+            if (row.block == block && row.guid == guid && guid.IsValid()) {
+                return &row;
+            }
+        }
+        return static_cast<const ScriptRow*>(nullptr);
+    };
+    for (const bool isStatement : {true, false}) {
+        const std::vector<ScriptRow>& rows = isStatement ? statements : conditions;
+        const std::string table = isStatement ? "_Scripts_Statements" : "_Scripts_Conditions";
+        for (const ScriptRow& row : rows) {
+            const std::string where = file + ": table " + table + " row " + std::to_string(row.number) + " (" +
+                                      row.guid.AsString().AsCharPtr() + "): ";
+            if (!row.content.empty() && (row.content.back() == '\r' || row.content.back() == '\n')) {
+                return Fail(where + "the content ends in a line break");
+            }
+            const bool isList = row.kind == (isStatement ? "Action" : "Atom");
+            if (isList) {
+                const std::string problem =
+                    isStatement ? ScriptStatementProblem(row.content, "Actions::", Actions::Action::RTTI)
+                                : ScriptStatementProblem(row.content, "Conditions::", Conditions::Condition::RTTI);
+                if (!problem.empty()) {
+                    return Fail(where + problem);
+                }
+                continue;
+            }
+            const Util::Array<Util::String> pieces =
+                Script::ScriptStatement::SplitList(Util::String(row.content.c_str()));
+            if (isStatement && row.kind == "Condition") {
+                if (pieces.Size() < 2) {
+                    return Fail(where + "a Condition statement needs a condition guid and a block guid");
+                }
+                if (find(conditions, Util::Guid::FromStringStatic(pieces[1]), pieces[0]) == nullptr) {
+                    return Fail(where + "no condition " + pieces[0].AsCharPtr() + " in block " +
+                                pieces[1].AsCharPtr());
+                }
+                continue;
+            }
+            if ((row.kind == "If" && pieces.Size() < 2) || (!isStatement && row.kind == "Not" && pieces.IsEmpty())) {
+                return Fail(where + "an " + row.kind + " needs more guids");
+            }
+            for (int i = 0; i < pieces.Size(); i++) {
+                const ScriptRow* named = find(rows, row.block, pieces[i]);
+                if (named == nullptr) {
+                    return Fail(where + "'" + pieces[i].AsCharPtr() + "' names no row of the block");
+                }
+                if (isStatement && row.kind == "If" && i == 0 &&
+                    (named->kind != "Condition" || named->number > row.number)) {
+                    return Fail(where + "the If's first guid must name a Condition statement before it");
+                }
+            }
+        }
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace IO {
 class XmlReader;
 }
@@ -42,6 +44,11 @@ struct DataBuilderCategory {
 // in the game database with "_Level" and a "Guid" primary key that replaces on
 // conflict, and every category with instance rows (but "Tree" and
 // "_Environment") has an "Entity" blueprint of its name.
+// The script tables, when a database has them: every
+// "Action" and "Atom" statement names a registered class of its kind and
+// gives declared bool keys bool words; every guid in a content names a row
+// of its block; a "Condition" statement comes before each "If" naming it; no
+// content ends in a line break.
 class DataBuilder {
 public:
     DataBuilder();
@@ -79,6 +86,9 @@ private:
     bool Fail(const std::string& message);
     using Where = std::function<std::string()>;
     using ChildCheck = std::function<bool(IO::XmlReader& xml, const Where& where)>;
+
+    // The checks of the script tables of a built database.
+    bool CheckScripts(sqlite3* db, const std::string& file);
 
     Ptr<IO::XmlReader> OpenXml(const std::string& xmlPath);
     // Opens the file, checks the root's name and runs the check on each child
