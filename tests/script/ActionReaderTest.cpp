@@ -55,6 +55,12 @@ TEST(ActionReaderTest, ItemsAreWrittenWithTheirMarks) {
 TEST(ActionReaderTest, AnActionWithoutTargetWritesNone) {
     const Ptr<Actions::Action> action = Actions::CreateAction("TestInstant");
     EXPECT_EQ(RoundTrip(action, &ActionReader::ReadAction), Util::String("Actions::TestInstant;none*;0.000000;"));
+
+    Ptr<ActionReader> reader = ActionReader::Create();
+    reader->SetText("Actions::TestInstant;none*;1.500000;");
+    const Ptr<Actions::Action> timed = reader->ReadAction();
+    EXPECT_EQ(timed->GetDuration(), 1.5);
+    EXPECT_EQ(RoundTrip(timed, &ActionReader::ReadAction), Util::String("Actions::TestInstant;none*;1.500000;"));
 }
 
 TEST(ActionReaderTest, EveryCompositeNodeReadsBackItsTextForm) {
