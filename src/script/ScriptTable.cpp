@@ -39,25 +39,38 @@ void ScriptTable::Load() {
                     _keyAttribute.GetName().AsCharPtr());
     }
     const int numRows = rows.GetNumRows();
-    std::vector<std::pair<Util::Guid, int32_t>> keyed;
-    keyed.reserve(static_cast<size_t>(numRows));
+    // Row numbers ordered by guid, and within a block by row number; the
+    // guids are compared where the table holds them.
+    std::vector<int32_t> order(static_cast<size_t>(numRows));
     for (int row = 0; row < numRows; row++) {
-        keyed.emplace_back(rows.GetGuid(column, row), row);
+        order[static_cast<size_t>(row)] = row;
     }
-    // By guid, and within a block by row number.
-    std::sort(keyed.begin(), keyed.end());
+    std::sort(order.begin(), order.end(), [&rows, column](int32_t a, int32_t b) {
+        const int compared = rows.GetGuid(column, a).Compare(rows.GetGuid(column, b));
+        return compared != 0 ? compared < 0 : a < b;
+    });
+    int numBlocks = 0;
+    for (int i = 0; i < numRows; i++) {
+        if (i == 0 || rows.GetGuid(column, order[i]) != rows.GetGuid(column, order[i - 1])) {
+            numBlocks++;
+        }
+    }
 
     _rowGroups.Clear();
+    _rowGroups.Reserve(numBlocks);
     _keyIndex.Clear();
     _keyIndex.BeginBulkAdd();
-    for (size_t i = 0; i < keyed.size();) {
-        Util::Array<int32_t> group;
-        size_t end = i;
-        while (end < keyed.size() && keyed[end].first == keyed[i].first) {
-            group.Append(keyed[end].second);
+    for (int i = 0; i < numRows;) {
+        const Util::Guid& guid = rows.GetGuid(column, order[i]);
+        int end = i + 1;
+        while (end < numRows && rows.GetGuid(column, order[end]) == guid) {
             end++;
         }
-        _keyIndex.Add(keyed[i].first, _rowGroups.Size());
+        Util::Array<int32_t> group(end - i, 16);
+        for (int k = i; k < end; k++) {
+            group.Append(order[k]);
+        }
+        _keyIndex.Add(guid, _rowGroups.Size());
         _rowGroups.Append(std::move(group));
         i = end;
     }
