@@ -132,13 +132,23 @@ void FillInstances(const std::string& path) {
     sqlite3_close(db);
 }
 
+// Where the reader's time goes: the query into its value table, the typed
+// getters, and the close that releases the table.
+struct ReaderSplit {
+    double openSec = 0;
+    double gettersSec = 0;
+    double closeSec = 0;
+};
+
 // One level through the reader, every cell through its typed getters.
-int64_t LoadWithReader(const Ptr<Db::Database>& db, const Util::String& level) {
+int64_t LoadWithReader(const Ptr<Db::Database>& db, const Util::String& level, ReaderSplit& split) {
+    const auto t0 = Clock::now();
     Ptr<Db::Reader> reader = Db::Reader::Create();
     reader->SetDatabase(db);
     reader->SetTableName("Instances");
     reader->AddFilterAttr(Attr::Attribute(RwLevel, level));
     reader->Open();
+    const auto t1 = Clock::now();
     int64_t sum = 0;
     for (int r = 0; r < reader->GetNumRows(); r++) {
         reader->SetToRow(r);
@@ -147,7 +157,13 @@ int64_t LoadWithReader(const Ptr<Db::Database>& db, const Util::String& level) {
         sum += reader->GetString(RwLevel).Length() + reader->GetString(RwName).Length() +
                reader->GetString(RwModel).Length();
     }
+    const auto t2 = Clock::now();
     reader->Close();
+    reader = nullptr;
+    const auto t3 = Clock::now();
+    split.openSec += std::chrono::duration<double>(t1 - t0).count();
+    split.gettersSec += std::chrono::duration<double>(t2 - t1).count();
+    split.closeSec += std::chrono::duration<double>(t3 - t2).count();
     return sum;
 }
 
@@ -185,11 +201,12 @@ void BM_ReaderLevelVsRawSelect(benchmark::State& state) {
         double readerSec = 0;
         double rawSec = 0;
         double prepareSec = 0;
+        ReaderSplit split;
         int level = 0;
         for (auto _ : state) {
             const Util::String name(LevelName(level++).c_str());
             const auto t0 = Clock::now();
-            benchmark::DoNotOptimize(LoadWithReader(file.db, name));
+            benchmark::DoNotOptimize(LoadWithReader(file.db, name, split));
             const auto t1 = Clock::now();
             benchmark::DoNotOptimize(LoadRaw(select, name));
             const auto t2 = Clock::now();
@@ -209,6 +226,9 @@ void BM_ReaderLevelVsRawSelect(benchmark::State& state) {
         state.counters["prepare_us"] = prepareSec / n * 1e6;
         state.counters["ratio"] = readerSec / rawSec;
         state.counters["rows"] = kRows / kLevels;
+        state.counters["open_us"] = split.openSec / n * 1e6;
+        state.counters["getters_us"] = split.gettersSec / n * 1e6;
+        state.counters["close_us"] = split.closeSec / n * 1e6;
     });
 }
 BENCHMARK(BM_ReaderLevelVsRawSelect)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
+#include <pthread.h>
 
 #include "attr/AttributeDefinition.h"
 #include "db/Sqlite3Factory.h"
@@ -72,9 +72,38 @@ void RunOne(const std::string& path, const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
+namespace {
+
+struct Input {
+    const std::string* path;
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+void* DbOpenFuzzerRunInput(void* argument) {
+    const Input* input = static_cast<const Input*>(argument);
+    RunOne(*input->path, input->data, input->size);
+    return nullptr;
+}
+
+// A thread with a default stack costs most of a run under the address
+// sanitizer, which clears the shadow of the whole stack at each start: the
+// worker gets a stack of the size the readers need.
+constexpr std::size_t kWorkerStackBytes = 1024 * 1024;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Environment* environment = new Environment();
-    std::thread worker([&] { RunOne(environment->path, data, size); });
-    worker.join();
+    Input input{&environment->path, data, size};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kWorkerStackBytes);
+    pthread_t worker;
+    if (pthread_create(&worker, &attributes, DbOpenFuzzerRunInput, &input) != 0) {
+        std::abort();
+    }
+    pthread_attr_destroy(&attributes);
+    pthread_join(worker, nullptr);
     return 0;
 }
