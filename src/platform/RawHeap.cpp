@@ -1,5 +1,8 @@
 #include "platform/RawHeap.h"
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +10,31 @@
 #include <new>
 
 namespace Platform {
+
+namespace {
+
+// The largest threshold the C allocator accepts for serving blocks from its
+// heap instead of mapping each one.
+constexpr size_t kRawHeapMaxMmapThreshold = 32 * 1024 * 1024;
+
+std::atomic<size_t> rawHeapKeptBytes{0};
+
+// A system heap keeps the pages it has committed: blocks freed go back to the
+// heap, not to the system. The C allocator by default unmaps large blocks and
+// trims its heap on free, so a table of query results filled and released
+// again and again faults every page in anew each time. The live heaps'
+// initial sizes together are what the process keeps.
+void RawHeapSetKept(size_t kept) {
+#if defined(__GLIBC__)
+    const size_t trim = std::min<size_t>(std::max(kept, kRawHeapMaxMmapThreshold), INT_MAX);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kRawHeapMaxMmapThreshold));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(trim));
+#else
+    (void)kept;
+#endif
+}
+
+} // namespace
 
 RawHeap* RawHeap::Create(size_t initialSizeBytes, size_t maximumSizeBytes, bool lowFragmentation) {
     void* memory = std::malloc(sizeof(RawHeap));
@@ -17,11 +45,13 @@ RawHeap* RawHeap::Create(size_t initialSizeBytes, size_t maximumSizeBytes, bool 
     heap->_initialSizeBytes = initialSizeBytes;
     heap->_maximumSizeBytes = maximumSizeBytes;
     heap->_lowFragmentation = lowFragmentation;
+    RawHeapSetKept(rawHeapKeptBytes.fetch_add(initialSizeBytes) + initialSizeBytes);
     return heap;
 }
 
 void RawHeap::Destroy(RawHeap* heap) {
     if (heap) {
+        RawHeapSetKept(rawHeapKeptBytes.fetch_sub(heap->_initialSizeBytes) - heap->_initialSizeBytes);
         heap->~RawHeap();
         std::free(heap);
     }
