@@ -8,7 +8,9 @@ namespace Platform {
 // type here: every block comes from the C allocator, which is thread-safe, and
 // a heap object only keeps the figures it was created with. Blocks may be
 // handed between heap objects without harm, so a block freed with the wrong
-// heap goes unnoticed, as on the original platform.
+// heap goes unnoticed, as on the original platform. As a system heap keeps
+// the pages it has committed, the process keeps freed memory for reuse, up
+// to the live heaps' initial sizes together.
 class RawHeap {
 public:
     // Never fails; the object itself comes from the C allocator, so this is
