@@ -15,22 +15,25 @@ namespace {
 // stream that is a system call per byte, some 150 for each entry opened, so
 // the handle minizip holds is the file stream with a read-ahead block: tell
 // and seek only move the position, and the stream is read a block at a time.
+// The archive does not change while it is open, so its size is taken once:
+// a damaged header that points past the end (an extra field of 64 KB read a
+// byte at a time) reads nothing without asking the file system each time.
 class ArchiveFile {
 public:
     static constexpr int32_t kBlockSize = 4096;
 
-    explicit ArchiveFile(const Ptr<Stream>& stream) : _stream(stream) {}
+    explicit ArchiveFile(const Ptr<Stream>& stream) : _stream(stream), _size(stream->GetSize()) {}
     ~ArchiveFile() { _stream->Close(); }
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
     int64_t GetPosition() const { return _position; }
-    int64_t GetSize() const { return _stream->GetSize(); }
+    int64_t GetSize() const { return _size; }
     void SetPosition(int64_t position) { _position = position; }
 
     int64_t Read(unsigned char* buffer, int64_t size) {
         int64_t done = 0;
-        while (done < size) {
+        while (done < size && _position < _size) {
             const int64_t offset = _position - _blockStart;
             if (offset >= 0 && offset < _blockLength) {
                 const int64_t count = std::min(size - done, _blockLength - offset);
@@ -78,6 +81,7 @@ private:
     }
 
     Ptr<Stream> _stream;
+    const int64_t _size;
     int64_t _position = 0;
     int64_t _streamPosition = 0;
     int64_t _blockStart = 0;

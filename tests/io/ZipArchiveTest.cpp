@@ -204,6 +204,27 @@ TEST(ZipArchiveSetupTest, MissingEmptyGarbageAndLongNames) {
     EXPECT_NE(names->FindFileEntry("long/x"), nullptr);  // the walk goes on after a refused name
 }
 
+// Found by fuzzing: the last central-directory record claims an extra field
+// of 64 KB that runs past the end of the file. minizip reads it a byte at a
+// time, which once asked the file system four times per byte.
+TEST(ZipArchiveSetupTest, ExtraFieldRunningPastTheEndOfTheFile) {
+    IoTest::Sandbox sandbox;
+    ASSERT_TRUE(IoTest::WriteZip(sandbox / "long-extra.zip", {{"x/a.txt", "first"}, {"x/b.txt", "second"}}));
+    std::string bytes = TestSupport::ReadFile(sandbox / "long-extra.zip");
+    const size_t last = bytes.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(last, std::string::npos);
+    bytes[last + 30] = '\xff';  // extra field length, two bytes little-endian
+    bytes[last + 31] = '\xff';
+    ASSERT_TRUE(TestSupport::WriteFile(sandbox / "long-extra.zip", bytes));
+
+    Ptr<Archive> archive = Archive::Create();
+    testing::internal::CaptureStderr();
+    const bool mounted = archive->Setup(URI((sandbox / "long-extra").c_str()));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(mounted) << messages;
+    EXPECT_NE(archive->FindFileEntry("x/a.txt"), nullptr);
+}
+
 TEST(ZipArchiveSetupTest, DamagedCentralDirectoryIsFatal) {
     // Two entries; the signature of the second central-directory record is spoilt.
     const URI uri(CORVANE_TEST_DATA "/io/zip/broken");
