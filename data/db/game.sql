@@ -161,3 +161,57 @@ CREATE TABLE "_Globals" (
     Tutorial INTEGER
 );
 INSERT INTO "_Globals" VALUES (1);
+
+-- Script triggers: a condition tree and an action sequence from the script
+-- tables of the static database, the level they run in and how far they have
+-- got ("State": empty, "notstarted", "running" or "completed"; "CurrentAction":
+-- the action to resume at, empty for none). The player's world database keeps
+-- their progress. The last digit of every guid is the level, as in the
+-- script blocks: each level's first trigger completes at once; "hall" also
+-- has a repeating "Animation" trigger and one that always runs.
+CREATE TABLE "_Instance_Trigger" (
+    TaskGUID BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    Name TEXT,
+    _Level TEXT,
+    TriggerCategory TEXT,
+    State TEXT,
+    CurrentAction TEXT,
+    Repeat INTEGER,
+    AlwaysRunning INTEGER,
+    ConditionBlock BLOB,
+    ConditionRef BLOB,
+    StatementBlock BLOB,
+    StatementRef BLOB
+);
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000000-0000-4000-8000-000000000001'), 'menu_final_start', 'menu_final', '', '', '', 0, 0,
+    guid('c0b10c00-0000-4000-8000-000000000001'), guid('c0000000-0000-4000-8000-000000000001'),
+    guid('5b10c000-0000-4000-8000-000000000001'), guid('50000000-0000-4000-8000-000000000001'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000000-0000-4000-8000-000000000002'), 'hall_start', 'hall', '', '', '', 0, 0,
+    guid('c0b10c00-0000-4000-8000-000000000002'), guid('c0000000-0000-4000-8000-000000000002'),
+    guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000001-0000-4000-8000-000000000002'), 'hall_animation', 'hall', 'Animation', '', '', 1, 0,
+    guid('c0b10c00-0000-4000-8000-000000000002'), guid('c0000000-0000-4000-8000-000000000002'),
+    guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000002-0000-4000-8000-000000000002'), 'hall_always', 'hall', '', '', '', 0, 1,
+    guid('c0b10c00-0000-4000-8000-000000000002'), guid('c0000000-0000-4000-8000-000000000002'),
+    guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000000-0000-4000-8000-000000000003'), 'study_start', 'study', '', '', '', 0, 0,
+    guid('c0b10c00-0000-4000-8000-000000000003'), guid('c0000000-0000-4000-8000-000000000003'),
+    guid('5b10c000-0000-4000-8000-000000000003'), guid('50000000-0000-4000-8000-000000000003'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000000-0000-4000-8000-000000000004'), 'study_desk_start', 'study_desk', '', '', '', 0, 0,
+    guid('c0b10c00-0000-4000-8000-000000000004'), guid('c0000000-0000-4000-8000-000000000004'),
+    guid('5b10c000-0000-4000-8000-000000000004'), guid('50000000-0000-4000-8000-000000000004'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000000-0000-4000-8000-000000000005'), 'garden_start', 'garden', '', '', '', 0, 0,
+    guid('c0b10c00-0000-4000-8000-000000000005'), guid('c0000000-0000-4000-8000-000000000005'),
+    guid('5b10c000-0000-4000-8000-000000000005'), guid('50000000-0000-4000-8000-000000000005'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000000-0000-4000-8000-000000000006'), 'credits_start', 'credits', '', '', '', 0, 0,
+    guid('c0b10c00-0000-4000-8000-000000000006'), guid('c0000000-0000-4000-8000-000000000006'),
+    guid('5b10c000-0000-4000-8000-000000000006'), guid('50000000-0000-4000-8000-000000000006'));

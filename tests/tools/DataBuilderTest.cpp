@@ -232,6 +232,50 @@ TEST_F(DataBuilderTest, EveryCategoryWithRowsHasAnEntityBlueprint) {
     }
 }
 
+TEST_F(DataBuilderTest, TriggersNameScriptRowsAndKnownStates) {
+    const std::string scripts =
+        "CREATE TABLE \"_Scripts_Statements\" (StatementBlockGUID BLOB, StatementGUID BLOB, StatementType TEXT, "
+        "StatementContent TEXT);\n"
+        "CREATE TABLE \"_Scripts_Conditions\" (ConditionBlockGUID BLOB, ConditionGUID BLOB, ConditionType TEXT, "
+        "ConditionContent TEXT);\n"
+        "INSERT INTO \"_Scripts_Statements\" VALUES (guid('00000000-0000-0000-0000-000000000005'), "
+        "guid('00000000-0000-0000-0000-000000000006'), 'Block', '');\n"
+        "INSERT INTO \"_Scripts_Conditions\" VALUES (guid('00000000-0000-0000-0000-000000000007'), "
+        "guid('00000000-0000-0000-0000-000000000008'), 'And', '');\n";
+    // A trigger row: state, then condition block and ref, statement block and ref (guid numbers; 0 for NULL).
+    const auto row = [](const char* state, int cb, int cr, int sb, int sr) {
+        const auto guid = [](int n) {
+            return n == 0 ? std::string("NULL") : "guid('00000000-0000-0000-0000-00000000000" + std::to_string(n) + "')";
+        };
+        return std::string(
+                   "CREATE TABLE \"_Instance_Trigger\" (TaskGUID BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
+                   "State TEXT, ConditionBlock BLOB, ConditionRef BLOB, StatementBlock BLOB, StatementRef BLOB);\n"
+                   "INSERT INTO \"_Instance_Trigger\" VALUES (guid('00000000-0000-0000-0000-000000000001'), "
+                   "'start', '") +
+               state + "', " + guid(cb) + ", " + guid(cr) + ", " + guid(sb) + ", " + guid(sr) + ");\n";
+    };
+    struct Case { std::string game; const char* says; };
+    const Case cases[] = {
+        {row("", 7, 8, 5, 6), nullptr},
+        {row("completed", 0, 0, 0, 0), nullptr},  // no trees at all
+        {kGoodSql, nullptr},                       // no triggers table
+        {row("Completed", 7, 8, 5, 6), "trigger 'start': State 'Completed' is none of"},
+        {row("", 7, 6, 5, 6), "trigger 'start': ConditionBlock/ConditionRef name no row of _Scripts_Conditions"},
+        {row("", 7, 8, 5, 0), "trigger 'start': StatementBlock/StatementRef name no row of _Scripts_Statements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        DataTool::DataBuilder builder;
+        ASSERT_TRUE(builder.BuildDatabase(Write("static.sql", scripts), _temp / "static.db4")) << builder.GetError();
+        ASSERT_TRUE(builder.BuildDatabase(Write("game.sql", c.game), _temp / "game.db4")) << builder.GetError();
+        EXPECT_EQ(builder.CheckTriggers(_temp / "static.db4", _temp / "game.db4"), c.says == nullptr)
+            << builder.GetError();
+        if (c.says != nullptr) {
+            EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
+        }
+    }
+}
+
 TEST_F(DataBuilderTest, ATreeThatFailsTheCrossChecksKeepsThePreviousOutput) {
     const std::string data = _temp / "data";
     std::filesystem::copy(CORVANE_DEMO_DATA, data, std::filesystem::copy_options::recursive);

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -778,6 +779,63 @@ bool DataBuilder::CheckEntityBlueprints(const std::string& xmlPath, const std::s
     return ok;
 }
 
+bool DataBuilder::CheckTriggers(const std::string& staticDbPath, const std::string& gameDbPath) {
+    sqlite3* game = DataBuilderOpenReadOnly(gameDbPath);
+    if (game == nullptr) {
+        return Fail(gameDbPath + ": cannot read");
+    }
+    sqlite3* scripts = DataBuilderOpenReadOnly(staticDbPath);
+    if (scripts == nullptr) {
+        sqlite3_close(game);
+        return Fail(staticDbPath + ": cannot read");
+    }
+    // "block|row" of every script row, as hex.
+    std::set<std::string> conditions;
+    std::set<std::string> statements;
+    Query(scripts, "SELECT hex(ConditionBlockGUID) || '|' || hex(ConditionGUID) FROM \"_Scripts_Conditions\"",
+          [&](sqlite3_stmt* row) { conditions.insert(ColumnText(row, 0)); });
+    Query(scripts, "SELECT hex(StatementBlockGUID) || '|' || hex(StatementGUID) FROM \"_Scripts_Statements\"",
+          [&](sqlite3_stmt* row) { statements.insert(ColumnText(row, 0)); });
+    const std::string where = fs::path(gameDbPath).filename().string() + ": _Instance_Trigger: trigger '";
+    bool ok = true;
+    // A game database without triggers has nothing to check.
+    Query(game,
+          "SELECT Name, State, hex(ConditionBlock), hex(ConditionRef), hex(StatementBlock), hex(StatementRef) "
+          "FROM \"_Instance_Trigger\" ORDER BY rowid",
+          [&](sqlite3_stmt* row) {
+              if (!ok) {
+                  return;
+              }
+              const std::string name = ColumnText(row, 0);
+              const std::string state = ColumnText(row, 1);
+              if (!state.empty() && state != "notstarted" && state != "running" && state != "completed") {
+                  ok = Fail(where + name + "': State '" + state +
+                            "' is none of \"notstarted\", \"running\" and \"completed\"");
+                  return;
+              }
+              const struct {
+                  const char* what;
+                  std::string block;
+                  std::string ref;
+                  const std::set<std::string>* rows;
+                  const char* table;
+              } trees[] = {{"ConditionBlock/ConditionRef", ColumnText(row, 2), ColumnText(row, 3), &conditions,
+                            "_Scripts_Conditions"},
+                           {"StatementBlock/StatementRef", ColumnText(row, 4), ColumnText(row, 5), &statements,
+                            "_Scripts_Statements"}};
+              for (const auto& tree : trees) {
+                  // Both nil: the trigger has no such tree.
+                  if (ok && (!tree.block.empty() || !tree.ref.empty()) &&
+                      tree.rows->count(tree.block + "|" + tree.ref) == 0) {
+                      ok = Fail(where + name + "': " + tree.what + " name no row of " + tree.table);
+                  }
+              }
+          });
+    sqlite3_close(scripts);
+    sqlite3_close(game);
+    return ok;
+}
+
 bool DataBuilder::CheckProfile(const std::string& xmlPath) {
     return CheckXmlChildren(xmlPath, "Profile", [this](IO::XmlReader& xml, const Where& where) {
         if (!xml.HasAttr("title") || !xml.HasAttr("type") || !xml.HasAttr("value")) {
@@ -864,7 +922,8 @@ bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& ou
     bool ok = CheckBlueprints(blueprints.string());
     if (ok && fs::exists(staticDb) && fs::exists(gameDb)) {
         ok = CheckCategories(staticDb.string(), gameDb.string()) &&
-             CheckEntityBlueprints(blueprints.string(), staticDb.string(), gameDb.string());
+             CheckEntityBlueprints(blueprints.string(), staticDb.string(), gameDb.string()) &&
+             CheckTriggers(staticDb.string(), gameDb.string());
     }
     for (size_t i = 0; ok && i < built.size(); i++) {
         const fs::path target = out / "export" / "db" / built[i].filename();

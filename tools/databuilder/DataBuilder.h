@@ -68,6 +68,10 @@ public:
     // cppclass "Entity"); the databases are built ones.
     bool CheckEntityBlueprints(const std::string& xmlPath, const std::string& staticDbPath,
                                const std::string& gameDbPath);
+    // Every "_Instance_Trigger" row: "State" empty or one of the three state
+    // texts; its condition and statement block and ref, unless both are nil,
+    // name a row of that block in the script tables.
+    bool CheckTriggers(const std::string& staticDbPath, const std::string& gameDbPath);
     // Checks a player profile: root "Profile", every entry with a title, a
     // value and one of the six storable type names.
     bool CheckProfile(const std::string& xmlPath);

@@ -1,0 +1,273 @@
+#include "script/TriggersManager.h"
+
+#include "db/Database.h"
+#include "db/Reader.h"
+#include "db/Writer.h"
+#include "foundation/core/Debug.h"
+#include "foundation/core/Factory.h"
+#include "game/GameAttributes.h"
+#include "game/GlobalAttrsManager.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Mouse.h"
+
+CORVANE_IMPLEMENT_NAMED_CLASS(TriggersManager, "TriggersManager", "TRMA", Game::Manager);
+
+namespace {
+
+const char* const kTriggersManagerTable = "_Instance_Trigger";
+
+// The base game unit's current level: the global value it keeps it in.
+Util::String TriggersManagerCurrentLevel() {
+    const GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
+    if (globals == nullptr || !globals->attributes.HasAttr(Attr::CurrentLevel)) {
+        return Util::String();
+    }
+    return globals->attributes.GetAttr(Attr::CurrentLevel).GetString();
+}
+
+// A load screen is up or the game window has lost the focus.
+bool TriggersManagerIsBlocked() {
+    const Input::InputServer* input = Input::InputServer::Instance();
+    return input != nullptr && input->GetDefaultMouse().IsValid() && input->GetDefaultMouse()->IsFocusLost();
+}
+
+} // namespace
+
+TriggersManager::TriggersManager() {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+TriggersManager::~TriggersManager() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+void TriggersManager::OnDeactivate() {
+    ClearTriggers();
+    Game::Manager::OnDeactivate();
+}
+
+void TriggersManager::OnFrame() {
+    const Util::String level = TriggersManagerCurrentLevel();
+    const bool blocked = TriggersManagerIsBlocked();
+    if (_paused) {
+        return;
+    }
+    if (_loaded) {
+        // Counted once: nothing adds triggers during the pass.
+        const int count = _triggers.Size();
+        for (int i = 0; i < count; i++) {
+            const Ptr<Script::Trigger> trigger = _triggers[i];
+            if (!trigger->IsBuilt() || trigger->GetLevel() != level) {
+                continue;
+            }
+            if (!blocked || trigger->GetCategory() == "Animation") {
+                UpdateTrigger(trigger);
+            }
+        }
+        RunQueue(level);
+    }
+    Game::Manager::OnFrame();
+}
+
+void TriggersManager::RunQueue(const Util::String& level) {
+    const int count = _queue.Size();
+    Util::Array<QueueEntry> due;
+    Util::Array<QueueEntry> kept;
+    for (int i = 0; i < count; i++) {
+        QueueEntry entry = _queue[i];
+        if (entry.ready) {
+            due.Append(entry);
+        } else {
+            entry.ready = true;
+            kept.Append(entry);
+        }
+    }
+    // The queue is settled before any trigger runs: a run may stop or start others.
+    for (int i = count; i < _queue.Size(); i++) {
+        kept.Append(_queue[i]);
+    }
+    _queue = kept;
+    for (const QueueEntry& entry : due) {
+        const Ptr<Script::Trigger>& trigger = entry.trigger;
+        if (trigger->IsBuilt() && trigger->GetState() != Script::Trigger::Completed && trigger->GetLevel() == level) {
+            trigger->Run();
+        }
+    }
+}
+
+void TriggersManager::UpdateTrigger(const Ptr<Script::Trigger>& trigger) {
+    switch (trigger->GetState()) {
+    case Script::Trigger::NotStarted:
+        if (trigger->CheckCondition()) {
+            _queue.Append(QueueEntry{trigger, false});
+        }
+        break;
+    case Script::Trigger::Running:
+    case Script::Trigger::Forced:
+        trigger->Run();
+        break;
+    default:
+        break;
+    }
+}
+
+void TriggersManager::OnLoad() {
+    if (!_loaded) {
+        LoadTriggers();
+    }
+    BuildLevelTriggers();
+    Game::Manager::OnLoad();
+}
+
+void TriggersManager::OnSave() {
+    StoreProgress();
+    SaveTriggers();
+    UnbuildLevelTriggers();
+    Game::Manager::OnSave();
+}
+
+void TriggersManager::OnReset() {
+    ClearTriggers();
+}
+
+void TriggersManager::LoadTriggers() {
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(GetGameDatabase());
+    reader->SetTableName(kTriggersManagerTable);
+    if (!GetGameDatabase().IsValid() || !GetGameDatabase()->HasTable(kTriggersManagerTable) || !reader->Open()) {
+        Core::Error("Can't open triggers table!");
+        return;
+    }
+    const int rows = reader->GetNumRows();
+    for (int row = 0; row < rows; row++) {
+        reader->SetToRow(row);
+        Ptr<Script::Trigger> trigger =
+            static_cast<Script::Trigger*>(Core::Factory::Instance()->Create(Util::String("Trigger")));
+        trigger->InitFromRow(reader);
+        if (trigger->IsValid()) {
+            _triggers.Append(trigger);
+        }
+    }
+    reader->Close();
+    _loaded = true;
+}
+
+void TriggersManager::ClearTriggers() {
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->IsBuilt()) {
+            trigger->Unbuild();
+        }
+    }
+    _triggers.Clear();
+    _loaded = false;
+}
+
+void TriggersManager::BuildLevelTriggers() {
+    const Util::String level = TriggersManagerCurrentLevel();
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->GetLevel() == level && !trigger->IsBuilt() &&
+            trigger->GetState() != Script::Trigger::Completed) {
+            trigger->Build();
+        }
+    }
+}
+
+void TriggersManager::UnbuildLevelTriggers() {
+    const Util::String level = TriggersManagerCurrentLevel();
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->GetLevel() == level && trigger->IsBuilt()) {
+            trigger->Unbuild();
+        }
+    }
+}
+
+void TriggersManager::StoreProgress() {
+    const Util::String level = TriggersManagerCurrentLevel();
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->GetLevel() == level && trigger->GetState() == Script::Trigger::Running) {
+            trigger->StoreProgress();
+        }
+    }
+}
+
+void TriggersManager::SaveTriggers() {
+    Ptr<Db::Writer> writer = Db::Writer::Create();
+    writer->SetDatabase(GetGameDatabase());
+    writer->SetTableName(kTriggersManagerTable);
+    writer->AddColumn(Db::Column(Attr::TaskGUID, Db::Column::Primary));
+    writer->AddColumn(Db::Column(Attr::State, Db::Column::Default));
+    writer->AddColumn(Db::Column(Attr::CurrentAction, Db::Column::Default));
+    if (!GetGameDatabase().IsValid() || !writer->Open()) {
+        return;
+    }
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->IsBuilt()) {
+            trigger->SaveToRow(writer);
+        }
+    }
+    writer->Close();
+}
+
+void TriggersManager::StartTrigger(const Util::String& name) {
+    if (const Ptr<Script::Trigger> trigger = FindTrigger(name)) {
+        trigger->Start();
+    }
+}
+
+void TriggersManager::StopTrigger(const Util::String& name) {
+    if (const Ptr<Script::Trigger> trigger = FindTrigger(name)) {
+        trigger->Stop();
+    }
+}
+
+void TriggersManager::StartTriggerByGuid(const Util::Guid& guid) {
+    if (const Ptr<Script::Trigger> trigger = FindTriggerByGuid(guid)) {
+        trigger->Start();
+    }
+}
+
+void TriggersManager::StopTriggerByGuid(const Util::Guid& guid) {
+    if (const Ptr<Script::Trigger> trigger = FindTriggerByGuid(guid)) {
+        trigger->Stop();
+    }
+}
+
+int32_t TriggersManager::GetTriggerState(const Util::String& name) const {
+    const Ptr<Script::Trigger> trigger = FindTrigger(name);
+    return trigger.IsValid() ? trigger->GetState() : Script::Trigger::None;
+}
+
+int32_t TriggersManager::GetTriggerStateByGuid(const Util::Guid& guid) const {
+    const Ptr<Script::Trigger> trigger = FindTriggerByGuid(guid);
+    return trigger.IsValid() ? trigger->GetState() : Script::Trigger::None;
+}
+
+void TriggersManager::SetTriggerState(const Util::String& name, int32_t state) {
+    if (const Ptr<Script::Trigger> trigger = FindTrigger(name)) {
+        trigger->SetState(state);
+    }
+}
+
+void TriggersManager::UpdateTriggerByName(const Util::String& name) {
+    if (const Ptr<Script::Trigger> trigger = FindTrigger(name)) {
+        UpdateTrigger(trigger);
+    }
+}
+
+Ptr<Script::Trigger> TriggersManager::FindTrigger(const Util::String& name) const {
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->GetName() == name) {
+            return trigger;
+        }
+    }
+    return nullptr;
+}
+
+Ptr<Script::Trigger> TriggersManager::FindTriggerByGuid(const Util::Guid& guid) const {
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        if (trigger->GetGuid() == guid) {
+            return trigger;
+        }
+    }
+    return nullptr;
+}

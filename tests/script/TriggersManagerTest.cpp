@@ -1,0 +1,219 @@
+#include "script/TriggersManager.h"
+
+#include "graphics/input/InputServer.h"
+#include "script/ScriptManager.h"
+#include "script/ScriptTemplateManager.h"
+#include "script/SequenceAction.h"
+#include "script/TriggerWorld.h"
+#include "support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Log = std::vector<std::string>;
+using State = Script::Trigger::State;
+
+class TriggersManagerTest : public TriggerTest::TriggerWorld {
+protected:
+    // A trigger of "hall" on the always-true condition and the statements.
+    void AddFiring(int guid, const char* name, int statementBlock = 100, int statementRef = 1) {
+        Add({guid, name, "hall", "", "", "", false, false, 201, 11, statementBlock, statementRef});
+    }
+    static int Count(const std::string& entry) {
+        return static_cast<int>(std::count(ScriptTest::Log().begin(), ScriptTest::Log().end(), entry));
+    }
+};
+
+TEST_F(TriggersManagerTest, AFiredTriggerRunsInTheNextFrameOnly) {
+    AddFiring(1, "first");
+    Start();
+    _triggers->OnLoad();
+    EXPECT_TRUE(_triggers->IsLoaded());
+    _triggers->OnFrame();
+    EXPECT_TRUE(ScriptTest::Log().empty());
+    EXPECT_EQ(_triggers->GetTriggerState("first"), State::NotStarted);
+    _triggers->OnFrame();
+    EXPECT_EQ(ScriptTest::Log(), (Log{"update:a", "update:b", "update:c"}));
+    EXPECT_EQ(_triggers->GetTriggerState("first"), State::Completed);
+    _triggers->OnFrame();
+    EXPECT_EQ(ScriptTest::Log().size(), 3u);  // a completed trigger stays built and quiet
+    EXPECT_TRUE(_triggers->FindTrigger("first")->IsBuilt());
+}
+
+TEST_F(TriggersManagerTest, TwoFiringInOneFrameEachRunOnceInQueueOrder) {
+    AddFiring(2, "second", 101, 2);
+    AddFiring(1, "first");
+    Start();
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    EXPECT_EQ(_triggers->GetQueueSize(), 2);
+    _triggers->OnFrame();
+    EXPECT_EQ(ScriptTest::Log(), (Log{"update:w", "update:a", "update:b", "update:c"}));
+    EXPECT_EQ(_triggers->GetTriggerState("second"), State::Running);
+    // Both were still notstarted in this frame's update pass: queued again.
+    EXPECT_EQ(_triggers->GetQueueSize(), 2);
+}
+
+TEST_F(TriggersManagerTest, ATriggerQueuedTwiceGetsOneExtraStep) {
+    // Still notstarted when its condition holds again in the second frame.
+    AddFiring(1, "twice", 101, 2);
+    Start();
+    _triggers->OnLoad();
+    for (int frame = 0; frame < 3; frame++) {
+        _triggers->OnFrame();
+    }
+    // Frame 2: the first entry runs w once. Frame 3: the update pass steps it,
+    // then the second entry steps it again; w is then done and z runs.
+    EXPECT_EQ(ScriptTest::Log(), (Log{"update:w", "update:w", "update:w", "update:z"}));
+    EXPECT_EQ(_triggers->GetTriggerState("twice"), State::Completed);
+}
+
+TEST_F(TriggersManagerTest, WithoutFocusOnlyAnimationTriggersMove) {
+    Add({1, "scene", "hall", "", "running", "", false, false, 201, 11, 101, 2});
+    Add({2, "anim", "hall", "Animation", "running", "", false, false, 201, 11, 101, 2});
+    Add({3, "queued", "hall", "", "", "", false, false, 201, 11, 100, 1});
+    Start();
+    Ptr<Input::InputServer> input = Input::InputServer::Create();
+    input->Open();
+    _triggers->OnLoad();
+    _triggers->OnFrame();  // "queued" fires
+    ScriptTest::Log().clear();
+    input->PutEvent(Input::InputEvent(Input::InputEvent::FocusLost));
+    _triggers->OnFrame();
+    // The scene trigger is held; the animation steps; the queue still runs.
+    EXPECT_EQ(ScriptTest::Log(), (Log{"update:w", "update:a", "update:b", "update:c"}));
+    EXPECT_EQ(_triggers->FindTrigger("scene")->GetSequence()->GetCurrentIndex(), 0);
+    input->Close();
+}
+
+TEST_F(TriggersManagerTest, WhilePausedNothingMovesAndQueuedTriggersWait) {
+    AddFiring(1, "first");
+    Start();
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    _triggers->SetPaused(true);
+    for (int frame = 0; frame < 3; frame++) {
+        _triggers->OnFrame();
+    }
+    EXPECT_TRUE(ScriptTest::Log().empty());
+    EXPECT_EQ(_triggers->GetQueueSize(), 1);
+    _triggers->SetPaused(false);
+    _triggers->OnFrame();
+    EXPECT_EQ(Count("update:a"), 1);
+}
+
+TEST_F(TriggersManagerTest, OnlyTheCurrentLevelsUncompletedTriggersAreBuilt) {
+    Add({1, "here", "hall"});
+    Add({2, "done", "hall", "", "completed"});
+    Add({3, "elsewhere", "study"});
+    Start();
+    _triggers->OnLoad();
+    EXPECT_TRUE(_triggers->FindTrigger("here")->IsBuilt());
+    EXPECT_FALSE(_triggers->FindTrigger("done")->IsBuilt());
+    EXPECT_FALSE(_triggers->FindTrigger("elsewhere")->IsBuilt());
+
+    // A completed trigger started again runs only once a later load builds it.
+    _triggers->StartTrigger("done");
+    _triggers->OnFrame();
+    EXPECT_EQ(_triggers->GetTriggerState("done"), State::Running);
+    EXPECT_EQ(Count("update:a"), 0);
+
+    // Saving unbuilds the level; the next load builds the level then current.
+    _triggers->OnSave();
+    EXPECT_FALSE(_triggers->FindTrigger("here")->IsBuilt());
+    SetLevel("study");
+    _triggers->OnLoad();
+    EXPECT_TRUE(_triggers->FindTrigger("elsewhere")->IsBuilt());
+    EXPECT_FALSE(_triggers->FindTrigger("here")->IsBuilt());
+}
+
+TEST_F(TriggersManagerTest, StartsStopsAndStatesByNameAndGuidNeverFail) {
+    Add({1, "twin", "hall", "", "", "", false, false, 201, 11});
+    Add({2, "twin", "hall"});
+    Start();
+    _triggers->OnLoad();
+    _triggers->StartTrigger("twin");  // the first of the name only
+    EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(1)), State::Running);
+    EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(2)), State::NotStarted);
+    _triggers->StopTriggerByGuid(TriggerTest::TriggerGuid(1));
+    EXPECT_EQ(_triggers->GetTriggerState("twin"), State::Completed);
+    _triggers->StartTriggerByGuid(TriggerTest::TriggerGuid(2));
+    EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(2)), State::Running);
+
+    // No such trigger: nothing happens, and the state is none.
+    _triggers->StartTrigger("nobody");
+    _triggers->StopTrigger("nobody");
+    _triggers->StartTriggerByGuid(TriggerTest::TriggerGuid(99));
+    _triggers->StopTriggerByGuid(TriggerTest::TriggerGuid(99));
+    _triggers->SetTriggerState("nobody", State::Running);
+    _triggers->UpdateTriggerByName("nobody");
+    EXPECT_EQ(_triggers->GetTriggerState("nobody"), State::None);
+    EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(99)), State::None);
+    EXPECT_FALSE(_triggers->FindTrigger("nobody").IsValid());
+}
+
+TEST_F(TriggersManagerTest, SavingWritesStateAndPositionAndKeepsTheOtherColumns) {
+    AddFiring(1, "done");
+    Add({2, "other level", "study", "Animation", "running", "1"});
+    Start();
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    _triggers->OnFrame();
+    _triggers->OnSave();
+    EXPECT_EQ(StoredRows("game.db4",
+                         "SELECT Name, _Level, TriggerCategory, State, CurrentAction, Repeat, AlwaysRunning, "
+                         "hex(ConditionBlock), hex(StatementRef) FROM _Instance_Trigger ORDER BY Name"),
+              (std::vector<std::string>{
+                  "done|hall||completed|-1|0|0|" + TriggerTest::TriggerGuidSql(201).substr(2, 32) + "|" +
+                      TriggerTest::TriggerGuidSql(1).substr(2, 32),
+                  "other level|study|Animation|running|1|0|0|" + TriggerTest::TriggerGuidSql(200).substr(2, 32) + "|" +
+                      TriggerTest::TriggerGuidSql(1).substr(2, 32)}));
+}
+
+TEST_F(TriggersManagerTest, AResetDropsEveryTriggerAndTheNextLoadReadsAgain) {
+    AddFiring(1, "first");
+    Start();
+    _triggers->OnLoad();
+    _triggers->OnFrame();  // queued
+    _triggers->OnReset();
+    EXPECT_FALSE(_triggers->IsLoaded());
+    EXPECT_TRUE(_triggers->GetTriggers().IsEmpty());
+    _triggers->OnFrame();  // not loaded: nothing moves
+    EXPECT_EQ(_triggers->GetQueueSize(), 1);
+    _triggers->OnLoad();
+    EXPECT_EQ(_triggers->GetTriggers().Size(), 1);
+    _triggers->OnFrame();  // the stale entry leaves without running; the new trigger fires
+    EXPECT_TRUE(ScriptTest::Log().empty());
+    EXPECT_EQ(_triggers->GetQueueSize(), 1);
+    _triggers->OnFrame();
+    EXPECT_EQ(Count("update:a"), 1);
+}
+
+TEST_F(TriggersManagerTest, AMissingTableIsFatal) {
+    Start(false);
+    Ptr<TriggersManager> manager = TriggersManager::Create();
+    _server->CloseGameDatabase();
+    MakeDb("empty.db4", {"CREATE TABLE Other (Id TEXT)"});
+    OpenGameDb("empty.db4");
+    EXPECT_EXIT(manager->LoadTriggers(), ::testing::ExitedWithCode(3), "Can't open triggers table!");
+}
+
+// The script unit over the fixture's static database.
+TEST_F(TriggersManagerTest, TheScriptUnitAttachesTheTemplateManagerThenAGivenScriptManager) {
+    const Ptr<ScriptFeatureUnit>& unit = _scripts;
+    Ptr<ScriptManager> given = ScriptManager::Create();
+    unit->SetScriptManager(given);
+    unit->OnActivate();
+    ASSERT_EQ(unit->GetManagers().Size(), 2);
+    EXPECT_TRUE(unit->GetManagers()[0]->IsA(Script::ScriptTemplateManager::RTTI));
+    EXPECT_EQ(unit->GetManagers()[1].Get(), given.Get());
+    EXPECT_EQ(ScriptManager::Instance(), given.Get());  // no second one was made
+    unit->OnDeactivate();
+    EXPECT_TRUE(unit->GetManagers().IsEmpty());
+    EXPECT_FALSE(unit->GetScriptManager().IsValid());
+}
+
+} // namespace
