@@ -55,18 +55,30 @@ void TriggersManager::OnFrame() {
     if (_loaded) {
         // Counted once: nothing adds triggers during the pass.
         const int count = _triggers.Size();
-        for (int i = 0; i < count; i++) {
-            const Ptr<Script::Trigger> trigger = _triggers[i];
-            if (!trigger->IsBuilt() || trigger->GetLevel() != level) {
+        if (level != _flaggedLevel || _inLevel.Size() != count) {
+            FlagLevel(level);
+        }
+        for (int i = 0; i < count && i < _triggers.Size(); i++) {
+            // The list holds the trigger for the whole pass: no reference taken.
+            Script::Trigger& trigger = *_triggers[i];
+            if (!_inLevel[i] || !trigger.IsBuilt()) {
                 continue;
             }
-            if (!blocked || trigger->GetCategory() == "Animation") {
-                UpdateTrigger(trigger);
+            if (!blocked || trigger.GetCategory() == "Animation") {
+                Update(trigger);
             }
         }
         RunQueue(level);
     }
     Game::Manager::OnFrame();
+}
+
+void TriggersManager::FlagLevel(const Util::String& level) {
+    _flaggedLevel = level;
+    _inLevel.Clear();
+    for (const Ptr<Script::Trigger>& trigger : _triggers) {
+        _inLevel.Append(trigger->GetLevel() == level);
+    }
 }
 
 void TriggersManager::RunQueue(const Util::String& level) {
@@ -96,16 +108,23 @@ void TriggersManager::RunQueue(const Util::String& level) {
 }
 
 void TriggersManager::UpdateTrigger(const Ptr<Script::Trigger>& trigger) {
-    switch (trigger->GetState()) {
+    Update(*trigger);
+}
+
+void TriggersManager::Update(Script::Trigger& trigger) {
+    switch (trigger.GetState()) {
     case Script::Trigger::NotStarted:
-        if (trigger->CheckCondition()) {
-            _queue.Append(QueueEntry{trigger, false});
+        if (trigger.CheckCondition()) {
+            _queue.Append(QueueEntry{&trigger, false});
         }
         break;
     case Script::Trigger::Running:
-    case Script::Trigger::Forced:
-        trigger->Run();
+    case Script::Trigger::Forced: {
+        // Held while its actions run: they may reset the managers.
+        const Ptr<Script::Trigger> held(&trigger);
+        held->Run();
         break;
+    }
     default:
         break;
     }
@@ -149,6 +168,7 @@ void TriggersManager::LoadTriggers() {
         }
     }
     reader->Close();
+    _inLevel.Clear();
     _loaded = true;
 }
 
@@ -159,6 +179,7 @@ void TriggersManager::ClearTriggers() {
         }
     }
     _triggers.Clear();
+    _inLevel.Clear();
     _loaded = false;
 }
 

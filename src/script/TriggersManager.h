@@ -70,6 +70,10 @@ private:
         bool ready = false;
     };
 
+    void Update(Script::Trigger& trigger);
+    // Which triggers belong to the level, by list position: the frame pass
+    // then compares one level name a frame, not one per trigger.
+    void FlagLevel(const Util::String& level);
     // Visits each entry present at its start once, in the order queued, so
     // that runs do not depend on where the triggers lie in memory.
     void RunQueue(const Util::String& level);
@@ -79,6 +83,8 @@ private:
     Util::Array<QueueEntry> _queue;
     Util::Array<Ptr<Script::Trigger>> _triggers;
     bool _loaded = false;
+    Util::String _flaggedLevel;
+    Util::Array<bool> _inLevel;
 };
 
 CORVANE_REGISTER_CLASS(TriggersManager);

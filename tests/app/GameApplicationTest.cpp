@@ -98,7 +98,12 @@ TEST_F(GameApplicationTest, OpenBuildsServersAndUnitsAndCloseTearsThemDown) {
     EXPECT_EQ(IO::GameContentServer::Instance()->GetAppVersion(), Util::String("1.00"));
     EXPECT_TRUE(IO::IoInterface::HasInstance());
     ASSERT_TRUE(Game::GameServer::HasInstance());
-    EXPECT_TRUE(Game::GameServer::Instance()->IsFeatureAttached("UIFeatureUnit"));
+    std::vector<std::string> units;
+    for (const Ptr<FeatureUnit>& unit : Game::GameServer::Instance()->GetGameFeatures()) {
+        units.push_back(unit->GetClassName().AsCharPtr());
+    }
+    EXPECT_EQ(units, (std::vector<std::string>{"GraphicsFeatureUnit", "W2DGraphicsFeatureUnit", "W2DInputFeatureUnit",
+                                               "UIFeatureUnit", "W2DGameFeatureUnit"}));
     EXPECT_TRUE(UIManager::Instance()->IsOpen());
     // The first state is entered inside Open, before any frame.
     EXPECT_EQ(log, (Log{"Menu attach", "Play attach", "Menu enter from ''"}));
