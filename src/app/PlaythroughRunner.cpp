@@ -4,7 +4,12 @@
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "foundation/core/Debug.h"
+#include "game/EntityManager.h"
+#include "game/GameAttributes.h"
+#include "gameplay/W2DInputManager.h"
 #include "platform/Clock.h"
+#include "script/Trigger.h"
+#include "script/TriggersManager.h"
 
 #include <atomic>
 #include <cstdio>
@@ -135,6 +140,7 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (command == "expect" && rest.rfind("console ", 0) == 0 && rest.size() > 8) {
             parsed.kind = Command::Kind::ExpectConsole;
             parsed.text = rest.substr(8);
+        } else if (ParseTriggerCommand(command, rest, parsed)) {
         } else {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
             return false;
@@ -195,6 +201,10 @@ void PlaythroughRunner::OnFrame() {
             if (command.frames > 0) {
                 return;
             }
+        } else if (command.kind != Command::Kind::ExpectConsole) {
+            if (!RunTriggerCommand(command)) {
+                return;
+            }
         } else if (!_recorder->Contains(command.text)) {
             const std::string found = _recorder->LastLine();
             Fail(_scriptName + ":" + std::to_string(command.line) + ": expected console '" + command.text +
@@ -203,6 +213,77 @@ void PlaythroughRunner::OnFrame() {
         }
     }
     Finish();
+}
+
+bool PlaythroughRunner::ParseTriggerCommand(const std::string& command, const std::string& rest, Command& parsed) {
+    std::istringstream words(rest);
+    std::string what;
+    std::string name;
+    std::string extra;
+    words >> what >> name;
+    if (command == "expect" && what == "trigger") {
+        std::string state;
+        words >> state >> extra;
+        // The state as the table writes it, or "forced" (no text of its own).
+        const bool known = state == "notstarted" || state == "running" || state == "completed" || state == "forced";
+        parsed.kind = Command::Kind::ExpectTrigger;
+        parsed.text = name + " " + state;
+        return !name.empty() && known && extra.empty();
+    }
+    words >> extra;
+    if (command == "start" && what == "trigger" && !name.empty() && extra.empty()) {
+        parsed.kind = Command::Kind::StartTrigger;
+        parsed.text = name;
+        return true;
+    }
+    if (command == "click" && what == "entity" && !name.empty() && extra.empty() &&
+        Util::Guid::FromStringStatic(name.c_str()).IsValid()) {
+        parsed.kind = Command::Kind::ClickEntity;
+        parsed.text = name;
+        return true;
+    }
+    return false;
+}
+
+bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    TriggersManager* triggers = TriggersManager::Instance();
+    if (command.kind == Command::Kind::StartTrigger) {
+        if (triggers == nullptr || !triggers->FindTrigger(command.text.c_str()).IsValid()) {
+            Fail(where + "no trigger '" + command.text + "'");
+            return false;
+        }
+        triggers->StartTrigger(command.text.c_str());
+        return true;
+    }
+    if (command.kind == Command::Kind::ExpectTrigger) {
+        const size_t blank = command.text.find(' ');
+        const std::string name = command.text.substr(0, blank);
+        const std::string wanted = command.text.substr(blank + 1);
+        const int32_t state = triggers != nullptr ? triggers->GetTriggerState(name.c_str()) : 0;
+        const std::string found = state == Script::Trigger::Forced ? "forced"
+                                  : state >= Script::Trigger::NotStarted && state <= Script::Trigger::Completed
+                                      ? Script::Trigger::StateToString(state)
+                                      : "no such trigger";
+        if (found != wanted) {
+            Fail(where + "expected trigger '" + name + "' " + wanted + ", found " + found);
+            return false;
+        }
+        return true;
+    }
+    // The 2D input manager's own click, so the command stays valid when picking comes.
+    const Util::Guid guid = Util::Guid::FromStringStatic(command.text.c_str());
+    const Ptr<Game::Entity> entity = EntityManager::HasInstance()
+                                         ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, guid), false)
+                                         : Ptr<Game::Entity>();
+    if (!entity.IsValid() || !W2DInputManager::HasInstance()) {
+        Fail(where + "no entity " + command.text + " to click");
+        return false;
+    }
+    W2DInputManager::Instance()->SetPressedEntity(entity);
+    W2DInputManager::Instance()->SendClick();
+    W2DInputManager::Instance()->SetPressedEntity(nullptr);
+    return true;
 }
 
 void PlaythroughRunner::Fail(const std::string& message) {

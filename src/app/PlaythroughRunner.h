@@ -47,13 +47,18 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole };
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity };
         Kind kind;
         int line;
         int frames;
         std::string text;
     };
     class ConsoleRecorder;
+
+    // "expect trigger NAME STATE", "start trigger NAME", "click entity GUID".
+    static bool ParseTriggerCommand(const std::string& command, const std::string& rest, Command& parsed);
+    // False, after Fail, when the expectation does not hold.
+    bool RunTriggerCommand(const Command& command);
 
     // Reports the failure, sets exit code 1 and ends the run.
     void Fail(const std::string& message);

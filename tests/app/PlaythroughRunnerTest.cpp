@@ -27,6 +27,10 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"expect console\n", "s.play:1:"},
         {"expect window hall\n", "s.play:1:"},
         {"jump 3\n", "s.play:1:"},
+        {"expect trigger hall_start done\n", "s.play:1:"},
+        {"expect trigger hall_start\n", "s.play:1:"},
+        {"start trigger\n", "s.play:1:"},
+        {"click entity key\n", "s.play:1:"},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.text);
@@ -95,6 +99,10 @@ TEST(PlaythroughRunnerTest, FailuresEndTheRunWithCodeOne) {
     const RunResult missing = RunScript("wait 1\nexpect console no such line\n");
     EXPECT_EQ(missing.exitCode, App::PlaythroughRunner::kExitFailed);
     EXPECT_EQ(missing.frames, 2);
+    const RunResult noTrigger = RunScript("expect trigger nobody completed\n");
+    EXPECT_EQ(noTrigger.exitCode, App::PlaythroughRunner::kExitFailed);
+    const RunResult noEntity = RunScript("click entity 00000000-0000-0000-0000-000000000001\n");
+    EXPECT_EQ(noEntity.exitCode, App::PlaythroughRunner::kExitFailed);
     const RunResult endless = RunScript("wait 30000\n");
     EXPECT_EQ(endless.exitCode, App::PlaythroughRunner::kExitFailed);
     EXPECT_EQ(endless.frames, App::PlaythroughRunner::kMaxFrames + 1);
