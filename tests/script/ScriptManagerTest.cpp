@@ -13,6 +13,7 @@
 #include "script/Or.h"
 #include "script/ScriptTemplateManager.h"
 #include "script/ScriptTestClasses.h"
+#include "support/NumberedGuids.h"
 #include "support/ReportRecorder.h"
 
 #include <cstdio>
@@ -23,24 +24,13 @@ namespace {
 
 // Guid number n of the fixtures; blocks are numbered from 100 on.
 std::string GuidText(int n) {
-    char text[40];
-    std::snprintf(text, sizeof(text), "00000000-0000-0000-0000-%012d", n);
-    return text;
+    return TestSupport::NumberedGuidText(n);
 }
 Util::Guid G(int n) {
-    return Util::Guid::FromStringStatic(GuidText(n).c_str());
+    return TestSupport::NumberedGuid(n);
 }
 std::string GuidSql(int n) {
-    const Util::Guid guid = G(n);
-    const unsigned char* bytes = nullptr;
-    const int size = guid.AsBinary(bytes);
-    std::string sql = "X'";
-    for (int i = 0; i < size; i++) {
-        char hex[3];
-        std::snprintf(hex, sizeof(hex), "%02X", bytes[i]);
-        sql += hex;
-    }
-    return sql + "'";
+    return TestSupport::NumberedGuidSql(n);
 }
 // "1;2" for guids 1 and 2.
 std::string Refs(std::initializer_list<int> numbers) {

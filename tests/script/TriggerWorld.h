@@ -6,6 +6,7 @@
 #include "script/ScriptFeatureUnit.h"
 #include "script/ScriptTestClasses.h"
 #include "script/TriggersManager.h"
+#include "support/NumberedGuids.h"
 
 #include <cstdio>
 #include <string>
@@ -13,29 +14,12 @@
 
 namespace TriggerTest {
 
-// Guid number n of the fixtures.
-inline std::string TriggerGuidText(int n) {
-    char text[40];
-    std::snprintf(text, sizeof(text), "00000000-0000-0000-0000-%012d", n);
-    return text;
-}
 inline Util::Guid TriggerGuid(int n) {
-    return Util::Guid::FromStringStatic(TriggerGuidText(n).c_str());
+    return TestSupport::NumberedGuid(n);
 }
+// 0 stands for a nil guid (NULL).
 inline std::string TriggerGuidSql(int n) {
-    if (n == 0) {
-        return "NULL";
-    }
-    const Util::Guid guid = TriggerGuid(n);
-    const unsigned char* bytes = nullptr;
-    const int size = guid.AsBinary(bytes);
-    std::string sql = "X'";
-    for (int i = 0; i < size; i++) {
-        char hex[3];
-        std::snprintf(hex, sizeof(hex), "%02X", bytes[i]);
-        sql += hex;
-    }
-    return sql + "'";
+    return n == 0 ? std::string("NULL") : TestSupport::NumberedGuidSql(n);
 }
 
 // Script blocks of the test actions and conditions:
