@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/EffectDescription.h"
 #include "platform/gfx/sdl/GlEffect.h"
@@ -157,7 +158,24 @@ bool AttributeFormat(uint8_t type, GLint& size, GLenum& glType, GLboolean& norma
     }
 }
 
+// The live devices, main thread only.
+std::vector<GlDevice*>& GlDeviceLiveDevices() {
+    static std::vector<GlDevice*> devices;
+    return devices;
+}
+
 } // namespace
+
+bool GlDevice::DeferWindowDestroy(SDL_Window* window) {
+    for (GlDevice* device : GlDeviceLiveDevices()) {
+        if (device->_window == window) {
+            SDL_HideWindow(window);
+            device->_destroyWindow = true;
+            return true;
+        }
+    }
+    return false;
+}
 
 Result GlDevice::Create(SDL_Window* window, const PresentParameters& parameters, GlDevice** device, std::string& error) {
     *device = nullptr;
@@ -183,7 +201,9 @@ Result GlDevice::Create(SDL_Window* window, const PresentParameters& parameters,
 }
 
 GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters)
-    : _window(window), _context(context), _token(std::make_shared<GlContextToken>()), _parameters(parameters) {}
+    : _window(window), _context(context), _token(std::make_shared<GlContextToken>()), _parameters(parameters) {
+    GlDeviceLiveDevices().push_back(this);
+}
 
 GlDevice::~GlDevice() {
     _textures = {};
@@ -204,6 +224,11 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &_vertexArray);
     _token->alive = false;
     SDL_GL_DeleteContext(_context);
+    std::vector<GlDevice*>& live = GlDeviceLiveDevices();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (_destroyWindow) {
+        SDL_DestroyWindow(_window);
+    }
 }
 
 bool GlDevice::Initialise(std::string& error) {

@@ -29,6 +29,10 @@ public:
     // The context is made current on the window; false with a reason in error.
     static Result Create(SDL_Window* window, const PresentParameters& parameters, GlDevice** device, std::string& error);
     ~GlDevice() override;
+    // True when a live device draws into the window: the window is then only
+    // hidden, and destroyed with the device, whose context needs it to release
+    // its objects (a window closed by the player goes before the device).
+    static bool DeferWindowDestroy(SDL_Window* window);
 
     Result TestCooperativeLevel() override { return Results::Ok; }
     Result Reset(PresentParameters& parameters) override;
@@ -86,6 +90,7 @@ private:
     GLuint SamplerFor(uint32_t stage);
 
     SDL_Window* _window;
+    bool _destroyWindow = false;
     SDL_GLContext _context;
     GlContextTokenPtr _token;
     PresentParameters _parameters;

@@ -1,5 +1,7 @@
 #include "platform/gfx/sdl/SdlWindowSystem.h"
 
+#include "platform/gfx/sdl/GlDevice.h"
+
 #include <vector>
 
 namespace Platform::Gfx {
@@ -148,7 +150,10 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
 
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     if (window.platform) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(window.platform));
+        SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+        if (!GlDevice::DeferWindowDestroy(sdl)) {
+            SDL_DestroyWindow(sdl);
+        }
         window.platform = nullptr;
     }
 }
