@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     App::PlaythroughRunner runner;
     Util::String error;
     // Runs are windowed unless "-headless" is given.
-    if (!runner.Configure(args, true, error)) {
+    if (!runner.Configure(args, true, error) || !CorvaneGameApplication::CheckOptions(args, error)) {
         std::fprintf(stderr, "corvane: %s\n", error.AsCharPtr());
         Core::SysFunc::Exit(App::PlaythroughRunner::kExitBadInput);
     }

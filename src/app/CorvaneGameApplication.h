@@ -9,9 +9,14 @@ public:
     // Closes first when still open.
     ~CorvaneGameApplication() override;
 
+    // "-level NAME" (ours) starts a new game at that level instead of loading
+    // the player's world. The name later forms texture and archive paths, so
+    // only a plain file-name component is taken; false, with the reason, else.
+    static bool CheckOptions(const Util::CommandLineArgs& args, Util::String& error);
+
 protected:
-    // TODO: add the "GameState" handler (setup mode 4) and request it once the
-    // base game unit exists; until then the application runs without a state.
+    // Adds "GameState" (loading the player's world, or with -level a new game
+    // at that level) and enters it, so the world is set up before the first frame.
     void SetupStateHandlers() override;
     void SetupGameFeatures() override;
     void CleanupGameFeatures() override;

@@ -5,6 +5,7 @@
 #include "foundation/core/CoreServer.h"
 #include "foundation/core/Debug.h"
 #include "foundation/core/SysFunc.h"
+#include "game/BaseGameFeatureUnit.h"
 #include "game/GameServer.h"
 #include "game/GraphicsFeatureUnit.h"
 #include "game/W2DGameFeatureUnit.h"
@@ -210,6 +211,8 @@ void GameApplication::SetupGameFeatures() {
     AttachFeatureUnit(_graphicsFeatureUnit.Cast<FeatureUnit>());
     _w2dGraphicsFeatureUnit = W2DGraphicsFeatureUnit::Create();
     AttachFeatureUnit(_w2dGraphicsFeatureUnit.Cast<FeatureUnit>());
+    _baseGameFeatureUnit = BaseGameFeatureUnit::Create();
+    AttachFeatureUnit(_baseGameFeatureUnit.Cast<FeatureUnit>());
     _w2dInputFeatureUnit = W2DInputFeatureUnit::Create();
     AttachFeatureUnit(_w2dInputFeatureUnit.Cast<FeatureUnit>());
     _uiFeatureUnit = UIFeatureUnit::Create();
@@ -227,6 +230,7 @@ void GameApplication::CleanupGameFeatures() {
     // Fixed order: script, 2D input, 2D game, base game, 2D graphics, UI, graphics.
     RemoveFeatureUnit(_w2dInputFeatureUnit);
     RemoveFeatureUnit(_w2dGameFeatureUnit);
+    RemoveFeatureUnit(_baseGameFeatureUnit);
     RemoveFeatureUnit(_w2dGraphicsFeatureUnit);
     RemoveFeatureUnit(_uiFeatureUnit);
     RemoveFeatureUnit(_graphicsFeatureUnit);

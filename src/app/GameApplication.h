@@ -22,6 +22,7 @@ class GameServer;
 }
 class FeatureUnit;
 class GraphicsFeatureUnit;
+class BaseGameFeatureUnit;
 class UIFeatureUnit;
 class W2DGameFeatureUnit;
 class W2DGraphicsFeatureUnit;
@@ -129,6 +130,7 @@ private:
     // The units that exist so far, in attach order; the others join at their place.
     Ptr<GraphicsFeatureUnit> _graphicsFeatureUnit;
     Ptr<W2DGraphicsFeatureUnit> _w2dGraphicsFeatureUnit;
+    Ptr<BaseGameFeatureUnit> _baseGameFeatureUnit;
     Ptr<W2DInputFeatureUnit> _w2dInputFeatureUnit;
     Ptr<UIFeatureUnit> _uiFeatureUnit;
     Ptr<W2DGameFeatureUnit> _w2dGameFeatureUnit;

@@ -3,10 +3,14 @@
 #include "app/GameApplication.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
+#include "attr/AttributeDefinition.h"
 #include "foundation/core/Debug.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/W2DInputManager.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "game/GlobalAttrsManager.h"
+#include "game/InterfaceSeams.h"
 #include "platform/Clock.h"
 #include "script/Trigger.h"
 #include "script/TriggersManager.h"
@@ -134,14 +138,14 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) {
             rest.pop_back();
         }
-        Command parsed{Command::Kind::Wait, lineNumber, 0, std::string()};
+        Command parsed{Command::Kind::Wait, lineNumber, 0, std::string(), std::string()};
         if (command == "wait" && PlaythroughRunnerParseCount(rest, parsed.frames)) {
             parsed.kind = Command::Kind::Wait;
         } else if (command == "expect" && rest.rfind("console ", 0) == 0 && rest.size() > 8) {
             parsed.kind = Command::Kind::ExpectConsole;
             parsed.text = rest.substr(8);
         } else if (ParseTriggerCommand(command, rest, parsed)) {
-        } else {
+        } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
             return false;
         }
@@ -195,7 +199,16 @@ void PlaythroughRunner::OnFrame() {
         return;
     }
     while (_next < _commands.size()) {
-        const Command& command = _commands[_next++];
+        const Command& command = _commands[_next];
+        if (command.kind == Command::Kind::UntilLevel || command.kind == Command::Kind::SwitchLevel ||
+            command.kind == Command::Kind::ExpectGlobal) {
+            if (!RunWorldCommand(command)) {
+                return;
+            }
+            _next++;
+            continue;
+        }
+        _next++;
         if (command.kind == Command::Kind::Wait) {
             _resumeFrame = _frame + command.frames;
             if (command.frames > 0) {
@@ -245,6 +258,37 @@ bool PlaythroughRunner::ParseTriggerCommand(const std::string& command, const st
     return false;
 }
 
+bool PlaythroughRunner::ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed) {
+    std::istringstream words(rest);
+    std::string first;
+    std::string second;
+    std::string third;
+    std::string extra;
+    words >> first >> second >> third >> extra;
+    if (!extra.empty() || first.empty()) {
+        return false;
+    }
+    if (command == "until" && first == "level" && !second.empty()) {
+        parsed.kind = Command::Kind::UntilLevel;
+        parsed.text = second;
+        parsed.frames = kDefaultUntilFrames;
+        return third.empty() || (PlaythroughRunnerParseCount(third, parsed.frames) && parsed.frames > 0);
+    }
+    if (command == "switch" && first == "level" && !second.empty() && third.empty()) {
+        parsed.kind = Command::Kind::SwitchLevel;
+        parsed.text = second;
+        return true;
+    }
+    // A global's value may be empty only by leaving it out.
+    if (command == "expect" && first == "global" && !second.empty()) {
+        parsed.kind = Command::Kind::ExpectGlobal;
+        parsed.text = second;
+        parsed.value = third;
+        return Attr::AttributeDefinition::FindByName(second.c_str()) != nullptr;
+    }
+    return false;
+}
+
 bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
     const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
     TriggersManager* triggers = TriggersManager::Instance();
@@ -284,6 +328,53 @@ bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
     W2DInputManager::Instance()->SendClick();
     W2DInputManager::Instance()->SetPressedEntity(nullptr);
     return true;
+}
+
+bool PlaythroughRunner::RunWorldCommand(const Command& command) {
+    BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    if (unit == nullptr) {
+        Fail(where + "there is no game world");
+        return false;
+    }
+    if (command.kind == Command::Kind::SwitchLevel) {
+        unit->SetNextLevel(command.text.c_str());
+        return true;
+    }
+    if (command.kind == Command::Kind::UntilLevel) {
+        const Game::InterfaceSeams& seams = Game::Interface();
+        const bool loadScreenUp = seams.isLoadScreenActive && seams.isLoadScreenActive();
+        const Util::String current = unit->GetCurrentLevel();
+        if (current == command.text.c_str() && unit->GetNextLevel().IsEmpty() && !loadScreenUp) {
+            _untilStart = -1;
+            return true;
+        }
+        if (_untilStart < 0) {
+            _untilStart = _frame;
+        }
+        if (_frame - _untilStart >= command.frames) {
+            _untilStart = -1;
+            Fail(where + "level '" + command.text + "' not reached in " + std::to_string(command.frames) +
+                 " frames; the level is '" + current.AsCharPtr() + "'" + (loadScreenUp ? " behind a load screen" : ""));
+        }
+        return false;
+    }
+    const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(command.text.c_str());
+    GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
+    const Attr::AttrId attrId(*definition);
+    std::string found = "nothing";
+    if (globals != nullptr && globals->attributes.HasAttr(attrId)) {
+        found = globals->attributes.GetAttr(attrId).ValueAsString().AsCharPtr();
+        if (found == command.value) {
+            return true;
+        }
+        found = "'" + found + "'";
+    } else if (command.value.empty()) {
+        // Readers take an absent global as empty.
+        return true;
+    }
+    Fail(where + "expected global " + command.text + " '" + command.value + "', found " + found);
+    return false;
 }
 
 void PlaythroughRunner::Fail(const std::string& message) {

@@ -47,12 +47,15 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity };
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal };
         Kind kind;
         int line;
         int frames;
         std::string text;
+        // The expected value of `expect global`.
+        std::string value;
     };
+    static constexpr int kDefaultUntilFrames = 600;
     class ConsoleRecorder;
 
     // "expect trigger NAME STATE", "start trigger NAME", "click entity GUID".
@@ -60,6 +63,11 @@ private:
     // False, after Fail, when the expectation does not hold.
     bool RunTriggerCommand(const Command& command);
 
+    // Parses the commands of the game world; false for a line they do not read.
+    static bool ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed);
+    // True when the command is done; false when it waits for a later frame
+    // (or failed, which finishes the run).
+    bool RunWorldCommand(const Command& command);
     // Reports the failure, sets exit code 1 and ends the run.
     void Fail(const std::string& message);
     void Finish();
@@ -71,6 +79,8 @@ private:
     std::vector<Command> _commands;
     size_t _next = 0;
     int _resumeFrame = 0;
+    // The frame at which the current `until` began waiting, or -1.
+    int _untilStart = -1;
     int _frame = 0;
     bool _finished = false;
     GameApplication* _app = nullptr;

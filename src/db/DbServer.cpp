@@ -104,17 +104,27 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     }
     IO::IoServer* ioServer = IO::IoServer::Instance();
     ioServer->CreateDirectory(IO::URI(folder));
+    // The copy goes to a name of its own first: a kill during the copy leaves
+    // the old world (or none) in place, never a torn one that would be fatal
+    // at every later start.
     const IO::URI databaseUri(database);
-    if (ioServer->FileExists(databaseUri) && !ioServer->DeleteFile(databaseUri)) {
-        Core::Error("Can't start game! DB is locked!");
-    }
+    Util::String partial = database;
+    partial.Append(".tmp");
+    const IO::URI partialUri(partial);
+    ioServer->CopyFile(IO::URI(kShippedGameDatabase), partialUri);
     Util::String journal = database;
     journal.Append("-journal");
     const IO::URI journalUri(journal);
     if (ioServer->FileExists(journalUri)) {
         ioServer->DeleteFile(journalUri);
     }
-    ioServer->CopyFile(IO::URI(kShippedGameDatabase), databaseUri);
+    if (ioServer->FileExists(databaseUri)) {
+        ioServer->SetReadOnly(databaseUri, false);
+    }
+    if (!ioServer->RenameFile(partialUri, databaseUri)) {
+        ioServer->DeleteFile(partialUri);
+        Core::Error("Can't start game! DB is locked!");
+    }
     const bool ok = OpenGameDatabase(database);
     WriteVersion();
     return ok;

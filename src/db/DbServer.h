@@ -44,7 +44,8 @@ public:
     // Makes a fresh working copy of the shipped game database at database
     // (creating folder), opens it as the game database and stamps it. Both
     // locators must lie below the "user:" folder; anything else is refused
-    // with a warning and false. A copy that cannot be deleted is fatal.
+    // with a warning and false. The copy is made under "<database>.tmp" and
+    // renamed into place; a copy that cannot replace the old one is fatal.
     bool StartGame(const Util::String& folder, const Util::String& database);
     // True when the file exists and its "_Version_" table's first row holds
     // this build's stamp. Leaves the game database closed.

@@ -229,6 +229,10 @@ bool IoServer::DeleteFile(const URI& uri) const {
     return Win360FSWrapper::DeleteFile(uri.GetHostAndLocalPath());
 }
 
+bool IoServer::RenameFile(const URI& from, const URI& to) const {
+    return Win360FSWrapper::RenameFile(from.GetHostAndLocalPath(), to.GetHostAndLocalPath());
+}
+
 bool IoServer::DeleteDirectory(const URI& uri) const {
     return Win360FSWrapper::DeleteDirectory(uri.GetHostAndLocalPath());
 }

@@ -57,6 +57,10 @@ public:
     // created, leaving the levels made so far.
     bool CreateDirectory(const URI& uri) const;
     bool DeleteFile(const URI& uri) const;
+    // Moves a loose file onto the target in one step, replacing a file that
+    // is there: readers see the old file or the new one, never a part. Both
+    // must lie in the same file system.
+    bool RenameFile(const URI& from, const URI& to) const;
     // One empty directory.
     bool DeleteDirectory(const URI& uri) const;
     // Copies in 1 MiB blocks, out of a mounted archive when one holds the

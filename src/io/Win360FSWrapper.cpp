@@ -151,6 +151,10 @@ bool Win360FSWrapper::DeleteFile(const Util::String& path) {
     return Platform::FileSystem::DeleteFile(NativePath(path).Get());
 }
 
+bool Win360FSWrapper::RenameFile(const Util::String& from, const Util::String& to) {
+    return Platform::FileSystem::RenameFile(NativePath(from).Get(), NativePath(to).Get(), true);
+}
+
 bool Win360FSWrapper::CreateDirectory(const Util::String& path) {
     return Platform::FileSystem::CreateDirectory(NativePath(path).Get());
 }

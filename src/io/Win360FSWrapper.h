@@ -52,6 +52,8 @@ public:
     // A path that cannot be queried counts as read-only.
     static bool IsReadOnly(const Util::String& path);
     static bool DeleteFile(const Util::String& path);
+    // Replaces an existing target in one step.
+    static bool RenameFile(const Util::String& from, const Util::String& to);
     // One level; fails when the parent is missing.
     static bool CreateDirectory(const Util::String& path);
     // One empty directory.

@@ -53,6 +53,12 @@ bool XmlReader::Open() {
     _document = nullptr;
     const Util::String uri =
         _stream->GetURI().IsEmpty() ? Util::String() : ZipFileStream::AsRedactedString(_stream->GetURI());
+    if (_parseFailureIsWarning) {
+        Core::Warning("XmlReader::Open(): failed to open stream as XML '%s'\nTinyXML error: %s!\n", uri.AsCharPtr(),
+                      errorText.AsCharPtr());
+        StreamReader::Close();
+        return false;
+    }
     if (!uri.IsEmpty()) {
         Core::Error("XmlReader::Open(): failed to open stream as XML '%s'\nTinyXML error: %s!", uri.AsCharPtr(),
                     errorText.AsCharPtr());

@@ -32,6 +32,10 @@ public:
 
     bool Open() override;
     void Close() override;
+    // For files a player's program writes (a damaged one must not stop the
+    // game): a document that does not parse makes Open answer false with a
+    // warning naming the file instead of ending the process.
+    void SetParseFailureIsWarning(bool warn) { _parseFailureIsWarning = warn; }
 
     bool HasNode(const Util::String& path) const;
     void SetToNode(const Util::String& path);
@@ -90,6 +94,7 @@ private:
 
     XmlDocument* _document = nullptr;
     TiXmlElement* _currentNode = nullptr;
+    bool _parseFailureIsWarning = false;
 };
 
 } // namespace IO

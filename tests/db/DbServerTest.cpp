@@ -73,6 +73,21 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     EXPECT_EQ(copy.Rows("SELECT count(*) FROM _Version_"), std::vector<std::string>({"1"}));
 }
 
+TEST_F(DbServerTest, StartGameCopiesUnderATemporaryNameAndRenames) {
+    const std::string shippedBefore = TestSupport::ReadFile(Path("export/db/game.db4"));
+    // What a kill during an earlier copy leaves: a torn partial copy beside an
+    // intact world.
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    _server->CloseGameDatabase();
+    ASSERT_TRUE(TestSupport::WriteFile(CopyPath() + ".tmp", "torn"));
+
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    EXPECT_FALSE(Exists(CopyPath() + ".tmp"));
+    EXPECT_TRUE(_server->GetGameDatabase()->HasTable("Stuff"));
+    _server->CloseGameDatabase();
+    EXPECT_EQ(TestSupport::ReadFile(Path("export/db/game.db4")), shippedBefore);
+}
+
 TEST_F(DbServerTest, StartGameRefusesTargetsOutsideTheUserFolder) {
     const std::string outside = Path("outside");
     struct Case {

@@ -1,0 +1,222 @@
+#include "game/BaseGameFeatureUnit.h"
+
+#include "db/DbServer.h"
+#include "foundation/core/Debug.h"
+#include "game/CategoryManager.h"
+#include "game/EntityLoader.h"
+#include "game/EntityManager.h"
+#include "game/FactoryManager.h"
+#include "game/GameAttributes.h"
+#include "game/GameServer.h"
+#include "game/GameTimeSource.h"
+#include "game/GlobalAttrsManager.h"
+#include "game/InterfaceSeams.h"
+#include "game/LoaderServer.h"
+#include "game/Win32TimeManager.h"
+#include "io/IoServer.h"
+#include "io/URI.h"
+
+CORVANE_IMPLEMENT_CLASS(BaseGameFeatureUnit, "GAGF", FeatureUnit);
+
+namespace {
+
+bool BaseGameFeatureUnitIsMenuOrCredits(const Util::String& level) {
+    return level == BaseGameFeatureUnit::kMenuLevel || level == BaseGameFeatureUnit::kCreditsLevel;
+}
+
+} // namespace
+
+BaseGameFeatureUnit::BaseGameFeatureUnit() {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+BaseGameFeatureUnit::~BaseGameFeatureUnit() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+void BaseGameFeatureUnit::OnActivate() {
+    FeatureUnit::OnActivate();
+    Core::Printf("\nBaseGameFeatureUnit::OnActivate()\n");
+    _dbServer = Db::DbServer::Create();
+    _dbServer->OpenGameDatabase(Db::DbServer::kShippedGameDatabase);
+    _dbServer->OpenStaticDatabase("export:db/static.db4");
+
+    _loaderServer = LoaderServer::Create();
+    _loaderServer->Open();
+    _loaderServer->AttachLoader(Ptr<EntityLoaderBase>(EntityLoader::Create()));
+
+    _timeManager = Win32TimeManager::Create();
+    if (!_factoryManager.IsValid()) {
+        _factoryManager = FactoryManager::Create();
+    }
+    _entityManager = EntityManager::Create();
+    _globalAttrsManager = GlobalAttrsManager::Create();
+    _categoryManager = CategoryManager::Create();
+    AttachManager(_timeManager.Cast<Game::Manager>());
+    AttachManager(_factoryManager.Cast<Game::Manager>());
+    AttachManager(_entityManager.Cast<Game::Manager>());
+    AttachManager(_globalAttrsManager.Cast<Game::Manager>());
+    AttachManager(_categoryManager.Cast<Game::Manager>());
+    _timeManager->AttachTimeSource(Ptr<Win32TimeSource>(GameTimeSource::Create()));
+
+    // The managers have read what they need of the shipped file; a game
+    // works on the player's copy.
+    _dbServer->CloseGameDatabase();
+}
+
+void BaseGameFeatureUnit::OnDeactivate() {
+    RemoveManager(_factoryManager.Cast<Game::Manager>());
+    RemoveManager(_entityManager.Cast<Game::Manager>());
+    RemoveManager(_globalAttrsManager.Cast<Game::Manager>());
+    RemoveManager(_categoryManager.Cast<Game::Manager>());
+    _factoryManager = nullptr;
+    _entityManager = nullptr;
+    _globalAttrsManager = nullptr;
+    _categoryManager = nullptr;
+
+    _loaderServer->Close();
+    _loaderServer = nullptr;
+    _dbServer->CloseAll();
+    _dbServer = nullptr;
+
+    FeatureUnit::OnDeactivate();
+    _timeManager = nullptr;
+    _nextLevel = Util::String();
+    _switchStarted = false;
+    _framesWaited = 0;
+}
+
+void BaseGameFeatureUnit::OnEndFrame() {
+    FeatureUnit::OnEndFrame();
+    if (_nextLevel.IsEmpty()) {
+        return;
+    }
+    const Game::InterfaceSeams& seams = Game::Interface();
+    if (!_switchStarted) {
+        if (seams.showLoadScreen) {
+            seams.showLoadScreen("Load", _nextLevel);
+        }
+        _switchStarted = true;
+    }
+    const bool ready = !seams.isReadyForLevelSwitch || seams.isReadyForLevelSwitch();
+    if (_framesWaited > 2 && ready) {
+        CleanupWorld();
+        SetCurrentLevel(_nextLevel);
+        SetupWorldFromCurrentLevel();
+        const Util::String level = _nextLevel;
+        _nextLevel = Util::String();
+        if (seams.showLoadScreen) {
+            seams.showLoadScreen("Clean", level);
+        }
+        _framesWaited = 0;
+        _switchStarted = false;
+    } else {
+        _framesWaited++;
+    }
+}
+
+bool BaseGameFeatureUnit::NewGame() {
+    const Ptr<UserProfile>& profile = _loaderServer->GetUserProfile();
+    if (!_dbServer->StartGame(profile->GetProfilePath(), profile->GetDatabasePath())) {
+        return false;
+    }
+    _globalAttrsManager->LoadAttributes();
+    SetCurrentLevel(kMenuLevel);
+    SetupWorldFromCurrentLevel();
+    return true;
+}
+
+bool BaseGameFeatureUnit::ContinueGame() {
+    const Ptr<UserProfile> profile = _loaderServer->ChooseProfile();
+    _dbServer->ReopenGameDatabase(profile->GetDatabasePath());
+    _globalAttrsManager->LoadAttributes();
+    const Util::String current = GetCurrentLevel();
+    if (current != kMenuLevel) {
+        _globalAttrsManager->SetString(Attr::PreviousLevel, current);
+    }
+    SetCurrentLevel(kMenuLevel);
+    SetupWorldFromCurrentLevel();
+    return true;
+}
+
+bool BaseGameFeatureUnit::SaveGame(const Util::String&) {
+    Game::GameServer::Instance()->OnSave();
+    _globalAttrsManager->SaveAttributes();
+    _categoryManager->SaveInstances();
+    return true;
+}
+
+bool BaseGameFeatureUnit::LoadGame(const Util::String&) {
+    const Ptr<UserProfile>& profile = _loaderServer->GetUserProfile();
+    const Util::String database = profile->GetDatabasePath();
+    if (!_dbServer->CheckVersion(database) && _dbServer->FileExists(database)) {
+        IO::IoServer::Instance()->DeleteFile(IO::URI(database));
+    }
+    if (!_dbServer->FileExists(database)) {
+        NewGame();
+        return true;
+    }
+    CleanupWorld();
+    _dbServer->ReopenGameDatabase(database);
+    _globalAttrsManager->LoadAttributes();
+    const Util::String current = GetCurrentLevel();
+    if (!BaseGameFeatureUnitIsMenuOrCredits(current)) {
+        _globalAttrsManager->SetString(Attr::PreviousLevel, current);
+    }
+    SetCurrentLevel(kMenuLevel);
+    SetupWorldFromCurrentLevel();
+    return true;
+}
+
+bool BaseGameFeatureUnit::StartLevel(const Util::String& level) {
+    const Ptr<UserProfile>& profile = _loaderServer->GetUserProfile();
+    _dbServer->StartGame(profile->GetProfilePath(), profile->GetDatabasePath());
+    _globalAttrsManager->LoadAttributes();
+    SetCurrentLevel(level);
+    SetupWorldFromCurrentLevel();
+    return true;
+}
+
+void BaseGameFeatureUnit::SetupWorldFromCurrentLevel() {
+    const Util::String level = GetCurrentLevel();
+    Core::Printf("\nSwitch to level: %s\n", level.AsCharPtr());
+    Core::Printf("BaseGameFeatureUnit::SetupWorldFromCurrentLevel() 1\n");
+    _loaderServer->LoadLevel(level);
+    Core::Printf("\nLevel loaded!\n");
+    Game::GameServer::Instance()->OnLoad();
+}
+
+void BaseGameFeatureUnit::CleanupWorld() {
+    if (_dbServer->GetGameDatabase().IsValid()) {
+        Game::GameServer::Instance()->OnSave();
+        const Util::String current = GetCurrentLevel();
+        if (!BaseGameFeatureUnitIsMenuOrCredits(current)) {
+            _globalAttrsManager->SetString(Attr::PreviousLevel, current);
+            if (!_nextLevel.IsEmpty()) {
+                SetCurrentLevel(_nextLevel);
+            }
+        }
+        _globalAttrsManager->SaveAttributes();
+        _entityManager->OnSave();
+        _categoryManager->SaveInstances();
+    }
+    _entityManager->RemoveAllEntities();
+}
+
+void BaseGameFeatureUnit::SetCurrentLevel(const Util::String& level) {
+    _globalAttrsManager->SetString(Attr::CurrentLevel, level);
+}
+
+Util::String BaseGameFeatureUnit::GetCurrentLevel() const {
+    if (!_globalAttrsManager.IsValid() || !_globalAttrsManager->attributes.HasAttr(Attr::CurrentLevel)) {
+        return Util::String();
+    }
+    return _globalAttrsManager->attributes.GetAttr(Attr::CurrentLevel).GetString();
+}
+
+Util::String BaseGameFeatureUnit::GetPreviousLevel() const {
+    if (!_globalAttrsManager.IsValid() || !_globalAttrsManager->attributes.HasAttr(Attr::PreviousLevel)) {
+        return Util::String();
+    }
+    return _globalAttrsManager->attributes.GetAttr(Attr::PreviousLevel).GetString();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/util/String.h"
+#include "game/FeatureUnit.h"
+
+namespace Db {
+class DbServer;
+}
+class CategoryManager;
+class EntityManager;
+class FactoryManager;
+class GlobalAttrsManager;
+class LoaderServer;
+class Win32TimeManager;
+
+// Owns the game's world data: it opens the databases, creates the data
+// managers and the loader server, starts, continues and loads games on the
+// current player's world database ("world.db4" in the profile folder), and
+// switches levels at the end of a frame behind the loading screen. The
+// current and previous level are the globals "CurrentLevel" and
+// "PreviousLevel". The thread's singleton, on the main thread.
+//
+// The shipped game database is open only while the managers activate; a
+// game works on its own copy from then on.
+class BaseGameFeatureUnit : public FeatureUnit {
+    CORVANE_DECLARE_CLASS(BaseGameFeatureUnit);
+    CORVANE_DECLARE_SINGLETON(BaseGameFeatureUnit)
+
+public:
+    static constexpr const char* kMenuLevel = "menu_final";
+    static constexpr const char* kCreditsLevel = "credits";
+
+    BaseGameFeatureUnit();
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // The managers' end of frame, then the pending level switch: the load
+    // screen is asked for at the first end of frame, and the switch runs once
+    // more than two frames have passed and the loading view is ready.
+    void OnEndFrame() override;
+
+    // A fresh world for the current profile at "menu_final"; false when the
+    // world database could not be made (nothing else happens then).
+    virtual bool NewGame();
+    virtual bool ContinueGame();
+    // Nothing calls it: saving takes the level's triggers apart.
+    virtual bool SaveGame(const Util::String& name);
+    // The profile's saved world when its version matches, else a new game.
+    virtual bool LoadGame(const Util::String& name);
+    virtual bool StartLevel(const Util::String& level);
+    virtual void SetupWorldFromCurrentLevel();
+    // Saves the world when a game database is open; removes the entities always.
+    virtual void CleanupWorld();
+
+    void SetCurrentLevel(const Util::String& level);
+    // Empty when the globals do not hold it.
+    Util::String GetCurrentLevel() const;
+    Util::String GetPreviousLevel() const;
+    // A later call before the switch replaces the name.
+    void SetNextLevel(const Util::String& level) { _nextLevel = level; }
+    const Util::String& GetNextLevel() const { return _nextLevel; }
+
+protected:
+    ~BaseGameFeatureUnit() override;
+
+private:
+    Ptr<FactoryManager> _factoryManager;
+    Ptr<EntityManager> _entityManager;
+    Ptr<GlobalAttrsManager> _globalAttrsManager;
+    Ptr<CategoryManager> _categoryManager;
+    Ptr<Win32TimeManager> _timeManager;
+    Ptr<LoaderServer> _loaderServer;
+    Ptr<Db::DbServer> _dbServer;
+    Util::String _nextLevel;
+    bool _switchStarted = false;
+    int _framesWaited = 0;
+};
+
+CORVANE_REGISTER_CLASS(BaseGameFeatureUnit);

@@ -1,0 +1,283 @@
+#include "game/UserProfile.h"
+
+#include "foundation/core/CoreServer.h"
+#include "foundation/core/Debug.h"
+#include "io/GameContentServer.h"
+#include "io/IoServer.h"
+#include "io/PathComponent.h"
+#include "io/URI.h"
+#include "io/XmlReader.h"
+#include "io/XmlWriter.h"
+
+#include <algorithm>
+
+CORVANE_IMPLEMENT_CLASS(UserProfile, "LOUP", Core::RefCounted);
+
+namespace {
+
+// The six storable types by their file names; "color" is read as float4.
+bool UserProfileTypeFromName(const Util::String& name, Util::Variant::Type& type) {
+    struct Entry {
+        const char* name;
+        Util::Variant::Type type;
+    };
+    static const Entry kTypes[] = {
+        {"int", Util::Variant::Type::Int},           {"float", Util::Variant::Type::Float},
+        {"bool", Util::Variant::Type::Bool},         {"float4", Util::Variant::Type::Float4},
+        {"color", Util::Variant::Type::Float4},      {"string", Util::Variant::Type::String},
+        {"matrix44", Util::Variant::Type::Matrix44},
+    };
+    for (const Entry& entry : kTypes) {
+        if (name == entry.name) {
+            type = entry.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The words Util::String::AsBool takes, without its fatal end for others.
+bool UserProfileIsBoolWord(const Util::String& text) {
+    Util::String lower = text;
+    lower.ToLower();
+    for (const char* word : {"no", "yes", "off", "on", "false", "true"}) {
+        if (lower == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+UserProfile::UserProfile() : _name("profile") {}
+
+UserProfile::~UserProfile() = default;
+
+Util::String UserProfile::GetProfilesRoot() {
+    // The title, not the name: -appname does not move the players' folders.
+    const Util::String company =
+        Core::CoreServer::HasInstance() ? Core::CoreServer::Instance()->GetCompanyName() : Util::String("Quellant");
+    const Util::String title = IO::GameContentServer::HasInstance() ? IO::GameContentServer::Instance()->GetAppTitle()
+                                                                     : Util::String("Corvane");
+    Util::String root;
+    root.Format("user:%s/%s", company.AsCharPtr(), title.AsCharPtr());
+    return root;
+}
+
+Util::Array<Util::String> UserProfile::ListProfiles() {
+    Util::Array<Util::String> names;
+    const Util::Array<Util::String> folders =
+        IO::IoServer::Instance()->ListDirectories(IO::URI(GetProfilesRoot()), "*");
+    for (const Util::String& folder : folders) {
+        if (!IO::PathComponent::IsSafe(folder)) {
+            Core::Warning("UserProfile::ListProfiles(): skipping the folder '%s': not a profile name\n",
+                          folder.AsCharPtr());
+            continue;
+        }
+        names.Append(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool UserProfile::HasSafeName() const {
+    return IO::PathComponent::IsSafe(_name);
+}
+
+Util::String UserProfile::GetProfilePath() const {
+    if (!HasSafeName()) {
+        return Util::String();
+    }
+    Util::String path;
+    path.Format("%s/%s", GetProfilesRoot().AsCharPtr(), _name.AsCharPtr());
+    return path;
+}
+
+Util::String UserProfile::GetProfileFilePath() const {
+    if (!HasSafeName()) {
+        return Util::String();
+    }
+    Util::String path;
+    path.Format("%s/%s.xml", GetProfilePath().AsCharPtr(), _name.AsCharPtr());
+    return path;
+}
+
+Util::String UserProfile::GetDatabasePath() const {
+    if (!HasSafeName()) {
+        return Util::String();
+    }
+    Util::String path = GetProfilePath();
+    path.Append("/world.db4");
+    return path;
+}
+
+Util::String UserProfile::GetSavePath() const {
+    if (!HasSafeName()) {
+        return Util::String();
+    }
+    Util::String path;
+    path.Format("%s/save", GetProfilePath().AsCharPtr());
+    return path;
+}
+
+Util::String UserProfile::GetSaveFilePath(const Util::String& fileName) const {
+    if (!HasSafeName() || !IO::PathComponent::IsSafe(fileName)) {
+        return Util::String();
+    }
+    Util::String path;
+    path.Format("%s/%s", GetSavePath().AsCharPtr(), fileName.AsCharPtr());
+    return path;
+}
+
+bool UserProfile::IsDefault() const {
+    const int index = _attributes.FindIndex("default");
+    if (index < 0) {
+        return false;
+    }
+    const Util::Variant& value = _attributes.ValueAtIndex(index);
+    return value.GetType() == Util::Variant::Type::Bool && value.GetBool();
+}
+
+void UserProfile::Set(const Util::String& key, const Util::Variant& value) {
+    const int index = _attributes.FindIndex(key);
+    if (index >= 0) {
+        _attributes.ValueAtIndex(index) = value;
+    } else {
+        _attributes.Add(key, value);
+    }
+}
+
+bool UserProfile::Load(const Util::String& path) {
+    if (path.IsEmpty() && !HasSafeName()) {
+        Core::Warning("UserProfile::Load(): '%s' is not a profile name; nothing read\n", _name.AsCharPtr());
+        return false;
+    }
+    const Util::String file = path.IsEmpty() ? GetProfileFilePath() : path;
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    const IO::URI uri(file);
+    if (!ioServer->FileExists(uri)) {
+        return false;
+    }
+    Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
+    reader->SetStream(ioServer->CreateStream(uri));
+    reader->SetParseFailureIsWarning(true);
+    if (!reader->Open()) {
+        Core::Warning("Could not open %s!\n", file.AsCharPtr());
+        return false;
+    }
+    if (reader->GetCurrentNodeName() != "Profile") {
+        Core::Warning("UserProfile::Load(): '%s' has no root element Profile; passed over\n", file.AsCharPtr());
+        reader->Close();
+        return false;
+    }
+
+    // Parsed aside: a file that fails half way changes nothing.
+    Util::Dictionary<Util::String, Util::Variant> parsed = _attributes;
+    bool ok = true;
+    if (reader->SetToFirstChild()) {
+        do {
+            const int line = reader->GetCurrentNodeLineNumber();
+            const Util::String element = reader->GetCurrentNodeName();
+            const char* problem = nullptr;
+            Util::Variant::Type type = Util::Variant::Type::Void;
+            if (!reader->HasAttr("type") || !reader->HasAttr("title")) {
+                problem = "no 'type' or 'title'";
+            } else if (reader->GetString("type") == "void") {
+                problem = "Variant Type Void!";
+            } else if (!UserProfileTypeFromName(reader->GetString("type"), type)) {
+                problem = "Variant Type not supported by userprofile!";
+            } else if (!reader->HasAttr("value")) {
+                problem = "no 'value'";
+            } else if (type == Util::Variant::Type::Bool && !UserProfileIsBoolWord(reader->GetString("value"))) {
+                problem = "a bool value that is no bool word";
+            }
+            if (problem != nullptr) {
+                Core::Warning("UserProfile::Load(): '%s', element %s at line %d: %s; the profile is passed over\n",
+                              file.AsCharPtr(), element.AsCharPtr(), line, problem);
+                ok = false;
+                break;
+            }
+            Util::Variant value;
+            switch (type) {
+            case Util::Variant::Type::Int: value = Util::Variant(reader->GetInt("value")); break;
+            case Util::Variant::Type::Float: value = Util::Variant(reader->GetFloat("value")); break;
+            case Util::Variant::Type::Bool: value = Util::Variant(reader->GetBool("value")); break;
+            case Util::Variant::Type::Float4: value = Util::Variant(reader->GetFloat4("value")); break;
+            case Util::Variant::Type::Matrix44: value = Util::Variant(reader->GetMatrix44("value")); break;
+            default: value = Util::Variant(reader->GetString("value")); break;
+            }
+            const Util::String key = reader->GetString("title");
+            const int index = parsed.FindIndex(key);
+            if (index >= 0) {
+                parsed.ValueAtIndex(index) = value;
+            } else {
+                parsed.Add(key, value);
+            }
+        } while (reader->SetToNextChild());
+    }
+    reader->Close();
+    if (!ok) {
+        return false;
+    }
+    _attributes = parsed;
+    _loaded = true;
+    return true;
+}
+
+bool UserProfile::Save() {
+    if (!HasSafeName()) {
+        Core::Warning("UserProfile::Save(): '%s' is not a profile name; nothing written\n", _name.AsCharPtr());
+        return false;
+    }
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    ioServer->CreateDirectory(IO::URI(GetProfilePath()));
+    const IO::URI fileUri(GetProfileFilePath());
+    Util::String partial = GetProfileFilePath();
+    partial.Append(".tmp");
+    const IO::URI partialUri(partial);
+
+    Ptr<IO::XmlWriter> writer = IO::XmlWriter::Create();
+    writer->SetStream(ioServer->CreateStream(partialUri));
+    if (!writer->Open()) {
+        return false;
+    }
+    writer->BeginNode("Profile");
+    for (int i = 0; i < _attributes.Size(); i++) {
+        const Util::Variant& value = _attributes.ValueAtIndex(i);
+        writer->BeginNode("attrName");
+        writer->SetString("title", _attributes.KeyAtIndex(i));
+        switch (value.GetType()) {
+        case Util::Variant::Type::Void: Core::Error("Variant Type Void!");
+        case Util::Variant::Type::Int:
+        case Util::Variant::Type::Float:
+        case Util::Variant::Type::Bool:
+        case Util::Variant::Type::Float4:
+        case Util::Variant::Type::String:
+        case Util::Variant::Type::Matrix44: break;
+        default: Core::Error("Variant Type not supported by userprofile!");
+        }
+        writer->SetString("type", Util::Variant::TypeToString(value.GetType()));
+        switch (value.GetType()) {
+        case Util::Variant::Type::Bool: writer->SetBool("value", value.GetBool()); break;
+        case Util::Variant::Type::Int: writer->SetInt("value", value.GetInt()); break;
+        case Util::Variant::Type::Float: writer->SetFloat("value", value.GetFloat()); break;
+        case Util::Variant::Type::Float4: writer->SetFloat4("value", value.GetFloat4()); break;
+        case Util::Variant::Type::Matrix44: writer->SetMatrix44("value", value.GetMatrix44()); break;
+        default: writer->SetString("value", value.GetString()); break;
+        }
+        writer->EndNode();
+    }
+    writer->EndNode();
+    writer->Close();
+    if (!writer->Saved()) {
+        ioServer->DeleteFile(partialUri);
+        return false;
+    }
+    if (!ioServer->RenameFile(partialUri, fileUri)) {
+        Core::Warning("UserProfile::Save(): could not replace '%s'\n", fileUri.AsString().AsCharPtr());
+        ioServer->DeleteFile(partialUri);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/String.h"
+#include "foundation/util/Variant.h"
+
+// One player's profile: a folder below "user:<company>/<title>" named after
+// the profile, holding the profile file "<name>.xml" (typed key/value pairs)
+// and "world.db4", the player's saved world.
+//
+// The name comes from folder names and the player's input, so paths are
+// built only for names that pass IO::PathComponent::IsSafe: an unsafe name
+// gets empty paths, and Load and Save refuse it with a warning. A profile
+// file that does not read (bad XML, a child without "type" or "title", a
+// type other than the six, a bad bool word) is a warning: Load leaves the
+// profile as it was and answers false.
+class UserProfile : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(UserProfile);
+
+public:
+    UserProfile();
+
+    static Util::String GetProfilesRoot();
+    // The folder names below the profiles root, sorted; names that could not
+    // be a profile name are skipped with a warning.
+    static Util::Array<Util::String> ListProfiles();
+
+    // Empty for an unsafe name.
+    Util::String GetProfilePath() const;
+    Util::String GetProfileFilePath() const;
+    Util::String GetDatabasePath() const;
+    Util::String GetSavePath() const;
+    Util::String GetSaveFilePath(const Util::String& fileName) const;
+
+    void SetName(const Util::String& name) { _name = name; }
+    const Util::String& GetName() const { return _name; }
+    bool HasSafeName() const;
+
+    bool HasAttr(const Util::String& key) const { return _attributes.Contains(key); }
+    void SetString(const Util::String& key, const Util::String& value) { Set(key, Util::Variant(value)); }
+    void SetInt(const Util::String& key, int value) { Set(key, Util::Variant(value)); }
+    void SetFloat(const Util::String& key, float value) { Set(key, Util::Variant(value)); }
+    void SetBool(const Util::String& key, bool value) { Set(key, Util::Variant(value)); }
+    // Callers test HasAttr first.
+    const Util::String& GetString(const Util::String& key) const { return _attributes[key].GetString(); }
+    int GetInt(const Util::String& key) const { return _attributes[key].GetInt(); }
+    float GetFloat(const Util::String& key) const { return _attributes[key].GetFloat(); }
+    bool GetBool(const Util::String& key) const { return _attributes[key].GetBool(); }
+    const Util::Dictionary<Util::String, Util::Variant>& GetAttributes() const { return _attributes; }
+    // "default" is present and true.
+    bool IsDefault() const;
+
+    // Reads the file at the path (empty: the profile file). False when the
+    // file is missing or does not read; the values then stay as they were.
+    // A key given twice keeps its last value.
+    virtual bool Load(const Util::String& path);
+    // Writes "<name>.xml.tmp" beside the profile file and renames it into
+    // place, so a kill at any point leaves the old file or the new one.
+    // False, with nothing replaced, when the file cannot be written.
+    virtual bool Save();
+    bool IsLoaded() const { return _loaded; }
+
+protected:
+    ~UserProfile() override;
+
+private:
+    void Set(const Util::String& key, const Util::Variant& value);
+
+    bool _loaded = false;
+    Util::String _name;
+    Util::Dictionary<Util::String, Util::Variant> _attributes;
+};
+
+CORVANE_REGISTER_CLASS(UserProfile);

@@ -1,0 +1,50 @@
+#include "views/MessageManagerBase.h"
+
+CORVANE_IMPLEMENT_CLASS(MessageManagerBase, "MGMB", Game::Manager);
+
+MessageManagerBase::MessageManagerBase() {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+MessageManagerBase::~MessageManagerBase() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+int32_t MessageManagerBase::ShowMessage(const Util::Guid& textId, float x, float y, const Util::String& tail,
+                                        const Util::String& category) {
+    if (_currentTextId.IsValid() && textId == _currentTextId) {
+        return -1;
+    }
+    const Util::String type = textWindowType ? textWindowType(textId) : Util::String("NotSet");
+    if (type == "NotSet" || _windowTypes.FindIndex(type) < 0) {
+        return -1;
+    }
+    _x = x;
+    _y = y;
+    _tail = tail;
+    _category = category;
+    _currentType = type;
+    _currentTextId = textId;
+    _messageCounter++;
+    _currentNumber = _messageCounter;
+    return _currentNumber;
+}
+
+bool MessageManagerBase::CanShowMessage(int32_t number) const {
+    return _currentNumber == -1 || _currentNumber > number;
+}
+
+void MessageManagerBase::CloseCurrentWindow() {
+    if (!_currentTextId.IsValid()) {
+        return;
+    }
+    _currentTextId = Util::Guid();
+    _currentType = Util::String();
+    _currentNumber++;
+}
+
+void MessageManagerBase::AddWindowType(const Util::String& type) {
+    if (_windowTypes.FindIndex(type) < 0) {
+        _windowTypes.Append(type);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/core/Singleton.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Guid.h"
+#include "foundation/util/String.h"
+#include "game/Manager.h"
+
+#include <cstdint>
+#include <functional>
+
+// Shows the game's text messages in message windows, one window per window
+// type, and numbers every message it opens: a caller that waits for its
+// message keeps the number and asks CanShowMessage with it.
+// TODO: the windows from "windows.xml", the mouse, the character mask and
+// the saved messages come with the message manager's own issue; until then a
+// window type is known once AddWindowType names it, and the text's window
+// type comes from the textWindowType hook (none: "NotSet", never shown).
+class MessageManagerBase : public Game::Manager {
+    CORVANE_DECLARE_CLASS(MessageManagerBase);
+    CORVANE_DECLARE_SINGLETON(MessageManagerBase)
+
+public:
+    MessageManagerBase();
+
+    // The text's window type, as the texts manager gives it.
+    std::function<Util::String(const Util::Guid& textId)> textWindowType;
+
+    // The message's number, or -1 (nothing shown) when the text is the one
+    // shown already or its window type has no window.
+    virtual int32_t ShowMessage(const Util::Guid& textId, float x, float y, const Util::String& tail,
+                                const Util::String& category);
+    // True when no message was opened yet or a message after the number was.
+    virtual bool CanShowMessage(int32_t number) const;
+    // Closes the shown message's window; nothing when none is shown.
+    void CloseCurrentWindow();
+
+    void AddWindowType(const Util::String& type);
+    // The text id of the shown message; the null Guid when none is shown.
+    const Util::Guid& GetCurrentTextId() const { return _currentTextId; }
+    const Util::String& GetCurrentType() const { return _currentType; }
+
+protected:
+    ~MessageManagerBase() override;
+
+private:
+    int32_t _currentNumber = -1;
+    Util::String _currentType;
+    Util::Guid _currentTextId;
+    Util::String _category;
+    float _x = -1.0f;
+    float _y = -1.0f;
+    Util::String _tail;
+    int32_t _messageCounter = -1;
+    Util::Array<Util::String> _windowTypes;
+};
+
+CORVANE_REGISTER_CLASS(MessageManagerBase);
