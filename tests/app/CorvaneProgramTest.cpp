@@ -2,7 +2,9 @@
 // single-instance lock and the exit codes.
 #include <gtest/gtest.h>
 
+#include "app/AppDataScope.h"
 #include "platform/NamedLock.h"
+#include "support/FileContents.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,8 @@ protected:
         std::remove((_runtime + "/Corvane_Brisklow.lock").c_str());
         std::remove(_runtime.c_str());
     }
+
+    AppTest::AppDataScope _data;
 
 private:
     std::string _runtime;
@@ -88,6 +92,10 @@ TEST_F(CorvaneProgramTest, ExitCodes) {
         {"-headless -playthrough '" + failing + "'", 1, "failing.play:2: expected console 'never printed'"},
         {"-headless -playthrough '" + bad + "'", 2, "bad.play:2:"},
         {"-headless -frames none", 2, "-frames"},
+        {"-headless -level ../hall", 2, "-level"},
+        {"-headless -level a:b", 2, "-level"},
+        {"-headless -level", 2, "-level"},
+        {"-headless -frames 3 -level nowhere", 3, "level 'nowhere' not found in world database!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -95,6 +103,38 @@ TEST_F(CorvaneProgramTest, ExitCodes) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+}
+
+TEST_F(CorvaneProgramTest, FirstRunStartsANewGameAndTheNextContinuesIt) {
+    const std::string shipped = std::string(CORVANE_DATA_TREE) + "/export/db/game.db4";
+    const std::string shippedBefore = TestSupport::ReadFile(shipped);
+    const std::string first = WriteScript("first.play",
+                                          "until level menu_final\n"
+                                          "expect console LevelLoader::Load 4\n"
+                                          "switch level hall\n"
+                                          "until level hall\n");
+    ProgramRun run = RunProgram("-headless -playthrough '" + first + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Switch to level: menu_final"), std::string::npos) << run.output;
+    EXPECT_FALSE(TestSupport::ReadFile(_data.ProfileFolder("player_1") + "/world.db4").empty());
+    EXPECT_FALSE(TestSupport::ReadFile(_data.ProfileFolder("player_1") + "/player_1.xml").empty());
+
+    // The saved world: the game starts at the menu and remembers the hall.
+    const std::string second = WriteScript("second.play",
+                                           "until level menu_final\n"
+                                           "expect global PreviousLevel hall\n");
+    run = RunProgram("-headless -playthrough '" + second + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(TestSupport::ReadFile(shipped), shippedBefore);
+}
+
+TEST_F(CorvaneProgramTest, LevelOptionStartsANewGameAtThatLevel) {
+    const std::string script = WriteScript("hall.play",
+                                           "until level hall 1\n"
+                                           "expect global CurrentLevel hall\n");
+    const ProgramRun run = RunProgram("-headless -level hall -playthrough '" + script + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Switch to level: menu_final"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDataScope.h"
 #include "app/StateHandler.h"
 #include "foundation/core/CoreServer.h"
 #include "game/GameServer.h"
@@ -52,6 +53,11 @@ private:
 class TestApplication : public App::GameApplication {
 public:
     explicit TestApplication(Log* log) : _log(log) {}
+    ~TestApplication() override {
+        if (IsOpen()) {
+            Close();
+        }
+    }
 
     Ptr<RecordingHandler> menu;
     Ptr<RecordingHandler> play;
@@ -66,6 +72,7 @@ protected:
     }
 
 private:
+    AppTest::AppDataScope _data;
     Log* _log;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDataScope.h"
+#include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "platform/Clock.h"
 
@@ -31,6 +33,13 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"expect trigger hall_start\n", "s.play:1:"},
         {"start trigger\n", "s.play:1:"},
         {"click entity key\n", "s.play:1:"},
+        {"until level\n", "s.play:1:"},
+        {"until level hall 0\n", "s.play:1:"},
+        {"until level hall soon\n", "s.play:1:"},
+        {"switch level\n", "s.play:1:"},
+        {"switch level hall study\n", "s.play:1:"},
+        {"expect global NoSuchGlobal 1\n", "s.play:1:"},
+        {"expect global CurrentLevel hall extra\n", "s.play:1:"},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.text);
@@ -64,8 +73,27 @@ protected:
     void SetupGameFeatures() override {}
 };
 
+// The game's state over the base game unit alone: a world without a window.
+class WorldOnlyApplication : public CorvaneGameApplication {
+protected:
+    void SetupGameFeatures() override {
+        _unit = BaseGameFeatureUnit::Create();
+        GetGameServer()->AttachGameFeature(_unit.Cast<FeatureUnit>());
+    }
+    void CleanupGameFeatures() override {
+        GetGameServer()->RemoveGameFeature(_unit.Cast<FeatureUnit>());
+        _unit = nullptr;
+    }
+
+private:
+    Ptr<BaseGameFeatureUnit> _unit;
+};
+
+template <typename APPLICATION = WindowlessApplication>
 RunResult RunScript(const char* script, const char* options = "") {
-    WindowlessApplication app;
+    AppTest::AppDataScope data;
+    APPLICATION app;
+    app.SetCmdLineArgs(Util::CommandLineArgs(options));
     App::PlaythroughRunner runner;
     Util::String error;
     EXPECT_TRUE(runner.Configure(Util::CommandLineArgs(options), false, error)) << error.AsCharPtr();
@@ -106,6 +134,23 @@ TEST(PlaythroughRunnerTest, FailuresEndTheRunWithCodeOne) {
     const RunResult endless = RunScript("wait 30000\n");
     EXPECT_EQ(endless.exitCode, App::PlaythroughRunner::kExitFailed);
     EXPECT_EQ(endless.frames, App::PlaythroughRunner::kMaxFrames + 1);
+}
+
+TEST(PlaythroughRunnerTest, LevelAndGlobalCommandsFollowTheGameWorld) {
+    const RunResult passed = RunScript<CorvaneGameApplication>("until level menu_final 1\n"
+                                                               "switch level hall\n"
+                                                               "until level hall 10\n"
+                                                               "expect global CurrentLevel hall\n"
+                                                               "expect global PreviousLevel\n");
+    EXPECT_EQ(passed.exitCode, 0);
+    // The switch asked for after frame 1 runs at the fourth end of frame after it.
+    EXPECT_EQ(passed.frames, 5);
+
+    const RunResult late = RunScript<CorvaneGameApplication>("switch level hall\nuntil level hall 2\n");
+    EXPECT_EQ(late.exitCode, App::PlaythroughRunner::kExitFailed);
+    EXPECT_EQ(late.frames, 3);
+    const RunResult wrong = RunScript<CorvaneGameApplication>("expect global CurrentLevel hall\n");
+    EXPECT_EQ(wrong.exitCode, App::PlaythroughRunner::kExitFailed);
 }
 
 } // namespace
