@@ -112,6 +112,18 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     partial.Append(".tmp");
     const IO::URI partialUri(partial);
     ioServer->CopyFile(IO::URI(kShippedGameDatabase), partialUri);
+    // A journal left by a kill while an earlier copy was stamped belongs to
+    // that copy, not to this one.
+    Util::String partialJournal = partial;
+    partialJournal.Append("-journal");
+    if (ioServer->FileExists(IO::URI(partialJournal))) {
+        ioServer->DeleteFile(IO::URI(partialJournal));
+    }
+    // Stamped before it takes the world's name, so a world.db4 is always whole
+    // and of this build.
+    OpenGameDatabase(partial);
+    WriteVersion();
+    CloseGameDatabase();
     Util::String journal = database;
     journal.Append("-journal");
     const IO::URI journalUri(journal);
@@ -126,7 +138,6 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
         Core::Error("Can't start game! DB is locked!");
     }
     const bool ok = OpenGameDatabase(database);
-    WriteVersion();
     return ok;
 }
 

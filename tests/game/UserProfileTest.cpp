@@ -1,0 +1,238 @@
+#include "game/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "db/DbServer.h"
+#include "db/RawDb.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix44.h"
+#include "foundation/util/StringPrinter.h"
+#include "game/LoaderServer.h"
+#include "io/IoSandbox.h"
+#include "io/IoServer.h"
+#include "platform/FileSystem.h"
+#include "support/FileContents.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    return Platform::FileSystem::FileExists(path.c_str());
+}
+
+class UserProfileTest : public ::testing::Test {
+protected:
+    // The folder of a profile below the profiles root.
+    std::string Folder(const std::string& name) const { return _sandbox / ("appdata/Quellant/Corvane/" + name); }
+    std::string File(const std::string& name) const { return Folder(name) + "/" + name + ".xml"; }
+    void WriteProfile(const std::string& name, const std::string& children) {
+        Platform::FileSystem::CreateDirectories(Folder(name).c_str());
+        ASSERT_TRUE(TestSupport::WriteFile(
+            File(name), "<?xml version=\"1.0\"?>\n<Profile>\n" + children + "</Profile>\n"));
+    }
+    Ptr<UserProfile> Named(const char* name) {
+        Ptr<UserProfile> profile = UserProfile::Create();
+        profile->SetName(name);
+        return profile;
+    }
+
+    IoTest::Sandbox _sandbox;
+    Ptr<IO::IoServer> _ioServer = IO::IoServer::Create();
+};
+
+TEST_F(UserProfileTest, PathsFollowTheName) {
+    Ptr<UserProfile> profile = Named("player_1");
+    EXPECT_EQ(UserProfile::GetProfilesRoot(), Util::String("user:Quellant/Corvane"));
+    EXPECT_EQ(profile->GetProfilePath(), Util::String("user:Quellant/Corvane/player_1"));
+    EXPECT_EQ(profile->GetDatabasePath(), Util::String("user:Quellant/Corvane/player_1/world.db4"));
+    EXPECT_EQ(profile->GetSaveFilePath("a.sav"), Util::String("user:Quellant/Corvane/player_1/save/a.sav"));
+    EXPECT_EQ(Ptr<UserProfile>(UserProfile::Create())->GetName(), Util::String("profile"));
+}
+
+TEST_F(UserProfileTest, SaveThenLoadGivesBackEveryTypeInKeyOrder) {
+    Ptr<UserProfile> saved = Named("ada");
+    saved->SetString("nickname", "Ada Lovelace");
+    saved->SetInt("nickname_index", -7);
+    saved->SetFloat("music_slide", 0.25f);
+    saved->SetBool("default", true);
+    saved->SetBool("default", false);  // replaces
+    ASSERT_TRUE(saved->Save());
+    EXPECT_FALSE(Exists(File("ada") + ".tmp"));
+    const std::string text = TestSupport::ReadFile(File("ada"));
+    EXPECT_LT(text.find("\"default\""), text.find("\"music_slide\""));
+    EXPECT_LT(text.find("\"music_slide\""), text.find("\"nickname\""));
+
+    Ptr<UserProfile> loaded = Named("ada");
+    ASSERT_TRUE(loaded->Load(Util::String()));
+    EXPECT_TRUE(loaded->IsLoaded());
+    EXPECT_EQ(loaded->GetString("nickname"), Util::String("Ada Lovelace"));
+    EXPECT_EQ(loaded->GetInt("nickname_index"), -7);
+    EXPECT_FLOAT_EQ(loaded->GetFloat("music_slide"), 0.25f);
+    EXPECT_FALSE(loaded->GetBool("default"));
+    EXPECT_FALSE(loaded->IsDefault());
+}
+
+TEST_F(UserProfileTest, FourVectorsMatricesAndColorsRoundTrip) {
+    // Any element name; "color" is a float4 and is written back as one.
+    WriteProfile("ada", "<entry title=\"tint\" type=\"color\" value=\"0.5, 0.25, 1, 0.75\"/>\n"
+                        "<attrName title=\"m\" type=\"matrix44\" value=\"1,0,0,0,0,2,0,0,0,0,3,0,4,5,6,1\"/>\n"
+                        "<attrName title=\"p\" type=\"float4\" value=\"1 2 3 4\"/>\n");
+    Ptr<UserProfile> profile = Named("ada");
+    ASSERT_TRUE(profile->Load(Util::String()));
+    ASSERT_TRUE(profile->Save());
+    EXPECT_NE(TestSupport::ReadFile(File("ada")).find("type=\"float4\""), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(File("ada")).find("color"), std::string::npos);
+
+    Ptr<UserProfile> again = Named("ada");
+    ASSERT_TRUE(again->Load(Util::String()));
+    const auto& values = again->GetAttributes();
+    EXPECT_EQ(values["tint"].GetType(), Util::Variant::Type::Float4);
+    EXPECT_EQ(values["tint"].GetFloat4().z(), 1.0f);
+    EXPECT_EQ(values["tint"].GetFloat4().w(), 0.75f);
+    EXPECT_EQ(values["p"].GetFloat4().y(), 2.0f);
+    EXPECT_EQ(values["m"].GetType(), Util::Variant::Type::Matrix44);
+    EXPECT_EQ(values["m"].GetMatrix44().row(1).y(), 2.0f);
+    EXPECT_EQ(values["m"].GetMatrix44().row(3).z(), 6.0f);
+    EXPECT_EQ(again->GetAttributes().Size(), 3);
+}
+
+TEST_F(UserProfileTest, AKeyGivenTwiceKeepsItsLastValue) {
+    WriteProfile("ada", "<attrName title=\"nickname\" type=\"string\" value=\"first\"/>\n"
+                        "<attrName title=\"nickname\" type=\"string\" value=\"second\"/>\n");
+    Ptr<UserProfile> profile = Named("ada");
+    ASSERT_TRUE(profile->Load(Util::String()));
+    EXPECT_EQ(profile->GetAttributes().Size(), 1);
+    EXPECT_EQ(profile->GetString("nickname"), Util::String("second"));
+}
+
+TEST_F(UserProfileTest, DamagedFilesArePassedOverAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::string head = "<?xml version=\"1.0\"?>\n<Profile>\n<attrName title=\"nickname\" type=\"string\" "
+                             "value=\"Damaged\"/>\n";
+    const Case cases[] = {
+        {"not XML", "<Profile><attrName title="},
+        {"empty file", ""},
+        {"another root", "<?xml version=\"1.0\"?>\n<Other/>\n"},
+        {"no type", head + "<attrName title=\"a\" value=\"1\"/></Profile>"},
+        {"no title", head + "<attrName type=\"int\" value=\"1\"/></Profile>"},
+        {"no value", head + "<attrName title=\"a\" type=\"int\"/></Profile>"},
+        {"void", head + "<attrName title=\"a\" type=\"void\" value=\"\"/></Profile>"},
+        {"guid", head + "<attrName title=\"a\" type=\"guid\" value=\"x\"/></Profile>"},
+        {"unknown type", head + "<attrName title=\"a\" type=\"colour\" value=\"1\"/></Profile>"},
+        {"bad bool", head + "<attrName title=\"default\" type=\"bool\" value=\"maybe\"/></Profile>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::FileSystem::CreateDirectories(Folder("ada").c_str());
+        ASSERT_TRUE(TestSupport::WriteFile(File("ada"), c.text));
+        Ptr<UserProfile> profile = Named("ada");
+        profile->SetString("nickname", "Kept");
+        EXPECT_FALSE(profile->Load(Util::String()));
+        EXPECT_FALSE(profile->IsLoaded());
+        EXPECT_EQ(profile->GetAttributes().Size(), 1);
+        EXPECT_EQ(profile->GetString("nickname"), Util::String("Kept"));
+    }
+}
+
+TEST_F(UserProfileTest, UnsafeNamesAreNeverPaths) {
+    for (const char* name : {"..", ".", "a:b", "a/b", "", " lead", "trail."}) {
+        SCOPED_TRACE(name);
+        Ptr<UserProfile> profile = Named(name);
+        EXPECT_TRUE(profile->GetProfilePath().IsEmpty());
+        EXPECT_TRUE(profile->GetDatabasePath().IsEmpty());
+        profile->SetBool("default", true);
+        EXPECT_FALSE(profile->Save());
+        EXPECT_FALSE(profile->Load(Util::String()));
+    }
+    // Nothing was written anywhere below the user folder or beside it.
+    EXPECT_TRUE(Platform::FileSystem::ListFiles((_sandbox / "appdata").c_str(), "*").empty());
+    EXPECT_FALSE(Exists(_sandbox / "appdata/Quellant/..xml"));
+}
+
+TEST_F(UserProfileTest, ChooserTakesTheFirstLoadableDefaultProfile) {
+    const std::string isDefault = "<attrName title=\"default\" type=\"bool\" value=\"true\"/>\n";
+    WriteProfile("b_default", isDefault);
+    WriteProfile("a_damaged", isDefault + "<attrName title=\"x\" type=\"blob\" value=\"\"/>\n");
+    WriteProfile("c_default", isDefault);
+    WriteProfile("0_not_default", "<attrName title=\"default\" type=\"bool\" value=\"false\"/>\n");
+    Platform::FileSystem::CreateDirectories(Folder("00_without_file").c_str());
+    // A folder name that could never be a profile is not even looked at.
+    WriteProfile("a:b", isDefault);
+
+    Ptr<LoaderServer> loader = LoaderServer::Create();
+    EXPECT_EQ(UserProfile::ListProfiles().Size(), 5);
+    Ptr<UserProfile> chosen = loader->ChooseProfile();
+    EXPECT_EQ(chosen->GetName(), Util::String("b_default"));
+    EXPECT_TRUE(chosen->IsDefault());
+}
+
+TEST_F(UserProfileTest, WithoutADefaultProfileTheChooserFallsBackToPlayerOne) {
+    WriteProfile("player_7", "<attrName title=\"nickname\" type=\"string\" value=\"Seven\"/>\n");
+    Ptr<LoaderServer> loader = LoaderServer::Create();
+    Ptr<UserProfile> chosen = loader->ChooseProfile();
+    EXPECT_EQ(chosen->GetName(), Util::String("player_1"));
+    EXPECT_FALSE(chosen->IsLoaded());
+    EXPECT_EQ(chosen->GetAttributes().Size(), 0);
+}
+
+// A child saves its profile and starts games in a loop and is killed at a
+// random point; every time, the profile still loads and a world that exists
+// opens as a world of this build. CORVANE_KILL_ROUNDS sets the count.
+TEST_F(UserProfileTest, KillsWhileSavingLeaveEveryProfileLoadable) {
+    Platform::FileSystem::CreateDirectories((_sandbox / "export/db").c_str());
+    {
+        DbTest::RawDb shipped(_sandbox / "export/db/game.db4");
+        shipped.Exec("CREATE TABLE Stuff (DxId INTEGER PRIMARY KEY, DxName TEXT)");
+        for (int i = 0; i < 200; i++) {
+            shipped.Exec("INSERT INTO Stuff VALUES (" + std::to_string(i) + ", '" + std::string(200, 'x') + "')");
+        }
+    }
+    const char* roundsText = std::getenv("CORVANE_KILL_ROUNDS");
+    const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 20;
+    std::mt19937 random(12345);
+    int killedMidway = 0;
+    for (int round = 0; round < rounds; round++) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
+            Ptr<UserProfile> profile = Named("player_1");
+            for (int i = 0;; i++) {
+                profile->SetBool("default", true);
+                profile->SetInt("round", i);
+                profile->SetString("nickname", std::string(static_cast<size_t>(100 + i % 50), 'n').c_str());
+                profile->Save();
+                dbServer->StartGame(profile->GetProfilePath(), profile->GetDatabasePath());
+            }
+        }
+        usleep(std::uniform_int_distribution<int>(2000, 40000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        killedMidway += WIFSIGNALED(status) ? 1 : 0;
+
+        if (Exists(File("player_1"))) {
+            Ptr<UserProfile> profile = Named("player_1");
+            EXPECT_TRUE(profile->Load(Util::String()));
+            EXPECT_TRUE(profile->IsDefault());
+        }
+        if (Exists(Folder("player_1") + "/world.db4")) {
+            Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
+            EXPECT_TRUE(dbServer->CheckVersion("user:Quellant/Corvane/player_1/world.db4"));
+        }
+    }
+    EXPECT_EQ(killedMidway, rounds);
+    RecordProperty("KillRounds", rounds);
+}
+
+} // namespace
