@@ -95,6 +95,11 @@ TEST_F(DataBuilderTest, BadSourcesFailNamingWhereAndKeepTheGoodOutput) {
          "bad.sql:2: table T_ column Guid: must be a blob of 16 bytes"},
         {std::string(table) + "INSERT INTO T_ VALUES ('a', 1, NULL, 'wide');\n",
          "bad.sql:2: table T_ column NormalSize: must be a blob of 16 bytes"},
+        {"CREATE TABLE _Instance_Levels (Id TEXT, _Layers TEXT);\n"
+         "INSERT INTO _Instance_Levels VALUES ('menu_final', ''), ('hall', ''), ('hall', 'base');\n",
+         "bad.sql:1: table _Instance_Levels: the level 'hall' is listed twice"},
+        {"CREATE TABLE _Instance_Levels (Id TEXT, _Layers TEXT);\nINSERT INTO _Instance_Levels VALUES ('hall', '');\n",
+         "bad.sql:1: table _Instance_Levels: no level 'menu_final'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -427,6 +427,19 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
                   });
         }
     }
+    // The levels table: every new game starts at the main menu, and the
+    // level loader refuses a level listed twice.
+    const auto levels = tables.find("_Instance_Levels");
+    if (ok && levels != tables.end()) {
+        const std::string where = file + ":" + std::to_string(levels->second.line) + ": table _Instance_Levels: ";
+        Query(db, "SELECT Id FROM _Instance_Levels GROUP BY Id HAVING count(*) > 1 ORDER BY Id LIMIT 1",
+              [&](sqlite3_stmt* row) { ok = Fail(where + "the level '" + ColumnText(row, 0) + "' is listed twice"); });
+        bool hasMenu = false;
+        Query(db, "SELECT 1 FROM _Instance_Levels WHERE Id = 'menu_final'", [&](sqlite3_stmt*) { hasMenu = true; });
+        if (ok && !hasMenu) {
+            ok = Fail(where + "no level 'menu_final', where every game starts");
+        }
+    }
     if (ok) {
         ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || Fail(file + ": commit failed");
     }
