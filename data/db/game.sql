@@ -62,6 +62,14 @@ INSERT INTO "_Instance_HOItem" VALUES (
 INSERT INTO "_Instance_HOItem" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e03'), 'study', '', 'key', 'study_key',
     translation(150, 620, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
+-- Layer cases in the hall, whose layers are "base" and "night": an item of
+-- both layers loads, one of the day does not.
+INSERT INTO "_Instance_HOItem" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e04'), 'hall', 'night;base', 'candle', 'hall_candle_2',
+    translation(300, 260, 10), float4(32, 80, 0, 0), 'items/candle', 1, 1, '');
+INSERT INTO "_Instance_HOItem" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e05'), 'hall', 'day', 'key', 'hall_key_day',
+    translation(520, 640, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
 
 -- Inventory items: picked up, carried and fed to hot spots.
 CREATE TABLE "_Instance_Item" (
@@ -114,6 +122,14 @@ INSERT INTO "_Instance_HotSpot" VALUES (
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), 'study', '', 'study_drawer', 'study_drawer',
     translation(590, 360, 5), float4(90, 50, 0, 0), 'levels/study/drawer', 1, 1, NULL, '', '');
+-- A hot spot of every layer of the hall, and one whose layer ends in a blank:
+-- "base " is no layer of the hall, so it stays out.
+INSERT INTO "_Instance_HotSpot" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e03'), 'hall', '', 'hall_window', 'hall_window',
+    translation(200, 200, 5), float4(100, 160, 0, 0), '', 1, 1, NULL, '', '');
+INSERT INTO "_Instance_HotSpot" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e04'), 'hall', 'base ', 'hall_draft', 'hall_draft',
+    translation(40, 700, 5), float4(60, 40, 0, 0), '', 1, 1, NULL, '', '');
 
 -- The parts panel's pictures: normal and light.
 CREATE TABLE "_Instance_Picto" (
@@ -215,3 +231,15 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000000-0000-4000-8000-000000000006'), 'credits_start', 'credits', '', '', '', 0, 0,
     guid('c0b10c00-0000-4000-8000-000000000006'), guid('c0000000-0000-4000-8000-000000000006'),
     guid('5b10c000-0000-4000-8000-000000000006'), guid('50000000-0000-4000-8000-000000000006'));
+
+-- The scene tree: how a level's objects are grouped in the editor; its rows
+-- never become entities.
+CREATE TABLE "_Instance_Tree" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT
+);
+INSERT INTO "_Instance_Tree" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c17-0a2b3c4d5e01'), 'hall', '', 'hall_root', 'hall_root');

@@ -37,6 +37,7 @@ INSERT INTO "_Categories" VALUES ('Item', 0, 0, '', '_Instance_Item');
 INSERT INTO "_Categories" VALUES ('HotSpot', 0, 0, '', '_Instance_HotSpot');
 INSERT INTO "_Categories" VALUES ('Picto', 0, 0, '', '_Instance_Picto');
 INSERT INTO "_Categories" VALUES ('MiniGame', 0, 0, '', '_Instance_MiniGame');
+INSERT INTO "_Categories" VALUES ('Tree', 0, 0, '', '_Instance_Tree');
 
 -- The scripts: a block is every row with the same block guid; rows name one
 -- another by their own guids. Statement kinds: "Action" (statements between

@@ -29,7 +29,9 @@ TEST_F(DemoDataTest, CategoriesTemplatesAndLevelsLoad) {
     Ptr<CategoryManager> categories = CategoryManager::Create();
     _unit->AttachManager(categories);
     const char* const names[] = {"Background", "HOItem", "Item", "HotSpot", "Picto", "MiniGame"};
-    ASSERT_EQ(categories->GetNumCategories(), 6);
+    // Then "Tree", whose rows only group the others.
+    ASSERT_EQ(categories->GetNumCategories(), 7);
+    EXPECT_EQ(categories->GetCategoryByIndex(6).name, Util::String("Tree"));
     for (int i = 0; i < 6; i++) {
         const CategoryManager::Category& category = categories->GetCategoryByIndex(i);
         EXPECT_EQ(category.name, Util::String(names[i]));
