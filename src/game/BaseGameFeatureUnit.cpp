@@ -24,6 +24,14 @@ bool BaseGameFeatureUnitIsMenuOrCredits(const Util::String& level) {
     return level == BaseGameFeatureUnit::kMenuLevel || level == BaseGameFeatureUnit::kCreditsLevel;
 }
 
+Util::String BaseGameFeatureUnitGlobalString(const Attr::AttrId& attrId) {
+    GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
+    if (globals == nullptr || !globals->attributes.HasAttr(attrId)) {
+        return Util::String();
+    }
+    return globals->attributes.GetAttr(attrId).GetString();
+}
+
 } // namespace
 
 BaseGameFeatureUnit::BaseGameFeatureUnit() {
@@ -207,16 +215,10 @@ void BaseGameFeatureUnit::SetCurrentLevel(const Util::String& level) {
     _globalAttrsManager->SetString(Attr::CurrentLevel, level);
 }
 
-Util::String BaseGameFeatureUnit::GetCurrentLevel() const {
-    if (!_globalAttrsManager.IsValid() || !_globalAttrsManager->attributes.HasAttr(Attr::CurrentLevel)) {
-        return Util::String();
-    }
-    return _globalAttrsManager->attributes.GetAttr(Attr::CurrentLevel).GetString();
+Util::String BaseGameFeatureUnit::GetCurrentLevel() {
+    return BaseGameFeatureUnitGlobalString(Attr::CurrentLevel);
 }
 
-Util::String BaseGameFeatureUnit::GetPreviousLevel() const {
-    if (!_globalAttrsManager.IsValid() || !_globalAttrsManager->attributes.HasAttr(Attr::PreviousLevel)) {
-        return Util::String();
-    }
-    return _globalAttrsManager->attributes.GetAttr(Attr::PreviousLevel).GetString();
+Util::String BaseGameFeatureUnit::GetPreviousLevel() {
+    return BaseGameFeatureUnitGlobalString(Attr::PreviousLevel);
 }

@@ -55,9 +55,10 @@ public:
     virtual void CleanupWorld();
 
     void SetCurrentLevel(const Util::String& level);
-    // Empty when the globals do not hold it.
-    Util::String GetCurrentLevel() const;
-    Util::String GetPreviousLevel() const;
+    // The globals' values, empty when they do not hold them (or there are no
+    // globals): readable from everywhere, with or without the unit.
+    static Util::String GetCurrentLevel();
+    static Util::String GetPreviousLevel();
     // A later call before the switch replaces the name.
     void SetNextLevel(const Util::String& level) { _nextLevel = level; }
     const Util::String& GetNextLevel() const { return _nextLevel; }

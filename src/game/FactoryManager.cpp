@@ -2,9 +2,9 @@
 
 #include "foundation/core/Debug.h"
 #include "foundation/core/Factory.h"
+#include "game/BaseGameFeatureUnit.h"
 #include "game/CategoryManager.h"
 #include "game/GameAttributes.h"
-#include "game/GlobalAttrsManager.h"
 #include "io/IoServer.h"
 #include "io/XmlReader.h"
 
@@ -13,17 +13,6 @@ CORVANE_IMPLEMENT_CLASS(FactoryManager, "MFAM", Game::Manager);
 namespace {
 
 const char* const kFactoryManagerBlueprintsUri = "system:blueprints.xml";
-
-// What BaseGameFeatureUnit::GetCurrentLevel answers: the global "CurrentLevel"
-// when it is held, else empty.
-// TODO: ask the base game unit itself once it exists.
-Util::String FactoryManagerCurrentLevel() {
-    GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
-    if (globals == nullptr || !globals->attributes.HasAttr(Attr::CurrentLevel)) {
-        return Util::String();
-    }
-    return globals->attributes.GetAttr(Attr::CurrentLevel).GetString();
-}
 
 // Ends the process unless the registered class derives from the base: a class
 // used through the wrong type would corrupt memory. The factory reports an
@@ -145,7 +134,7 @@ void FactoryManager::StampNewInstance(const Ptr<Game::Entity>& entity, bool setL
     guid.Generate();
     entity->SetGuid(Attr::Guid, guid);
     if (setLevel) {
-        entity->SetString(Attr::Level, FactoryManagerCurrentLevel());
+        entity->SetString(Attr::Level, BaseGameFeatureUnit::GetCurrentLevel());
     }
 }
 
