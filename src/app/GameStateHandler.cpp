@@ -3,6 +3,7 @@
 #include "foundation/core/Debug.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameServer.h"
+#include "game/W2DGameFeatureUnit.h"
 
 namespace BaseGameFeature {
 
@@ -32,16 +33,10 @@ void GameStateHandler::OnStateEnter(const Util::String&) {
 
 void GameStateHandler::OnStateLeave(const Util::String&) {
     BaseGameFeatureUnit::Instance()->CleanupWorld();
-    // The 2D game unit's managers drop their level and game state. Found by
-    // class name: that unit lives in a library above this one's reach.
-    Game::GameServer* server = Game::GameServer::Instance();
-    for (const Ptr<FeatureUnit>& unit : server->GetGameFeatures()) {
-        if (unit->GetClassName() == "W2DGameFeatureUnit") {
-            for (const Ptr<Game::Manager>& manager : unit->GetManagers()) {
-                manager->OnReset();
-            }
-        }
+    if (W2DGameFeatureUnit::HasInstance()) {
+        W2DGameFeatureUnit::Instance()->ResetManagers();
     }
+    Game::GameServer* server = Game::GameServer::Instance();
     server->Stop();
 }
 

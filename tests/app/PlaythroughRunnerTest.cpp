@@ -5,6 +5,8 @@
 #include "app/AppDataScope.h"
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "game/GameServer.h"
 #include "platform/Clock.h"
 
 #include <string>
@@ -137,7 +139,7 @@ TEST(PlaythroughRunnerTest, FailuresEndTheRunWithCodeOne) {
 }
 
 TEST(PlaythroughRunnerTest, LevelAndGlobalCommandsFollowTheGameWorld) {
-    const RunResult passed = RunScript<CorvaneGameApplication>("until level menu_final 1\n"
+    const RunResult passed = RunScript<WorldOnlyApplication>("until level menu_final 1\n"
                                                                "switch level hall\n"
                                                                "until level hall 10\n"
                                                                "expect global CurrentLevel hall\n"
@@ -146,10 +148,10 @@ TEST(PlaythroughRunnerTest, LevelAndGlobalCommandsFollowTheGameWorld) {
     // The switch asked for after frame 1 runs at the fourth end of frame after it.
     EXPECT_EQ(passed.frames, 5);
 
-    const RunResult late = RunScript<CorvaneGameApplication>("switch level hall\nuntil level hall 2\n");
+    const RunResult late = RunScript<WorldOnlyApplication>("switch level hall\nuntil level hall 2\n");
     EXPECT_EQ(late.exitCode, App::PlaythroughRunner::kExitFailed);
     EXPECT_EQ(late.frames, 3);
-    const RunResult wrong = RunScript<CorvaneGameApplication>("expect global CurrentLevel hall\n");
+    const RunResult wrong = RunScript<WorldOnlyApplication>("expect global CurrentLevel hall\n");
     EXPECT_EQ(wrong.exitCode, App::PlaythroughRunner::kExitFailed);
 }
 
