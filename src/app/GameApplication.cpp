@@ -14,6 +14,7 @@
 #include "io/IoInterface.h"
 #include "io/IoServer.h"
 #include "io/LogFileConsoleHandler.h"
+#include "script/ScriptFeatureUnit.h"
 #include "ui/UIFeatureUnit.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 
@@ -206,7 +207,7 @@ void GameApplication::CleanupStateHandlers() {
 
 void GameApplication::SetupGameFeatures() {
     // Fixed order: graphics, 2D graphics, base game, 2D input, script, UI,
-    // 2D game. Each unit joins at its place as it is built.
+    // 2D game.
     _graphicsFeatureUnit = GraphicsFeatureUnit::Create();
     AttachFeatureUnit(_graphicsFeatureUnit.Cast<FeatureUnit>());
     _w2dGraphicsFeatureUnit = W2DGraphicsFeatureUnit::Create();
@@ -215,6 +216,8 @@ void GameApplication::SetupGameFeatures() {
     AttachFeatureUnit(_baseGameFeatureUnit.Cast<FeatureUnit>());
     _w2dInputFeatureUnit = W2DInputFeatureUnit::Create();
     AttachFeatureUnit(_w2dInputFeatureUnit.Cast<FeatureUnit>());
+    _scriptFeatureUnit = ScriptFeatureUnit::Create();
+    AttachFeatureUnit(_scriptFeatureUnit.Cast<FeatureUnit>());
     _uiFeatureUnit = UIFeatureUnit::Create();
     AttachFeatureUnit(_uiFeatureUnit.Cast<FeatureUnit>());
     _w2dGameFeatureUnit = W2DGameFeatureUnit::Create();
@@ -228,6 +231,7 @@ void GameApplication::AttachFeatureUnit(const Ptr<FeatureUnit>& unit) {
 
 void GameApplication::CleanupGameFeatures() {
     // Fixed order: script, 2D input, 2D game, base game, 2D graphics, UI, graphics.
+    RemoveFeatureUnit(_scriptFeatureUnit);
     RemoveFeatureUnit(_w2dInputFeatureUnit);
     RemoveFeatureUnit(_w2dGameFeatureUnit);
     RemoveFeatureUnit(_baseGameFeatureUnit);

@@ -27,6 +27,7 @@ class UIFeatureUnit;
 class W2DGameFeatureUnit;
 class W2DGraphicsFeatureUnit;
 class W2DInputFeatureUnit;
+class ScriptFeatureUnit;
 
 namespace App {
 
@@ -132,6 +133,7 @@ private:
     Ptr<W2DGraphicsFeatureUnit> _w2dGraphicsFeatureUnit;
     Ptr<BaseGameFeatureUnit> _baseGameFeatureUnit;
     Ptr<W2DInputFeatureUnit> _w2dInputFeatureUnit;
+    Ptr<ScriptFeatureUnit> _scriptFeatureUnit;
     Ptr<UIFeatureUnit> _uiFeatureUnit;
     Ptr<W2DGameFeatureUnit> _w2dGameFeatureUnit;
     Ptr<Game::GameServer> _gameServer;

@@ -7,6 +7,7 @@
 #include "foundation/core/Factory.h"
 #include "game/GameAttributes.h"
 #include "game/GlobalAttrsManager.h"
+#include "game/InterfaceSeams.h"
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Mouse.h"
 
@@ -27,6 +28,10 @@ Util::String TriggersManagerCurrentLevel() {
 
 // A load screen is up or the game window has lost the focus.
 bool TriggersManagerIsBlocked() {
+    const Game::InterfaceSeams& seams = Game::Interface();
+    if (seams.isLoadScreenActive && seams.isLoadScreenActive()) {
+        return true;
+    }
     const Input::InputServer* input = Input::InputServer::Instance();
     return input != nullptr && input->GetDefaultMouse().IsValid() && input->GetDefaultMouse()->IsFocusLost();
 }

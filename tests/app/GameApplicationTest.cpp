@@ -109,8 +109,9 @@ TEST_F(GameApplicationTest, OpenBuildsServersAndUnitsAndCloseTearsThemDown) {
     for (const Ptr<FeatureUnit>& unit : Game::GameServer::Instance()->GetGameFeatures()) {
         units.push_back(unit->GetClassName().AsCharPtr());
     }
-    EXPECT_EQ(units, (std::vector<std::string>{"GraphicsFeatureUnit", "W2DGraphicsFeatureUnit", "W2DInputFeatureUnit",
-                                               "UIFeatureUnit", "W2DGameFeatureUnit"}));
+    EXPECT_EQ(units, (std::vector<std::string>{"GraphicsFeatureUnit", "W2DGraphicsFeatureUnit", "BaseGameFeatureUnit",
+                                               "W2DInputFeatureUnit", "ScriptFeatureUnit", "UIFeatureUnit",
+                                               "W2DGameFeatureUnit"}));
     EXPECT_TRUE(UIManager::Instance()->IsOpen());
     // The first state is entered inside Open, before any frame.
     EXPECT_EQ(log, (Log{"Menu attach", "Play attach", "Menu enter from ''"}));
