@@ -6,9 +6,12 @@
 #include "platform/NamedLock.h"
 #include "support/FileContents.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -135,6 +138,56 @@ TEST_F(CorvaneProgramTest, LevelOptionStartsANewGameAtThatLevel) {
     const ProgramRun run = RunProgram("-headless -level hall -playthrough '" + script + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Switch to level: menu_final"), std::string::npos) << run.output;
+}
+
+// Every trigger row of a database by name: its columns as text.
+std::map<std::string, std::string> ProgramTestTriggerRows(const std::string& path, std::string& states) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT Name, _Level, TriggerCategory, Repeat, AlwaysRunning, hex(ConditionBlock), "
+                       "hex(ConditionRef), hex(StatementBlock), hex(StatementRef), State FROM \"_Instance_Trigger\"",
+                       -1, &statement, nullptr);
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+        std::string columns;
+        for (int column = 1; column < 9; column++) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            columns += std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "") + "|";
+        }
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const unsigned char* state = sqlite3_column_text(statement, 9);
+        rows[name] = columns;
+        states += name + "=" + (state != nullptr ? reinterpret_cast<const char*>(state) : "") + " ";
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The demo triggers' play-through, then the world the program saved at exit:
+// the one-shot triggers of the levels played are completed, the rest keep
+// their shipped state, and no other column changed.
+TEST_F(CorvaneProgramTest, TriggersProgressIsSavedAtExit) {
+    const ProgramRun run = RunProgram("-headless -playthrough '" CORVANE_DEMO_DATA "/playthrough/triggers.play'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    std::string shippedStates;
+    std::string savedStates;
+    const auto shipped = ProgramTestTriggerRows(std::string(CORVANE_DATA_TREE) + "/export/db/game.db4", shippedStates);
+    const auto saved = ProgramTestTriggerRows(_data.ProfileFolder("player_1") + "/world.db4", savedStates);
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(saved, shipped);
+    for (const char* completed : {"menu_final_start=completed ", "hall_start=completed "}) {
+        EXPECT_NE(savedStates.find(completed), std::string::npos) << savedStates;
+    }
+    for (const char* untouched : {"study_start= ", "credits_start= "}) {
+        EXPECT_NE(savedStates.find(untouched), std::string::npos) << savedStates;
+    }
 }
 
 } // namespace
