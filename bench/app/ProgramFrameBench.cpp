@@ -1,0 +1,101 @@
+// The whole program headless on the demo level "hall": CPU time per frame,
+// median and 99th percentile, as a ratio to the 2 ms frame goal.
+#include "app/CorvaneGameApplication.h"
+#include "app/GameApplication.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kProgramBenchFrames = 600;
+constexpr double kProgramBenchFrameGoalMs = 2.0;
+
+double ProgramBenchCpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double ProgramBenchPercentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[index];
+}
+
+// The data tree the build makes beside the bench folder, and a user folder
+// of the benchmark's own, so the run starts a new game.
+void ProgramBenchEnvironment() {
+    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const fs::path user = fs::temp_directory_path() / "corvane-program-bench";
+    fs::remove_all(user);
+    for (const char* folder : {"data", "config", "runtime"}) {
+        fs::create_directories(user / folder);
+    }
+    setenv("CORVANE_HOME", (build / "datatree").c_str(), 1);
+    setenv("XDG_DATA_HOME", (user / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (user / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (user / "runtime").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// Process CPU covers the driver's rendering threads too; the main thread's
+// CPU is the game's own share.
+void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
+    ProgramBenchEnvironment();
+    std::vector<double> process;
+    std::vector<double> mainThread;
+    for (auto _ : state) {
+        CorvaneGameApplication app;
+        app.SetCompanyName("Quellant");
+        app.SetAppName("Corvane");
+        app.SetAppTitle("Corvane");
+        app.SetCmdLineArgs(Util::CommandLineArgs("-headless -level hall"));
+        if (!app.Open()) {
+            state.SkipWithError("the program did not open");
+            return;
+        }
+        int frame = 0;
+        double lastProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        double lastThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+        app.SetFrameCallback([&] {
+            const double nowProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            const double nowThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+            // The first frames load the level; the steady frames are measured.
+            if (frame >= 10) {
+                process.push_back(nowProcess - lastProcess);
+                mainThread.push_back(nowThread - lastThread);
+            }
+            lastProcess = nowProcess;
+            lastThread = nowThread;
+            if (++frame == kProgramBenchFrames) {
+                app.RequestState("Exit");
+            }
+        });
+        app.Run();
+        app.Close();
+    }
+    if (process.empty()) {
+        return;
+    }
+    const double median = ProgramBenchPercentile(process, 0.5);
+    const double p99 = ProgramBenchPercentile(process, 0.99);
+    state.counters["process_median_ms"] = median;
+    state.counters["process_p99_ms"] = p99;
+    state.counters["main_median_ms"] = ProgramBenchPercentile(mainThread, 0.5);
+    state.counters["main_p99_ms"] = ProgramBenchPercentile(mainThread, 0.99);
+    state.counters["median_ratio_to_goal"] = median / kProgramBenchFrameGoalMs;
+    state.counters["p99_ratio_to_goal"] = p99 / kProgramBenchFrameGoalMs;
+}
+BENCHMARK(BM_ProgramHeadlessHallFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
