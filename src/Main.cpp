@@ -6,6 +6,7 @@
 #include "platform/Program.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -19,12 +20,18 @@ int main(int argc, char** argv) {
 
     App::PlaythroughRunner runner;
     Util::String error;
-    // Runs are windowed unless "-headless" is given.
-    if (!runner.Configure(args, true, error) || !CorvaneGameApplication::CheckOptions(args, error)) {
+    // Runs are windowed unless "-headless" is given or there is no display to
+    // show a window on: such a run is headless and ends by itself.
+    const bool displayAvailable = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool headless = args.HasArg("-headless") || !displayAvailable;
+    if (!runner.Configure(args, !headless, error) || !CorvaneGameApplication::CheckOptions(args, error)) {
         std::fprintf(stderr, "corvane: %s\n", error.AsCharPtr());
         Core::SysFunc::Exit(App::PlaythroughRunner::kExitBadInput);
     }
-    if (args.HasArg("-headless")) {
+    if (!args.HasArg("-headless") && !displayAvailable) {
+        std::fprintf(stderr, "corvane: no display; running headless\n");
+    }
+    if (headless) {
         Platform::Program::SetEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
         Platform::Program::SetEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
     }

@@ -14,6 +14,10 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +142,44 @@ TEST_F(CorvaneProgramTest, LevelOptionStartsANewGameAtThatLevel) {
     const ProgramRun run = RunProgram("-headless -level hall -playthrough '" + script + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Switch to level: menu_final"), std::string::npos) << run.output;
+}
+
+// Ctrl+C or a termination signal asks the window to close, as its close box
+// does: the game saves the world and the profile and ends with code 0.
+TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
+    const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
+    const std::string profile = _data.ProfileFolder("player_1") + "/player_1.xml";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execl(CORVANE_PROGRAM, CORVANE_PROGRAM, "-headless", "-frames", "19000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The world exists once the game has started.
+    for (int wait = 0; wait < 600 && !std::filesystem::exists(world); wait++) {
+        usleep(50 * 1000);
+    }
+    EXPECT_TRUE(std::filesystem::exists(world));
+    kill(child, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 600 && ended == 0; wait++) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) {
+            usleep(50 * 1000);
+        }
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the signal did not end the game";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(profile));
 }
 
 // Every trigger row of a database by name: its columns as text.

@@ -259,7 +259,15 @@ void SdlWindowSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         messages.clear();
-        if (!_translator.Translate(event, messages) && event.type == SDL_WINDOWEVENT) {
+        if (event.type == SDL_QUIT) {
+            // Ctrl+C or a termination signal: every window is asked to close,
+            // as its close box would, so the game saves and ends.
+            for (const auto& w : Windows()) {
+                if (w->platform) {
+                    messages.push_back({HandleOf(w.get()), Msg::Close, 0, 0, 0});
+                }
+            }
+        } else if (!_translator.Translate(event, messages) && event.type == SDL_WINDOWEVENT) {
             HandleWindowEvent(event.window);
         }
         for (const Message& m : messages) {
