@@ -21,6 +21,7 @@
 #include "script/SequenceAction.h"
 #include "script/TriggersManager.h"
 #include "support/MallocCount.h"
+#include "support/NumberedGuids.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,25 +63,6 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-std::string GuidText(int n) {
-    char text[40];
-    std::snprintf(text, sizeof(text), "00000000-0000-0000-0000-%012d", n);
-    return text;
-}
-
-// The SQL literal of guid n in the engine's byte layout.
-std::string GuidSql(int n) {
-    const Util::Guid guid = Util::Guid::FromStringStatic(GuidText(n).c_str());
-    const unsigned char* bytes = nullptr;
-    const int size = guid.AsBinary(bytes);
-    std::string sql = "X'";
-    for (int i = 0; i < size; i++) {
-        char hex[3];
-        std::snprintf(hex, sizeof(hex), "%02X", bytes[i]);
-        sql += hex;
-    }
-    return sql + "'";
-}
 
 // A temp data root with the script tables (condition block 100: an And of
 // three false conditions; statement block 200: an empty block) and `count`
@@ -126,13 +108,13 @@ struct World {
                  "StatementContent TEXT)");
         Exec(db, "CREATE TABLE _Scripts_Conditions (ConditionBlockGUID BLOB, ConditionGUID BLOB, ConditionType TEXT, "
                  "ConditionContent TEXT)");
-        Exec(db, "INSERT INTO _Scripts_Conditions VALUES (" + GuidSql(100) + ", " + GuidSql(1) + ", 'And', '" +
-                     GuidText(2) + ";" + GuidText(3) + ";" + GuidText(4) + "')");
+        Exec(db, "INSERT INTO _Scripts_Conditions VALUES (" + TestSupport::NumberedGuidSql(100) + ", " + TestSupport::NumberedGuidSql(1) + ", 'And', '" +
+                     TestSupport::NumberedGuidText(2) + ";" + TestSupport::NumberedGuidText(3) + ";" + TestSupport::NumberedGuidText(4) + "')");
         for (int n = 2; n <= 4; n++) {
-            Exec(db, "INSERT INTO _Scripts_Conditions VALUES (" + GuidSql(100) + ", " + GuidSql(n) +
+            Exec(db, "INSERT INTO _Scripts_Conditions VALUES (" + TestSupport::NumberedGuidSql(100) + ", " + TestSupport::NumberedGuidSql(n) +
                          ", 'Atom', 'TriggersBenchFalse')");
         }
-        Exec(db, "INSERT INTO _Scripts_Statements VALUES (" + GuidSql(200) + ", " + GuidSql(5) + ", 'Block', '')");
+        Exec(db, "INSERT INTO _Scripts_Statements VALUES (" + TestSupport::NumberedGuidSql(200) + ", " + TestSupport::NumberedGuidSql(5) + ", 'Block', '')");
         sqlite3_close(db);
         sqlite3_open_v2((folder + "/game.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
         Exec(db, "CREATE TABLE _Instance_Trigger (TaskGUID BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
@@ -141,9 +123,9 @@ struct World {
                  "StatementRef BLOB)");
         Exec(db, "BEGIN");
         for (int i = 0; i < count; i++) {
-            Exec(db, "INSERT INTO _Instance_Trigger VALUES (" + GuidSql(1000 + i) + ", 't" + std::to_string(i) +
-                         "', 'hall', '', '', '', 0, 0, " + GuidSql(100) + ", " + GuidSql(1) + ", " + GuidSql(200) +
-                         ", " + GuidSql(5) + ")");
+            Exec(db, "INSERT INTO _Instance_Trigger VALUES (" + TestSupport::NumberedGuidSql(1000 + i) + ", 't" + std::to_string(i) +
+                         "', 'hall', '', '', '', 0, 0, " + TestSupport::NumberedGuidSql(100) + ", " + TestSupport::NumberedGuidSql(1) + ", " + TestSupport::NumberedGuidSql(200) +
+                         ", " + TestSupport::NumberedGuidSql(5) + ")");
         }
         Exec(db, "COMMIT");
         sqlite3_close(db);
@@ -189,10 +171,10 @@ void BM_BuildLevelTriggers(benchmark::State& state) {
     constexpr int kTriggers = 200;
     World world(kTriggers);
     world.triggers->LoadTriggers();
-    const Util::Guid conditionBlock = Util::Guid::FromStringStatic(GuidText(100).c_str());
-    const Util::Guid conditionRef = Util::Guid::FromStringStatic(GuidText(1).c_str());
-    const Util::Guid statementBlock = Util::Guid::FromStringStatic(GuidText(200).c_str());
-    const Util::Guid statementRef = Util::Guid::FromStringStatic(GuidText(5).c_str());
+    const Util::Guid conditionBlock = Util::Guid::FromStringStatic(TestSupport::NumberedGuidText(100).c_str());
+    const Util::Guid conditionRef = Util::Guid::FromStringStatic(TestSupport::NumberedGuidText(1).c_str());
+    const Util::Guid statementBlock = Util::Guid::FromStringStatic(TestSupport::NumberedGuidText(200).c_str());
+    const Util::Guid statementRef = Util::Guid::FromStringStatic(TestSupport::NumberedGuidText(5).c_str());
     double subject = 0.0;
     double baseline = 0.0;
     for (auto _ : state) {

@@ -5,8 +5,8 @@
 #include "db/Writer.h"
 #include "foundation/core/Debug.h"
 #include "foundation/core/Factory.h"
+#include "game/BaseGameFeatureUnit.h"
 #include "game/GameAttributes.h"
-#include "game/GlobalAttrsManager.h"
 #include "game/InterfaceSeams.h"
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Mouse.h"
@@ -16,15 +16,6 @@ CORVANE_IMPLEMENT_NAMED_CLASS(TriggersManager, "TriggersManager", "TRMA", Game::
 namespace {
 
 const char* const kTriggersManagerTable = "_Instance_Trigger";
-
-// The base game unit's current level: the global value it keeps it in.
-Util::String TriggersManagerCurrentLevel() {
-    const GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
-    if (globals == nullptr || !globals->attributes.HasAttr(Attr::CurrentLevel)) {
-        return Util::String();
-    }
-    return globals->attributes.GetAttr(Attr::CurrentLevel).GetString();
-}
 
 // A load screen is up or the game window has lost the focus.
 bool TriggersManagerIsBlocked() {
@@ -52,7 +43,7 @@ void TriggersManager::OnDeactivate() {
 }
 
 void TriggersManager::OnFrame() {
-    const Util::String level = TriggersManagerCurrentLevel();
+    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     const bool blocked = TriggersManagerIsBlocked();
     if (_paused) {
         return;
@@ -189,7 +180,7 @@ void TriggersManager::ClearTriggers() {
 }
 
 void TriggersManager::BuildLevelTriggers() {
-    const Util::String level = TriggersManagerCurrentLevel();
+    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     for (const Ptr<Script::Trigger>& trigger : _triggers) {
         if (trigger->GetLevel() == level && !trigger->IsBuilt() &&
             trigger->GetState() != Script::Trigger::Completed) {
@@ -199,7 +190,7 @@ void TriggersManager::BuildLevelTriggers() {
 }
 
 void TriggersManager::UnbuildLevelTriggers() {
-    const Util::String level = TriggersManagerCurrentLevel();
+    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     for (const Ptr<Script::Trigger>& trigger : _triggers) {
         if (trigger->GetLevel() == level && trigger->IsBuilt()) {
             trigger->Unbuild();
@@ -208,7 +199,7 @@ void TriggersManager::UnbuildLevelTriggers() {
 }
 
 void TriggersManager::StoreProgress() {
-    const Util::String level = TriggersManagerCurrentLevel();
+    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     for (const Ptr<Script::Trigger>& trigger : _triggers) {
         if (trigger->GetLevel() == level && trigger->GetState() == Script::Trigger::Running) {
             trigger->StoreProgress();
