@@ -17,6 +17,9 @@ struct InterfaceSeams {
     std::function<bool()> isReadyForLevelSwitch;
     // A load screen is up. No answer: none is.
     std::function<bool()> isLoadScreenActive;
+    // The pause screen is up: the 2D scene neither updates nor renders. No
+    // answer: it is not.
+    std::function<bool()> isPauseShown;
 };
 
 InterfaceSeams& Interface();

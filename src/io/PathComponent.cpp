@@ -22,4 +22,19 @@ bool PathComponent::IsSafe(const Util::String& name) {
     return true;
 }
 
+bool PathComponent::IsSafePath(const Util::String& path) {
+    const int length = path.Length();
+    int start = 0;
+    for (int i = 0; i <= length; i++) {
+        if (i < length && path[i] != '/') {
+            continue;
+        }
+        if (!IsSafe(path.ExtractRange(start, i - start))) {
+            return false;
+        }
+        start = i + 1;
+    }
+    return true;
+}
+
 } // namespace IO

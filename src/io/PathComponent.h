@@ -13,6 +13,10 @@ public:
     // or ':' and no control character, and neither begins nor ends with a
     // blank or a dot.
     static bool IsSafe(const Util::String& name);
+    // A relative path below a folder ("hall/candle"): every '/'-separated
+    // component is safe, so it has no empty component, no leading '/', no
+    // "..", no ':' and no backslash.
+    static bool IsSafePath(const Util::String& path);
 };
 
 } // namespace IO

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "w2d/W2DModel.h"
+#include "w2d/W2DModelLoader.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
@@ -36,7 +37,7 @@ void W2DEntity::Render() {
     if (!_visible || !_model.IsValid()) {
         return;
     }
-    _model->ClearResubmit();
+    _model->Transform(_transform, _transformDirty, _uvDirty);
     _transformDirty = false;
     _uvDirty = false;
 }
@@ -46,18 +47,38 @@ void W2DEntity::OnAttachToStage(const Ptr<W2DStage>& stage) {
     if (!modelName.IsEmpty() && !_model.IsValid()) {
         _model = W2DModel::Create();
         _model->SetResourceId(Util::String("wmdl:") + modelName + Util::String(".wmdl"));
-        _model->SetVisible(_visible);
-        _model->SetState(Resources::Resource::Loaded);
+        _model->SetLoader(W2DModelLoader::Create());
+        _model->SetAsyncEnabled(false);
+        if (_model->Load() != Resources::Resource::Loaded) {
+            Core::Error("W2DEntity: failed to load model '%s'!\n", modelName.AsCharPtr());
+        }
+        _model->SetLoader(nullptr);
+        // A fresh model has no corners or uvs handed over yet: a re-attached
+        // entity whose flags its last Render cleared would stay invisible.
+        _transformDirty = true;
+        _uvDirty = true;
     }
     W2DServer::Instance()->RegisterEntity(this);
 }
 
 void W2DEntity::OnRemoveFromStage() {
     _stage = nullptr;
+    if (!modelName.IsEmpty() && _model.IsValid()) {
+        _model->SetLoader(nullptr);
+        _model->Unload();
+    }
     if (W2DServer::HasInstance()) {
         W2DServer::Instance()->UnregisterEntity(this);
     }
     _model = nullptr;
+}
+
+Math::bbox W2DEntity::GetBoundingBox() const {
+    if (!_model.IsValid()) {
+        const Math::float4 origin(0.0f, 0.0f, 0.0f, 0.0f);
+        return Math::bbox(origin, origin);
+    }
+    return _model->GetBoundingBox();
 }
 
 Math::float4 W2DEntity::GetColour() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/RefCounted.h"
+#include "foundation/math/bbox.h"
 #include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
@@ -14,8 +15,10 @@ class W2DStage;
 
 // Anything that stands on a stage: a transform, a visible flag and, when it
 // has a model name, a model. The row 3 z of the transform is its drawing
-// depth. This adapter keeps the model in memory: the model file is read, and
-// the quad drawn, once the model loader and the render records exist.
+// depth. The model is read from "wmdl:" + model name + ".wmdl" when the
+// entity is attached (a model that does not load is fatal) and dropped when
+// it is removed; Render hands the model's quad to the UI renderer when a
+// change is pending, and keeps the change pending while hidden.
 class W2DEntity : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(W2D::W2DEntity);
 
@@ -26,7 +29,8 @@ public:
     virtual void SetVisible(bool visible);
     // Without a model nothing changes.
     virtual void SetColour(const Math::float4& colour);
-    // Clears the dirty flags while visible with a model.
+    // While visible with a model: the model's Transform, then the dirty
+    // flags are cleared.
     virtual void Render();
     virtual void OnFrame() {}
     // Keeps the stage, makes the model of a named entity and registers with
@@ -41,6 +45,8 @@ public:
     bool IsAttached() const { return _stage.IsValid(); }
     const Ptr<W2DStage>& GetStage() const { return _stage; }
     const Ptr<W2DModel>& GetModel() const { return _model; }
+    // In model coordinates; a zero box at the origin without a model.
+    Math::bbox GetBoundingBox() const;
     // The model's colour; (0, 0, 0, 0) without a model.
     Math::float4 GetColour() const;
     // These need the model and at least four entries.

@@ -1,5 +1,6 @@
 #include "w2d/W2DServer.h"
 
+#include "foundation/core/Debug.h"
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DStage.h"
 
@@ -26,6 +27,7 @@ void W2DServer::Close() {
 }
 
 Ptr<W2DStage> W2DServer::CreateStage(const Util::String& name) {
+    CORVANE_ASSERT_MSG(!_stageIndex.Contains(name), "a stage name is created once");
     Ptr<W2DStage> stage = W2DStage::Create();
     stage->SetName(name);
     _stages.Append(stage);
@@ -39,9 +41,7 @@ Ptr<W2DStage> W2DServer::CreateStage(const Util::String& name) {
 void W2DServer::DiscardStage(const Ptr<W2DStage>& stage) {
     const Ptr<W2DStage> held = stage;
     const int entry = _stageIndex.FindIndex(held->GetName());
-    if (entry < 0) {
-        return;
-    }
+    CORVANE_ASSERT_MSG(entry >= 0, "only a stage of this server is discarded");
     const int position = _stageIndex.ValueAtIndex(entry);
     _stages.EraseIndex(position);
     _stageIndex.EraseAtIndex(entry);

@@ -26,9 +26,10 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return _isOpen; }
-    // The first stage made becomes current and stays current.
+    // The first stage made becomes current and stays current. A name in use
+    // is a caller error (asserted).
     Ptr<W2DStage> CreateStage(const Util::String& name);
-    // A stage whose name was never made is ignored.
+    // A stage this server does not hold is a caller error (asserted).
     void DiscardStage(const Ptr<W2DStage>& stage);
     void DiscardAllStages();
     // Every stage updates, then the current one renders.

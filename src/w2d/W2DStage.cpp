@@ -1,5 +1,6 @@
 #include "w2d/W2DStage.h"
 
+#include "game/InterfaceSeams.h"
 #include "w2d/W2DEntity.h"
 
 namespace W2D {
@@ -25,9 +26,21 @@ void W2DStage::RemoveEntity(const Ptr<W2DEntity>& entity) {
     }
 }
 
-// TODO: skip OnFrame and Render while the pause screen is up, once the
-// interface manager answers IsPauseShown.
+namespace {
+
+// Asked by each pass on its own: while paused nothing advances and the
+// records already handed over keep the scene on screen.
+bool W2DStagePauseShown() {
+    const std::function<bool()>& isPauseShown = Game::Interface().isPauseShown;
+    return isPauseShown && isPauseShown();
+}
+
+} // namespace
+
 void W2DStage::OnFrame() {
+    if (W2DStagePauseShown()) {
+        return;
+    }
     const int count = _entities.Size();
     for (int i = 0; i < count; i++) {
         _entities[i]->OnFrame();
@@ -35,6 +48,9 @@ void W2DStage::OnFrame() {
 }
 
 void W2DStage::Render() {
+    if (W2DStagePauseShown()) {
+        return;
+    }
     const int count = _entities.Size();
     for (int i = 0; i < count; i++) {
         _entities[i]->Render();

@@ -9,6 +9,8 @@
 #include "support/ClassRegistration.h"
 #include "support/RecordingPort.h"
 
+#include "foundation/core/Factory.h"
+
 #include <gtest/gtest.h>
 
 namespace GameplayTest {
@@ -47,6 +49,28 @@ TEST(W2DInputManagerTest, ClassesAndMessagesAreRegistered) {
         TestSupport::ExpectRegistered(c);
     }
     EXPECT_FALSE(Ptr<IF::Clicked>(IF::Clicked::Create())->fromInventory);
+}
+
+// Messages that only data names (DisabledClick, KeyPressed) come from the
+// factory by name or code, with nil Guids and empty texts.
+TEST(W2DInputManagerTest, InputMessagesAreCreatedByNameAndCodeWithTheirDefaults) {
+    Core::Factory* factory = Core::Factory::Instance();
+    for (const char* code : {"CLKD", "_EMP", "DCLK", "MSIN", "STAD", "STOD", "MSOT", "MDRP", "KEPR"}) {
+        SCOPED_TRACE(code);
+        Ptr<Core::RefCounted> byCode = factory->Create(Util::FourCC::FromString(code));
+        ASSERT_TRUE(byCode.IsValid());
+        Ptr<Core::RefCounted> byName = factory->Create(byCode->GetClassName());
+        EXPECT_EQ(byName->GetRtti(), byCode->GetRtti());
+        EXPECT_TRUE(byCode->IsA(Messaging::Message::RTTI));
+    }
+    Ptr<IF::Drop> drop = static_cast<IF::Drop*>(factory->Create(Util::String("W2DInputFeature::Drop")));
+    EXPECT_FALSE(drop->itemGuid.IsValid());
+    EXPECT_FALSE(drop->targetGuid.IsValid());
+    EXPECT_TRUE(drop->itemName.IsEmpty());
+    Ptr<IF::KeyPressed> key = static_cast<IF::KeyPressed*>(factory->Create(Util::FourCC::FromString("KEPR")));
+    EXPECT_TRUE(key->key.IsEmpty());
+    EXPECT_FALSE(Ptr<IF::StopDrag>(IF::StopDrag::Create())->guid.IsValid());
+    EXPECT_FALSE(Ptr<IF::DisabledClick>(IF::DisabledClick::Create())->guid.IsValid());
 }
 
 // Entities on rows of one table, each with a port that records what its

@@ -4,6 +4,7 @@
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
+#include "io/IoServer.h"
 #include "support/RecordingPort.h"
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
@@ -85,6 +86,8 @@ protected:
         return key;
     }
 
+    // The scene entities read their (missing) model files through it.
+    Ptr<IO::IoServer> _io = IO::IoServer::Create();
     Ptr<W2DGraphicsFeatureUnit> _unit = W2DGraphicsFeatureUnit::Create();
     Ptr<GameTimeSource> _clock = GameTimeSource::Create();
     uint32_t _frameId = 0;

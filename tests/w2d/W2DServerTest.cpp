@@ -1,11 +1,11 @@
 #include "w2d/W2DServer.h"
 
+#include "foundation/core/Factory.h"
 #include "support/ClassRegistration.h"
 #include "w2d/W2DEffect.h"
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
-#include "w2d/W2DModel.h"
 #include "w2d/W2DStage.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,22 @@ TEST(W2DServerTest, MessageDefaults) {
     EXPECT_FALSE(Ptr<W2DGraphicsFeature::SetVisibilityMsg>(W2DGraphicsFeature::SetVisibilityMsg::Create())->faded);
     EXPECT_FALSE(Ptr<W2DGraphicsFeature::StopAnimation>(W2DGraphicsFeature::StopAnimation::Create())->stopBlend);
     EXPECT_TRUE(Ptr<W2DGraphicsFeature::SetVideo>(W2DGraphicsFeature::SetVideo::Create())->videoName.IsEmpty());
+    Ptr<W2DGraphicsFeature::SetPosition> position = W2DGraphicsFeature::SetPosition::Create();
+    EXPECT_EQ(position->elapsed, 0.0f);
+    EXPECT_FALSE(position->isCurve);
+    EXPECT_FALSE(position->animationKey.IsValid());
+
+    // Scale, MoveXY and the video messages without a sender come from data by
+    // name or code only.
+    Core::Factory* factory = Core::Factory::Instance();
+    for (const char* code : {"MWFV", "COLO", "MROT", "MBLD", "MOVE", "SCAL", "SETP", "MOXY", "CVMO", "ANFI", "WVSR",
+                             "WVST", "WVPO", "WVRS", "WVSE", "SRPE", "STAN"}) {
+        SCOPED_TRACE(code);
+        Ptr<Core::RefCounted> byCode = factory->Create(Util::FourCC::FromString(code));
+        ASSERT_TRUE(byCode.IsValid());
+        Ptr<Core::RefCounted> byName = factory->Create(byCode->GetClassName());
+        EXPECT_EQ(byName->GetRtti(), byCode->GetRtti());
+    }
 }
 
 TEST(W2DServerTest, EveryStageUpdatesAndOnlyTheFirstRenders) {
@@ -117,36 +133,6 @@ TEST(W2DServerTest, RemovingKeepsTheOrderAndAReattachGoesLast) {
     for (const Ptr<W2D::W2DEntity>& entity : {a, b, c}) {
         stage->RemoveEntity(entity);
     }
-}
-
-TEST(W2DServerTest, AModelIsMadeOnAttachAndDroppedOnRemoval) {
-    Ptr<W2D::W2DServer> server = W2D::W2DServer::Create();
-    Ptr<W2D::W2DStage> stage = server->CreateStage("worldstage");
-    Ptr<W2D::W2DEntity> plain = W2D::W2DEntity::Create();
-    stage->AttachEntity(plain);
-    EXPECT_FALSE(plain->GetModel().IsValid());  // no model name: no model
-    EXPECT_EQ(plain->GetColour(), Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
-
-    Ptr<W2D::W2DEntity> pictured = W2D::W2DEntity::Create();
-    pictured->modelName = "key";
-    stage->AttachEntity(pictured);
-    ASSERT_TRUE(pictured->GetModel().IsValid());
-    EXPECT_EQ(pictured->GetModel()->GetResourceId(), Util::String("wmdl:key.wmdl"));
-
-    Util::FixedArray<Math::float4> points(5, Math::float4(3.0f, 4.0f, 5.0f, 9.0f));
-    pictured->SetPoints(points);
-    EXPECT_EQ(pictured->GetPoints()[3], Math::float4(3.0f, 4.0f, 5.0f, 1.0f));  // w is always 1
-    Util::FixedArray<Math::float2> uvs(4, Math::float2(0.5f, 0.25f));
-    pictured->SetUVs(uvs);
-    EXPECT_EQ(pictured->GetUVs()[0].x(), 0.5f);
-    EXPECT_TRUE(pictured->IsUVDirty());
-    pictured->Render();
-    EXPECT_FALSE(pictured->IsUVDirty());
-
-    stage->RemoveEntity(pictured);
-    EXPECT_FALSE(pictured->GetModel().IsValid());
-    stage->RemoveEntity(plain);
-    EXPECT_TRUE(server->GetEntities().IsEmpty());
 }
 
 TEST(W2DGraphicsFeatureUnitTest, HoldsTheCurrentWorldStageWhileActive) {

@@ -1,0 +1,101 @@
+#include "w2d/W2DModelLoader.h"
+
+#include "foundation/core/Debug.h"
+#include "foundation/util/FourCC.h"
+#include "io/BinaryReader.h"
+#include "io/Stream.h"
+#include "w2d/W2DModel.h"
+
+#include <cstring>
+
+namespace W2D {
+
+CORVANE_IMPLEMENT_CLASS(W2D::W2DModelLoader, "W2DL", Resources::StreamResourceLoader);
+
+namespace {
+
+constexpr uint32_t kW2DModelFileVersion = 1;
+const char* const kW2DModelAssign = "wmdl:";
+const char* const kW2DModelExtension = ".wmdl";
+
+// The model name inside "wmdl:" + name + ".wmdl"; the whole id when it has
+// another form (a caller's own file).
+bool W2DModelLoaderNameOf(const Util::String& resourceId, Util::String& name) {
+    const int assignLength = static_cast<int>(std::strlen(kW2DModelAssign));
+    const int extensionLength = static_cast<int>(std::strlen(kW2DModelExtension));
+    const int length = resourceId.Length();
+    if (length < assignLength + extensionLength ||
+        std::strncmp(resourceId.AsCharPtr(), kW2DModelAssign, assignLength) != 0 ||
+        std::strcmp(resourceId.AsCharPtr() + length - extensionLength, kW2DModelExtension) != 0) {
+        return false;
+    }
+    name = resourceId.ExtractRange(assignLength, length - assignLength - extensionLength);
+    return true;
+}
+
+} // namespace
+
+W2DModelLoader::W2DModelLoader() = default;
+
+W2DModelLoader::~W2DModelLoader() = default;
+
+bool W2DModelLoader::OnLoadRequested() {
+    Util::String name;
+    if (W2DModelLoaderNameOf(GetResource()->GetResourceId(), name) && !W2DModel::IsSafeModelName(name)) {
+        Core::Warning("W2DModelLoader: the model name '%s' leaves the model folder!\n", name.AsCharPtr());
+        SetState(Resources::Resource::Failed);
+        return false;
+    }
+    return StreamResourceLoader::OnLoadRequested();
+}
+
+bool W2DModelLoader::SetupResourceFromStream(const Ptr<IO::Stream>& stream) {
+    return SetupModelFromStream(stream);
+}
+
+bool W2DModelLoader::SetupModelFromStream(const Ptr<IO::Stream>& stream) {
+    W2DModel* model = static_cast<W2DModel*>(GetResource().Get());
+    // A memory stream from the IO thread has no URI of its own.
+    const Util::String file =
+        stream->GetURI().IsEmpty() ? model->GetResourceId() : stream->GetURI().AsString();
+    Ptr<IO::BinaryReader> reader = IO::BinaryReader::Create();
+    reader->SetStream(stream);
+    if (!reader->Open()) {
+        // Kept as loaded (a misspelt name shows nothing), but said.
+        Core::Warning("W2DModelLoader: can't open '%s', the model stays empty!\n", file.AsCharPtr());
+        return true;
+    }
+    if (Util::FourCC(reader->ReadUInt()) != Util::FourCC("WMDL")) {
+        Core::Error("W2DModelLoader: '%s' is not a wmdl binary file!", file.AsCharPtr());
+    }
+    if (reader->ReadUInt() != kW2DModelFileVersion) {
+        Core::Error("W2DModelLoader: '%s' has wrong version!", file.AsCharPtr());
+    }
+    while (!reader->Eof()) {
+        const Util::FourCC tag(reader->ReadUInt());
+        if (reader->Failed()) {
+            break;
+        }
+        if (tag == Util::FourCC("<WMD")) {
+            model->FinishLoading();
+            break;
+        }
+        if (tag == Util::FourCC(">WMD")) {
+            reader->ReadUInt();
+            reader->ReadString();
+        } else if (!model->ParseDataTag(tag, reader.Get())) {
+            Core::Error("ModelNode::ParseDataTag: unknown data tag '%s' in '%s'!", tag.AsString().AsCharPtr(),
+                        file.AsCharPtr());
+        }
+        if (reader->Failed()) {
+            break;
+        }
+    }
+    if (reader->Failed()) {
+        Core::Error("W2DModelLoader: '%s' is cut inside a record!", file.AsCharPtr());
+    }
+    reader->Close();
+    return true;
+}
+
+} // namespace W2D
