@@ -47,8 +47,30 @@ function(corvane_collect_sources out dir)
     set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# The game layer's subsystems call one another both ways (script conditions ask
+# the managers, the managers hold conditions, the scene's properties call the
+# managers and the managers reach the scene), so they are built as one library,
+# corvane_managers: a folder of the game layer adds its sources to it, and a
+# dependency on any of them is a dependency on that library. Two libraries
+# that need each other cannot be linked whole-archive without duplicates.
+set(CORVANE_GAME_LAYER managers script w2d gameplay views minigames)
+
 function(corvane_link target)
+    set(linked)
     foreach(dep ${ARGN})
+        if(dep IN_LIST CORVANE_GAME_LAYER)
+            set(dep managers)
+        endif()
+        if("corvane_${dep}" STREQUAL "${target}" OR dep IN_LIST linked)
+            continue()
+        endif()
+        # The game library gathers the dependencies of several folders.
+        get_property(done TARGET ${target} PROPERTY CORVANE_LINKED)
+        if(dep IN_LIST done)
+            continue()
+        endif()
+        set_property(TARGET ${target} APPEND PROPERTY CORVANE_LINKED ${dep})
+        list(APPEND linked ${dep})
         target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_${dep}>")
     endforeach()
 endfunction()
@@ -60,6 +82,14 @@ function(corvane_library name)
         # A subsystem whose first sources are still to come.
         set(srcs ${CMAKE_CURRENT_BINARY_DIR}/corvane_${name}_empty.cpp)
         file(WRITE ${srcs} "")
+    endif()
+    if(name IN_LIST CORVANE_GAME_LAYER AND NOT name STREQUAL "managers")
+        target_sources(corvane_managers PRIVATE ${srcs})
+        corvane_link(corvane_managers ${A_DEPS})
+        if(A_LIBS)
+            target_link_libraries(corvane_managers PUBLIC ${A_LIBS})
+        endif()
+        return()
     endif()
     add_library(corvane_${name} STATIC ${srcs})
     corvane_speed_up(corvane_${name})

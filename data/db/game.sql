@@ -2,16 +2,23 @@
 -- into the player's world database. Built into export/db/game.db4.
 
 -- The demo's levels, in the order they are played after the main menu.
+-- "EnterCount": how often the player has entered the level (the levels
+-- manager counts and saves it); "Textures": the level's textures for the UI
+-- renderer, separated by ";"; "W2DEnabled": the level is open to the player.
 CREATE TABLE "_Instance_Levels" (
     Id TEXT PRIMARY KEY ON CONFLICT REPLACE,
-    _Layers TEXT
+    _Layers TEXT,
+    Name TEXT,
+    EnterCount INTEGER,
+    Textures TEXT,
+    W2DEnabled INTEGER
 );
-INSERT INTO "_Instance_Levels" VALUES ('menu_final', '');
-INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night');
-INSERT INTO "_Instance_Levels" VALUES ('study', '');
-INSERT INTO "_Instance_Levels" VALUES ('study_desk', '');
-INSERT INTO "_Instance_Levels" VALUES ('garden', '');
-INSERT INTO "_Instance_Levels" VALUES ('credits', '');
+INSERT INTO "_Instance_Levels" VALUES ('menu_final', '', 'menu_final', 0, '', 1);
+INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0, 'background', 1);
+INSERT INTO "_Instance_Levels" VALUES ('study', '', 'study', 0, '', 0);
+INSERT INTO "_Instance_Levels" VALUES ('study_desk', '', 'study_desk', 0, '', 0);
+INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, '', 0);
+INSERT INTO "_Instance_Levels" VALUES ('credits', '', 'credits', 0, '', 0);
 
 -- Backgrounds; the z of a translation is the render priority.
 CREATE TABLE "_Instance_Background" (
@@ -70,6 +77,10 @@ INSERT INTO "_Instance_HOItem" VALUES (
 INSERT INTO "_Instance_HOItem" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e05'), 'hall', 'day', 'key', 'hall_key_day',
     translation(520, 640, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
+-- Hidden until the hall's start trigger shows it; a click hides it again.
+INSERT INTO "_Instance_HOItem" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06'), 'hall', 'base', 'candle', 'hall_candle_hidden',
+    translation(640, 420, 10), float4(32, 80, 0, 0), 'items/candle', 0, 1, '');
 
 -- Inventory items: picked up, carried and fed to hot spots.
 CREATE TABLE "_Instance_Item" (
@@ -231,6 +242,49 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000000-0000-4000-8000-000000000006'), 'credits_start', 'credits', '', '', '', 0, 0,
     guid('c0b10c00-0000-4000-8000-000000000006'), guid('c0000000-0000-4000-8000-000000000006'),
     guid('5b10c000-0000-4000-8000-000000000006'), guid('50000000-0000-4000-8000-000000000006'));
+
+-- Event triggers on "hall" (guids ending in 2, block guids starting "e"):
+-- the level start shows the hidden candle, a click on it hides it, a complete
+-- counter is counted, and a released key is noticed.
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000003-0000-4000-8000-000000000002'), 'hall_show_candle', 'hall', '', '', '', 0, 0,
+    guid('ec0b1000-0000-4000-8000-000000000002'), guid('ec000000-0000-4000-8000-000000000002'),
+    guid('e5b10000-0000-4000-8000-000000000002'), guid('e5000000-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000004-0000-4000-8000-000000000002'), 'hall_hide_candle', 'hall', '', '', '', 0, 0,
+    guid('ec0b1001-0000-4000-8000-000000000002'), guid('ec000001-0000-4000-8000-000000000002'),
+    guid('e5b10001-0000-4000-8000-000000000002'), guid('e5000001-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000005-0000-4000-8000-000000000002'), 'hall_candles_counted', 'hall', '', '', '', 0, 0,
+    guid('ec0b1002-0000-4000-8000-000000000002'), guid('ec000002-0000-4000-8000-000000000002'),
+    guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000006-0000-4000-8000-000000000002'), 'hall_any_key', 'hall', '', '', '', 0, 0,
+    guid('ec0b1003-0000-4000-8000-000000000002'), guid('ec000003-0000-4000-8000-000000000002'),
+    guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
+
+-- The player's task list ("State": "notstarted", "running" or "completed";
+-- "Text" and "EasyText" are text ids, "Children" sub-task guids between ";").
+CREATE TABLE "_Instance_Task" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    Name TEXT,
+    Text TEXT,
+    EasyText TEXT,
+    Children TEXT,
+    State TEXT
+);
+INSERT INTO "_Instance_Task" VALUES (
+    guid('7a5c0000-0000-4000-8000-000000000002'), 'find_candle', '', '', '', 'notstarted');
+
+-- Counters: a value that counts up to its maximum.
+CREATE TABLE "_Instance_Counters" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    Name TEXT,
+    Value INTEGER,
+    Maximum INTEGER
+);
+INSERT INTO "_Instance_Counters" VALUES (
+    guid('c0c00000-0000-4000-8000-000000000002'), 'hall_candles', 1, 1);
 
 -- The scene tree: how a level's objects are grouped in the editor; its rows
 -- never become entities.

@@ -92,3 +92,29 @@ INSERT INTO "_Scripts_Conditions" VALUES (
     guid('c0b10c00-0000-4000-8000-000000000006'), guid('c0000000-0000-4000-8000-000000000006'), 'And', '');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('5b10c000-0000-4000-8000-000000000006'), guid('50000000-0000-4000-8000-000000000006'), 'Block', '');
+
+-- The hall's event triggers (see "_Instance_Trigger" in the game database).
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ec0b1000-0000-4000-8000-000000000002'), guid('ec000000-0000-4000-8000-000000000002'), 'Atom',
+    'LevelStarted levelname=hall');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('e5b10000-0000-4000-8000-000000000002'), guid('e5000000-0000-4000-8000-000000000002'), 'Action',
+    'SetVisible entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ec0b1001-0000-4000-8000-000000000002'), guid('ec000001-0000-4000-8000-000000000002'), 'Atom',
+    'IsClicked entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('e5b10001-0000-4000-8000-000000000002'), guid('e5000001-0000-4000-8000-000000000002'), 'Action',
+    'SetHidden entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06 faded=no');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ec0b1002-0000-4000-8000-000000000002'), guid('ec000002-0000-4000-8000-000000000002'), 'Atom',
+    'Counted counter=c0c00000-0000-4000-8000-000000000002');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ec0b1003-0000-4000-8000-000000000002'), guid('ec000003-0000-4000-8000-000000000002'), 'Atom',
+    'KeyPressed key=AnyKey');
+
+-- The game's language: the last row counts.
+CREATE TABLE "_System_Variables" (
+    VariableValue TEXT
+);
+INSERT INTO "_System_Variables" VALUES ('en');

@@ -1,7 +1,10 @@
 #include "app/CorvaneGameApplication.h"
 
 #include "app/GameStateHandler.h"
+#include "gameplay/W2DInputManager.h"
 #include "io/PathComponent.h"
+#include "managers/LevelsManager.h"
+#include "views/MessageManager.h"
 
 CorvaneGameApplication::~CorvaneGameApplication() {
     if (IsOpen()) {
@@ -38,8 +41,14 @@ void CorvaneGameApplication::SetupStateHandlers() {
 
 void CorvaneGameApplication::SetupGameFeatures() {
     App::GameApplication::SetupGameFeatures();
+    LevelsManager::Probes& probes = LevelsManager::GetProbes();
+    probes.lastPressMissed = [] { return W2DInputManager::HasInstance() && W2DInputManager::Instance()->lastPressEmpty; };
+    probes.messageShown = [] {
+        return MessageManager::HasInstance() && MessageManager::Instance()->GetCurrentTextId().IsValid();
+    };
 }
 
 void CorvaneGameApplication::CleanupGameFeatures() {
+    LevelsManager::GetProbes() = LevelsManager::Probes();
     App::GameApplication::CleanupGameFeatures();
 }

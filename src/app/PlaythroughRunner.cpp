@@ -11,6 +11,9 @@
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GlobalAttrsManager.h"
 #include "game/InterfaceSeams.h"
+#include "managers/CounterManager.h"
+#include "managers/InventoryManager.h"
+#include "managers/TasksManager.h"
 #include "platform/Clock.h"
 #include "script/Trigger.h"
 #include "script/TriggersManager.h"
@@ -145,6 +148,7 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::ExpectConsole;
             parsed.text = rest.substr(8);
         } else if (ParseTriggerCommand(command, rest, parsed)) {
+        } else if (ParseProgressCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
             return false;
@@ -290,6 +294,9 @@ bool PlaythroughRunner::ParseWorldCommand(const std::string& command, const std:
 }
 
 bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
+    if (command.kind == Command::Kind::ExpectProgress) {
+        return RunProgressCommand(command);
+    }
     const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
     TriggersManager* triggers = TriggersManager::Instance();
     if (command.kind == Command::Kind::StartTrigger) {
@@ -388,6 +395,66 @@ void PlaythroughRunner::Finish() {
     _finished = true;
     Core::Printf("PlaythroughRunner: done after %d frames\n", _frame);
     _app->RequestState("Exit");
+}
+
+bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const std::string& rest, Command& parsed) {
+    std::istringstream words(rest);
+    std::string what;
+    std::string name;
+    std::string value;
+    std::string extra;
+    words >> what >> name >> value >> extra;
+    if (command != "expect" || name.empty() || !extra.empty()) {
+        return false;
+    }
+    parsed.kind = Command::Kind::ExpectProgress;
+    parsed.text = what + " " + name;
+    parsed.value = value;
+    if (what == "inventory") {
+        return value.empty() && Util::Guid::FromStringStatic(name.c_str()).IsValid();
+    }
+    if (what == "counter") {
+        int count = 0;
+        return !value.empty() && PlaythroughRunnerParseCount(value, count);
+    }
+    if (what == "task") {
+        return value == "notstarted" || value == "running" || value == "completed";
+    }
+    return false;
+}
+
+bool PlaythroughRunner::RunProgressCommand(const Command& command) {
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    const size_t blank = command.text.find(' ');
+    const std::string what = command.text.substr(0, blank);
+    const std::string name = command.text.substr(blank + 1);
+    std::string found = "nothing";
+    if (what == "inventory") {
+        if (InventoryManager::HasInstance() &&
+            InventoryManager::Instance()->HasItem(Util::Guid::FromStringStatic(name.c_str()))) {
+            return true;
+        }
+        Fail(where + "expected item " + name + " in the inventory");
+        return false;
+    }
+    if (what == "counter") {
+        const Ptr<Counter> counter =
+            CounterManager::HasInstance() ? CounterManager::Instance()->FindCounterByName(name.c_str()) : Ptr<Counter>();
+        if (counter.IsValid()) {
+            found = std::to_string(counter->GetValue());
+        }
+    } else {
+        const Ptr<Script::GameTask> task =
+            TasksManager::HasInstance() ? TasksManager::Instance()->FindTaskByName(name.c_str()) : Ptr<Script::GameTask>();
+        if (task.IsValid()) {
+            found = Script::GameTask::StateToString(task->GetState());
+        }
+    }
+    if (found == command.value) {
+        return true;
+    }
+    Fail(where + "expected " + what + " '" + name + "' " + command.value + ", found " + found);
+    return false;
 }
 
 } // namespace App

@@ -47,7 +47,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal };
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress };
         Kind kind;
         int line;
         int frames;
@@ -62,6 +62,10 @@ private:
     static bool ParseTriggerCommand(const std::string& command, const std::string& rest, Command& parsed);
     // False, after Fail, when the expectation does not hold.
     bool RunTriggerCommand(const Command& command);
+    // "expect inventory GUID", "expect counter NAME VALUE", "expect task NAME
+    // STATE": the game's progress in its managers.
+    static bool ParseProgressCommand(const std::string& command, const std::string& rest, Command& parsed);
+    bool RunProgressCommand(const Command& command);
 
     // Parses the commands of the game world; false for a line they do not read.
     static bool ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed);

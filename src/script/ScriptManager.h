@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attr/AttrId.h"
 #include "foundation/core/Ptr.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/util/Array.h"

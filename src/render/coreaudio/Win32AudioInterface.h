@@ -40,6 +40,8 @@ public:
     // Sends the batch, also an empty one, and starts a new one. Does nothing
     // while the interface is closed.
     void FlushBatch();
+    // The batch being filled (what the next FlushBatch sends); null while closed.
+    const Ptr<Messaging::BatchMessage>& GetBatch() const { return _batch; }
 
 protected:
     ~Win32AudioInterface() override;

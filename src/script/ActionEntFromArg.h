@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/util/Guid.h"
+#include "script/Action.h"
+#include "script/MessageForwarder.h"
+
+namespace Actions {
+
+// The base of the actions that act on one entity named by the "entity"
+// argument (its Guid). The entity is looked up when the action is created,
+// so it must be loaded then; while the action is active a forwarder on the
+// entity's dispatcher brings it the messages its subclass declares.
+class ActionEntFromArg : public Action {
+    CORVANE_DECLARE_CLASS(Actions::ActionEntFromArg);
+    CORVANE_DECLARE_MSGID;
+
+public:
+    ActionEntFromArg();
+
+    void Activate() override;
+    void Deactivate() override;
+    void ParseArgs(const Util::CommandLineArgs& args) override;
+    // Declares the forwarder's messages; nothing here.
+    virtual void SetupForwarder() {}
+
+    bool IsEntityGiven() const { return _entityGiven; }
+    const Util::Guid& GetEntityGuid() const { return _entityGuid; }
+    const Ptr<W2DGame::MessageForwarder>& GetForwarder() const { return _forwarder; }
+
+protected:
+    ~ActionEntFromArg() override;
+
+    // Hands the target a W2DGraphicsFeature::SetVisibilityMsg; nothing
+    // without a target.
+    void SendVisibility(bool visible, bool faded);
+
+    bool _entityGiven = false;
+    Util::Guid _entityGuid;
+    Ptr<W2DGame::MessageForwarder> _forwarder;
+};
+
+} // namespace Actions
+
+CORVANE_REGISTER_CLASS(Actions::ActionEntFromArg);

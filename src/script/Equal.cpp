@@ -1,0 +1,49 @@
+#include "script/Equal.h"
+
+#include "foundation/core/RttiMacros.h"
+#include "managers/CounterManager.h"
+#include "managers/GameMessages.h"
+
+namespace Conditions {
+
+CORVANE_IMPLEMENT_CLASS(Conditions::Equal, "EQUA", Conditions::Condition);
+CORVANE_IMPLEMENT_MSGID(Conditions::Equal);
+
+Equal::Equal() = default;
+
+Equal::~Equal() = default;
+
+void Equal::ParseArgs(const Util::CommandLineArgs& args) {
+    _value = args.GetInt("value", 0);
+    if (!args.HasArg("counter")) {
+        return;
+    }
+    _counterGuid = Util::Guid::FromStringStatic(args.GetString("counter"));
+    if (CounterManager::HasInstance()) {
+        _counter = CounterManager::Instance()->AttachCondition(_counterGuid, Ptr<Condition>(this));
+    }
+}
+
+void Equal::Deactivate() {
+    Condition::Deactivate();
+    // Without this every build of the trigger would leave a listener behind.
+    if (_counter.IsValid()) {
+        _counter->DetachCondition(Ptr<Condition>(this));
+        _counter = nullptr;
+    }
+}
+
+void Equal::HandleMessage(const Ptr<Messaging::Message>& message) {
+    if (message->CheckId(W2DGameFeature::Equal::MessageId) &&
+        message.Cast<W2DGameFeature::Equal>()->value == _value) {
+        _latch = true;
+    }
+}
+
+bool Equal::Evaluate() {
+    const bool latched = _latch;
+    _latch = false;
+    return latched;
+}
+
+} // namespace Conditions

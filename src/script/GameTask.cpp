@@ -1,0 +1,74 @@
+#include "script/GameTask.h"
+
+#include "db/Database.h"
+#include "db/Reader.h"
+#include "db/Writer.h"
+#include "foundation/core/Debug.h"
+#include "game/GameAttributes.h"
+
+CORVANE_IMPLEMENT_NAMED_CLASS(Script::GameTask, "GameTask", "WTSK", Core::RefCounted);
+
+namespace Script {
+
+GameTask::GameTask() = default;
+
+GameTask::~GameTask() = default;
+
+GameTask::State GameTask::StringToState(const Util::String& text) {
+    if (text == "notstarted") {
+        return NotStarted;
+    }
+    if (text == "running") {
+        return Running;
+    }
+    if (text == "completed") {
+        return Completed;
+    }
+    Core::Error("Script::GameTask::StringToState():\n\nNot supported state string: '%s'\n", text.AsCharPtr());
+    return NotStarted;
+}
+
+const char* GameTask::StateToString(int32_t state) {
+    switch (state) {
+    case NotStarted:
+        return "notstarted";
+    case Running:
+        return "running";
+    case Completed:
+        return "completed";
+    default:
+        Core::Error("Script::GameTask::StateToString():\n\nNot supported state!");
+        return "";
+    }
+}
+
+void GameTask::InitFromRow(const Ptr<Db::Reader>& reader) {
+    _guid = reader->GetGuid(Attr::Guid);
+    _name = reader->GetString(Attr::Name);
+    if (reader->HasAttr(Attr::Text) && !reader->GetString(Attr::Text).IsEmpty()) {
+        _textGuid = Util::Guid::FromStringStatic(reader->GetString(Attr::Text));
+    }
+    if (reader->HasAttr(Attr::EasyText) && !reader->GetString(Attr::EasyText).IsEmpty()) {
+        _easyTextGuid = Util::Guid::FromStringStatic(reader->GetString(Attr::EasyText));
+    }
+    _children.Clear();
+    if (reader->HasAttr(Attr::Children)) {
+        for (const Util::String& piece : reader->GetString(Attr::Children).Tokenize(";", ' ')) {
+            _children.Append(Util::Guid::FromStringStatic(piece));
+        }
+    }
+    _state = NotStarted;
+    if (reader->HasAttr(Attr::State) && !reader->GetString(Attr::State).IsEmpty()) {
+        _state = StringToState(reader->GetString(Attr::State));
+    }
+    _loaded = true;
+}
+
+void GameTask::SaveToRow(const Ptr<Db::Writer>& writer) const {
+    writer->BeginRow();
+    writer->SetGuid(Attr::Guid, _guid);
+    writer->SetString(Attr::State, StateToString(_state));
+    writer->EndRow();
+}
+
+} // namespace Script
