@@ -157,3 +157,12 @@ Ptr<Counter> CounterManager::AttachCondition(const Util::Guid& guid, const Ptr<C
     }
     return counter;
 }
+
+Ptr<Counter> CounterManager::ListenFromArgs(const Util::CommandLineArgs& args,
+                                            const Ptr<Conditions::Condition>& condition, Util::Guid& guid) {
+    if (!args.HasArg("counter")) {
+        return Ptr<Counter>();
+    }
+    guid = Util::Guid::FromStringStatic(args.GetString("counter"));
+    return HasInstance() ? Instance()->AttachCondition(guid, condition) : Ptr<Counter>();
+}

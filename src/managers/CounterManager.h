@@ -3,6 +3,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/Guid.h"
+#include "foundation/util/CommandLineArgs.h"
 #include "game/Manager.h"
 #include "script/Counter.h"
 
@@ -38,6 +39,10 @@ public:
     // Makes the condition a listener of the counter and returns the counter;
     // null, with a warning naming the Guid, when there is none.
     Ptr<Counter> AttachCondition(const Util::Guid& guid, const Ptr<Conditions::Condition>& condition);
+    // A counter condition's set-up: when the arguments name a "counter", its
+    // Guid goes to guid and the condition listens to that counter (returned).
+    static Ptr<Counter> ListenFromArgs(const Util::CommandLineArgs& args, const Ptr<Conditions::Condition>& condition,
+                                       Util::Guid& guid);
 
     const Util::Dictionary<Util::Guid, Ptr<Counter>>& GetCounters() const { return _counters; }
     bool IsLoaded() const { return _loaded; }

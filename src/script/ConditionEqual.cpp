@@ -15,22 +15,13 @@ ConditionEqual::~ConditionEqual() = default;
 
 void ConditionEqual::ParseArgs(const Util::CommandLineArgs& args) {
     _value = args.GetInt("value", 0);
-    if (!args.HasArg("counter")) {
-        return;
-    }
-    _counterGuid = Util::Guid::FromStringStatic(args.GetString("counter"));
-    if (CounterManager::HasInstance()) {
-        _counter = CounterManager::Instance()->AttachCondition(_counterGuid, Ptr<Condition>(this));
-    }
+    _counter = CounterManager::ListenFromArgs(args, Ptr<Condition>(this), _counterGuid);
 }
 
 void ConditionEqual::Deactivate() {
     Condition::Deactivate();
     // Without this every build of the trigger would leave a listener behind.
-    if (_counter.IsValid()) {
-        _counter->DetachCondition(Ptr<Condition>(this));
-        _counter = nullptr;
-    }
+    Counter::StopListening(_counter, Ptr<Condition>(this));
 }
 
 bool ConditionEqual::Evaluate() {

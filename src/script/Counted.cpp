@@ -14,22 +14,13 @@ Counted::Counted() = default;
 Counted::~Counted() = default;
 
 void Counted::ParseArgs(const Util::CommandLineArgs& args) {
-    if (!args.HasArg("counter")) {
-        return;
-    }
-    _counterGuid = Util::Guid::FromStringStatic(args.GetString("counter"));
-    if (CounterManager::HasInstance()) {
-        _counter = CounterManager::Instance()->AttachCondition(_counterGuid, Ptr<Condition>(this));
-    }
+    _counter = CounterManager::ListenFromArgs(args, Ptr<Condition>(this), _counterGuid);
 }
 
 void Counted::Deactivate() {
     Condition::Deactivate();
     // Without this every build of the trigger would leave a listener behind.
-    if (_counter.IsValid()) {
-        _counter->DetachCondition(Ptr<Condition>(this));
-        _counter = nullptr;
-    }
+    Counter::StopListening(_counter, Ptr<Condition>(this));
 }
 
 void Counted::HandleMessage(const Ptr<Messaging::Message>& message) {

@@ -40,6 +40,13 @@ void Counter::DetachCondition(const Ptr<Conditions::Condition>& condition) {
     }
 }
 
+void Counter::StopListening(Ptr<Counter>& counter, const Ptr<Conditions::Condition>& condition) {
+    if (counter.IsValid()) {
+        counter->DetachCondition(condition);
+        counter = nullptr;
+    }
+}
+
 void Counter::Increase() {
     if (_value < _maximum) {
         _value++;

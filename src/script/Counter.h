@@ -34,6 +34,9 @@ public:
     // Removes every attachment of the condition; unknown conditions are ignored.
     void DetachCondition(const Ptr<Conditions::Condition>& condition);
     void ClearConditions() { _conditions.Clear(); }
+    // A listening condition's deactivation: it stops listening and lets go of
+    // the counter (null afterwards); nothing for a null counter.
+    static void StopListening(Ptr<Counter>& counter, const Ptr<Conditions::Condition>& condition);
     int GetNumConditions() const { return _conditions.Size(); }
 
     void Increase();

@@ -5,6 +5,7 @@
 #include "db/Writer.h"
 #include "foundation/core/Debug.h"
 #include "game/GameAttributes.h"
+#include "script/Trigger.h"
 
 CORVANE_IMPLEMENT_NAMED_CLASS(Script::GameTask, "GameTask", "WTSK", Core::RefCounted);
 
@@ -15,31 +16,11 @@ GameTask::GameTask() = default;
 GameTask::~GameTask() = default;
 
 GameTask::State GameTask::StringToState(const Util::String& text) {
-    if (text == "notstarted") {
-        return NotStarted;
-    }
-    if (text == "running") {
-        return Running;
-    }
-    if (text == "completed") {
-        return Completed;
-    }
-    Core::Error("Script::GameTask::StringToState():\n\nNot supported state string: '%s'\n", text.AsCharPtr());
-    return NotStarted;
+    return static_cast<State>(Trigger::ProgressStateFromText(text, "Script::GameTask"));
 }
 
 const char* GameTask::StateToString(int32_t state) {
-    switch (state) {
-    case NotStarted:
-        return "notstarted";
-    case Running:
-        return "running";
-    case Completed:
-        return "completed";
-    default:
-        Core::Error("Script::GameTask::StateToString():\n\nNot supported state!");
-        return "";
-    }
+    return Trigger::ProgressStateText(state, "Script::GameTask");
 }
 
 void GameTask::InitFromRow(const Ptr<Db::Reader>& reader) {

@@ -18,6 +18,14 @@ Trigger::Trigger() = default;
 Trigger::~Trigger() = default;
 
 Trigger::State Trigger::StringToState(const Util::String& text) {
+    return static_cast<State>(ProgressStateFromText(text, "Script::Trigger"));
+}
+
+const char* Trigger::StateToString(int32_t state) {
+    return ProgressStateText(state, "Script::Trigger");
+}
+
+int32_t Trigger::ProgressStateFromText(const Util::String& text, const char* owner) {
     if (text == "notstarted") {
         return NotStarted;
     }
@@ -27,11 +35,11 @@ Trigger::State Trigger::StringToState(const Util::String& text) {
     if (text == "completed") {
         return Completed;
     }
-    Core::Error("Script::Trigger::StringToState():\n\nNot supported state string: '%s'\n", text.AsCharPtr());
+    Core::Error("%s::StringToState():\n\nNot supported state string: '%s'\n", owner, text.AsCharPtr());
     return None;
 }
 
-const char* Trigger::StateToString(int32_t state) {
+const char* Trigger::ProgressStateText(int32_t state, const char* owner) {
     switch (state) {
     case NotStarted:
         return "notstarted";
@@ -40,7 +48,7 @@ const char* Trigger::StateToString(int32_t state) {
     case Completed:
         return "completed";
     default:
-        Core::Error("Script::Trigger::StateToString():\n\nNot supported state!");
+        Core::Error("%s::StateToString():\n\nNot supported state!", owner);
         return "";
     }
 }

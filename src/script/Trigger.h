@@ -46,6 +46,10 @@ public:
     static State StringToState(const Util::String& text);
     // States 1 to 3 only; any other state is fatal.
     static const char* StateToString(int32_t state);
+    // The progress texts that triggers and tasks share; a fatal error names
+    // the owner ("Script::Trigger", "Script::GameTask").
+    static int32_t ProgressStateFromText(const Util::String& text, const char* owner);
+    static const char* ProgressStateText(int32_t state, const char* owner);
 
     // Reads the row the reader stands on; a bad "State" text is fatal.
     void InitFromRow(const Ptr<Db::Reader>& reader);

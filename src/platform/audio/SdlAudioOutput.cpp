@@ -11,6 +11,9 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (_audioInitialised) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // The audio thread is not SDL's own: SDL frees what it keeps per thread
+    // (its error text) only when asked, else the process exits with a leak.
+    SDL_TLSCleanup();
 }
 
 bool SdlAudioOutput::Start(Mixer* mixer, std::uint32_t rate, std::uint16_t channels) {
