@@ -9,6 +9,10 @@ BaseLoadingView::BaseLoadingView() = default;
 
 BaseLoadingView::~BaseLoadingView() = default;
 
+void BaseLoadingView::OnActivate() {
+    LoadHidden(kWindowName);
+}
+
 void BaseLoadingView::HandleMessage(const Ptr<Messaging::Message>& message) {
     if (message->CheckId(W2DGameFeature::ShowLoadProgress::MessageId)) {
         Core::Printf("OnShowLoadPriogress(\"%.2f\");\n",

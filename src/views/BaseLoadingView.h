@@ -12,7 +12,12 @@ class BaseLoadingView : public ViewContainer {
     CORVANE_DECLARE_CLASS(BaseLoadingView);
 
 public:
+    static constexpr const char* kWindowName = "levelswitch";
+
     BaseLoadingView();
+
+    // Loads the layout and starts hidden.
+    void OnActivate() override;
 
     // W2DGameFeature::ShowLoadScreen, HideLoadScreen, ShowLoadTask and
     // ShowLoadProgress; anything else is ignored.

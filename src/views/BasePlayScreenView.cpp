@@ -10,6 +10,10 @@ BasePlayScreenView::~BasePlayScreenView() {
     CORVANE_DESTRUCT_SINGLETON;
 }
 
+void BasePlayScreenView::OnActivate() {
+    LoadHidden(kWindowName);
+}
+
 void BasePlayScreenView::AddPanel(const Util::String& name, const Ptr<ViewManager>& panel) {
     const int index = _panels.FindIndex(name);
     if (index >= 0) {

@@ -8,15 +8,20 @@
 // The play screen: the view that hosts the panels (button bar, inventories,
 // task list) around the scene. The thread's singleton while it exists;
 // callers test for null, since there is no play screen outside a level.
-// TODO: its layout, panel switching and edge markers come with the play
-// screen's own issue; until then it answers the scene's questions from the
-// state it is given.
+// TODO: its panels, panel switching and edge markers come with the play
+// screen's own issue; until then it loads its layout, starts hidden and
+// answers the scene's questions from the state it is given.
 class BasePlayScreenView : public ViewContainer {
     CORVANE_DECLARE_CLASS(BasePlayScreenView);
     CORVANE_DECLARE_SINGLETON(BasePlayScreenView)
 
 public:
+    // The layout's window the screen cannot work without.
+    static constexpr const char* kWindowName = "playscreen";
+
     BasePlayScreenView();
+
+    void OnActivate() override;
 
     // Files a panel under its name and attaches it as a child view.
     void AddPanel(const Util::String& name, const Ptr<ViewManager>& panel);

@@ -1,6 +1,11 @@
 #include "views/CorvaneInterfaceManager.h"
 
-#include "views/BaseLoadingView.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "views/AfterGameView.h"
+#include "views/BaseCreditsView.h"
+#include "views/BaseMainMenuView.h"
+#include "views/BasePlayScreenView.h"
+#include "views/CorvaneLoadingView.h"
 
 CORVANE_IMPLEMENT_CLASS(CorvaneInterfaceManager, "CINM", InterfaceManagerBase);
 
@@ -9,8 +14,45 @@ CorvaneInterfaceManager::CorvaneInterfaceManager() = default;
 CorvaneInterfaceManager::~CorvaneInterfaceManager() = default;
 
 void CorvaneInterfaceManager::CreateViews() {
-    Ptr<BaseLoadingView> loading = BaseLoadingView::Create();
+    Ptr<CorvaneLoadingView> loading = CorvaneLoadingView::Create();
     loading->SetLayoutFile("levelswitch.xml");
-    AddView(kLoadingInterface, loading.Cast<ViewContainer>());
+    AddView(Loading, loading.Cast<ViewContainer>());
+
+    Ptr<BaseMainMenuView> mainMenu = BaseMainMenuView::Create();
+    Ptr<BasePlayScreenView> playScreen = BasePlayScreenView::Create();
+    Ptr<BaseCreditsView> credits = BaseCreditsView::Create();
+    credits->SetLayoutFile("credits.xml");
+    AddView(Credits, credits.Cast<ViewContainer>());
+    mainMenu->SetLayoutFile("mainmenu.xml");
+    playScreen->SetLayoutFile("playscreen.xml");
+    AddView(MainMenu, mainMenu.Cast<ViewContainer>());
+    AddView(PlayScreen, playScreen.Cast<ViewContainer>());
+
+    Ptr<AfterGameView> afterGame = AfterGameView::Create();
+    afterGame->SetLayoutFile("aftergameview.xml");
+    AddView(AfterGame, afterGame.Cast<ViewContainer>());
+
     InterfaceManagerBase::CreateViews();
+}
+
+void CorvaneInterfaceManager::OnLoad() {
+    if (!HasViews()) {
+        return;
+    }
+    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
+    int32_t type = PlayScreen;
+    if (level == "menu_final") {
+        type = MainMenu;
+    } else if (level == "credits") {
+        HideInterface(PlayScreen);
+        type = Credits;
+    } else if (level.FindStringIndex(GetAfterGameMarker(), 0) >= 0) {
+        type = AfterGame;
+    }
+    SetInterface(type);
+    LoadView(type);
+}
+
+Util::String CorvaneInterfaceManager::GetAfterGameMarker() {
+    return Util::String(kDefaultAfterGameMarker);
 }
