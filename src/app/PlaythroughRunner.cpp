@@ -9,6 +9,7 @@
 #include "game/GameAttributes.h"
 #include "gameplay/W2DInputManager.h"
 #include "game/BaseGameFeatureUnit.h"
+#include "game/GameTimeSource.h"
 #include "game/GlobalAttrsManager.h"
 #include "game/InterfaceSeams.h"
 #include "managers/CounterManager.h"
@@ -17,6 +18,7 @@
 #include "platform/Clock.h"
 #include "script/Trigger.h"
 #include "script/TriggersManager.h"
+#include "views/InterfaceManager.h"
 
 #include <atomic>
 #include <cstdio>
@@ -149,6 +151,7 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.text = rest.substr(8);
         } else if (ParseTriggerCommand(command, rest, parsed)) {
         } else if (ParseProgressCommand(command, rest, parsed)) {
+        } else if (ParseInterfaceCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
             return false;
@@ -216,6 +219,10 @@ void PlaythroughRunner::OnFrame() {
         if (command.kind == Command::Kind::Wait) {
             _resumeFrame = _frame + command.frames;
             if (command.frames > 0) {
+                return;
+            }
+        } else if (command.kind == Command::Kind::ExpectInterface) {
+            if (!RunInterfaceCommand(command)) {
                 return;
             }
         } else if (command.kind != Command::Kind::ExpectConsole) {
@@ -382,6 +389,57 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
     }
     Fail(where + "expected global " + command.text + " '" + command.value + "', found " + found);
     return false;
+}
+
+bool PlaythroughRunner::ParseInterfaceCommand(const std::string& command, const std::string& rest, Command& parsed) {
+    std::istringstream words(rest);
+    std::string what;
+    std::string key;
+    std::string value;
+    std::string extra;
+    words >> what >> key >> value >> extra;
+    if (command != "expect" || what != "interface" || value.empty() || !extra.empty()) {
+        return false;
+    }
+    parsed.kind = Command::Kind::ExpectInterface;
+    parsed.text = key;
+    parsed.value = value;
+    int32_t type = 0;
+    if (key == "current") {
+        return InterfaceManagerBase::FindInterfaceType(value.c_str(), type);
+    }
+    if (key == "time") {
+        return value == "running" || value == "stopped";
+    }
+    return (key == "escape" || key == "options" || key == "cheats") && (value == "on" || value == "off");
+}
+
+bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    InterfaceManager* manager = InterfaceManager::Instance();
+    if (manager == nullptr) {
+        Fail(where + "there is no interface manager");
+        return false;
+    }
+    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    std::string found;
+    if (command.text == "current") {
+        found = InterfaceManagerBase::GetInterfaceName(manager->GetCurrentInterface()).AsCharPtr();
+    } else if (command.text == "escape") {
+        found = onOff(manager->IsEscapeShown());
+    } else if (command.text == "options") {
+        found = onOff(manager->IsOptionsShown());
+    } else if (command.text == "cheats") {
+        found = onOff(manager->IsCheatMode());
+    } else {
+        const GameTimeSource* time = GameTimeSource::Instance();
+        found = time != nullptr && time->IsPaused() ? "stopped" : "running";
+    }
+    if (found != command.value) {
+        Fail(where + "expected interface " + command.text + " '" + command.value + "', found '" + found + "'");
+        return false;
+    }
+    return true;
 }
 
 void PlaythroughRunner::Fail(const std::string& message) {

@@ -47,7 +47,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress };
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface };
         Kind kind;
         int line;
         int frames;
@@ -72,6 +72,10 @@ private:
     // True when the command is done; false when it waits for a later frame
     // (or failed, which finishes the run).
     bool RunWorldCommand(const Command& command);
+    // "expect interface current NAME" and "expect interface escape|options|cheats|time VALUE".
+    static bool ParseInterfaceCommand(const std::string& command, const std::string& rest, Command& parsed);
+    // False, after Fail, when the expectation does not hold.
+    bool RunInterfaceCommand(const Command& command);
     // Reports the failure, sets exit code 1 and ends the run.
     void Fail(const std::string& message);
     void Finish();

@@ -144,6 +144,19 @@ TEST_F(CorvaneProgramTest, LevelOptionStartsANewGameAtThatLevel) {
     EXPECT_EQ(run.output.find("Switch to level: menu_final"), std::string::npos) << run.output;
 }
 
+// The screens by level, and the developer switch read from the command line.
+TEST_F(CorvaneProgramTest, StartsOnTheMainMenuAndCheatsTurnCheatModeOn) {
+    const std::string menu = WriteScript("menu.play",
+                                         "until level menu_final\n"
+                                         "expect interface current MainMenu\n"
+                                         "expect interface cheats on\n");
+    const ProgramRun cheats = RunProgram("-headless cheats -playthrough '" + menu + "'");
+    EXPECT_EQ(cheats.exitCode, 0) << cheats.output;
+    const ProgramRun plain = RunProgram("-headless -playthrough '" + menu + "'");
+    EXPECT_EQ(plain.exitCode, 1) << plain.output;
+    EXPECT_NE(plain.output.find("expected interface cheats 'on', found 'off'"), std::string::npos) << plain.output;
+}
+
 // Ctrl+C or a termination signal asks the window to close, as its close box
 // does: the game saves the world and the profile and ends with code 0.
 TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {

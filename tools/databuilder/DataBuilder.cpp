@@ -950,7 +950,8 @@ bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& ou
     }
     const fs::path system = out / "export_win32" / "system";
     return BuildBlueprints(blueprints.string(), (system / "blueprints.xml").string()) &&
-           CopyFolder((data / "shd").string(), (system / "shaders").string());
+           CopyFolder((data / "shd").string(), (system / "shaders").string()) &&
+           (!fs::exists(data / "ui") || CopyFolder((data / "ui").string(), (out / "export" / "ui").string()));
 }
 
 } // namespace DataTool
