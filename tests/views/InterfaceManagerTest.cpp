@@ -472,6 +472,7 @@ TEST_F(InterfaceManagerTest, QueriesAndSeams) {
     EXPECT_FALSE(_manager->IsPauseShown());
     Send<W2DGameFeature::ShowPauseScreen>();
     EXPECT_TRUE(_manager->IsPauseShown());
+    EXPECT_TRUE(seams.isPauseShown());
     Send<W2DGameFeature::HidePauseScreen>();
     EXPECT_FALSE(_manager->IsPauseShown());
 
@@ -482,6 +483,7 @@ TEST_F(InterfaceManagerTest, QueriesAndSeams) {
 
     _manager->OnDeactivate();
     EXPECT_FALSE(static_cast<bool>(Game::Interface().showLoadScreen));
+    EXPECT_FALSE(static_cast<bool>(Game::Interface().isPauseShown));
     EXPECT_FALSE(static_cast<bool>(UI::Seams().isLoadScreenShown));
     EXPECT_FALSE(_manager->IsLoadScreenActive());
     EXPECT_FALSE(_manager->IsPauseShown());
