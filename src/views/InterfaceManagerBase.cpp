@@ -328,67 +328,50 @@ void InterfaceManagerBase::SetInterface(int32_t type) {
 }
 
 void InterfaceManagerBase::ShowOptions() {
-    if (!_optionsView.IsValid() || _optionsShown) {
-        return;
-    }
-    _optionsShown = true;
-    _optionsView->Show();
-    EnableCurrentInput(false);
-    PauseTime(true);
+    SetOverlay(_optionsView.Get(), _optionsShown, true);
 }
 
 void InterfaceManagerBase::HideOptions() {
-    if (!_optionsView.IsValid() || !_optionsShown) {
-        return;
-    }
-    _optionsShown = false;
-    _optionsView->Hide();
-    EnableCurrentInput(true);
-    PauseTime(false);
+    SetOverlay(_optionsView.Get(), _optionsShown, false);
 }
 
 void InterfaceManagerBase::ShowEscape() {
-    ViewContainer* escape = GetView(Escape);
-    if (IsLoadScreenActive() || escape == nullptr || !_escapeAllowed || _escapeShown) {
+    if (IsLoadScreenActive() || !_escapeAllowed) {
         return;
     }
-    _escapeShown = true;
-    escape->Show();
-    EnableCurrentInput(false);
-    PauseTime(true);
+    SetOverlay(GetView(Escape), _escapeShown, true);
 }
 
 void InterfaceManagerBase::HideEscape() {
-    ViewContainer* escape = GetView(Escape);
-    if (escape == nullptr || !_escapeShown) {
-        return;
+    if (SetOverlay(GetView(Escape), _escapeShown, false)) {
+        // The pause screen closes with the escape screen.
+        HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::HidePauseScreen::Create()));
     }
-    _escapeShown = false;
-    escape->Hide();
-    EnableCurrentInput(true);
-    // The pause screen closes with the escape screen.
-    HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::HidePauseScreen::Create()));
-    PauseTime(false);
 }
 
 void InterfaceManagerBase::ShowSurvey() {
-    if (!_surveyView.IsValid() || _surveyShown) {
-        return;
-    }
-    _surveyShown = true;
-    _surveyView->Show();
-    EnableCurrentInput(false);
-    PauseTime(true);
+    SetOverlay(_surveyView.Get(), _surveyShown, true);
 }
 
 void InterfaceManagerBase::HideSurvey() {
-    if (!_surveyView.IsValid() || !_surveyShown) {
-        return;
+    SetOverlay(_surveyView.Get(), _surveyShown, false);
+}
+
+bool InterfaceManagerBase::SetOverlay(ViewContainer* view, bool& shown, bool show) {
+    // Only a change: each overlay holds one pause of the time while it is up,
+    // and its close continues exactly that one.
+    if (view == nullptr || shown == show) {
+        return false;
     }
-    _surveyShown = false;
-    _surveyView->Hide();
-    EnableCurrentInput(true);
-    PauseTime(false);
+    shown = show;
+    if (show) {
+        view->Show();
+    } else {
+        view->Hide();
+    }
+    EnableCurrentInput(!show);
+    PauseTime(show);
+    return true;
 }
 
 bool InterfaceManagerBase::IsPauseShown() const {

@@ -119,6 +119,9 @@ protected:
 private:
     // The screen under the type; a warning naming the type when none.
     ViewContainer* FindViewOrWarn(int32_t type, const char* operation) const;
+    // Shows or hides an overlay whose screen exists and whose state changes;
+    // true when it did.
+    bool SetOverlay(ViewContainer* view, bool& shown, bool show);
     void EnableCurrentInput(bool enable);
     static void PauseTime(bool pause);
 

@@ -47,25 +47,25 @@ void ViewManager::Hide() {
 }
 
 void ViewManager::EnableInput() {
-    for (int i = 0; i < _childViews.Size(); i++) {
-        _childViews[i]->EnableInput();
-    }
-    _inputEnabled = true;
-    for (int i = 0; i < _windows.Size(); i++) {
-        if (_windows[i].IsValid()) {
-            _windows[i]->SetInputBlocked(false);
-        }
-    }
+    ApplyInput(true);
 }
 
 void ViewManager::DisableInput() {
+    ApplyInput(false);
+}
+
+void ViewManager::ApplyInput(bool enabled) {
     for (int i = 0; i < _childViews.Size(); i++) {
-        _childViews[i]->DisableInput();
+        if (enabled) {
+            _childViews[i]->EnableInput();
+        } else {
+            _childViews[i]->DisableInput();
+        }
     }
-    _inputEnabled = false;
+    _inputEnabled = enabled;
     for (int i = 0; i < _windows.Size(); i++) {
         if (_windows[i].IsValid()) {
-            _windows[i]->SetInputBlocked(true);
+            _windows[i]->SetInputBlocked(!enabled);
         }
     }
 }

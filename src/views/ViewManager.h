@@ -57,6 +57,8 @@ protected:
 
     // The first window in the list of that title; null when none.
     static Ptr<Window> FindWindowIn(const Util::Array<Ptr<Window>>& windows, const Util::String& name);
+    // Children first, then the flag, then the windows.
+    void ApplyInput(bool enabled);
     // Shows or hides every window of the list that is there.
     static void ShowWindows(const Util::Array<Ptr<Window>>& windows, bool show);
 
