@@ -85,8 +85,10 @@ Util::String InterfaceManagerBase::GetInterfaceName(int32_t type) {
 }
 
 void InterfaceManagerBase::HandleMessage(const Ptr<Messaging::Message>& message) {
-    if (message->CheckId(W2DGameFeature::SetInterface::MessageId)) {
-        const W2DGameFeature::SetInterface* setInterface = message.Cast<W2DGameFeature::SetInterface>().Get();
+    // The id once: most messages pass through to the screens untouched.
+    const Messaging::Id* id = message->GetId();
+    if (id == &W2DGameFeature::SetInterface::MessageId) {
+        const auto* setInterface = static_cast<const W2DGameFeature::SetInterface*>(message.Get());
         if (!setInterface->interface.IsEmpty()) {
             SetInterface(GetInterfaceType(setInterface->interface));
         }
@@ -95,25 +97,26 @@ void InterfaceManagerBase::HandleMessage(const Ptr<Messaging::Message>& message)
         } else {
             HideCurrentInterface();
         }
-    } else if (message->CheckId(W2DInputFeature::KeyPressed::MessageId)) {
+    } else if (id == &W2DInputFeature::KeyPressed::MessageId) {
         return;
-    } else if (message->CheckId(W2DGameFeature::SetEscapeWindow::MessageId)) {
-        const bool show = message.Cast<W2DGameFeature::SetEscapeWindow>()->show;
+    } else if (id == &W2DGameFeature::SetEscapeWindow::MessageId) {
+        const bool show = static_cast<const W2DGameFeature::SetEscapeWindow*>(message.Get())->show;
         if (show && !_escapeShown) {
             ShowEscape();
         } else if (!show && _escapeShown) {
             HideEscape();
         }
         return;
-    } else if (message->CheckId(W2DGameFeature::SetEscape::MessageId)) {
-        _escapeAllowed = message.Cast<W2DGameFeature::SetEscape>()->enabled;
+    } else if (id == &W2DGameFeature::SetEscape::MessageId) {
+        _escapeAllowed = static_cast<const W2DGameFeature::SetEscape*>(message.Get())->enabled;
         return;
-    } else if (message->CheckId(W2DGameFeature::SetSurveyWindow::MessageId)) {
+    } else if (id == &W2DGameFeature::SetSurveyWindow::MessageId) {
         ShowSurvey();
         return;
     }
     // Index loop: a screen's handler may not change the screens.
-    for (int i = 0; i < _views.Size(); i++) {
+    const int count = _views.Size();
+    for (int i = 0; i < count; i++) {
         _views.ValueAtIndex(i)->HandleMessage(message);
     }
 }
