@@ -17,6 +17,8 @@
 #include "views/BaseSurveyView.h"
 #include "views/ChoosePlayerView.h"
 
+#include <initializer_list>
+
 CORVANE_IMPLEMENT_CLASS(InterfaceManagerBase, "INMB", Game::Manager);
 
 namespace {
@@ -155,6 +157,13 @@ void InterfaceManagerBase::OnActivate() {
 void InterfaceManagerBase::OnDeactivate() {
     Game::Interface() = Game::InterfaceSeams();
     UI::Seams().isLoadScreenShown = nullptr;
+    // The pauses the open overlays hold end with them.
+    for (bool* shown : {&_optionsShown, &_escapeShown, &_surveyShown}) {
+        if (*shown) {
+            *shown = false;
+            PauseTime(false);
+        }
+    }
     Game::Manager::OnDeactivate();
     for (int i = 0; i < _views.Size(); i++) {
         _views.ValueAtIndex(i)->OnDeactivate();

@@ -357,8 +357,9 @@ TEST_F(InterfaceManagerTest, EscapeKeyByLevelAndState) {
         const bool firstScreen = std::string(c.level) == "menu_final" && !c.before;
         EXPECT_EQ(View(_manager->GetCurrentInterface())->IsInputEnabled(), c.pausesAfter == 0 && !firstScreen);
         _manager->OnDeactivate();
-        _clock->depth = 0;
-        _clock->Reset();
+        // Deactivation ends the pauses the overlays held.
+        EXPECT_EQ(_clock->depth, 0);
+        EXPECT_EQ(_clock->strayContinues, 0);
     }
 }
 
