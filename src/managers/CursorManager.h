@@ -31,12 +31,17 @@ public:
     // input has it); the 2D input manager keeps it.
     void SetSceneWithoutMouse(bool without) { _sceneWithoutMouse = without; }
     bool IsSceneWithoutMouse() const { return _sceneWithoutMouse; }
+    // Set by the interface manager while the escape screen is up: the cursor
+    // is then the default one, whatever lies under the mouse.
+    void SetEscapeMenu(bool on) { _escapeMenu = on; }
+    bool IsEscapeMenu() const { return _escapeMenu; }
 
 protected:
     ~CursorManager() override;
 
 private:
     Util::String _cursorName{"default"};
+    bool _escapeMenu = false;
     int32_t _offsetX = 0;
     int32_t _offsetY = 0;
     bool _visible = true;

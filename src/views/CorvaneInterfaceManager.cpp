@@ -1,6 +1,7 @@
 #include "views/CorvaneInterfaceManager.h"
 
 #include "game/BaseGameFeatureUnit.h"
+#include "managers/ConfigManager.h"
 #include "views/AfterGameView.h"
 #include "views/BaseCreditsView.h"
 #include "views/BaseMainMenuView.h"
@@ -54,5 +55,13 @@ void CorvaneInterfaceManager::OnLoad() {
 }
 
 Util::String CorvaneInterfaceManager::GetAfterGameMarker() {
+    const ConfigManager* config = ConfigManager::Instance();
+    if (config != nullptr && config->HasAttr("content", "aftergame_marker")) {
+        const Util::String marker = config->GetString("content", "aftergame_marker");
+        // An empty marker would make every level the after-game level.
+        if (!marker.IsEmpty()) {
+            return marker;
+        }
+    }
     return Util::String(kDefaultAfterGameMarker);
 }

@@ -8,6 +8,7 @@
 #include "gameplay/W2DInputMessages.h"
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Key.h"
+#include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
 #include "ui/UISeams.h"
 #include "views/BaseEscapeView.h"
@@ -45,6 +46,12 @@ bool InterfaceManagerEscapeWentDown() {
         return false;
     }
     return server->GetDefaultKeyboard()->KeyWentDown(escapeKey);
+}
+
+void InterfaceManagerSetEscapeCursor(bool on) {
+    if (CursorManager* cursors = CursorManager::Instance()) {
+        cursors->SetEscapeMenu(on);
+    }
 }
 
 } // namespace
@@ -351,11 +358,14 @@ void InterfaceManagerBase::ShowEscape() {
     if (IsLoadScreenActive() || !_escapeAllowed) {
         return;
     }
-    SetOverlay(GetView(Escape), _escapeShown, true);
+    if (SetOverlay(GetView(Escape), _escapeShown, true)) {
+        InterfaceManagerSetEscapeCursor(true);
+    }
 }
 
 void InterfaceManagerBase::HideEscape() {
     if (SetOverlay(GetView(Escape), _escapeShown, false)) {
+        InterfaceManagerSetEscapeCursor(false);
         // The pause screen closes with the escape screen.
         HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::HidePauseScreen::Create()));
     }

@@ -16,6 +16,8 @@
 #include "game/Win32TimeSource.h"
 #include "gameplay/W2DInputMessages.h"
 #include "graphics/input/InputServer.h"
+#include "managers/ConfigManager.h"
+#include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
 #include "support/ClassRegistration.h"
 #include "ui/UITestScope.h"
@@ -421,6 +423,26 @@ TEST_F(InterfaceManagerTest, OverlaySequencesContinueEveryPauseOnce) {
         EXPECT_EQ(_clock->strayContinues, 0);
         _manager->OnDeactivate();
     }
+}
+
+TEST_F(InterfaceManagerTest, TheCursorIsInItsEscapeMenuModeWhileTheEscapeScreenIsUp) {
+    Ptr<CursorManager> cursors = CursorManager::Create();
+    ActivateRecording();
+    LoadLevel("hall");
+    PressEscape();
+    EXPECT_TRUE(cursors->IsEscapeMenu());
+    PressEscape();
+    EXPECT_FALSE(cursors->IsEscapeMenu());
+}
+
+TEST_F(InterfaceManagerTest, TheAfterGameMarkerComesFromTheConfiguration) {
+    Ptr<ConfigManager> config = ConfigManager::Create();
+    config->SetString("content", "aftergame_marker", "epilogue", false);
+    ActivateRecording();
+    LoadLevel("garden_epilogue");
+    EXPECT_EQ(_manager->GetCurrentInterface(), IM::AfterGame);
+    LoadLevel("Ziva_zeved_Edov_3");
+    EXPECT_EQ(_manager->GetCurrentInterface(), IM::PlayScreen);
 }
 
 TEST_F(InterfaceManagerTest, OnStateLeaveAllowsEscapeAgain) {
