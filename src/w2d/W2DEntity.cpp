@@ -37,6 +37,11 @@ void W2DEntity::Render() {
     if (!_visible || !_model.IsValid()) {
         return;
     }
+    // The steady frame of a submitted quad has nothing to hand over: Transform
+    // would only confirm it as submitted.
+    if (!_transformDirty && !_uvDirty && !_model->NeedsResubmit() && _model->IsSubmitted()) {
+        return;
+    }
     _model->Transform(_transform, _transformDirty, _uvDirty);
     _transformDirty = false;
     _uvDirty = false;
