@@ -10,11 +10,15 @@ bool ThreadSafeDisplayEventHandler::PutEvent(const DisplayEvent& event) {
     _lock.Enter();
     _pending.Append(event);
     _lock.Leave();
+    if (_signalOnPut) {
+        _putEvent.Signal();
+    }
     return false;
 }
 
 void ThreadSafeDisplayEventHandler::HandlePendingEvents() {
     _lock.Enter();
+    // Copies into the work array's own storage once it is large enough.
     _work = _pending;
     _pending.Clear();
     _lock.Leave();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/threading/CriticalSection.h"
+#include "foundation/threading/Event.h"
 #include "foundation/util/Array.h"
 #include "graphics/DisplayEventHandler.h"
 
@@ -15,11 +16,15 @@ class ThreadSafeDisplayEventHandler : public DisplayEventHandler {
 public:
     ThreadSafeDisplayEventHandler();
 
-    // Queues a copy; always false, since nothing is handled yet.
+    // Queues a copy and signals the put event; always false, since nothing is
+    // handled yet.
     bool PutEvent(const DisplayEvent& event) override;
     // Both arrays keep their storage, so once grown to the largest burst the
     // hand-over allocates nothing.
     void HandlePendingEvents();
+    // Signalled (auto-reset) on every put, for a thread that would wait for
+    // work; the input server does not wait.
+    Threading::Event& GetPutEvent() { return _putEvent; }
 
 protected:
     ~ThreadSafeDisplayEventHandler() override = default;
@@ -29,6 +34,8 @@ protected:
 private:
     Util::Array<DisplayEvent> _pending;
     Core::CriticalSection _lock;
+    Threading::Event _putEvent;
+    bool _signalOnPut = true;
     Util::Array<DisplayEvent> _work;
 };
 

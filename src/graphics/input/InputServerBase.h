@@ -29,12 +29,26 @@ public:
     // Feeds the events gathered since the last frame.
     virtual void OnFrame() {}
     void EndFrame();
-    // Puts a reset event through the handlers.
+    // Puts a reset event through the handlers, then releases both captures.
     void Reset();
 
+    // Equal priorities keep their attach order; the same handler may be
+    // attached twice.
     void AttachInputHandler(int priority, const Ptr<Input::InputHandler>& handler);
-    // Handlers in priority order, until one answers false.
+    // A capture holder alone gets the events it captures (buttons and wheel,
+    // or keys and characters); every other event goes to the handlers in
+    // priority order, until one answers false. Focus loss and resets first
+    // release both captures.
     virtual void PutEvent(const Input::InputEvent& event);
+
+    // Obtaining takes the capture from its holder, the same handler included.
+    void ObtainMouseCapture(const Ptr<Input::InputHandler>& handler);
+    // Nothing unless the handler holds the capture.
+    void ReleaseMouseCapture(const Ptr<Input::InputHandler>& handler);
+    void ObtainKeyboardCapture(const Ptr<Input::InputHandler>& handler);
+    void ReleaseKeyboardCapture(const Ptr<Input::InputHandler>& handler);
+    const Ptr<Input::InputHandler>& GetMouseCaptureHandler() const { return _mouseCapture; }
+    const Ptr<Input::InputHandler>& GetKeyboardCaptureHandler() const { return _keyboardCapture; }
 
     // Null while the server is closed.
     const Ptr<Input::Keyboard>& GetDefaultKeyboard() const { return _defaultKeyboard; }
@@ -53,9 +67,14 @@ protected:
 private:
     using HandlerEntry = Util::KeyValuePair<int, Ptr<Input::InputHandler>>;
 
+    static void ObtainCapture(Ptr<Input::InputHandler>& holder, const Ptr<Input::InputHandler>& handler);
+    static void ReleaseCapture(Ptr<Input::InputHandler>& holder, const Ptr<Input::InputHandler>& handler);
+
     bool _isOpen = false;
     bool _quitRequested = false;
     Util::Array<HandlerEntry> _handlers;
+    Ptr<Input::InputHandler> _mouseCapture;
+    Ptr<Input::InputHandler> _keyboardCapture;
     Ptr<Input::Keyboard> _defaultKeyboard;
     Ptr<Input::Mouse> _defaultMouse;
 };

@@ -1,5 +1,7 @@
 #include "graphics/input/KeyboardBase.h"
 
+#include "graphics/input/InputServer.h"
+
 namespace Base {
 
 CORVANE_IMPLEMENT_CLASS(Base::KeyboardBase, "KBBS", Input::InputHandler);
@@ -25,6 +27,32 @@ bool KeyboardBase::AnyKeyWentUp() const {
         }
     }
     return false;
+}
+
+void KeyboardBase::BeginCapture() {
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->ObtainKeyboardCapture(this);
+    }
+}
+
+void KeyboardBase::EndCapture() {
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->ReleaseKeyboardCapture(this);
+    }
+}
+
+void KeyboardBase::OnObtainCapture() {
+    Input::InputHandler::OnObtainCapture();
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->PutEvent(Input::InputEvent(Input::InputEvent::KeyboardCaptureBegun));
+    }
+}
+
+void KeyboardBase::OnReleaseCapture() {
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->PutEvent(Input::InputEvent(Input::InputEvent::KeyboardCaptureEnded));
+    }
+    Input::InputHandler::OnReleaseCapture();
 }
 
 void KeyboardBase::OnAttach() {

@@ -22,12 +22,20 @@ public:
     bool AnyKeyWentUp() const;
     const Util::String& GetCharInput() const { return _chars; }
 
+    // Asks the input server for the keyboard capture: while held, keys and
+    // characters reach this keyboard alone. Nothing without an input server.
+    void BeginCapture() override;
+    void EndCapture() override;
+
     void OnAttach() override;
     // A key that went up in the last frame is no longer held.
     void OnBeginFrame() override;
     bool OnEvent(const Input::InputEvent& event) override;
     // Held keys report went up in this frame.
     void OnReset() override;
+    // Tell every other keyboard, which resets.
+    void OnObtainCapture() override;
+    void OnReleaseCapture() override;
 
 protected:
     ~KeyboardBase() override = default;

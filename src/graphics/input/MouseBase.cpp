@@ -1,5 +1,7 @@
 #include "graphics/input/MouseBase.h"
 
+#include "graphics/input/InputServer.h"
+
 namespace Base {
 
 CORVANE_IMPLEMENT_CLASS(Base::MouseBase, "MSBS", Input::InputHandler);
@@ -29,6 +31,32 @@ bool MouseBase::ButtonDoubleClicked(int button) const {
 
 Math::float2 MouseBase::GetNormalizedPosition() const {
     return Math::float2(_pixelPosition.x() / kMouseBaseScreenWidth, _pixelPosition.y() / kMouseBaseScreenHeight);
+}
+
+void MouseBase::BeginCapture() {
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->ObtainMouseCapture(this);
+    }
+}
+
+void MouseBase::EndCapture() {
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->ReleaseMouseCapture(this);
+    }
+}
+
+void MouseBase::OnObtainCapture() {
+    Input::InputHandler::OnObtainCapture();
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->PutEvent(Input::InputEvent(Input::InputEvent::MouseCaptureBegun));
+    }
+}
+
+void MouseBase::OnReleaseCapture() {
+    if (Input::InputServer* server = Input::InputServer::Instance()) {
+        server->PutEvent(Input::InputEvent(Input::InputEvent::MouseCaptureEnded));
+    }
+    Input::InputHandler::OnReleaseCapture();
 }
 
 void MouseBase::OnAttach() {

@@ -30,12 +30,24 @@ public:
     bool IsCursorInClientArea() const { return _cursorInsideClient; }
     // Set while the window is minimised or has lost the input focus.
     bool IsFocusLost() const { return _focusLost; }
+    // The play screen's pause, kept here for the game's readers; the mouse
+    // itself never sets or reads it.
+    void SetPaused(bool paused) { _paused = paused; }
+    bool IsPaused() const { return _paused; }
+
+    // Asks the input server for the mouse capture: while held, buttons and
+    // the wheel reach this mouse alone. Nothing without an input server.
+    void BeginCapture() override;
+    void EndCapture() override;
 
     void OnAttach() override;
     void OnBeginFrame() override;
     bool OnEvent(const Input::InputEvent& event) override;
     // Held buttons report went up in this frame; focus and cursor area stay.
     void OnReset() override;
+    // Tell every other mouse, which resets.
+    void OnObtainCapture() override;
+    void OnReleaseCapture() override;
 
 protected:
     ~MouseBase() override = default;
@@ -56,6 +68,7 @@ private:
     bool _wheelBackward = false;
     bool _cursorInsideClient = true;
     bool _focusLost = false;
+    bool _paused = false;
 };
 
 } // namespace Base

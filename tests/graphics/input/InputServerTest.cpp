@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/display/Win32DisplayDevice.h"
+#include "platform/gfx/WindowSystem.h"
+#include "platform/gfx/fake/FakeBackend.h"
 #include "support/ClassRegistration.h"
 
 #include <string>
@@ -86,6 +89,81 @@ TEST(InputServerTest, FramePassesDriveTheDefaultDevices) {
     EXPECT_FALSE(server->IsQuitRequested());
     server->SetQuitRequested();
     EXPECT_TRUE(server->IsQuitRequested());
+    server->Close();
+}
+
+intptr_t InputServerTestWindowProc(Platform::Gfx::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+TEST(InputServerTest, OpenAndCloseDriveTheDirectInputMouseInOrder) {
+    namespace Gfx = Platform::Gfx;
+    Gfx::FakeBackend backend;
+    Gfx::ScopedBackend installed(backend);
+    Gfx::WindowSystem& windows = backend.GetWindowSystem();
+    Gfx::WindowClass windowClass;
+    windowClass.procedure = InputServerTestWindowProc;
+    windowClass.className = Win32::Win32DisplayDevice::kWindowClassName;
+    windows.RegisterClass(windowClass);
+    const Gfx::WindowHandle window =
+        windows.CreateWindow(0, windowClass.className, "main", 0, 0, 0, 1024, 768, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    Gfx::CallLog& log = backend.GetLog();
+    log.Clear();
+    Ptr<Input::InputServer> server = Input::InputServer::Create();
+    server->Open();
+    const std::vector<std::string> opened = {
+        "DirectInput::CreateDevice", "InputDevice::SetDataFormat", "InputDevice::SetCooperativeLevel",
+        "InputDevice::SetProperty", "InputDevice::SetProperty", "InputDevice::Acquire"};
+    std::vector<std::string> methods;
+    for (const std::string& m : log.Methods()) {
+        if (m.rfind("DirectInput::", 0) == 0 || m.rfind("InputDevice::", 0) == 0) {
+            methods.push_back(m);
+        }
+    }
+    EXPECT_EQ(methods, opened);
+    EXPECT_EQ(log.Calls("Backend::CreateDirectInput"), (std::vector<std::string>{"Backend::CreateDirectInput(0x800)"}));
+    EXPECT_EQ(log.Calls("InputDevice::SetDataFormat"), (std::vector<std::string>{"InputDevice::SetDataFormat(24, 16, 2, 20, 11)"}));
+    ASSERT_EQ(log.Calls("InputDevice::SetCooperativeLevel").size(), 1u);
+    EXPECT_NE(log.Calls("InputDevice::SetCooperativeLevel")[0].find("0x16"), std::string::npos);
+    EXPECT_EQ(log.Calls("InputDevice::SetProperty"),
+              (std::vector<std::string>{"InputDevice::SetProperty(1, 20, 16, 0, 0, 16)",
+                                        "InputDevice::SetProperty(2, 20, 16, 0, 0, 1)"}));
+
+    // A clean read leaves the device alone; an overflow or a failure re-acquires.
+    struct Case { Gfx::Result read; size_t acquires; };
+    const Case cases[] = {{Gfx::Results::Ok, 0}, {Gfx::Results::InputBufferOverflow, 1}, {Gfx::Results::Fail, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        log.Clear();
+        log.Script("InputDevice::GetDeviceData", {c.read});
+        server->OnFrame();
+        EXPECT_EQ(log.Calls("InputDevice::GetDeviceData"), (std::vector<std::string>{"InputDevice::GetDeviceData(20, 16, 0x0)"}));
+        EXPECT_EQ(log.Count("InputDevice::Acquire"), c.acquires);
+    }
+
+    log.Clear();
+    server->Close();
+    EXPECT_EQ(log.Count("InputDevice::Unacquire"), 1u);
+    windows.DestroyWindow(window);
+}
+
+TEST(InputServerTest, WorksWithoutDirectInputOrWindow) {
+    namespace Gfx = Platform::Gfx;
+    Gfx::FakeBackend backend;
+    Gfx::ScopedBackend installed(backend);
+    backend.GetLog().Script("Backend::CreateDirectInput", {Gfx::Results::Fail});
+    Ptr<Input::InputServer> server = Input::InputServer::Create();
+    server->Open();
+    server->OnFrame();
+    EXPECT_EQ(backend.GetLog().Count("InputDevice::GetDeviceData"), 0u);
+    EXPECT_NE(server->GetDefaultMouse(), nullptr);
+    server->Close();
+
+    // Without the main window the cooperative level stays unset.
+    backend.GetLog().Clear();
+    server->Open();
+    EXPECT_EQ(backend.GetLog().Count("InputDevice::SetCooperativeLevel"), 0u);
+    EXPECT_EQ(backend.GetLog().Count("InputDevice::Acquire"), 1u);
     server->Close();
 }
 

@@ -18,7 +18,8 @@ TEST(KeyTest, NamesResolveToTheirCodes) {
 
 TEST(KeyTest, TextsThatAreNoKeyNameGiveNoKey) {
     // Scripts index the key states with the answer: it must never be a key code.
-    const char* const texts[] = {"escape", "ESCAPE", "Escape ", "", "AnyKey", "\xe9", "Key10"};
+    const char* const texts[] = {"escape", "ESCAPE", "Escape ", " Escape", "", "AnyKey", "\xe9", "Esc\xc3\xa4pe",
+                                 "Key10", "a", "z", "f1", "\xff\xff", "ZZ", "0"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Input::Key::FromString(text), Input::Key::kInvalidKey);

@@ -89,4 +89,18 @@ TEST(KeyboardTest, CodesOutsideTheKeysChangeNothingAndReadFalse) {
     EXPECT_FALSE(keyboard->KeyWentDown(-1));
 }
 
+// Another keyboard taking the capture resets this one; its own capture does not.
+TEST(KeyboardTest, CaptureBegunByAnotherResets) {
+    Ptr<Input::Keyboard> keyboard = Input::Keyboard::Create();
+    keyboard->OnAttach();
+    keyboard->OnEvent(KeyEvent(Input::InputEvent::KeyDown, 3));
+    keyboard->OnObtainCapture();  // no input server: only the flag
+    keyboard->OnEvent(Input::InputEvent(Input::InputEvent::KeyboardCaptureBegun));
+    EXPECT_TRUE(keyboard->KeyHeld(3));
+    keyboard->OnReleaseCapture();
+    keyboard->OnEvent(Input::InputEvent(Input::InputEvent::KeyboardCaptureBegun));
+    EXPECT_FALSE(keyboard->KeyHeld(3));
+    EXPECT_TRUE(keyboard->KeyWentUp(3));
+}
+
 } // namespace

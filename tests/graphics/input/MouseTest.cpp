@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <ostream>
+#include <vector>
+
 namespace {
 
 Input::InputEvent ButtonEvent(Input::InputEvent::Type type, uint32_t button, float x, float y) {
@@ -56,6 +60,106 @@ TEST(MouseTest, ButtonsOutsideTheThreeChangeNothing) {
         EXPECT_FALSE(mouse->ButtonWentDown(button));
     }
     EXPECT_EQ(mouse->GetPixelPosition().x(), 0.0f);
+}
+
+struct ButtonFlags {
+    bool held;
+    bool wentDown;
+    bool wentUp;
+    bool doubleClicked;
+    bool operator==(const ButtonFlags& o) const {
+        return held == o.held && wentDown == o.wentDown && wentUp == o.wentUp && doubleClicked == o.doubleClicked;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ButtonFlags& f) {
+    return out << "{held " << f.held << ", down " << f.wentDown << ", up " << f.wentUp << ", double " << f.doubleClicked
+               << "}";
+}
+
+ButtonFlags FlagsOf(const Input::Mouse& mouse, int button) {
+    return {mouse.ButtonHeld(button), mouse.ButtonWentDown(button), mouse.ButtonWentUp(button),
+            mouse.ButtonDoubleClicked(button)};
+}
+
+// Each case: the left button's events frame by frame, and its flags at the
+// end of each frame.
+TEST(MouseTest, ButtonFramesFollowTheRule) {
+    using E = Input::InputEvent;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<E::Type>> frames;
+        std::vector<ButtonFlags> after;
+    };
+    const Case cases[] = {
+        {"click in one frame", {{E::MouseButtonDown, E::MouseButtonUp}, {}},
+         {{true, true, true, false}, {false, false, false, false}}},
+        // The window's double click: down, up, double, up. The double click sets no held.
+        {"double click over two frames", {{E::MouseButtonDown, E::MouseButtonUp}, {E::MouseButtonDoubleClick, E::MouseButtonUp}, {}},
+         {{true, true, true, false}, {false, false, true, true}, {false, false, false, false}}},
+        {"focus lost while held", {{E::MouseButtonDown}, {E::FocusLost}, {}},
+         {{true, true, false, false}, {false, false, true, false}, {false, false, false, false}}},
+        {"held over frames", {{E::MouseButtonDown}, {}, {E::MouseButtonUp}},
+         {{true, true, false, false}, {true, false, false, false}, {true, false, true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ptr<Input::Mouse> mouse = Input::Mouse::Create();
+        mouse->OnAttach();
+        for (size_t f = 0; f < c.frames.size(); f++) {
+            mouse->OnBeginFrame();
+            for (E::Type type : c.frames[f]) {
+                mouse->OnEvent(ButtonEvent(type, 0, 1.0f, 2.0f));
+            }
+            EXPECT_EQ(FlagsOf(*mouse, 0), c.after[f]) << "frame " << f;
+        }
+    }
+}
+
+TEST(MouseTest, WheelFlagsTogetherForOneFrame) {
+    Ptr<Input::Mouse> mouse = Input::Mouse::Create();
+    mouse->OnAttach();
+    mouse->OnEvent(Input::InputEvent(Input::InputEvent::MouseWheelForward));
+    mouse->OnEvent(Input::InputEvent(Input::InputEvent::MouseWheelBackward));
+    EXPECT_TRUE(mouse->WheelForward());
+    EXPECT_TRUE(mouse->WheelBackward());
+    mouse->OnBeginFrame();
+    EXPECT_FALSE(mouse->WheelForward());
+    EXPECT_FALSE(mouse->WheelBackward());
+}
+
+TEST(MouseTest, CursorAreaAndPauseFlags) {
+    Ptr<Input::Mouse> mouse = Input::Mouse::Create();
+    mouse->OnAttach();
+    Input::InputEvent away(Input::InputEvent::CursorAreaChanged);
+    away.SetCursorInsideClient(false);
+    mouse->OnEvent(away);
+    EXPECT_FALSE(mouse->IsCursorInClientArea());
+    Input::InputEvent move(Input::InputEvent::MouseMove);
+    move.SetPixelPosition(Math::float2(-20.0f, 900.0f));  // a captured drag outside: unclamped
+    mouse->OnEvent(move);
+    EXPECT_TRUE(mouse->IsCursorInClientArea());
+    EXPECT_EQ(mouse->GetPixelPosition(), Math::float2(-20.0f, 900.0f));
+    // A reset keeps the cursor area but forgets the position.
+    mouse->OnEvent(Input::InputEvent(Input::InputEvent::Reset));
+    EXPECT_EQ(mouse->GetPixelPosition(), Math::float2(0.0f, 0.0f));
+    EXPECT_FALSE(mouse->IsPaused());
+    mouse->SetPaused(true);
+    EXPECT_TRUE(mouse->IsPaused());
+}
+
+// Another mouse taking the capture resets this one; its own capture does not.
+TEST(MouseTest, CaptureBegunByAnotherResets) {
+    Ptr<Input::Mouse> mouse = Input::Mouse::Create();
+    mouse->OnAttach();
+    mouse->OnEvent(ButtonEvent(Input::InputEvent::MouseButtonDown, 2, 1.0f, 1.0f));
+    mouse->OnObtainCapture();  // no input server: only the flag
+    mouse->OnEvent(Input::InputEvent(Input::InputEvent::MouseCaptureBegun));
+    EXPECT_TRUE(mouse->ButtonHeld(2));
+    mouse->OnReleaseCapture();
+    mouse->OnEvent(Input::InputEvent(Input::InputEvent::MouseCaptureBegun));
+    EXPECT_FALSE(mouse->ButtonHeld(2));
+    EXPECT_TRUE(mouse->ButtonWentUp(2));
 }
 
 } // namespace
