@@ -6,6 +6,7 @@
 #include "graphics/input/Key.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/WindowSystem.h"
+#include "platform/gfx/sdl/SdlInputFeeder.h"
 #include "support/ReportRecorder.h"
 #include "support/ShaderData.h"
 
@@ -75,6 +76,37 @@ TEST_F(InputWindowTest, WindowEventsReachTheDevicesTheNextFrame) {
     Frame();
     EXPECT_FALSE(_input->GetDefaultMouse()->IsFocusLost());
     EXPECT_FALSE(_input->IsQuitRequested());
+}
+
+// SDL events pushed before the pump take the player's whole road: the event
+// translation, the window procedure, the display event queue, the input server.
+TEST_F(InputWindowTest, SdlEventsPumpedByTheFrameShowUpTheNextFrame) {
+    using Feeder = Gfx::SdlInputFeeder;
+    Frame();
+    const Input::Keyboard& keyboard = *_input->GetDefaultKeyboard();
+    const Input::Mouse& mouse = *_input->GetDefaultMouse();
+    ASSERT_TRUE(Feeder::MoveMouse(Window(), 300, 200));
+    ASSERT_TRUE(Feeder::Button(Window(), 0, true, 300, 200));
+    ASSERT_TRUE(Feeder::Key(Window(), Gfx::VirtualKey::Space, true));
+    ASSERT_TRUE(Feeder::Text(Window(), "h"));
+    ASSERT_TRUE(Feeder::Text(Window(), "i"));
+    Frame();  // pumped into the queue
+    EXPECT_FALSE(mouse.ButtonHeld(0));
+    Frame();  // handled at the start of this frame
+    EXPECT_EQ(mouse.GetPixelPosition(), Math::float2(300.0f, 200.0f));
+    EXPECT_TRUE(mouse.IsCursorInClientArea());
+    EXPECT_TRUE(mouse.ButtonWentDown(0));
+    EXPECT_TRUE(keyboard.KeyWentDown(Input::Key::FromString("Space")));
+    EXPECT_STREQ(keyboard.GetCharInput().AsCharPtr(), "hi");
+
+    ASSERT_TRUE(Feeder::Button(Window(), 0, false, 310, 210));
+    ASSERT_TRUE(Feeder::Key(Window(), Gfx::VirtualKey::Space, false));
+    Frame();
+    Frame();
+    EXPECT_TRUE(mouse.ButtonWentUp(0));
+    EXPECT_EQ(mouse.GetPixelPosition(), Math::float2(310.0f, 210.0f));
+    EXPECT_TRUE(keyboard.KeyWentUp(Input::Key::FromString("Space")));
+    EXPECT_TRUE(keyboard.AnyKeyWentUp());
 }
 
 // The close request as the window procedure reports it. (A real close
