@@ -12,16 +12,27 @@
 #include "game/GameTimeSource.h"
 #include "game/GlobalAttrsManager.h"
 #include "game/InterfaceSeams.h"
+#include "graphics/display/DisplayDevice.h"
+#include "graphics/input/Key.h"
 #include "managers/CounterManager.h"
 #include "managers/InventoryManager.h"
 #include "managers/TasksManager.h"
 #include "platform/Clock.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/Ref.h"
+#include "platform/gfx/Surface.h"
+#include "platform/gfx/sdl/SdlInputFeeder.h"
+#include "render/D3D9RenderDevice.h"
 #include "script/Trigger.h"
 #include "script/TriggersManager.h"
 #include "views/InterfaceManager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +54,57 @@ bool PlaythroughRunnerParseCount(const std::string& text, int& out) {
     }
     out = std::stoi(text);
     return true;
+}
+
+// A screen coordinate: a finite number of modest size.
+bool PlaythroughRunnerParseCoordinate(const std::string& text, float& out) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.-") != std::string::npos) {
+        return false;
+    }
+    size_t used = 0;
+    try {
+        out = std::stof(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out) && std::fabs(out) <= 100000.0f;
+}
+
+// A shot's file name stays inside the shots folder: no separators, no leading dot.
+bool PlaythroughRunnerIsShotName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 && name[0] != '.' &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
+               std::string::npos;
+}
+
+// The Windows virtual-key code the window turns into the key code, 0 for none.
+uint16_t PlaythroughRunnerVirtualKeyOf(int keyCode) {
+    for (uint16_t virtualKey = 1; virtualKey < 256; virtualKey++) {
+        if (static_cast<int>(Win32::Win32DisplayDevice::TranslateKeyCode(virtualKey)) == keyCode) {
+            return virtualKey;
+        }
+    }
+    return 0;
+}
+
+// The text split into its UTF-8 characters.
+std::vector<std::string> PlaythroughRunnerCharacters(const std::string& text) {
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) {
+            length = 4;
+        } else if (lead >= 0xE0) {
+            length = 3;
+        } else if (lead >= 0xC0) {
+            length = 2;
+        }
+        length = std::min(length, text.size() - i);
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
 }
 
 } // namespace
@@ -107,6 +169,14 @@ bool PlaythroughRunner::Configure(const Util::CommandLineArgs& args, bool hasWin
             return false;
         }
     }
+    if (args.HasArg("-shots")) {
+        const int index = args.FindArg("-shots");
+        if (index + 1 >= args.GetNumArgs() || args.GetArg(index + 1).IsEmpty()) {
+            error = "-shots needs a folder";
+            return false;
+        }
+        _shotsFolder = args.GetArg(index + 1).AsCharPtr();
+    }
     if (!_isActive && (!hasWindow || args.HasArg("-headless"))) {
         _frameLimit = kDefaultFrames;
         _isDefaultLimit = true;
@@ -152,6 +222,7 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (ParseTriggerCommand(command, rest, parsed)) {
         } else if (ParseProgressCommand(command, rest, parsed)) {
         } else if (ParseInterfaceCommand(command, rest, parsed)) {
+        } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
             return false;
@@ -170,6 +241,7 @@ void PlaythroughRunner::Attach(GameApplication* app) {
     _frame = 0;
     _next = 0;
     _resumeFrame = 0;
+    _inputStep = 0;
     _finished = false;
     playthroughRunnerClockFrame.store(0, std::memory_order_relaxed);
     Platform::Clock::SetCounter(&PlaythroughRunnerClock);
@@ -210,6 +282,13 @@ void PlaythroughRunner::OnFrame() {
         if (command.kind == Command::Kind::UntilLevel || command.kind == Command::Kind::SwitchLevel ||
             command.kind == Command::Kind::ExpectGlobal) {
             if (!RunWorldCommand(command)) {
+                return;
+            }
+            _next++;
+            continue;
+        }
+        if (command.kind >= Command::Kind::Move && command.kind <= Command::Kind::Shot) {
+            if (!RunInputCommand(command)) {
                 return;
             }
             _next++;
@@ -439,6 +518,178 @@ bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
         Fail(where + "expected interface " + command.text + " '" + command.value + "', found '" + found + "'");
         return false;
     }
+bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std::string& rest, Command& parsed) {
+    if (command == "type") {
+        parsed.kind = Command::Kind::Type;
+        parsed.text = rest;
+        return !rest.empty();
+    }
+    std::istringstream words(rest);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) {
+        args.push_back(word);
+    }
+    if (command == "key" || command == "shot") {
+        if (args.size() != 1) {
+            return false;
+        }
+        parsed.text = args[0];
+        if (command == "shot") {
+            parsed.kind = Command::Kind::Shot;
+            return PlaythroughRunnerIsShotName(args[0]);
+        }
+        parsed.kind = Command::Kind::Key;
+        const int keyCode = Input::Key::FromString(args[0].c_str());
+        return keyCode != Input::Key::kInvalidKey && PlaythroughRunnerVirtualKeyOf(keyCode) != 0;
+    }
+    size_t count = 0;
+    if (command == "move") {
+        parsed.kind = Command::Kind::Move;
+        count = 2;
+    } else if (command == "click") {  // "click entity GUID" is read before this
+        parsed.kind = Command::Kind::Click;
+        count = 2;
+    } else if (command == "drag") {
+        parsed.kind = Command::Kind::Drag;
+        count = 4;
+    } else {
+        return false;
+    }
+    if (args.size() != count) {
+        return false;
+    }
+    for (size_t i = 0; i < count; i++) {
+        if (!PlaythroughRunnerParseCoordinate(args[i], parsed.position[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PlaythroughRunner::RunInputCommand(const Command& command) {
+    namespace Gfx = Platform::Gfx;
+    using Feeder = Gfx::SdlInputFeeder;
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    if (command.kind == Command::Kind::Shot) {
+        return SaveShot(command);
+    }
+    if (!CoreGraphics::DisplayDevice::HasInstance() ||
+        CoreGraphics::DisplayDevice::Instance()->GetWindowHandle() == nullptr) {
+        Fail(where + "there is no window to take input");
+        return false;
+    }
+    const CoreGraphics::DisplayDevice& display = *CoreGraphics::DisplayDevice::Instance();
+    const Gfx::WindowHandle window = display.GetWindowHandle();
+    // From the 1024 x 768 game screen into the client area, undoing the window's mapping.
+    auto clientX = [&display](float x) {
+        const CoreGraphics::DisplayMode& mode = display.GetDisplayMode();
+        const float border = display.IsFullscreen() ? mode.GetBorderX() : 0.0f;
+        const float width = display.IsFullscreen() ? static_cast<float>(mode.GetWidth()) : 1024.0f;
+        return static_cast<int32_t>(std::lround(x * (width - 2.0f * border) / 1024.0f + border));
+    };
+    auto clientY = [&display](float y) {
+        const CoreGraphics::DisplayMode& mode = display.GetDisplayMode();
+        const float border = display.IsFullscreen() ? mode.GetBorderY() : 0.0f;
+        const float height = display.IsFullscreen() ? static_cast<float>(mode.GetHeight()) : 768.0f;
+        return static_cast<int32_t>(std::lround(y * (height - 2.0f * border) / 768.0f + border));
+    };
+    const int step = _inputStep++;
+    bool pushed = true;
+    bool done = false;
+    const float* p = command.position;
+    switch (command.kind) {
+        case Command::Kind::Move:
+            pushed = Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1]));
+            done = true;
+            break;
+        case Command::Kind::Click:
+            // Press, a frame, release, a frame.
+            if (step == 0) {
+                pushed = Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1])) &&
+                         Feeder::Button(window, 0, true, clientX(p[0]), clientY(p[1]));
+            } else if (step == 1) {
+                pushed = Feeder::Button(window, 0, false, clientX(p[0]), clientY(p[1]));
+            }
+            done = step >= 2;
+            break;
+        case Command::Kind::Drag: {
+            if (step == 0) {
+                pushed = Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1])) &&
+                         Feeder::Button(window, 0, true, clientX(p[0]), clientY(p[1]));
+            } else if (step <= kDragMoveFrames) {
+                const float t = static_cast<float>(step) / kDragMoveFrames;
+                pushed = Feeder::MoveMouse(window, clientX(p[0] + (p[2] - p[0]) * t), clientY(p[1] + (p[3] - p[1]) * t));
+            } else if (step == kDragMoveFrames + 1) {
+                pushed = Feeder::Button(window, 0, false, clientX(p[2]), clientY(p[3]));
+            }
+            done = step >= kDragMoveFrames + 2;
+            break;
+        }
+        case Command::Kind::Key: {
+            const uint16_t virtualKey = PlaythroughRunnerVirtualKeyOf(Input::Key::FromString(command.text.c_str()));
+            if (step < 2) {
+                pushed = Feeder::Key(window, virtualKey, step == 0);
+            }
+            done = step >= 2;
+            break;
+        }
+        case Command::Kind::Type: {
+            // A character a frame.
+            const std::vector<std::string> characters = PlaythroughRunnerCharacters(command.text);
+            if (static_cast<size_t>(step) < characters.size()) {
+                pushed = Feeder::Text(window, characters[step]);
+            }
+            done = static_cast<size_t>(step) >= characters.size();
+            break;
+        }
+        default:
+            done = true;
+            break;
+    }
+    if (!pushed) {
+        _inputStep = 0;
+        Fail(where + "the window takes no input");
+        return false;
+    }
+    if (done) {
+        _inputStep = 0;
+    }
+    return done;
+}
+
+bool PlaythroughRunner::SaveShot(const Command& command) {
+    namespace Gfx = Platform::Gfx;
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    if (_shotsFolder.empty()) {
+        Core::Printf("PlaythroughRunner: shot '%s' skipped: no -shots folder\n", command.text.c_str());
+        return true;
+    }
+    Gfx::Device* device = Direct3D9::D3D9RenderDevice::HasInstance()
+                              ? Direct3D9::D3D9RenderDevice::Instance()->GetDirect3DDevice()
+                              : nullptr;
+    Gfx::Ref<Gfx::Surface> backBuffer;
+    Gfx::SurfaceDesc desc;
+    Gfx::LockedRect locked;
+    if (device == nullptr || Gfx::Failed(device->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out())) ||
+        backBuffer.Get() == nullptr || Gfx::Failed(backBuffer->GetDesc(desc)) ||
+        Gfx::Failed(backBuffer->LockRect(locked, nullptr, Gfx::LockFlags::ReadOnly))) {
+        Fail(where + "cannot read the back buffer for shot '" + command.text + "'");
+        return false;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(desc.width) * desc.height * 4);
+    for (uint32_t row = 0; row < desc.height; row++) {
+        const uint8_t* source = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(row) * locked.pitch;
+        std::copy(source, source + static_cast<size_t>(desc.width) * 4, pixels.begin() + static_cast<size_t>(row) * desc.width * 4);
+    }
+    backBuffer->UnlockRect();
+    std::error_code ignored;
+    std::filesystem::create_directories(_shotsFolder, ignored);
+    const std::string path = (std::filesystem::path(_shotsFolder) / (command.text + ".png")).string();
+    if (!Gfx::ImageCodec::WritePngFile(path, pixels.data(), desc.width, desc.height)) {
+        Fail(where + "cannot write shot '" + path + "'");
+        return false;
+    }
+    Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
 }
 

@@ -47,14 +47,19 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface };
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
+                          Move, Click, Drag, Key, Type, Shot };
         Kind kind;
         int line;
         int frames;
         std::string text;
         // The expected value of `expect global`.
         std::string value;
+        // The screen positions of the input commands: x, y (and x2, y2 of a drag).
+        float position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     };
+    // The frames a drag takes to move from its start to its end.
+    static constexpr int kDragMoveFrames = 8;
     static constexpr int kDefaultUntilFrames = 600;
     class ConsoleRecorder;
 
@@ -76,6 +81,14 @@ private:
     static bool ParseInterfaceCommand(const std::string& command, const std::string& rest, Command& parsed);
     // False, after Fail, when the expectation does not hold.
     bool RunInterfaceCommand(const Command& command);
+    // "move X Y", "click X Y", "drag X1 Y1 X2 Y2", "key NAME", "type TEXT",
+    // "shot NAME"; false for a line they do not read.
+    static bool ParseInputCommand(const std::string& command, const std::string& rest, Command& parsed);
+    // Pushes the command's input for this frame before the pump; true when it is
+    // done, false when it goes on next frame (or failed, which ends the run).
+    bool RunInputCommand(const Command& command);
+    // Saves the back buffer as NAME.png in the shots folder.
+    bool SaveShot(const Command& command);
     // Reports the failure, sets exit code 1 and ends the run.
     void Fail(const std::string& message);
     void Finish();
@@ -90,6 +103,10 @@ private:
     // The frame at which the current `until` began waiting, or -1.
     int _untilStart = -1;
     int _frame = 0;
+    // How far the current input command has come, in frames.
+    int _inputStep = 0;
+    // The folder of "-shots DIR"; without it shots are skipped.
+    std::string _shotsFolder;
     bool _finished = false;
     GameApplication* _app = nullptr;
     Ptr<ConsoleRecorder> _recorder;

@@ -7,9 +7,15 @@
 #include "app/GameApplication.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameServer.h"
+#include "game/GraphicsFeatureUnit.h"
+#include "graphics/input/InputServer.h"
 #include "platform/Clock.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,6 +48,18 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"switch level hall study\n", "s.play:1:"},
         {"expect global NoSuchGlobal 1\n", "s.play:1:"},
         {"expect global CurrentLevel hall extra\n", "s.play:1:"},
+        {"move 10\n", "s.play:1:"},
+        {"move 10 x\n", "s.play:1:"},
+        {"click 1 2 3\n", "s.play:1:"},
+        {"drag 1 2 3\n", "s.play:1:"},
+        {"move 1e30 0\n", "s.play:1:"},
+        {"key\n", "s.play:1:"},
+        {"key escape\n", "s.play:1:"},  // key names are exact
+        {"key Return Escape\n", "s.play:1:"},
+        {"type\n", "s.play:1:"},
+        {"shot\n", "s.play:1:"},
+        {"shot ../outside\n", "s.play:1:"},
+        {"shot a/b\n", "s.play:1:"},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.text);
@@ -153,6 +171,102 @@ TEST(PlaythroughRunnerTest, LevelAndGlobalCommandsFollowTheGameWorld) {
     EXPECT_EQ(late.frames, 3);
     const RunResult wrong = RunScript<WorldOnlyApplication>("expect global CurrentLevel hall\n");
     EXPECT_EQ(wrong.exitCode, App::PlaythroughRunner::kExitFailed);
+}
+
+// The graphics unit alone: the window and the input server.
+class WindowedApplication : public App::GameApplication {
+public:
+    Ptr<GraphicsFeatureUnit> unit;
+
+protected:
+    void SetupGameFeatures() override {
+        unit = GraphicsFeatureUnit::Create();
+        GetGameServer()->AttachGameFeature(unit.Cast<FeatureUnit>());
+    }
+    void CleanupGameFeatures() override {
+        GetGameServer()->RemoveGameFeature(unit.Cast<FeatureUnit>());
+        unit = nullptr;
+    }
+};
+
+// Writes each input event as a short line: "move X Y", "down B X Y", "up B X Y",
+// "key+ CODE", "key- CODE", "char C".
+class InputLog : public Input::InputHandler {
+public:
+    std::vector<std::string> lines;
+    bool OnEvent(const Input::InputEvent& event) override {
+        using E = Input::InputEvent;
+        const Math::float2& p = event.GetPixelPosition();
+        const std::string at = std::to_string(static_cast<int>(p.x())) + " " + std::to_string(static_cast<int>(p.y()));
+        switch (event.GetType()) {
+            case E::MouseMove: lines.push_back("move " + at); break;
+            case E::MouseButtonDown: lines.push_back("down " + std::to_string(event.GetMouseButton()) + " " + at); break;
+            case E::MouseButtonUp: lines.push_back("up " + std::to_string(event.GetMouseButton()) + " " + at); break;
+            case E::KeyDown: lines.push_back("key+ " + std::to_string(event.GetKeyCode())); break;
+            case E::KeyUp: lines.push_back("key- " + std::to_string(event.GetKeyCode())); break;
+            case E::Character: lines.push_back("char " + std::to_string(event.GetCharacter())); break;
+            default: break;
+        }
+        return true;
+    }
+};
+
+TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
+    AppTest::AppDataScope data;
+    const std::filesystem::path shots =
+        std::filesystem::temp_directory_path() / ("corvane-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(shots);
+    const std::string options = "-headless -shots " + shots.string();
+    WindowedApplication app;
+    app.SetCmdLineArgs(Util::CommandLineArgs(options.c_str()));
+    App::PlaythroughRunner runner;
+    Util::String error;
+    ASSERT_TRUE(runner.Configure(Util::CommandLineArgs(options.c_str()), false, error)) << error.AsCharPtr();
+    ASSERT_TRUE(runner.LoadScript("t.play",
+                                  "move 100 120\n"
+                                  "click 200 300\n"
+                                  "drag 10 20 90 100\n"
+                                  "key Return\n"
+                                  "type ab\n"
+                                  "wait 2\n"
+                                  "shot first\n",
+                                  error))
+        << error.AsCharPtr();
+    runner.Attach(&app);
+    ASSERT_TRUE(app.Open());
+    ASSERT_NE(Input::InputServer::Instance(), nullptr);
+    Ptr<InputLog> log = new InputLog();
+    Input::InputServer::Instance()->AttachInputHandler(5, log);
+    app.Run();
+    const int exitCode = app.GetExitCode();
+    app.Close();
+    runner.Detach();
+    EXPECT_EQ(exitCode, 0);
+
+    // In this order, with anything else between.
+    const std::vector<std::string> expected = {
+        "move 100 120", "move 200 300", "down 0 200 300", "up 0 200 300",
+        "move 10 20", "down 0 10 20", "move 50 60", "move 90 100", "up 0 90 100",
+        "key+ 3", "char 13", "key- 3", "char 97", "char 98",
+    };
+    size_t found = 0;
+    for (const std::string& line : log->lines) {
+        if (found < expected.size() && line == expected[found]) {
+            found++;
+        }
+    }
+    EXPECT_EQ(found, expected.size()) << "missing '" << (found < expected.size() ? expected[found] : "") << "'";
+
+    std::ifstream png(shots / "first.png", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof(header));
+    EXPECT_EQ(header[1], 'P');
+    const uint32_t width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+    const uint32_t height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+    EXPECT_EQ(width, 1024u);
+    EXPECT_EQ(height, 768u);
+    std::filesystem::remove_all(shots);
 }
 
 } // namespace

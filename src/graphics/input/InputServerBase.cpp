@@ -79,9 +79,11 @@ void InputServerBase::PutEvent(const Input::InputEvent& event) {
             return;
         }
     }
-    // By index: a handler may attach another while it handles the event.
+    // By index, each handler held while it handles: a handler may attach
+    // another, or close the server, while it handles the event.
     for (int i = 0; i < _handlers.Size(); i++) {
-        if (!_handlers[i].Value()->OnEvent(event)) {
+        const Ptr<Input::InputHandler> handler = _handlers[i].Value();
+        if (!handler->OnEvent(event)) {
             break;
         }
     }

@@ -52,4 +52,8 @@ int Key::FromString(const Util::String& name) {
     return table.ValueAtIndex(index);
 }
 
+const char* Key::ToString(int code) {
+    return code >= 0 && code < kNumKeys ? kKeyNames[code] : nullptr;
+}
+
 } // namespace Input

@@ -14,6 +14,8 @@ public:
     // The code of a key name; names are exact, case included. A name that is
     // no key's answers kInvalidKey with a warning naming the text.
     static int FromString(const Util::String& name);
+    // The name of a key code 0 to 135; null for any other value.
+    static const char* ToString(int code);
 };
 
 } // namespace Input

@@ -16,6 +16,16 @@ TEST(KeyTest, NamesResolveToTheirCodes) {
     }
 }
 
+TEST(KeyTest, EveryNameFindsItsOwnCode) {
+    for (int code = 0; code < Input::Key::kNumKeys; code++) {
+        ASSERT_NE(Input::Key::ToString(code), nullptr) << code;
+        EXPECT_EQ(Input::Key::FromString(Input::Key::ToString(code)), code) << Input::Key::ToString(code);
+    }
+    for (int code : {-1, 136, 137}) {
+        EXPECT_EQ(Input::Key::ToString(code), nullptr) << code;
+    }
+}
+
 TEST(KeyTest, TextsThatAreNoKeyNameGiveNoKey) {
     // Scripts index the key states with the answer: it must never be a key code.
     const char* const texts[] = {"escape", "ESCAPE", "Escape ", " Escape", "", "AnyKey", "\xe9", "Esc\xc3\xa4pe",
