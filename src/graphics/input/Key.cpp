@@ -40,16 +40,38 @@ Util::Dictionary<Util::String, int>& KeyNameTable() {
     return table;
 }
 
+// Byte by byte as unsigned values up to the terminating zero, as strcmp, but
+// inline: the names are short and most differ in their first bytes.
+int KeyCompareNames(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) {
+        a++;
+        b++;
+    }
+    return static_cast<int>(static_cast<unsigned char>(*a)) - static_cast<int>(static_cast<unsigned char>(*b));
+}
+
 } // namespace
 
 int Key::FromString(const Util::String& name) {
     const Util::Dictionary<Util::String, int>& table = KeyNameTable();
-    const int index = table.FindIndex(name);
-    if (index < 0) {
-        Core::Warning("Input::Key::FromString(): '%s' is no key name!\n", name.AsCharPtr());
-        return kInvalidKey;
+    // One three-way comparison a step: at most eight over the 136 sorted names.
+    const char* text = name.AsCharPtr();
+    int low = 0;
+    int high = table.Size() - 1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const int order = KeyCompareNames(text, table.KeyAtIndex(mid).AsCharPtr());
+        if (order == 0) {
+            return table.ValueAtIndex(mid);
+        }
+        if (order < 0) {
+            high = mid - 1;
+        } else {
+            low = mid + 1;
+        }
     }
-    return table.ValueAtIndex(index);
+    Core::Warning("Input::Key::FromString(): '%s' is no key name!\n", text);
+    return kInvalidKey;
 }
 
 const char* Key::ToString(int code) {
