@@ -518,6 +518,9 @@ bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
         Fail(where + "expected interface " + command.text + " '" + command.value + "', found '" + found + "'");
         return false;
     }
+    return true;
+}
+
 bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std::string& rest, Command& parsed) {
     if (command == "type") {
         parsed.kind = Command::Kind::Type;
