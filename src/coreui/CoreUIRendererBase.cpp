@@ -35,13 +35,7 @@ constexpr const char* kCoreUIRendererBaseCurrentLevel = "current_level_texture";
 
 // What the draw list reads of the display: the picture's size (1024 x 768 in
 // a window), its margins and the mouse, all in pixels.
-struct CoreUIRendererBaseDisplay {
-    float width = 1024.0f;
-    float height = 768.0f;
-    float marginX = 0.0f;
-    float marginY = 0.0f;
-    Math::float2 mouse{0.0f, 0.0f};
-};
+using CoreUIRendererBaseDisplay = CoreUIRendererBase::DisplayFacts;
 
 CoreUIRendererBaseDisplay CoreUIRendererBaseReadDisplay() {
     CoreUIRendererBaseDisplay display;
@@ -49,7 +43,8 @@ CoreUIRendererBaseDisplay CoreUIRendererBaseReadDisplay() {
     if (device == nullptr) {
         return display;
     }
-    if (device->IsFullscreen()) {
+    display.fullscreen = device->IsFullscreen();
+    if (display.fullscreen) {
         display.width = static_cast<float>(device->GetDisplayWidth());
         display.height = static_cast<float>(device->GetDisplayHeight());
     }
@@ -132,6 +127,10 @@ void CoreUIRendererBase::Close() {
 }
 
 void CoreUIRendererBase::Render(int32_t, double) {}
+
+CoreUIRendererBase::DisplayFacts CoreUIRendererBase::ReadDisplayFacts() {
+    return CoreUIRendererBaseReadDisplay();
+}
 
 void CoreUIRendererBase::UpdateElements(const Util::Array<UIElementRenderData>& records) {
     for (int i = 0; i < records.Size(); ++i) {

@@ -43,6 +43,17 @@ class CoreUIRendererBase : public Core::RefCounted {
     CORVANE_DECLARE_SINGLETON(CoreUIRendererBase)
 
 public:
+    // The picture's size in pixels (the display's in full screen, else 1024 x
+    // 768), the display's margins and the last mouse position.
+    struct DisplayFacts {
+        float width = 1024.0f;
+        float height = 768.0f;
+        float marginX = 0.0f;
+        float marginY = 0.0f;
+        Math::float2 mouse{0.0f, 0.0f};
+        bool fullscreen = false;
+    };
+
     using TextureDictionary = Util::Dictionary<Util::StringAtom, Ptr<Resources::ManagedTexture>>;
 
     CoreUIRendererBase();
@@ -60,6 +71,7 @@ public:
     virtual void UnloadTexture(const Util::String& name);
     // The per-frame update; nothing here.
     virtual void Render(int32_t unused, double timeSec);
+    static DisplayFacts ReadDisplayFacts();
     // Loads the gray copy of a texture under name + "_grayscale".
     virtual void LoadGrayTexture(const Util::String& name);
 
@@ -125,6 +137,9 @@ public:
 
 protected:
     ~CoreUIRendererBase() override;
+
+    // For the renderer's texture sweep.
+    TextureDictionary& TexturesRef() { return _textures; }
 
     Ptr<Resources::ManagedTexture> _lastLevelTexture;
     Ptr<Resources::ManagedTexture> _currentLevelTexture;

@@ -15,4 +15,9 @@ FontServer::~FontServer() {
     CORVANE_DESTRUCT_SINGLETON;
 }
 
+uint32_t FontServer::DrawText(Util::Array<CoreUI::RenderBatch>&, uint32_t, float*, const UIElementRenderData&, float,
+                              const Math::matrix44&, uint32_t) {
+    return 0;
+}
+
 } // namespace WonderText

@@ -3,7 +3,11 @@
 #include "foundation/core/RefCounted.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/util/Dictionary.h"
+#include "foundation/math/matrix44.h"
+#include "foundation/util/Array.h"
 #include "foundation/util/String.h"
+#include "render/RenderBatch.h"
+#include "ui/UIElementRenderData.h"
 
 #include <cstdint>
 
@@ -28,6 +32,12 @@ public:
     // Forgets the laid-out text of a removed element. Layouts are not yet kept
     // per element, so there is nothing to remove.
     void RemoveTextLayout(int32_t elementId) { static_cast<void>(elementId); }
+    // Writes a text record's glyph quads from vertices on, at most room
+    // vertices, appends their batches and returns the number written. Draws
+    // nothing until the bitmap fonts are read.
+    uint32_t DrawText(Util::Array<CoreUI::RenderBatch>& batches, uint32_t firstVertex, float* vertices,
+                      const UIElementRenderData& record, float depthDivisor, const Math::matrix44& transform,
+                      uint32_t room);
 
 protected:
     ~FontServer() override;

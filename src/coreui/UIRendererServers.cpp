@@ -1,6 +1,7 @@
 #include "coreui/UIRendererServers.h"
 
 #include "graphics/UIRendererSeams.h"
+#include "render/ShaderInstance.h"
 
 namespace CoreUI {
 
@@ -35,6 +36,9 @@ bool FillUIRendererSeams() {
         if (servers.GetRenderer()) {
             servers.GetRenderer()->ChangeParticleImage(id, v1, v2, v3, v4);
         }
+    };
+    seams.shaderInstance = [&servers](const char* name) {
+        return servers.GetRenderer() ? servers.GetRenderer()->GetShaderInstance(name) : Ptr<CoreGraphics::ShaderInstance>();
     };
     seams.handleMessage = [&servers](const Ptr<Messaging::Message>& message) { return servers.HandleMessage(message); };
     return true;

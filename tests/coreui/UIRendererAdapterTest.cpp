@@ -73,7 +73,7 @@ TEST_F(UIRendererAdapterTest, HandlerDrivesTheRendererAndItsServers) {
     EXPECT_TRUE(Servers().GetMagicServer()->IsOpen());
 
     _graphics->DoWork();
-    EXPECT_DOUBLE_EQ(Servers().GetRenderer()->GetFrameTime(),
+    EXPECT_DOUBLE_EQ(Servers().GetRenderer()->GetLastRenderTime(),
                      _graphics->GetHandler()->GetFrameSyncTimer()->GetTime());
     // The renderer sets no clear flags: nothing clears the back buffer.
     EXPECT_EQ(backend.GetLog().Count("Device::Clear"), 0u);

@@ -34,8 +34,10 @@ void main() {
     vec4 p = position;
     p.x += halfPixel.x * p.w;
     p.y -= halfPixel.y * p.w;
-    // Rows are stored top first, as in Direct3D: y is flipped.
-    gl_Position = vec4(p.x, -p.y, p.z, p.w);
+    // Rows are stored top first, as in Direct3D: y is flipped. Direct3D
+    // clips depth outside 0..w, GL outside -w..w: map the one onto the other
+    // so that the same vertices are dropped.
+    gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);
     vertexColour = colour;
     vertexTexCoord = texCoord;
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/core/RefCounted.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/String.h"
+#include "render/RenderBatch.h"
+
+#include <cstdint>
+
+namespace CoreGraphics {
+class VertexBuffer;
+}
+namespace Resources {
+class ManagedTexture;
+}
+
+// The branding pictures shown full screen one after another when the program
+// starts, until the game's first screen has sent records. The UI renderer
+// creates it, advances it and lets it write the picture into its buffer, so
+// it lives beside the renderer. Main thread only.
+class Startup : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(Startup);
+    CORVANE_DECLARE_SINGLETON(Startup)
+
+public:
+    static constexpr double kFolderScreenTimeSec = 3.0;
+
+    Startup();
+
+    // The folder "root:branding" when it exists, else the list "export:" +
+    // fileName. Without any picture the sequence ends at once.
+    void LoadBrandingList(const Util::String& fileName);
+    // Advances the sequence to the frame time; it ends after the last picture
+    // once the draw list holds records.
+    void Update(double timeSec);
+    // Maps the buffer with discard and writes the current picture as one quad
+    // with its batch; nothing before the first Update found a picture.
+    void Draw(const Ptr<CoreGraphics::VertexBuffer>& vertexBuffer, Util::Array<CoreUI::RenderBatch>& batches,
+              uint32_t& numVertices, uint32_t capacity);
+    // Gives the pictures back to the resource manager.
+    void Discard();
+
+    bool IsActive() const { return _active; }
+    int GetCurrentIndex() const { return _currentIndex; }
+    // By display time, ascending; equal times in the order they were added.
+    const Util::Dictionary<double, Ptr<Resources::ManagedTexture>>& GetScreens() const { return _screens; }
+
+protected:
+    ~Startup() override;
+
+private:
+    void AddScreen(const Util::String& resourceId, double timeSec);
+    // False when "root:branding" is no folder.
+    bool LoadBrandingFolder();
+    void LoadListFile(const Util::String& fileName);
+
+    bool _active = false;
+    Util::Dictionary<double, Ptr<Resources::ManagedTexture>> _screens;
+    int _currentIndex = -1;
+    double _screenStartTime = 0.0;
+};
+
+CORVANE_REGISTER_CLASS(Startup);

@@ -1,0 +1,144 @@
+#include "coreui/CoreUIRenderer.h"
+
+#include "graphics/Display.h"
+#include "graphics/GraphicsHandler.h"
+#include "graphics/GraphicsInterface.h"
+#include "support/ReportRecorder.h"
+#include "support/ShaderData.h"
+#include "io/IoInterface.h"
+#include "platform/gfx/ImageCodec.h"
+#include "render/ManagedTexture.h"
+#include "render/RenderDevice.h"
+#include "support/FileContents.h"
+#include "support/PixelTestSupport.h"
+#include "support/WaitFor.h"
+#include "texture/TextureRecipe.h"
+#include "ui/UIElementFactory.h"
+#include "ui/UIFeatureUnit.h"
+#include "ui/UIManager.h"
+#include "ui/UISeams.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string UIPipelinePixelTestRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The offscreen graphics of the graphics tests, with the IO thread open
+// first: the renderer loads its textures as it opens.
+struct UIPipelinePixelTestGraphics {
+    UIPipelinePixelTestGraphics() {
+        io->Open();
+        graphics->Open();
+        display->SetFullscreen(false);
+        display->Open();
+    }
+    ~UIPipelinePixelTestGraphics() {
+        display = nullptr;
+        graphics->Close();
+        io->Close();
+    }
+    const Ptr<Graphics::GraphicsHandler>& GetHandler() const { return graphics->GetHandler(); }
+
+    TestSupport::ReportRecorder reports;
+    TestSupport::ShaderDataScope shaderData;
+    Ptr<IO::IoInterface> io = IO::IoInterface::Create();
+    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
+    Ptr<Graphics::Display> display = Graphics::Display::Create();
+};
+
+// The whole road of a frame on SDL's offscreen driver: the sample layout
+// loaded through the UI manager, the UI feature unit's frame, the messages,
+// the draw list and the renderer into the back buffer.
+TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours) {
+    UIPipelinePixelTestGraphics offscreen;
+    // The demo textures and the layout, as the data build lays them out.
+    const std::string root = offscreen.shaderData.GetSandbox().Path();
+    for (const char* folder : {"system", "ui"}) {
+        const std::string out = root + "/export_win32/textures/" + folder;
+        std::filesystem::create_directories(out);
+        const std::string recipe =
+            UIPipelinePixelTestRead(std::string(CORVANE_DEMO_DATA) + "/textures/" + folder + "/" + folder + ".recipe");
+        std::string error;
+        ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, out, error)) << error;
+    }
+    std::filesystem::create_directories(root + "/export/ui");
+    std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
+
+    double frameTime = 0.1;
+    UI::Seams().frameTime = [&frameTime] { return frameTime; };
+    Ptr<UIFeatureUnit> unit = UIFeatureUnit::Create();
+    unit->OnActivate();
+    UIElementFactory::RegisterElementClasses();
+    const Util::Array<Ptr<Window>> windows = UIManager::Instance()->LoadWindows("uisample.xml", true);
+    ASSERT_EQ(windows.Size(), 2);
+
+    CoreUI::CoreUIRenderer* renderer = CoreUI::CoreUIRenderer::Instance();
+    ASSERT_NE(renderer, nullptr);
+    auto loaded = [&] {
+        for (int i = 0; i < renderer->GetTextures().Size(); ++i) {
+            if (renderer->GetTextures().ValueAtIndex(i)->GetState() == Resources::Resource::Pending) {
+                return false;
+            }
+        }
+        return renderer->GetNumElements() > 0;
+    };
+    // Frames until the textures are in and the windows have faded in.
+    int frames = 0;
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        unit->OnFrame();
+        offscreen.graphics->DoWork();
+        return loaded() && ++frames > 10;
+    }));
+    unit->OnFrame();
+    offscreen.graphics->DoWork();
+
+    TestSupport::BackBufferPixels back;
+    TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
+    ASSERT_EQ(back.width, 1024u);
+    ASSERT_EQ(back.height, 768u);
+    const std::string png = std::string(CORVANE_BUILD_DIR) + "/tests/coreui/uisample_frame.png";
+    EXPECT_TRUE(Platform::Gfx::ImageCodec::WritePngFile(png, back.pixels.data(), back.width, back.height));
+
+    struct Probe {
+        const char* what;
+        uint32_t x, y;
+        int r, g, b;
+    };
+    // Centres of the elements, away from their edges; colours of the recipe
+    // times each element's colour.
+    const Probe probes[] = {
+        {"panel", 300, 400, 0x30, 0x60, 0xA0},
+        {"title", 512, 234, 0xE0, 0xC0, 0x40},
+        {"ok", 412, 484, 0x40, 0xB0, 0x40},
+        {"cancel", 612, 484, 0xC0, 51, 51},
+    };
+    for (const Probe& probe : probes) {
+        const uint8_t* p = back.At(probe.x, probe.y);
+        EXPECT_NEAR(p[2], probe.r, 8) << probe.what;
+        EXPECT_NEAR(p[1], probe.g, 8) << probe.what;
+        EXPECT_NEAR(p[0], probe.b, 8) << probe.what;
+    }
+
+    for (const Ptr<Window>& window : windows) {
+        window->Close();
+    }
+    unit->OnDeactivate();
+    unit = nullptr;
+    UI::Seams().frameTime = nullptr;
+    UIElementFactory::RegisterElementClasses();
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+#include "coreui/Win360CoreUIRenderer.h"
+
+#include "DrawListTestSupport.h"
+#include "coreui/Startup.h"
+#include "graphics/display/DisplayDevice.h"
+#include "platform/gfx/Extensions.h"
+#include "platform/gfx/fake/CallArgs.h"
+#include "platform/gfx/fake/FakeDevice.h"
+#include "platform/gfx/fake/FakeVertexBuffer.h"
+#include "render/D3D9Texture.h"
+#include "render/ShaderInstance.h"
+#include "render/Texture.h"
+#include "render/VertexBuffer.h"
+#include "support/ClassRegistration.h"
+#include "texture/TextureRecipe.h"
+#include "ui/LoadFinished.h"
+#include "ui/ParticleFinished.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace RendererTest {
+
+// A transition effect that keeps every step it is given.
+class StepEffect : public CoreUIEffectBase {
+    CORVANE_DECLARE_CLASS(RendererTest::StepEffect);
+
+public:
+    static std::vector<double>& Steps() {
+        static std::vector<double> steps;
+        return steps;
+    }
+    bool Update(double elapsedSec) override {
+        Steps().push_back(elapsedSec);
+        return true;
+    }
+
+protected:
+    ~StepEffect() override = default;
+};
+
+CORVANE_IMPLEMENT_CLASS(RendererTest::StepEffect, "TSFX", Core::RefCounted);
+
+} // namespace RendererTest
+
+CORVANE_REGISTER_CLASS(RendererTest::StepEffect);
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+using DrawListTest::Record;
+
+// One draw call as the device saw it: the effect of its pass, the texture
+// bound to that effect, the first vertex and the vertex count.
+struct DrawCall {
+    std::string effect;
+    std::string texture;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool operator==(const DrawCall&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawCall& call) {
+    return out << "{" << call.effect << " " << call.texture << " " << call.first << " " << call.count << "}";
+}
+
+// Reads the call log's "Name(a, b, c)" arguments.
+std::vector<std::string> Win360CoreUIRendererTestArgs(const std::string& call) {
+    std::vector<std::string> args;
+    const size_t open = call.find('(');
+    std::string inner = call.substr(open + 1, call.size() - open - 2);
+    size_t start = 0;
+    while (start <= inner.size()) {
+        size_t comma = inner.find(", ", start);
+        if (comma == std::string::npos) {
+            args.push_back(inner.substr(start));
+            break;
+        }
+        args.push_back(inner.substr(start, comma - start));
+        start = comma + 2;
+    }
+    return args;
+}
+
+class Win360CoreUIRendererTest : public DrawListTest::Fixture {
+protected:
+    // Pictures drawn by the texture tool into "textures:".
+    void PutTextures(const std::string& recipe, const std::string& subfolder = "") {
+        const std::string folder = _shaderData.GetSandbox() / ("export_win32/textures" + subfolder);
+        std::filesystem::create_directories(folder);
+        std::string error;
+        ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, folder, error)) << error;
+    }
+    void OpenWithTextures() {
+        PutTextures("size 4 4\nfill #FF0000FF\nwrite red.jpg\nfill #00FF00FF\nwrite green.jpg\n");
+        PutTextures("size 4 4\nfill #0000FF26\nwrite transparent_15blue.jpg\n", "/system");
+        Open();
+    }
+    // Frames until those of the named textures that records use have loaded.
+    void Load(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (!Texture(name).IsValid()) {
+                continue;
+            }
+            ASSERT_TRUE(TestSupport::WaitFor([&] {
+                _graphics->DoWork();
+                return Texture(name)->GetState() == Resources::Resource::Loaded;
+            })) << name;
+        }
+    }
+    void Frame(double timeSec) {
+        Renderer().Render(0, timeSec);
+        Renderer().Draw();
+    }
+    const std::vector<uint8_t>& Bytes() {
+        return static_cast<Gfx::FakeVertexBuffer&>(*Renderer().GetVertexBuffer()->GetD3D9VertexBuffer()).GetBytes();
+    }
+    int Locks() {
+        return static_cast<Gfx::FakeVertexBuffer&>(*Renderer().GetVertexBuffer()->GetD3D9VertexBuffer()).GetLockCount();
+    }
+    // The nine floats of a vertex in the buffer.
+    std::vector<float> Vertex(uint32_t index) {
+        std::vector<float> v(9);
+        std::memcpy(v.data(), Bytes().data() + index * 36, 36);
+        return v;
+    }
+    static std::string Tag(const Ptr<CoreGraphics::ShaderInstance>& shader) {
+        return Gfx::CallArgs::Text(shader->GetD3D9Effect());
+    }
+    static std::string Tag(const Ptr<Resources::ManagedTexture>& texture) {
+        return Gfx::CallArgs::Text(texture->GetResourcePointer()->GetD3D9Texture());
+    }
+    // The draw calls since the log was last cleared.
+    std::vector<DrawCall> Draws() {
+        std::vector<DrawCall> draws;
+        std::string effect;
+        std::string texture;
+        for (const std::string& call : Backend().GetLog().Calls()) {
+            if (call.rfind("Effect::Begin(", 0) == 0) {
+                effect = Win360CoreUIRendererTestArgs(call)[0];
+            } else if (call.rfind("Effect::SetTexture(", 0) == 0) {
+                texture = Win360CoreUIRendererTestArgs(call)[2];
+            } else if (call.rfind("Device::DrawPrimitive(", 0) == 0) {
+                std::vector<std::string> args = Win360CoreUIRendererTestArgs(call);
+                draws.push_back({effect, texture, static_cast<uint32_t>(std::stoul(args[1])),
+                                 static_cast<uint32_t>(std::stoul(args[2]) * 3)});
+            }
+        }
+        return draws;
+    }
+    // A full-screen display of the given size and margins.
+    void Fullscreen(int32_t width, int32_t height, float marginX, float marginY) {
+        CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance();
+        CoreGraphics::DisplayMode mode = display->GetDisplayMode();
+        mode.SetWidth(width);
+        mode.SetHeight(height);
+        mode.SetBorderX(marginX);
+        mode.SetBorderY(marginY);
+        display->SetDisplayMode(mode);
+        display->SetFullscreenFlag(true);
+    }
+    // The border texture's resource replaced by a device texture of the size.
+    void BorderOfSize(uint32_t width, uint32_t height) {
+        Gfx::Texture* deviceTexture = nullptr;
+        ASSERT_TRUE(Gfx::Succeeded(Gfx::Extensions::CreateTexture(Backend().GetDevice(), width, height, 1, 0,
+                                                                   Gfx::Format::A8R8G8B8, Gfx::Pool::Managed,
+                                                                   &deviceTexture)));
+        Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
+        texture->SetupFromD3D9Texture(deviceTexture);
+        texture->SetState(Resources::Resource::Loaded);
+        Renderer().GetBorderTexture()->SetResource(texture.Cast<Resources::Resource>());
+    }
+    static UIElementRenderData Quad(uint32_t id, int32_t layer, const char* texture, int32_t kind = 0) {
+        UIElementRenderData record = Record(id, layer, texture, kind);
+        for (int k = 0; k < 4; ++k) {
+            record.uvs[k] = Math::float2(0.25f * static_cast<float>(k), 1.0f - 0.25f * static_cast<float>(k));
+        }
+        return record;
+    }
+};
+
+TEST(Win360CoreUIRendererClassTest, ClassesAreRegistered) {
+    TestSupport::ExpectRegistered({"Startup", "STRT", "Core::RefCounted"});
+}
+
+TEST_F(Win360CoreUIRendererTest, OpensItsBufferShadersAndBorderTexture) {
+    Open();
+    EXPECT_EQ(Renderer().GetVertexBuffer()->GetNumVertices(), 16384);
+    EXPECT_EQ(Bytes().size(), 589824u);
+    EXPECT_TRUE(Renderer().GetGuiShader().IsValid());
+    EXPECT_TRUE(Renderer().GetQuadShader().IsValid());
+    EXPECT_TRUE(Renderer().GetFullscreenShader().IsValid());
+    EXPECT_EQ(Renderer().GetShaderInstance("shd:quad"), Renderer().GetQuadShader());
+    EXPECT_EQ(Renderer().GetBorderTexture()->GetResourceId(), Util::String("textures:system/border.jpg"));
+    // Without branding pictures the sequence is over at once.
+    EXPECT_FALSE(Renderer().GetStartup()->IsActive());
+}
+
+TEST_F(Win360CoreUIRendererTest, AnEmptyListMapsNothingAndDrawsNothing) {
+    Open();
+    const int locks = Locks();
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    Frame(2.0);
+    EXPECT_EQ(Locks(), locks);
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(Backend().GetLog().Count("Device::Clear"), 0u);
+}
+
+TEST_F(Win360CoreUIRendererTest, WindowedQuadsReachTheBufferExactlyInOneBatchPerTextureRun) {
+    OpenWithTextures();
+    // Three quads of one texture, a text, then a fourth quad of it.
+    RenderElements({Quad(1, 1, "red"), Quad(2, 2, "red"), Quad(3, 3, "red"),
+                    UIElementRenderData::Text(4, 4, Math::float4(0, 0, 0, 1), Math::float4(10, 10, 0, 1), 1, "font",
+                                              Math::float4(1, 1, 1, 1), "hello", 0, 0.0f),
+                    Quad(5, 5, "red")});
+    Load({"red", "green"});
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    const std::string red = Tag(Texture("red"));
+    const std::string gui = Tag(Renderer().GetGuiShader());
+    EXPECT_EQ(Draws(), (std::vector<DrawCall>{{gui, red, 0, 18}, {gui, red, 18, 6}}));
+    EXPECT_EQ(Backend().GetLog().Count("Device::Clear"), 0u);
+
+    // Corners 0, 3, 1, 3, 2, 1 with their texture coordinates; no fitting
+    // in a window, z = layer / (last layer + 1e-7).
+    const UIElementRenderData record = Quad(1, 1, "red");
+    const int order[6] = {0, 3, 1, 3, 2, 1};
+    for (int v = 0; v < 6; ++v) {
+        const std::vector<float> vertex = Vertex(static_cast<uint32_t>(v));
+        const int k = order[v];
+        EXPECT_EQ(vertex[0], record.points[k].x());
+        EXPECT_EQ(vertex[1], record.points[k].y());
+        EXPECT_FLOAT_EQ(vertex[2], 1.0f / (5.0f + 1e-7f));
+        EXPECT_EQ(vertex[7], record.uvs[k].x());
+        EXPECT_EQ(vertex[8], record.uvs[k].y());
+    }
+    EXPECT_EQ(Renderer().GetNumVertices(), 24u);
+    // Drawn textures carry the frame time as their last use.
+    EXPECT_EQ(Texture("red")->GetLastUseTime(), 1.0);
+}
+
+TEST_F(Win360CoreUIRendererTest, LoadingTexturesSkipTheirRecordsAndKindFiveDrawsWithTheOpeningShader) {
+    OpenWithTextures();
+    RenderElements({Quad(1, 1, "green"), Quad(2, 2, "red"), Quad(3, 3, "red", 5), Quad(4, 4, "green", 5),
+                    Quad(5, 5, "green")});
+    Load({"red", "green"});
+    Texture("red")->GetResource()->SetState(Resources::Resource::Pending);
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    const std::string green = Tag(Texture("green"));
+    const std::string gui = Tag(Renderer().GetGuiShader());
+    const std::string quad = Tag(Renderer().GetQuadShader());
+    // The loading texture's two records are passed over; the kind-5 record
+    // opens a batch with the quad shader, and the kind-0 record joining it
+    // draws with that shader too.
+    EXPECT_EQ(Draws(), (std::vector<DrawCall>{{gui, green, 0, 6}, {quad, green, 6, 12}}));
+    // Kind 5 writes texture coordinates (0, 0).
+    EXPECT_EQ(Vertex(6)[7], 0.0f);
+    EXPECT_EQ(Vertex(6)[8], 0.0f);
+
+    // A kind-0 record joining a batch opened by kind 0 keeps the gui shader.
+    Texture("red")->GetResource()->SetState(Resources::Resource::Loaded);
+    Backend().GetLog().Clear();
+    Frame(2.0);
+    const std::string red = Tag(Texture("red"));
+    EXPECT_EQ(Draws(), (std::vector<DrawCall>{{gui, green, 0, 6}, {gui, red, 6, 12}, {quad, green, 18, 12}}));
+}
+
+TEST_F(Win360CoreUIRendererTest, KindOneQuadsAreClippedToTheScreenAndStillJoin) {
+    OpenWithTextures();
+    UIElementRenderData cut = Quad(1, 1, "red", 1);
+    cut.points[0] = Math::float4(-1.5f, 0.5f, 0, 1);
+    cut.points[1] = Math::float4(-0.5f, 0.5f, 0, 1);
+    cut.points[2] = Math::float4(-0.5f, -0.5f, 0, 1);
+    cut.points[3] = Math::float4(-1.5f, -0.5f, 0, 1);
+    cut.uvs[0] = Math::float2(0, 0);
+    cut.uvs[1] = Math::float2(1, 0);
+    cut.uvs[2] = Math::float2(1, 1);
+    cut.uvs[3] = Math::float2(0, 1);
+    UIElementRenderData outside = cut;
+    outside.elementId = 2;
+    outside.layer = 2;
+    for (int k = 0; k < 4; ++k) {
+        outside.points[k] = Math::float4(cut.points[k].x() + 3.0f, cut.points[k].y(), 0, 1);
+    }
+    UIElementRenderData slanted = outside;
+    slanted.elementId = 3;
+    slanted.layer = 3;
+    slanted.points[1] = Math::float4(2.5f, 0.4f, 0, 1);
+    RenderElements({cut, outside, slanted});
+    Load({"red", "green"});
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    // The outside quad writes nothing but keeps the run together; the
+    // slanted one is written unclipped.
+    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Renderer().GetNumVertices(), 12u);
+    const float left = -1.0f - 1.0f / 1024.0f;
+    // Vertex 0 is corner 0, vertex 1 corner 3, vertex 2 corner 1.
+    EXPECT_EQ(Vertex(0)[0], left);
+    EXPECT_FLOAT_EQ(Vertex(0)[7], left + 1.5f);
+    EXPECT_EQ(Vertex(1)[0], left);
+    EXPECT_FLOAT_EQ(Vertex(1)[7], left + 1.5f);
+    EXPECT_EQ(Vertex(2)[0], -0.5f);
+    EXPECT_EQ(Vertex(2)[7], 1.0f);
+    EXPECT_EQ(Vertex(6)[0], 1.5f);
+    EXPECT_EQ(Vertex(8)[0], 2.5f);
+}
+
+TEST_F(Win360CoreUIRendererTest, FullScreenFittingWritesBarsAndBorderTiles) {
+    struct Case {
+        int32_t width, height;
+        float marginX, marginY;
+        uint32_t borderVertices;  // 0: the tiles lie outside the screen or there are none
+    };
+    OpenWithTextures();
+    RenderElements({Quad(1, 1, "red")});
+    Load({"red", "green"});
+    BorderOfSize(40, 100);
+
+    // 1280 x 1024 with margins (0, 32): ax 0, ay 0.0625, top and bottom bars.
+    Fullscreen(1280, 1024, 0.0f, 32.0f);
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    const std::string gui = Tag(Renderer().GetGuiShader());
+    const std::string quad = Tag(Renderer().GetQuadShader());
+    std::vector<DrawCall> draws = Draws();
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[1].effect, quad);
+    EXPECT_EQ(draws[1].first, 6u);
+    EXPECT_EQ(draws[1].count, 24u);
+    // The top bar (third bar quad) ends at 1 - ay, moved by the half pixel.
+    const float ay = 0.0625f;
+    EXPECT_FLOAT_EQ(Vertex(6 + 12 + 1)[1], (1.0f - ay) + 1.0f / 768.0f);
+    EXPECT_EQ(Vertex(6)[3], 0.0f);
+    EXPECT_EQ(Vertex(6)[2], 1.0f);
+    EXPECT_EQ(Renderer().GetScreenMargin().y(), 32.0f);
+    // The record went through the screen matrix: its top edge sits below the bar.
+    const UIElementRenderData record = Quad(1, 1, "red");
+    const float y = -384.0f * (record.points[0].y() - 1.0f / 768.0f) + 384.0f;
+    const float py = y * (1.0f - ay) * 1024.0f / 768.0f + 32.0f;
+    EXPECT_FLOAT_EQ(Vertex(0)[1], -(2.0f * py / 1024.0f - 1.0f) + 1.0f / 768.0f);
+
+    // 1280 x 768 with margins (128, 0): seven rows of 100 pixels and one of 68.
+    Fullscreen(1280, 768, 128.0f, 0.0f);
+    Backend().GetLog().Clear();
+    Frame(2.0);
+    draws = Draws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[2].effect, gui);
+    EXPECT_EQ(draws[2].texture, Tag(Renderer().GetBorderTexture()));
+    EXPECT_EQ(draws[2].count, 96u);
+    // The last row: bottom corners (vertices 2 and 4 of its left tile: corner 3, then 2).
+    const uint32_t lastRow = 6 + 24 + 7 * 12;
+    EXPECT_FLOAT_EQ(Vertex(lastRow + 1)[8], 0.68f);
+    EXPECT_FLOAT_EQ(Vertex(lastRow + 4)[8], 0.68f);
+    EXPECT_FLOAT_EQ(Vertex(lastRow + 1)[1], (1.0f - 2.0f * 7 * 100 / 768.0f - 2.0f * 68 / 768.0f) + 1.0f / 768.0f);
+}
+
+TEST_F(Win360CoreUIRendererTest, WindowedDrawingHasNoBarsAndAnIdentityScreen) {
+    OpenWithTextures();
+    BorderOfSize(40, 100);
+    RenderElements({Quad(1, 1, "red")});
+    Load({"red", "green"});
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Renderer().GetNumVertices(), 6u);
+    EXPECT_EQ(Vertex(0)[0], Quad(1, 1, "red").points[0].x());
+}
+
+TEST_F(Win360CoreUIRendererTest, RenderAdvancesOncePerTimeAndStepsBackwardsByAMillisecond) {
+    Open();
+    RendererTest::StepEffect::Steps().clear();
+    UIElementRenderData effect = Record(1, 1, "", 8);
+    effect.effectClassName = "RendererTest::StepEffect";
+    RenderElements({effect});
+    ASSERT_EQ(Renderer().GetEffects().Size(), 1);
+    Renderer().Render(0, 10.0);
+    Renderer().Render(0, 10.0);
+    Renderer().Render(0, 9.0);
+    Renderer().Render(0, 9.5);
+    ASSERT_EQ(RendererTest::StepEffect::Steps().size(), 3u);
+    EXPECT_EQ(RendererTest::StepEffect::Steps()[0], 10.0);
+    EXPECT_EQ(RendererTest::StepEffect::Steps()[1], static_cast<double>(0.001f));
+    EXPECT_EQ(RendererTest::StepEffect::Steps()[2], 0.5);
+    Renderer().SetPaused(true);
+    Renderer().Render(0, 11.0);
+    EXPECT_EQ(RendererTest::StepEffect::Steps().size(), 3u);
+}
+
+TEST_F(Win360CoreUIRendererTest, AnEmptyStretchDoesNotCountAsTimeOfTheFirstRecords) {
+    Open();
+    RendererTest::StepEffect::Steps().clear();
+    Renderer().Render(0, 1.0);
+    Renderer().Render(0, 31.0);
+    UIElementRenderData effect = Record(1, 1, "", 8);
+    effect.effectClassName = "RendererTest::StepEffect";
+    RenderElements({effect});
+    Renderer().Render(0, 31.25);
+    ASSERT_EQ(RendererTest::StepEffect::Steps().size(), 1u);
+    EXPECT_EQ(RendererTest::StepEffect::Steps()[0], 0.25);
+}
+
+TEST_F(Win360CoreUIRendererTest, TheSweepFreesUnusedTexturesBetweenTwentyAndFortySeconds) {
+    OpenWithTextures();
+    Renderer().LoadTexture("green", true);
+    RenderElements({Quad(1, 1, "red"), Quad(2, 2, "green"), Quad(3, 3, "")});
+    Load({"red", "green"});
+    Frame(1.0);
+    // Both records go; their textures stay in the list, unused from now on.
+    Renderer().RemoveElement(Quad(1, 1, "red"), false);
+    Renderer().RemoveElement(Quad(2, 2, "green"), false);
+    ASSERT_TRUE(Renderer().HasTexture("red"));
+    double time = 1.0;
+    while (Renderer().HasTexture("red") && time < 60.0) {
+        time += 0.5;
+        Frame(time);
+    }
+    EXPECT_GT(time - 1.0, 20.0);
+    EXPECT_LE(time - 1.0, 40.5);
+    EXPECT_TRUE(Renderer().HasTexture("green"));
+}
+
+TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRecordWasDrawn) {
+    OpenWithTextures();
+    Ptr<CoreUI::LoadFinished> load = CoreUI::LoadFinished::Create();
+    Renderer().CaptureLastLevelTexture(load);
+    RenderElements({Quad(1, 1, "red")});
+    Load({"red", "green"});
+    Frame(1.0);
+    Frame(2.0);
+    EXPECT_FALSE(load->GetFinished());  // not ready
+    load->SetReady(true);
+    Frame(3.0);
+    EXPECT_FALSE(load->GetFinished());  // only element quads: no level drawn
+    RenderElements({Quad(2, 2, "red", 1)});
+    Frame(4.0);
+    EXPECT_TRUE(load->GetFinished());
+    EXPECT_TRUE(load->Handled());
+    EXPECT_FALSE(Renderer().GetPendingLoadFinished().IsValid());
+}
+
+TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {
+    OpenWithTextures();
+    RenderElements({Quad(1, 1, "red"), Quad(2, 2, "red", 1)});
+    Load({"red", "green"});
+    Renderer().GetSkippedKinds().Append(1);
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    EXPECT_EQ(Renderer().GetNumVertices(), 6u);
+    Renderer().GetSkippedKinds().Clear();
+}
+
+TEST_F(Win360CoreUIRendererTest, AScreenOfManyQuadsIsDrawnUpToTheBufferWithAWarning) {
+    OpenWithTextures();
+    Fullscreen(1280, 768, 128.0f, 0.0f);
+    BorderOfSize(40, 100);
+    Ptr<CoreUI::RenderUIElements> message = CoreUI::RenderUIElements::Create();
+    for (uint32_t i = 0; i < 3000; ++i) {
+        message->GetElements().Append(Quad(i + 1, static_cast<int32_t>(i + 1), i % 2 == 0 ? "red" : "green"));
+    }
+    Send(message.Cast<Messaging::Message>());
+    Load({"red", "green"});
+    _reports.Clear();
+    Backend().GetLog().Clear();
+    Frame(1.0);
+    size_t warnings = 0;
+    for (const TestSupport::ReportRecorder::Report& report : _reports.GetReports()) {
+        warnings += report.kind == Core::ReportKind::Warning ? 1 : 0;
+    }
+    // The bars and the eight tile rows keep their room.
+    const uint32_t fitting = 24 + 8 * 12;
+    const uint32_t quads = (16384 - fitting) / 6;
+    EXPECT_EQ(Renderer().GetNumVertices(), quads * 6 + fitting);
+    EXPECT_EQ(Renderer().GetDroppedVertices(), (3000 - quads) * 6);
+    EXPECT_EQ(warnings, 1u);
+    // The tiles are the last batch, whole.
+    const std::vector<DrawCall> draws = Draws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back().count, 96u);
+}
+
+TEST_F(Win360CoreUIRendererTest, DeviceLossDropsAndRemakesTheBuffer) {
+    Open();
+    Renderer().OnLostDevice();
+    EXPECT_FALSE(Renderer().GetVertexBuffer().IsValid());
+    EXPECT_FALSE(Renderer().GetLastLevelTexture().IsValid());
+    Renderer().OnResetDevice();
+    EXPECT_TRUE(Renderer().GetVertexBuffer().IsValid());
+    EXPECT_TRUE(Renderer().GetLastLevelTexture().IsValid());
+}
+
+} // namespace
