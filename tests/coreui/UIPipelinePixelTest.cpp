@@ -13,6 +13,7 @@
 #include "support/PixelTestSupport.h"
 #include "support/WaitFor.h"
 #include "texture/TextureRecipe.h"
+#include "ui/RenderUIElements.h"
 #include "ui/UIElementFactory.h"
 #include "ui/UIFeatureUnit.h"
 #include "ui/UIManager.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +141,52 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     unit = nullptr;
     UI::Seams().frameTime = nullptr;
     UIElementFactory::RegisterElementClasses();
+}
+
+} // namespace
+
+namespace {
+
+// Depth as Direct3D clips it: a record on a negative layer lies below z = 0
+// and is not drawn, and nothing clears the back buffer, so the picture under
+// it stays as it was.
+TEST(UIPipelinePixelTest, ARecordOnANegativeLayerIsClippedAndTheOldPictureStays) {
+    UIPipelinePixelTestGraphics offscreen;
+    Ptr<CoreGraphics::RenderDevice> device = offscreen.GetHandler()->GetRenderDevice();
+    ASSERT_TRUE(device->BeginFrame());
+    Ptr<CoreGraphics::RenderTarget> target = device->GetDefaultRenderTarget();
+    target->SetClearFlags(Base::RenderTargetBase::ClearColor);
+    target->SetClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    device->BeginPass(target, nullptr);
+    device->EndPass();
+    device->EndFrame();
+    target->SetClearFlags(0);
+
+    auto half = [](uint32_t id, int32_t layer, float left, float right, const Math::float4& color) {
+        UIElementRenderData record;
+        record.elementId = id;
+        record.layer = layer;
+        record.kind = 0;
+        record.color = color;
+        record.points[0] = Math::float4(left, 1.0f, 0.0f, 1.0f);
+        record.points[1] = Math::float4(left, -1.0f, 0.0f, 1.0f);
+        record.points[2] = Math::float4(right, -1.0f, 0.0f, 1.0f);
+        record.points[3] = Math::float4(right, 1.0f, 0.0f, 1.0f);
+        return record;
+    };
+    Ptr<CoreUI::RenderUIElements> message = CoreUI::RenderUIElements::Create();
+    message->GetElements().Append(half(1, -1, -1.0f, 0.0f, Math::float4(0.0f, 1.0f, 0.0f, 1.0f)));
+    message->GetElements().Append(half(2, 1, 0.0f, 1.0f, Math::float4(0.0f, 0.0f, 1.0f, 1.0f)));
+    offscreen.graphics->Send(message.Cast<Messaging::Message>());
+    offscreen.graphics->DoWork();
+
+    TestSupport::BackBufferPixels back;
+    TestSupport::ReadBackBuffer(*device, back);
+    ASSERT_EQ(back.width, 1024u);
+    const uint8_t* left = back.At(256, 384);
+    const uint8_t* right = back.At(768, 384);
+    EXPECT_EQ((std::vector<int>{left[0], left[1], left[2]}), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ((std::vector<int>{right[0], right[1], right[2]}), (std::vector<int>{255, 0, 0}));
 }
 
 } // namespace
