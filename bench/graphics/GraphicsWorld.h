@@ -9,6 +9,7 @@
 #include "graphics/GraphicsHandler.h"
 #include "graphics/GraphicsInterface.h"
 #include "graphics/display/DisplayDevice.h"
+#include "io/IoInterface.h"
 #include "io/IoServer.h"
 #include "platform/SystemFolders.h"
 #include "platform/gfx/Backend.h"
@@ -23,6 +24,8 @@ struct GraphicsWorld {
     bool ready = false;
     Ptr<Core::CoreServer> core;
     Ptr<IO::IoServer> io;
+    // Textures load on the IO thread; the UI renderer loads some as it opens.
+    Ptr<IO::IoInterface> ioThread;
     Ptr<Graphics::GraphicsInterface> graphics;
     Ptr<Graphics::Display> display;
 
@@ -42,6 +45,8 @@ struct GraphicsWorld {
         }
         core = Core::CoreServer::Create();
         io = IO::IoServer::Create();
+        ioThread = IO::IoInterface::Create();
+        ioThread->Open();
         graphics = Graphics::GraphicsInterface::Create();
         graphics->Open();
         display = Graphics::Display::Create();
