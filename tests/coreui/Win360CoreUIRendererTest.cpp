@@ -431,8 +431,12 @@ TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRec
     OpenWithTextures();
     Ptr<CoreUI::LoadFinished> load = CoreUI::LoadFinished::Create();
     Renderer().CaptureLastLevelTexture(load);
-    RenderElements({Quad(1, 1, "red")});
+    // A texture whose file is missing fails: its record is never drawn, and
+    // it does not hold the level back.
+    RenderElements({Quad(1, 1, "red"), Quad(5, 5, "missing"), Quad(6, 6, "green")});
     Load({"red", "green"});
+    SettleLoads();
+    ASSERT_EQ(Texture("missing")->GetState(), Resources::Resource::Failed);
     Frame(1.0);
     Frame(2.0);
     EXPECT_FALSE(load->GetFinished());  // not ready
@@ -440,7 +444,12 @@ TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRec
     Frame(3.0);
     EXPECT_FALSE(load->GetFinished());  // only element quads: no level drawn
     RenderElements({Quad(2, 2, "red", 1)});
+    Texture("green")->GetResource()->SetState(Resources::Resource::Pending);
     Frame(4.0);
+    EXPECT_FALSE(load->GetFinished());  // a texture still loading
+    EXPECT_EQ(Renderer().GetNumVertices(), 12u);
+    Texture("green")->GetResource()->SetState(Resources::Resource::Loaded);
+    Frame(5.0);
     EXPECT_TRUE(load->GetFinished());
     EXPECT_TRUE(load->Handled());
     EXPECT_FALSE(Renderer().GetPendingLoadFinished().IsValid());
