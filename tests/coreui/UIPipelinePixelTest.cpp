@@ -68,11 +68,12 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     UIPipelinePixelTestGraphics offscreen;
     // The demo textures and the layout, as the data build lays them out.
     const std::string root = offscreen.shaderData.GetSandbox().Path();
-    for (const char* folder : {"system", "ui"}) {
+    for (const char* picture : {"system/system", "ui/uisample"}) {
+        const std::string folder = std::string(picture).substr(0, std::string(picture).find('/'));
         const std::string out = root + "/export_win32/textures/" + folder;
         std::filesystem::create_directories(out);
         const std::string recipe =
-            UIPipelinePixelTestRead(std::string(CORVANE_DEMO_DATA) + "/textures/" + folder + "/" + folder + ".recipe");
+            UIPipelinePixelTestRead(std::string(CORVANE_DEMO_DATA) + "/textures/" + picture + ".texture");
         std::string error;
         ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, out, error)) << error;
     }
