@@ -207,6 +207,33 @@ bool Element::AdvanceAnimator() {
     return _animator->GetBusy() && !_animator->GetFinished();
 }
 
+void Element::AnimateCarryingChildren(bool applyAngle) {
+    const Ptr<UIAnimator> animator = _animator;
+    const bool running = AdvanceAnimator();
+    if (animator->IsMoving()) {
+        MoveTo(animator->GetPosition());
+    }
+    if (animator->IsResizing()) {
+        SetSize(animator->GetSize());
+    }
+    if (animator->IsColoring()) {
+        SetColor(animator->GetColor());
+    }
+    if (animator->IsUVAnimating()) {
+        _uvRect = animator->GetUV();
+    }
+    if (applyAngle && animator->IsRotating()) {
+        SetAngle(animator->GetAngle());
+    }
+    _renderDirty = true;
+    if (!running) {
+        if (animator->IsMoving()) {
+            MoveTo(animator->GetTargetPosition());
+        }
+        _animator = nullptr;
+    }
+}
+
 void Element::SetAnimator(const Ptr<UIAnimator>& animator) {
     _animator = animator;
 }
@@ -438,25 +465,7 @@ void Element::UpdateRenderData() {
         return;
     }
     if (_geometryDirty) {
-        const Math::float2 size = GetSize();
-        const Math::float2 position = GetPosition();
-        const float radians = _angle * std::numbers::pi_v<float> / 180.0f;
-        const float cosA = std::cos(radians);
-        const float sinA = std::sin(radians);
-        const bool ownCorners = _corners[0] == Math::float2() && _corners[1] == Math::float2() &&
-                                _corners[2] == Math::float2() && _corners[3] == Math::float2();
-        const float halfW = size.x() * 0.5f;
-        const float halfH = size.y() * 0.5f;
-        const Math::float2 rectCorners[4] = {
-            Math::float2(-halfW, -halfH), Math::float2(-halfW, halfH),
-            Math::float2(halfW, halfH), Math::float2(halfW, -halfH)};
-        for (int i = 0; i < 4; ++i) {
-            const Math::float2 local = ownCorners ? rectCorners[i] : _corners[i];
-            const float px = local.x() * cosA - local.y() * sinA + position.x();
-            const float py = local.x() * sinA + local.y() * cosA + position.y();
-            _cornerPoints[i].set(2.0f * px / kScreenWidth - 1.0f - 1.0f / kScreenWidth,
-                                 -(2.0f * py / kScreenHeight - 1.0f) + 1.0f / kScreenHeight, 0.0f, 1.0f);
-        }
+        ComputeCornerPoints();
     }
     Util::String texture = _textureName;
     if (texture.IsEmpty() && _window) {
@@ -467,11 +476,33 @@ void Element::UpdateRenderData() {
     const float r = _uvRect.z();
     const float b = _uvRect.w();
     const Math::float2 uvs[4] = {Math::float2(l, t), Math::float2(l, b), Math::float2(r, b), Math::float2(r, t)};
-    const int layer = _layer != -1 ? _layer : ComputeLayer() + 1;
+    const int layer = RenderLayer();
     _renderDirty = false;
     _geometryDirty = false;
     if (UIRenderer* renderer = UIRenderer::Instance()) {
         renderer->UpdateElement(_elementId, uvs, _cornerPoints, layer, _color, texture, 0, _angle);
+    }
+}
+
+void Element::ComputeCornerPoints() {
+    const Math::float2 size = GetSize();
+    const Math::float2 position = GetPosition();
+    const float radians = _angle * std::numbers::pi_v<float> / 180.0f;
+    const float cosA = std::cos(radians);
+    const float sinA = std::sin(radians);
+    const bool ownCorners = _corners[0] == Math::float2() && _corners[1] == Math::float2() &&
+                            _corners[2] == Math::float2() && _corners[3] == Math::float2();
+    const float halfW = size.x() * 0.5f;
+    const float halfH = size.y() * 0.5f;
+    const Math::float2 rectCorners[4] = {
+        Math::float2(-halfW, -halfH), Math::float2(-halfW, halfH),
+        Math::float2(halfW, halfH), Math::float2(halfW, -halfH)};
+    for (int i = 0; i < 4; ++i) {
+        const Math::float2 local = ownCorners ? rectCorners[i] : _corners[i];
+        const float px = local.x() * cosA - local.y() * sinA + position.x();
+        const float py = local.x() * sinA + local.y() * cosA + position.y();
+        _cornerPoints[i].set(2.0f * px / kScreenWidth - 1.0f - 1.0f / kScreenWidth,
+                             -(2.0f * py / kScreenHeight - 1.0f) + 1.0f / kScreenHeight, 0.0f, 1.0f);
     }
 }
 

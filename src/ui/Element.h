@@ -178,6 +178,14 @@ protected:
     // Advances the animator by the frame time and reports whether it is
     // still running (false also when there is none).
     bool AdvanceAnimator();
+    // The picture elements' animator step: moves with MoveTo (the children
+    // follow), sizes, colours, the UV rectangle and, when asked, the angle; the
+    // record is rebuilt in every animated frame.
+    void AnimateCarryingChildren(bool applyAngle);
+    // The four corners in clip space, from the position, size, angle and corners.
+    void ComputeCornerPoints();
+    // The own layer when one is set, else one above the computed layer.
+    int RenderLayer() const { return _layer != -1 ? _layer : ComputeLayer() + 1; }
 
     int _layer = -1;
     Ptr<UIAnimator> _animator;

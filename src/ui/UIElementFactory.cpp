@@ -5,6 +5,14 @@
 #include "ui/Canvas.h"
 #include "ui/Item.h"
 #include "ui/Element.h"
+#include "ui/AnimatedBlendingLabel.h"
+#include "ui/AnimatedLabel.h"
+#include "ui/Button.h"
+#include "ui/Cursor.h"
+#include "ui/EQuad.h"
+#include "ui/Label.h"
+#include "ui/Primitive.h"
+#include "ui/Rect.h"
 
 namespace {
 UIElementFactory* uiElementFactoryInstance = nullptr;
@@ -28,6 +36,14 @@ void UIElementFactory::RegisterElementClasses() {
     Element::RegisterWithElementFactory();
     Canvas::RegisterWithElementFactory();
     Item::RegisterWithElementFactory();
+    Label::RegisterWithElementFactory();
+    EQuad::RegisterWithElementFactory();
+    Button::RegisterWithElementFactory();
+    AnimatedLabel::RegisterWithElementFactory();
+    AnimatedBlendingLabel::RegisterWithElementFactory();
+    Rect::RegisterWithElementFactory();
+    Primitive::RegisterWithElementFactory();
+    Cursor::RegisterWithElementFactory();
 }
 
 void UIElementFactory::Register(const Core::Rtti* rtti, const Util::String& className) {

@@ -9,8 +9,12 @@
 namespace Messaging {
 class Message;
 }
+namespace Core {
+class RefCounted;
+}
 namespace Util {
 class Guid;
+class String;
 }
 
 // Questions the UI asks of the game above it. The game fills them when it
@@ -38,6 +42,16 @@ struct GameSeams {
     std::function<void(bool switching)> setPanelSwitching;
     std::function<void(bool instant)> hideQuestPanel;
     std::function<void()> showQuestPanel;
+
+    // The script actions a button runs (the script engine lives above the UI).
+    // Creates the action of that full class name and, when there is argument
+    // text, parses it into the action's arguments; a null answer when the class
+    // is no script action. No answer: no script engine, and a button with a
+    // script is fatal.
+    std::function<Ptr<Core::RefCounted>(const Util::String& className, const Util::String* arguments)>
+        createAction;
+    // Runs an action made by createAction once (its run-once update).
+    std::function<void(Core::RefCounted* action)> runAction;
 
     // Stand-ins for the input server's default mouse and the game time source,
     // which the UI reads itself when these are empty; tests script them.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/core/Rtti.h"
 #include "support/ClassRegistration.h"
 #include "ui/Canvas.h"
 #include "ui/UIEvent.h"
@@ -15,7 +16,10 @@ TEST(UIElementFactoryTest, ClassesAreRegistered) {
         {"Element", "UIEL", "Core::RefCounted"}, {"Canvas", "UICV", "Element"},
         {"Window", "UIWN", "Core::RefCounted"},  {"UIEvent", "UIEV", "Messaging::Message"},
         {"UIXmlParser", "UIPA", "Core::RefCounted"}, {"UIManager", "UISV", "Core::RefCounted"},
-        {"UIRenderer", "UIRR", "Core::RefCounted"}};
+        {"UIRenderer", "UIRR", "Core::RefCounted"}, {"Label", "UILA", "Element"},
+        {"EQuad", "EQUI", "Element"}, {"Button", "UIBT", "Element"}, {"AnimatedLabel", "UIAL", "Label"},
+        {"AnimatedBlendingLabel", "UIBL", "Label"}, {"Rect", "RECT", "Element"}, {"Primitive", "PRIM", "Element"},
+        {"DistortionMesh", "DIME", "Element"}, {"Cursor", "CURS", "Element"}};
     for (const TestSupport::RegisteredClass& c : classes) {
         TestSupport::ExpectRegistered(c);
     }
@@ -30,6 +34,10 @@ TEST(UIElementFactoryTest, KeepsTheFirstClassOfANameUntilDestroyed) {
     EXPECT_TRUE(factory->Create("Canvas")->IsInstanceOf(Canvas::RTTI));
     EXPECT_TRUE(factory->Create("Element")->IsInstanceOf(Element::RTTI));
     EXPECT_FALSE(factory->ClassExists("canvas"));
+    for (const char* name : {"Label", "EQuad", "Button", "AnimatedLabel", "AnimatedBlendingLabel", "Rect", "Primitive",
+                             "Cursor"}) {
+        EXPECT_EQ(factory->GetClassRtti(name)->GetName(), Util::String(name));
+    }
 
     UIElementFactory::Destroy();
     EXPECT_FALSE(UIElementFactory::Instance()->ClassExists("Element"));
@@ -38,7 +46,7 @@ TEST(UIElementFactoryTest, KeepsTheFirstClassOfANameUntilDestroyed) {
 }
 
 TEST(UIElementFactoryDeathTest, CreatesOnlyRegisteredElements) {
-    EXPECT_EXIT(UIElementFactory::Instance()->Create("Label"), ::testing::ExitedWithCode(3), "unknown element class");
+    EXPECT_EXIT(UIElementFactory::Instance()->Create("NoSuchElement"), ::testing::ExitedWithCode(3), "unknown element class");
     EXPECT_EXIT(
         {
             UIElementFactory::Instance()->Register(&Window::RTTI, "BaseTextWindow");

@@ -69,7 +69,10 @@ TEST_F(UIXmlParserTest, OnlyTheFirstChildOfAWindowIsItsCanvas) {
 }
 
 TEST_F(UIXmlParserTest, AliasesNameTheirClassInTheLog) {
+    // The stand-in takes the name before the real class does.
+    UIElementFactory::Destroy();
     UIElementFactory::Instance()->Register(&UIXmlParserTestLabel::RTTI, "AnimatedLabel");
+    UIElementFactory::RegisterElementClasses();
     TestSupport::ReportRecorder recorder;
     const Util::Array<Ptr<Window>>& windows = Parse("aliases.xml");
     ASSERT_EQ(windows.Size(), 1);
