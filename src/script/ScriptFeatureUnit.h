@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/Singleton.h"
+#include "foundation/util/String.h"
 #include "game/FeatureUnit.h"
 
 class ScriptManager;
@@ -24,6 +25,11 @@ public:
 
     const Ptr<Script::ScriptTemplateManager>& GetScriptTemplateManager() const { return _templateManager; }
     const Ptr<ScriptManager>& GetScriptManager() const { return _scriptManager; }
+
+    // The action a button's script names by its full class name, given its
+    // argument text (null: no arguments, no ParseArgs); null when the class is
+    // no script action. Filled into the UI's seam while the unit is active.
+    static Ptr<Core::RefCounted> CreateButtonAction(const Util::String& className, const Util::String* arguments);
 
 protected:
     ~ScriptFeatureUnit() override;
