@@ -10,6 +10,12 @@
 
 #include "UITestScope.h"
 #include "foundation/core/Debug.h"
+#include "ui/AnimatedBlendingLabel.h"
+#include "ui/AnimatedLabel.h"
+#include "ui/Button.h"
+#include "ui/EQuad.h"
+#include "ui/Label.h"
+#include "ui/Primitive.h"
 #include "platform/TempFolder.h"
 #include "support/DataFiles.h"
 #include "support/FuzzMutation.h"
@@ -127,8 +133,30 @@ TEST(UIXmlParserSampleTest, SampleLayoutBecomesItsTwoWindows) {
     EXPECT_EQ(badge->GetPosition(), float2(944.0f, 708.0f));  // anchored at the bottom-right corner
     EXPECT_FALSE(windows[1]->GetRootCanvas()->FindChild("hint")->GetOwnVisible());
 
+    // The picture-like elements, each of its own class.
+    struct Kind {
+        const char* name;
+        const Core::Rtti* rtti;
+    };
+    const Kind kinds[] = {{"picture", &Label::RTTI},         {"shade", &EQuad::RTTI},
+                          {"play", &Button::RTTI},           {"spinner", &AnimatedLabel::RTTI},
+                          {"slides", &AnimatedBlendingLabel::RTTI}, {"knob", &Primitive::RTTI},
+                          {"arrowhead", &Primitive::RTTI}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(panel->FindChild(kind.name));
+        EXPECT_TRUE(panel->FindChild(kind.name)->IsInstanceOf(*kind.rtti));
+    }
+    EXPECT_TRUE(panel->FindChild("picture")->FindChild("mask")->IsA(Primitive::RTTI));
+    EXPECT_EQ(panel->FindChild("play").Cast<Button>()->GetStateUV(Button::Pressed), Math::float4(0.5f, 0.3125f, 1.0f, 0.375f));
+    EXPECT_EQ(panel->FindChild("spinner")->GetChildren().Size(), 3);
+    const Ptr<Element> slides = panel->FindChild("slides");
+    EXPECT_EQ(slides->GetChildren()[0]->GetColor().w(), 1.0f);  // only the first picture shows at first
+    EXPECT_EQ(slides->GetChildren()[1]->GetColor().w(), 0.0f);
+    EXPECT_EQ(panel->FindChild("arrowhead").Cast<Primitive>()->GetVertices().Size(), 3);
+
     // Every element took its own id.
-    EXPECT_EQ(scope.manager->NewElementId(), 10);
+    EXPECT_EQ(scope.manager->NewElementId(), 23);
     for (const Ptr<Window>& window : windows) {
         window->Close();
     }
