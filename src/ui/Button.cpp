@@ -70,15 +70,7 @@ void Button::ParseScript(const Util::String& script, const Util::String& layout)
 }
 
 void Button::Update() {
-    if (!IsVisible()) {
-        return;
-    }
-    if (_animator) {
-        AnimateCarryingChildren(true);
-    }
-    for (int i = 0; i < _children.Size(); ++i) {
-        _children[i]->Update();
-    }
+    UpdatePicture(true);
 }
 
 void Button::Render() {

@@ -169,30 +169,7 @@ void Element::Update() {
         return;
     }
     if (_animator) {
-        const Ptr<UIAnimator> animator = _animator;
-        const bool running = AdvanceAnimator();
-        if (animator->IsMoving()) {
-            SetPosition(animator->GetPosition());
-        }
-        if (animator->IsResizing()) {
-            SetSize(animator->GetSize());
-        }
-        if (animator->IsColoring()) {
-            SetColor(animator->GetColor());
-        }
-        if (animator->IsUVAnimating()) {
-            _uvRect = animator->GetUV();
-            _renderDirty = true;
-        }
-        if (animator->IsRotating()) {
-            SetAngle(animator->GetAngle());
-        }
-        if (!running) {
-            if (animator->IsMoving()) {
-                SetPosition(animator->GetTargetPosition());
-            }
-            _animator = nullptr;
-        }
+        StepAnimator(false, true);
     }
     for (int i = 0; i < _children.Size(); ++i) {
         _children[i]->Update();
@@ -207,11 +184,18 @@ bool Element::AdvanceAnimator() {
     return _animator->GetBusy() && !_animator->GetFinished();
 }
 
-void Element::AnimateCarryingChildren(bool applyAngle) {
+void Element::StepAnimator(bool carryChildren, bool applyAngle) {
     const Ptr<UIAnimator> animator = _animator;
     const bool running = AdvanceAnimator();
+    const auto place = [this, carryChildren](const Math::float2& position) {
+        if (carryChildren) {
+            MoveTo(position);
+        } else {
+            SetPosition(position);
+        }
+    };
     if (animator->IsMoving()) {
-        MoveTo(animator->GetPosition());
+        place(animator->GetPosition());
     }
     if (animator->IsResizing()) {
         SetSize(animator->GetSize());
@@ -221,16 +205,32 @@ void Element::AnimateCarryingChildren(bool applyAngle) {
     }
     if (animator->IsUVAnimating()) {
         _uvRect = animator->GetUV();
+        _renderDirty = true;
     }
     if (applyAngle && animator->IsRotating()) {
         SetAngle(animator->GetAngle());
     }
-    _renderDirty = true;
+    if (carryChildren) {
+        // Picture elements redraw in every animated frame.
+        _renderDirty = true;
+    }
     if (!running) {
         if (animator->IsMoving()) {
-            MoveTo(animator->GetTargetPosition());
+            place(animator->GetTargetPosition());
         }
         _animator = nullptr;
+    }
+}
+
+void Element::UpdatePicture(bool applyAngle) {
+    if (!IsVisible()) {
+        return;
+    }
+    if (_animator) {
+        StepAnimator(true, applyAngle);
+    }
+    for (int i = 0; i < _children.Size(); ++i) {
+        _children[i]->Update();
     }
 }
 

@@ -178,10 +178,15 @@ protected:
     // Advances the animator by the frame time and reports whether it is
     // still running (false also when there is none).
     bool AdvanceAnimator();
-    // The picture elements' animator step: moves with MoveTo (the children
-    // follow), sizes, colours, the UV rectangle and, when asked, the angle; the
-    // record is rebuilt in every animated frame.
-    void AnimateCarryingChildren(bool applyAngle);
+    // One animator step: each running channel is applied (the angle only when
+    // asked) and the animator is dropped after a last move to its target. With
+    // carryChildren the element moves by MoveTo, so its children follow, and
+    // its record is rebuilt in every animated frame.
+    void StepAnimator(bool carryChildren, bool applyAngle);
+    // The picture elements' update: nothing while hidden up the chain (children
+    // included, whatever updateWhenHidden says), else the animator step that
+    // carries the children, then the children.
+    void UpdatePicture(bool applyAngle);
     // The four corners in clip space, from the position, size, angle and corners.
     void ComputeCornerPoints();
     // The own layer when one is set, else one above the computed layer.

@@ -25,15 +25,7 @@ void Label::Open() {
 }
 
 void Label::Update() {
-    if (!IsVisible()) {
-        return;
-    }
-    if (_animator) {
-        AnimateCarryingChildren(false);
-    }
-    for (int i = 0; i < _children.Size(); ++i) {
-        _children[i]->Update();
-    }
+    UpdatePicture(false);
 }
 
 bool Label::Inside(const Math::float2& point) const {
