@@ -212,6 +212,33 @@ TEST_F(ButtonTest, AnAnimatedButtonTurnsWithItsAnimator) {
     EXPECT_NE(button->GetAngle(), 0.0f);
 }
 
+// The sample screen's button under a scripted mouse, as the UI feature unit
+// drives a frame: update, render, flush.
+TEST(ButtonSampleTest, TheSampleButtonShowsMouseOverAndPressedUnderTheMouse) {
+    UITest::Scope scope(CORVANE_DEMO_DATA);
+    const Util::Array<Ptr<Window>> windows = scope.manager->LoadWindows("uisample.xml", true);
+    const Ptr<Button> play = windows[0]->GetRootCanvas()->FindChild("play").Cast<Button>();
+    ASSERT_TRUE(play.IsValid());
+    // The rectangle of the record the frame hands over (the first one makes the id known).
+    auto shownAfterFrame = [&](uint8_t down, uint8_t held, uint8_t up = 0) {
+        scope.input.Mouse(512.0f, 424.0f, down, held, up);
+        scope.manager->Update();
+        scope.manager->Render();
+        const int32_t id = static_cast<int32_t>(play->GetElementId());
+        const Util::Dictionary<int32_t, UIElementRenderData>& updates = scope.renderer->GetUpdates();
+        const UIElementRenderData record = updates.Contains(id) ? updates[id] : scope.renderer->GetKnown()[id];
+        scope.renderer->Flush();
+        return float4(record.uvs[0].x(), record.uvs[0].y(), record.uvs[2].x(), record.uvs[2].y());
+    };
+    EXPECT_EQ(shownAfterFrame(0, 0), play->GetStateUV(Button::MouseOver));
+    EXPECT_EQ(shownAfterFrame(1, 1), play->GetStateUV(Button::Pressed));
+    EXPECT_EQ(shownAfterFrame(0, 1), play->GetStateUV(Button::Pressed));
+    EXPECT_EQ(shownAfterFrame(0, 0, 1), play->GetStateUV(Button::MouseOver));
+    for (const Ptr<Window>& window : windows) {
+        window->Close();
+    }
+}
+
 TEST(ButtonDeathTest, DamagedScriptsAndLayoutsEndTheProgram) {
     const std::string uvs = "defaultUV=\"0, 0, 1, 1\" pressedUV=\"0, 0, 1, 1\" mouseOverUV=\"0, 0, 1, 1\" ";
     struct Case {
