@@ -3,6 +3,7 @@
 #include "coreui/CoreUIEffectBase.h"
 #include "coreui/FontServer.h"
 #include "coreui/MagicParticle.h"
+#include "coreui/MagicServer.h"
 #include "coreui/Startup.h"
 #include "foundation/core/Debug.h"
 #include "graphics/LinkElementToCursor.h"
@@ -681,8 +682,8 @@ void Win360CoreUIRenderer::OnLostDevice() {
             (*shader)->OnLostDevice();
         }
     }
-    if (particleLostDevice) {
-        particleLostDevice();
+    if (Magic::MagicServer* particles = Magic::MagicServer::Instance()) {
+        particles->OnLostDevice();
     }
     for (int i = 0; i < GetEffects().Size(); ++i) {
         GetEffects().ValueAtIndex(i)->OnLostDevice();
@@ -705,8 +706,8 @@ void Win360CoreUIRenderer::OnResetDevice() {
     for (int i = 0; i < GetEffects().Size(); ++i) {
         GetEffects().ValueAtIndex(i)->OnResetDevice();
     }
-    if (particleResetDevice) {
-        particleResetDevice();
+    if (Magic::MagicServer* particles = Magic::MagicServer::Instance()) {
+        particles->OnResetDevice();
     }
     CreateVertexBuffer();
     _lastLevelTexture = Resources::ManagedTexture::Create();

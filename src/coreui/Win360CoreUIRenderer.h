@@ -77,11 +77,6 @@ public:
     // The shader instance of "shd:gui", "shd:quad" or "shd:fullscreen"; null for another name.
     Ptr<CoreGraphics::ShaderInstance> GetShaderInstance(const char* name) const;
 
-    // The particle server's shaders hear of a lost and a reset device here,
-    // after the renderer's own; empty without particles.
-    std::function<void()> particleLostDevice;
-    std::function<void()> particleResetDevice;
-
 protected:
     ~Win360CoreUIRenderer() override;
 

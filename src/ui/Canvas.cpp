@@ -1,8 +1,10 @@
 #include "ui/Canvas.h"
 
+#include "ui/ParticleElement.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIElementFactory.h"
 #include "ui/UISeams.h"
+#include "ui/VideoElement.h"
 
 CORVANE_IMPLEMENT_CLASS(Canvas, "UICV", Element);
 
@@ -62,17 +64,23 @@ void Canvas::Update() {
             _animator = nullptr;
         }
     }
-    // TODO: remove completed particle elements once ParticleElement exists;
-    // the pass goes on with the next index after a removal.
+    // The pass goes on with the next index after a removal: the child that
+    // moved into the freed place is looked at next frame.
+    for (int i = 0; i < _children.Size(); ++i) {
+        const Ptr<Element>& child = _children[i];
+        if (child->IsA(ParticleElement::RTTI) && static_cast<ParticleElement*>(child.Get())->IsCompleted()) {
+            RemoveChild(child);
+        }
+    }
     for (int i = 0; i < _children.Size(); ++i) {
         _children[i]->Update();
     }
 }
 
 void Canvas::Render() {
-    // TODO: video elements render also while hidden, once VideoElement exists.
+    // A hidden video still hands over its record, which then pauses the video.
     for (int i = 0; i < _children.Size(); ++i) {
-        if (_children[i]->IsVisible()) {
+        if (_children[i]->IsVisible() || _children[i]->IsA(VideoElement::RTTI)) {
             _children[i]->Render();
         }
     }

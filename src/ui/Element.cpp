@@ -125,9 +125,7 @@ void Element::Close() {
         child->Close();
     }
     _children.Clear();
-    if (UIManager* manager = UIManager::Instance()) {
-        manager->FreeElementId(static_cast<int>(_elementId));
-    }
+    ReleaseElementId();
     if (_visible) {
         if (UIRenderer* renderer = UIRenderer::Instance()) {
             renderer->FlushElement(_elementId);
@@ -503,6 +501,12 @@ void Element::ComputeCornerPoints() {
         const float py = local.x() * sinA + local.y() * cosA + position.y();
         _cornerPoints[i].set(2.0f * px / kScreenWidth - 1.0f - 1.0f / kScreenWidth,
                              -(2.0f * py / kScreenHeight - 1.0f) + 1.0f / kScreenHeight, 0.0f, 1.0f);
+    }
+}
+
+void Element::ReleaseElementId() {
+    if (UIManager* manager = UIManager::Instance()) {
+        manager->FreeElementId(static_cast<int>(_elementId));
     }
 }
 

@@ -191,6 +191,8 @@ protected:
     void ComputeCornerPoints();
     // The own layer when one is set, else one above the computed layer.
     int RenderLayer() const { return _layer != -1 ? _layer : ComputeLayer() + 1; }
+    // Close gives the id back to the UI manager's free list here.
+    virtual void ReleaseElementId();
 
     int _layer = -1;
     Ptr<UIAnimator> _animator;

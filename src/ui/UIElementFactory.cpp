@@ -4,6 +4,8 @@
 #include "foundation/core/Rtti.h"
 #include "ui/Canvas.h"
 #include "ui/Item.h"
+#include "ui/ParticleElement.h"
+#include "ui/VideoElement.h"
 #include "ui/Element.h"
 #include "ui/AnimatedBlendingLabel.h"
 #include "ui/AnimatedLabel.h"
@@ -44,6 +46,8 @@ void UIElementFactory::RegisterElementClasses() {
     Rect::RegisterWithElementFactory();
     Primitive::RegisterWithElementFactory();
     Cursor::RegisterWithElementFactory();
+    ParticleElement::RegisterWithElementFactory();
+    VideoElement::RegisterWithElementFactory();
 }
 
 void UIElementFactory::Register(const Core::Rtti* rtti, const Util::String& className) {

@@ -159,7 +159,7 @@ TEST(UIXmlParserSampleTest, SampleLayoutBecomesItsTwoWindows) {
     EXPECT_EQ(root->FindChild("arrowhead").Cast<Primitive>()->GetVertices().Size(), 3);
 
     // Every element took its own id.
-    EXPECT_EQ(scope.manager->NewElementId(), 23);
+    EXPECT_EQ(scope.manager->NewElementId(), 26);
     for (const Ptr<Window>& window : windows) {
         window->Close();
     }
