@@ -79,7 +79,7 @@ Ptr<MagicParticle> MagicServer::CreateParticle(const Util::String& name, bool lo
         id.Append(name);
         id.Append(".mpt");
         particle->SetResourceId(id);
-        particle->SetLoader(MagicParticleLoader::Create().Cast<Resources::ResourceLoader>());
+        particle->SetLoader(Ptr<Resources::ResourceLoader>(MagicParticleLoader::Create()));
         particle->SetAsyncEnabled(false);
         if (particle->Load() != Resources::Resource::Loaded) {
             Core::Error("W2DEntity: failed to load particle '%s'!\n", name.AsCharPtr());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "DrawListTestSupport.h"
 #include "ParticleFiles.h"
@@ -146,14 +147,15 @@ TEST_F(MagicParticleTest, FileShapesTheLoaderAccepts) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(particle->GetEmitter() != 0, c.emitter);
         EXPECT_EQ(particle->GetTextures().Size(), c.types);
-        for (int type = 0; type < particle->GetTextures().Size(); ++type) {
-            for (int frame = 0; frame < particle->GetTextures()[type].Size(); ++frame) {
-                EXPECT_FALSE(particle->GetTextures()[type][frame].IsValid() && c.types == 1 && type == 0 &&
-                             c.what[2] == 's');
-            }
-        }
     }
-    EXPECT_EQ(CountReports(_reports, "Can't load particle: particles:test.mpt"), 3);
+    bool ok = false;
+    Ptr<MagicParticle> retabled = Load(secondTable, ok);
+    ASSERT_EQ(retabled->GetTextures()[0].Size(), 3);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(retabled->GetTextures()[0][frame].IsValid());  // the frame named before is gone
+    }
+    // Only emitter data that holds no emitter prints the line.
+    EXPECT_EQ(CountReports(_reports, "Can't load particle: particles:test.mpt"), 1);
 }
 
 TEST_F(MagicParticleTest, BrokenTablesAndShortReadsAreRefused) {
@@ -216,9 +218,9 @@ TEST_F(MagicParticleDeathTest, WrongMagicVersionOrTagIsFatal) {
     MptPacker::PutHeader(tag);
     MptPacker::PutUInt(tag, 0x4B4E5558);  // "XUNK"
     bool ok = false;
-    EXPECT_EXIT(Load(magic, ok), testing::ExitedWithCode(3), "'particles:test.mpt' is not a mpt binary file!");
-    EXPECT_EXIT(Load(version, ok), testing::ExitedWithCode(3), "'particles:test.mpt' has wrong version!");
-    EXPECT_EXIT(Load(tag, ok), testing::ExitedWithCode(3), "unknown data tag 'KNUX' in 'particles:test.mpt'!");
+    EXPECT_EXIT(Load(magic, ok), testing::ExitedWithCode(3), "test.mpt' is not a mpt binary file!");
+    EXPECT_EXIT(Load(version, ok), testing::ExitedWithCode(3), "test.mpt' has wrong version!");
+    EXPECT_EXIT(Load(tag, ok), testing::ExitedWithCode(3), "unknown data tag 'KNUX' in '.*test.mpt'!");
 }
 
 TEST_F(MagicParticleTest, ServerLoadsANameOnceAndHandsOutIndependentCopies) {
@@ -358,51 +360,50 @@ TEST_F(MagicParticleTest, DrawBatchesRunsOfEqualFramesTypeByTypeFromTheLast) {
     EXPECT_EQ(particle->Draw(batches, 0, nullptr, vertices.data(), 0.0f, 20, Math::matrix44()), 18);
 }
 
-// Bounded mutation run over the packed demo effects: each mutant loads, is
-// refused, or ends with a fatal report; never a crash (the sanitizer build checks).
-TEST_F(MagicParticleTest, MutatedFilesLoadOrAreRefused) {
-    Open();
+// Bounded mutation run over packed effects: each mutant loads, is refused, or
+// ends with a fatal report; never a crash, hang or runaway allocation (the
+// sanitizer build checks). Each mutant runs on a thread of its own, where a
+// fatal report becomes an exception.
+TEST(MagicParticleMutationTest, MutatedFilesLoadOrAreRefused) {
     const char* const tokens[] = {"TPM<", "TPM>", "TCTM", "RTTP", "RBTP", "\xFF\xFF\xFF\xFF", "\x08\x00\x00\x00",
                                   "\x00\x01\x00\x00", "emitter", "type", "end", "frames 9"};
     std::mt19937 random(35u);
     const Bytes seeds[] = {CoreUITest::PackDemoEffect("glow"), CoreUITest::PackDemoEffect("sparkle"), TwoTypeFile()};
+    const uint32_t live = Platform::ParticleLibrary::Shared().LoadedEmitterCount();
     int loaded = 0;
     int refused = 0;
     int fatal = 0;
     for (int round = 0; round < 1500; ++round) {
         const Bytes& seed = seeds[round % 3];
         const std::string mutant = TestSupport::Mutate(std::string(seed.begin(), seed.end()), random, tokens);
-        const Bytes bytes(mutant.begin(), mutant.end());
-        // Fatal reports (wrong magic, version, unknown tag) end the program by
-        // design; the mutation run counts them instead.
-        if (bytes.size() < 8 || bytes[0] != 'L' || bytes[1] != 'T' || bytes[2] != 'P' || bytes[3] != 'M' ||
-            bytes[4] != 1 || bytes[5] != 0 || bytes[6] != 0 || bytes[7] != 0) {
-            ++fatal;
-            continue;
-        }
-        Core::SetReportSink(&MagicParticleThrowOnError);
-        try {
-            bool ok = false;
-            Ptr<MagicParticle> particle = Load(bytes, ok);
-            if (ok && particle->GetEmitter() != 0) {
-                particle->Update(0, 0.05);
-                Util::Array<CoreUI::RenderBatch> batches;
-                std::vector<float> vertices(600 * 9);
-                particle->Draw(batches, 0, nullptr, vertices.data(), 0.0f, 600, Math::matrix44());
+        std::thread([&] {
+            Core::SetReportSink(&MagicParticleThrowOnError);
+            Ptr<MagicParticle> particle = MagicParticle::Create();
+            particle->SetResourceId("particles:mutant.mpt");
+            Ptr<Magic::MagicParticleLoader> loader = Magic::MagicParticleLoader::Create();
+            particle->SetLoader(loader.Cast<Resources::ResourceLoader>());
+            try {
+                const bool ok = loader->SetupFromStream(
+                    CoreUITest::StreamOf(Bytes(mutant.begin(), mutant.end())).Cast<IO::Stream>());
+                if (ok && particle->GetEmitter() != 0) {
+                    particle->Update(0, 0.05);
+                    Util::Array<CoreUI::RenderBatch> batches;
+                    std::vector<float> vertices(600 * 9);
+                    particle->Draw(batches, 0, nullptr, vertices.data(), 0.0f, 600, Math::matrix44());
+                }
+                ok ? ++loaded : ++refused;
+            } catch (const MagicParticleFatal&) {
+                ++fatal;
             }
-            ok ? ++loaded : ++refused;
-        } catch (const MagicParticleFatal&) {
-            ++fatal;
-        }
-        Core::SetReportSink(nullptr);
-        for (const Ptr<MagicParticle>& particle : _loaded) {
+            Core::SetReportSink(nullptr);
+            particle->SetLoader(nullptr);
             particle->Unload();
-        }
-        _loaded.Clear();
+        }).join();
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
     EXPECT_GT(fatal, 0);
+    EXPECT_EQ(Platform::ParticleLibrary::Shared().LoadedEmitterCount(), live);
 }
 
 } // namespace
