@@ -73,9 +73,16 @@ void CoreUIRendererBaseAddOnce(Util::Dictionary<int32_t, Ptr<VALUE>>& dictionary
     }
 }
 
-// The managed texture of the file "textures:" + name + ".jpg"; null while
-// the resource manager is not open.
-Ptr<Resources::ManagedTexture> CoreUIRendererBaseCreateTexture(const Core::Rtti& textureClass, const Util::String& name) {
+void CoreUIRendererBaseUnregister(Resources::ManagedTexture& texture) {
+    if (texture.GetResource().IsValid() && Resources::SharedResourceServer::HasInstance()) {
+        Resources::SharedResourceServer::Instance()->UnregisterSharedResource(texture.GetResource());
+    }
+}
+
+} // namespace
+
+Ptr<Resources::ManagedTexture> CoreUIRendererBase::CreateManagedTexture(const Core::Rtti& textureClass,
+                                                                        const Util::String& name) {
     Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
     if (manager == nullptr || !manager->IsOpen()) {
         return nullptr;
@@ -85,14 +92,6 @@ Ptr<Resources::ManagedTexture> CoreUIRendererBaseCreateTexture(const Core::Rtti&
     id.Append(".jpg");
     return manager->CreateManagedResource(textureClass, id).Cast<Resources::ManagedTexture>();
 }
-
-void CoreUIRendererBaseUnregister(Resources::ManagedTexture& texture) {
-    if (texture.GetResource().IsValid() && Resources::SharedResourceServer::HasInstance()) {
-        Resources::SharedResourceServer::Instance()->UnregisterSharedResource(texture.GetResource());
-    }
-}
-
-} // namespace
 
 CoreUIRendererBase::CoreUIRendererBase() {
     CORVANE_CONSTRUCT_SINGLETON;
@@ -106,7 +105,7 @@ void CoreUIRendererBase::Open() {
     _isOpen = true;
     // The transparent texture stands under the empty name.
     Ptr<Resources::ManagedTexture> transparent =
-        CoreUIRendererBaseCreateTexture(CoreGraphics::Texture::RTTI, "system/transparent_15blue");
+        CreateManagedTexture(CoreGraphics::Texture::RTTI, "system/transparent_15blue");
     if (transparent.IsValid()) {
         _textures.Add(Util::StringAtom(""), transparent);
     }
@@ -389,7 +388,7 @@ void CoreUIRendererBase::LoadTexture(const Util::String& name, bool keep) {
         }
         return;
     }
-    Ptr<Resources::ManagedTexture> texture = CoreUIRendererBaseCreateTexture(CoreGraphics::Texture::RTTI, name);
+    Ptr<Resources::ManagedTexture> texture = CreateManagedTexture(CoreGraphics::Texture::RTTI, name);
     if (texture.IsValid()) {
         texture->SetKeep(keep);
         _textures.Add(key, texture);
@@ -429,7 +428,7 @@ void CoreUIRendererBase::LoadGrayTexture(const Util::String& name) {
     if (_textures.Contains(key)) {
         return;
     }
-    Ptr<Resources::ManagedTexture> texture = CoreUIRendererBaseCreateTexture(CoreGraphics::GrayScaleTexture::RTTI, grayName);
+    Ptr<Resources::ManagedTexture> texture = CreateManagedTexture(CoreGraphics::GrayScaleTexture::RTTI, grayName);
     if (texture.IsValid()) {
         _textures.Add(key, texture);
     }

@@ -58,6 +58,10 @@ public:
 
     CoreUIRendererBase();
 
+    // The managed texture of the file "textures:" + name + ".jpg"; null while
+    // the resource manager is not open.
+    static Ptr<Resources::ManagedTexture> CreateManagedTexture(const Core::Rtti& textureClass, const Util::String& name);
+
     // Loads the transparent texture under "" and starts the timer.
     virtual void Open();
     // Empties the records, emitters, videos, textures and particle messages.

@@ -1,5 +1,6 @@
 #include "coreui/MagicParticle.h"
 
+#include "coreui/CoreUIRendererBase.h"
 #include "coreui/MagicServer.h"
 #include "foundation/core/Debug.h"
 #include "foundation/util/FourCC.h"
@@ -20,17 +21,6 @@ namespace {
 // Corner order of the two triangles and each corner's texture coordinates.
 constexpr int kMagicParticleQuadCorners[6] = {1, 2, 0, 2, 3, 0};
 constexpr float kMagicParticleQuadUVs[6][2] = {{0, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 1}, {1, 0}};
-
-Ptr<Resources::ManagedTexture> MagicParticleCreateTexture(const Util::String& name) {
-    Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
-    if (manager == nullptr || !manager->IsOpen()) {
-        return nullptr;
-    }
-    Util::String id("textures:");
-    id.Append(name);
-    id.Append(".jpg");
-    return manager->CreateManagedResource(CoreGraphics::Texture::RTTI, id).Cast<Resources::ManagedTexture>();
-}
 
 // The tag's four characters for a message; bytes a hostile file may hold
 // that would garble the console become '?'.
@@ -268,7 +258,7 @@ bool MagicParticle::ParseDataTag(uint32_t tag, IO::BinaryReader& reader) {
             return false;
         }
         Ptr<Resources::ManagedTexture>& slot = _textures[static_cast<int>(type)][static_cast<int>(frame)];
-        Ptr<Resources::ManagedTexture> texture = MagicParticleCreateTexture(name);
+        Ptr<Resources::ManagedTexture> texture = CoreUIRendererBase::CreateManagedTexture(CoreGraphics::Texture::RTTI, name);
         // A frame named twice keeps one client, not two.
         if (slot.IsValid()) {
             Resources::ResourceManager::Instance()->DiscardManagedResource(slot.Cast<Resources::ManagedResource>());
