@@ -151,7 +151,7 @@ bool MagicParticle::TableCoversEmitter() const {
 }
 
 int MagicParticle::Draw(Util::Array<CoreUI::RenderBatch>& batches, int firstVertex,
-                        const Ptr<CoreGraphics::VertexBuffer>&, float* vertices, float z, int maxVertices,
+                        CoreGraphics::VertexBuffer*, float* vertices, float z, int maxVertices,
                         const Math::matrix44& transform) {
     if (_emitter == 0 || vertices == nullptr || !AreTexturesLoaded()) {
         return 0;

@@ -65,7 +65,7 @@ public:
     // floats each) at vertices. Writes at most maxVertices and stops at the
     // first quad that does not fit. Returns the vertices written; nothing
     // until every texture is loaded.
-    int Draw(Util::Array<CoreUI::RenderBatch>& batches, int firstVertex, const Ptr<CoreGraphics::VertexBuffer>& unused,
+    int Draw(Util::Array<CoreUI::RenderBatch>& batches, int firstVertex, CoreGraphics::VertexBuffer* unused,
              float* vertices, float z, int maxVertices, const Math::matrix44& transform);
     // An independent copy with its own emitter sharing the textures; null
     // without an emitter.
