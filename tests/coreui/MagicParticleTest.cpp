@@ -255,6 +255,22 @@ TEST_F(MagicParticleTest, ServerLoadsANameOnceAndHandsOutIndependentCopies) {
     EXPECT_FALSE(running);
 }
 
+TEST_F(MagicParticleTest, LoadsThroughTheIoThreadWhenAsked) {
+    CoreUITest::PutFile(CoreUITest::EffectPath(Root(), "glow/glow"), CoreUITest::PackDemoEffect("glow"));
+    Open();
+    Ptr<MagicParticle> particle = MagicParticle::Create();
+    particle->SetResourceId("particles:glow/glow.mpt");
+    particle->SetLoader(Ptr<Resources::ResourceLoader>(Magic::MagicParticleLoader::Create()));
+    particle->SetAsyncEnabled(true);
+    _loaded.Append(particle);
+    EXPECT_EQ(particle->Load(), Resources::Resource::Pending);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return particle->Load() != Resources::Resource::Pending; }));
+    EXPECT_EQ(particle->GetState(), Resources::Resource::Loaded);
+    EXPECT_NE(particle->GetEmitter(), 0u);
+    EXPECT_EQ(particle->GetTextures().Size(), 2);
+    particle->SetLoader(nullptr);
+}
+
 TEST_F(MagicParticleTest, ServerAnswersNullForAnEffectWithoutEmitter) {
     Bytes empty;
     MptPacker::PutHeader(empty);
