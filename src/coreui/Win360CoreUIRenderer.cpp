@@ -360,7 +360,13 @@ int Win360CoreUIRenderer::DrawRecord(int index, const Screen& screen, float dept
         if (finished != -1 && GetParticleFinished().ValueAtIndex(finished)->GetFinished()) {
             return index;
         }
-        // The emitter draws itself once the particle engine gives it a draw step.
+        const int emitterIndex = GetEmitters().FindIndex(id);
+        if (emitterIndex != -1 && GetEmitters().ValueAtIndex(emitterIndex).IsValid()) {
+            const int written = GetEmitters().ValueAtIndex(emitterIndex)->Draw(
+                _batches, static_cast<int>(_numVertices), _vertexBuffer.Get(), WritePosition(), z,
+                static_cast<int>(room), screen.matrix);
+            AddDrawn(static_cast<uint32_t>(written), room);
+        }
         return index;
     }
     case 4: {
