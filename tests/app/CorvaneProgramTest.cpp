@@ -4,6 +4,7 @@
 
 #include "app/AppDataScope.h"
 #include "platform/NamedLock.h"
+#include "platform/gfx/ImageCodec.h"
 #include "support/FileContents.h"
 
 #include <sqlite3.h>
@@ -155,6 +156,28 @@ TEST_F(CorvaneProgramTest, StartsOnTheMainMenuAndCheatsTurnCheatModeOn) {
     const ProgramRun plain = RunProgram("-headless -playthrough '" + menu + "'");
     EXPECT_EQ(plain.exitCode, 1) << plain.output;
     EXPECT_NE(plain.output.find("expected interface cheats 'on', found 'off'"), std::string::npos) << plain.output;
+}
+
+// The UI renderer is part of the program: the start-up screens and the main
+// menu reach the back buffer. Without it every shot was black.
+TEST_F(CorvaneProgramTest, TheScreensReachTheBackBuffer) {
+    const std::string shots = std::string(std::getenv("TMPDIR")) + "/program-shots";
+    std::filesystem::remove_all(shots);
+    const std::string script = WriteScript("shot.play",
+                                           "until level menu_final\n"
+                                           "wait 30\n"
+                                           "shot menu\n");
+    const ProgramRun run = RunProgram("-headless -playthrough '" + script + "' -shots '" + shots + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string png = TestSupport::ReadFile(shots + "/menu.png");
+    Platform::Gfx::DecodedImage image;
+    ASSERT_TRUE(Platform::Gfx::Succeeded(Platform::Gfx::ImageCodec::Decode(png.data(), png.size(), image)));
+    ASSERT_EQ(image.width, 1024u);
+    bool lit = false;
+    for (size_t i = 0; i + 3 < image.pixels.size() && !lit; i += 4) {
+        lit = image.pixels[i] != 0 || image.pixels[i + 1] != 0 || image.pixels[i + 2] != 0;
+    }
+    EXPECT_TRUE(lit) << "the menu shot is black";
 }
 
 // Ctrl+C or a termination signal asks the window to close, as its close box
