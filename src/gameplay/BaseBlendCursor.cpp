@@ -13,9 +13,7 @@ constexpr float kBaseBlendCursorPi = 3.14159265f;
 
 } // namespace
 
-BaseBlendCursor::BaseBlendCursor() {
-    SetLayer(kCursorLayer);
-}
+BaseBlendCursor::BaseBlendCursor() = default;
 
 BaseBlendCursor::~BaseBlendCursor() = default;
 

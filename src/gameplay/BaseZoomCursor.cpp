@@ -13,9 +13,7 @@ constexpr float kBaseZoomCursorPi = 3.14159265f;
 
 } // namespace
 
-BaseZoomCursor::BaseZoomCursor() {
-    SetLayer(kCursorLayer);
-}
+BaseZoomCursor::BaseZoomCursor() = default;
 
 BaseZoomCursor::~BaseZoomCursor() = default;
 
