@@ -12,6 +12,7 @@
 #include "support/FileContents.h"
 #include "support/PixelTestSupport.h"
 #include "support/WaitFor.h"
+#include "ParticleFiles.h"
 #include "texture/TextureRecipe.h"
 #include "ui/RenderUIElements.h"
 #include "ui/UIElementFactory.h"
@@ -79,9 +80,15 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     }
     std::filesystem::create_directories(root + "/export/ui");
     std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
+    CoreUITest::PutFile(CoreUITest::EffectPath(root, "glow/glow"), CoreUITest::PackDemoEffect("glow"));
+    CoreUITest::PutFramePictures(root);
 
     double frameTime = 0.1;
     UI::Seams().frameTime = [&frameTime] { return frameTime; };
+    // The mouse starts far from every element; the button checks move it.
+    UI::MouseReading mouse;
+    mouse.pixelPosition = Math::float2(5.0f, 5.0f);
+    UI::Seams().mouse = [&mouse] { return &mouse; };
     Ptr<UIFeatureUnit> unit = UIFeatureUnit::Create();
     unit->OnActivate();
     UIElementFactory::RegisterElementClasses();
@@ -128,12 +135,52 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         {"ok", 412, 484, 0x40, 0xB0, 0x40},
         {"cancel", 612, 484, 0xC0, 51, 51},
     };
-    for (const Probe& probe : probes) {
-        const uint8_t* p = back.At(probe.x, probe.y);
+    auto expectColour = [](const TestSupport::BackBufferPixels& pixels, const Probe& probe) {
+        const uint8_t* p = pixels.At(probe.x, probe.y);
         EXPECT_NEAR(p[2], probe.r, 8) << probe.what;
         EXPECT_NEAR(p[1], probe.g, 8) << probe.what;
         EXPECT_NEAR(p[0], probe.b, 8) << probe.what;
+    };
+    for (const Probe& probe : probes) {
+        expectColour(back, probe);
     }
+    expectColour(back, {"play, mouse away", 512, 424, 0x60, 0x80, 0xC0});
+
+    // The glow breathes around its place (762, 234) over the panel: pixels
+    // around it, outside the glint drawn at the same place, are lit beyond
+    // the panel's colour, while the panel away from it keeps its colour.
+    int lit = 0;
+    for (uint32_t y = 194; y <= 274; ++y) {
+        for (uint32_t x = 722; x <= 802; ++x) {
+            const bool underGlint = x >= 744 && x <= 780 && y >= 216 && y <= 252;
+            lit += !underGlint && back.At(x, y)[2] > 0x30 + 24 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 20) << "glow pixels around the particle element";
+    expectColour(back, {"panel away from the glow", 600, 300, 0x30, 0x60, 0xA0});
+
+    auto frameAndRead = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            unit->OnFrame();
+            offscreen.graphics->DoWork();
+            mouse.wentDown[0] = false;
+            mouse.wentUp[0] = false;
+        }
+        TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
+    };
+    // The sample button: its mouse-over rectangle under the mouse, its
+    // pressed one while the left button is held, mouse-over again on release.
+    mouse.pixelPosition = Math::float2(512.0f, 424.0f);
+    frameAndRead(3);
+    expectColour(back, {"play, mouse over", 512, 424, 0x20, 0xC0, 0xA0});
+    mouse.wentDown[0] = true;
+    mouse.held[0] = true;
+    frameAndRead(3);
+    expectColour(back, {"play, pressed", 512, 424, 0xC0, 0x60, 0x20});
+    mouse.held[0] = false;
+    mouse.wentUp[0] = true;
+    frameAndRead(3);
+    expectColour(back, {"play, released", 512, 424, 0x20, 0xC0, 0xA0});
 
     for (const Ptr<Window>& window : windows) {
         window->Close();
@@ -141,6 +188,7 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     unit->OnDeactivate();
     unit = nullptr;
     UI::Seams().frameTime = nullptr;
+    UI::Seams().mouse = nullptr;
     UIElementFactory::RegisterElementClasses();
 }
 
