@@ -1,12 +1,16 @@
 #pragma once
 
 #include "foundation/core/Singleton.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
 #include "game/Manager.h"
 
 // Holds the texts the player reads and the game's localisation value (the
-// "VariableValue" of the last row of the static "_System_Variables"). Texts
-// by id are built on this class.
+// "VariableValue" of the last row of the static "_System_Variables"). The
+// texts come by id from the spreadsheet "export:texts.xml", each with the
+// window type that shows it and the font that draws it; while active, the UI
+// looks its texts up here.
 class TextsManagerBase : public Game::Manager {
     CORVANE_DECLARE_CLASS(TextsManagerBase);
     CORVANE_DECLARE_SINGLETON(TextsManagerBase)
@@ -15,6 +19,17 @@ public:
     TextsManagerBase();
 
     void OnActivate() override;
+    void OnDeactivate() override;
+
+    // The text of the id, or "!TEXT ID NOT FOUND!".
+    const Util::String& GetText(const Util::Guid& id) const;
+    // The window type and font name of the id; empty when there is none.
+    Util::String GetWindowType(const Util::Guid& id) const;
+    Util::String GetFont(const Util::Guid& id) const;
+
+    virtual void LoadTexts();
+    // Reads every worksheet of "export:" + fileName into the tables.
+    void ParseTexts(const Util::String& fileName);
 
     // Reads the localisation value; a missing table leaves it as it is.
     void LoadSystemVariables();
@@ -25,6 +40,10 @@ protected:
     ~TextsManagerBase() override;
 
     Util::String _localisation;
+    Util::String _defaultText = "!TEXT ID NOT FOUND!";
+    Util::Dictionary<Util::Guid, Util::String> _texts;
+    Util::Dictionary<Util::Guid, Util::String> _windowTypes;
+    Util::Dictionary<Util::Guid, Util::String> _fonts;
 };
 
 CORVANE_REGISTER_CLASS(TextsManagerBase);

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/math/float2.h"
+#include "foundation/math/float4.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,16 @@ struct GameSeams {
         createAction;
     // Runs an action made by createAction once (its run-once update).
     std::function<void(Core::RefCounted* action)> runAction;
+
+    // The texts manager: the localised text and the font name of a text id.
+    // No answer: no texts manager (the text stays empty, the font "default").
+    std::function<Util::String(const Util::Guid& id)> getText;
+    std::function<Util::String(const Util::Guid& id)> getFont;
+    // The font manager's measuring: (left, top, width, height) in pixels of the
+    // text wrapped into the box at (x, y). No answer: no font manager.
+    std::function<Math::float4(float x, float y, float width, float height, uint32_t alignment,
+                               const Util::String& text, const Util::String& fontName)>
+        measureText;
 
     // Stand-ins for the input server's default mouse and the game time source,
     // which the UI reads itself when these are empty; tests script them.

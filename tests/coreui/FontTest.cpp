@@ -1,0 +1,180 @@
+#include "coreui/Font.h"
+#include "io/AssignRegistry.h"
+#include "io/IoServer.h"
+#include "support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A font of glyphs 10 wide (before 1, after 1: advance 12) for letters, a
+// blank of advance 4, "?" of advance 10 and the apostrophe of advance 3; every
+// cell 20 tall.
+Ptr<Font> LetterFont() {
+    Ptr<Font> font = Font::Create();
+    font->ParseLine("Bitmap=letters.dds");
+    for (char c = 'a'; c <= 'z'; ++c) {
+        font->ParseLine(std::string("Char=\"") + c + "\";0,0,10,20,1,1");
+    }
+    font->ParseLine("Char=\" \";0,0,4,20,0,0");
+    font->ParseLine("Char=\"?\";0,0,8,20,0,2");
+    font->ParseLine("Char=\"'\";0,0,3,20,0,0");
+    return font;
+}
+
+TEST(FontDescription, ReadsGlyphsBitmapAndRefusesBrokenLines) {
+    TestSupport::ReportRecorder reports;
+    Ptr<Font> font = Font::Create();
+    const char* const lines[] = {
+        "Bitmap = glyphs.v2.dds",
+        "width=256",
+        "height=",
+        "Char=\"A\";1,2,3,4,5,6",
+        "Char=\"A\";9,9,9,9,9,9",        // named twice: the first line wins
+        "Char=\"B\";1,2,3,4,5",          // five numbers
+        "Char=\"C;1,2,3,4,5,6",          // no closing quote
+        "Char=\"D\";1,2,3,inf,5,6",      // not finite
+        "Char=\"E\";1,2,3,99999,5,6",    // out of range
+        "Char=\"\xC3\xA9\";7,8,9,30,-1,2", // U+00E9
+        "Char=\"\";1,2,3,4,5,6",
+        "Char",
+    };
+    for (const char* line : lines) {
+        font->ParseLine(line);
+    }
+    EXPECT_EQ(font->GetTextureName(), "fnt:glyphs.dds");
+    EXPECT_EQ(font->GetNumGlyphs(), 2);
+    Math::rectangle rect;
+    int before = 0, after = 0;
+    ASSERT_TRUE(font->GetGlyph('A', rect, before, after));
+    EXPECT_EQ(rect, Math::rectangle(1, 2, 4, 6));
+    EXPECT_EQ(before, 5);
+    EXPECT_EQ(after, 6);
+    ASSERT_TRUE(font->GetGlyph(0xE9, rect, before, after));
+    EXPECT_EQ(before, -1);
+    EXPECT_FLOAT_EQ(font->GetLineHeight(), 30.0f);
+}
+
+TEST(FontDescription, UnsafeBitmapAndFontNamesAreRefused) {
+    TestSupport::ReportRecorder reports;
+    Ptr<Font> font = Font::Create();
+    font->ParseLine("Bitmap=../secret.dds");
+    EXPECT_TRUE(font->GetTextureName().IsEmpty());
+    Ptr<Font> named = Font::LoadNamed("../other");
+    EXPECT_EQ(named->GetNumGlyphs(), 0);
+    EXPECT_TRUE(named->GetFileName().IsEmpty());
+}
+
+TEST(FontDescription, LoadsTheFixtureAndAMissingFileGivesAnEmptyFont) {
+    TestSupport::ReportRecorder reports;
+    Ptr<IO::IoServer> io = IO::IoServer::Create();
+    IO::AssignRegistry::Instance()->SetAssign(
+        IO::Assign("fnt", ("file:///" + std::string(CORVANE_TEST_DATA) + "/coreui").c_str()));
+    Ptr<Font> font = Font::LoadNamed("three");
+    EXPECT_EQ(font->GetNumGlyphs(), 3);
+    EXPECT_EQ(font->GetTextureName(), "fnt:three.dds");
+    Ptr<Font> missing = Font::LoadNamed("nothere");
+    EXPECT_EQ(missing->GetNumGlyphs(), 0);
+    EXPECT_NE(reports.Printed().find("nothere.fnt"), std::string::npos);
+}
+
+TEST(FontUtf8, LengthsAndCodesStayWithinTheBytesLeft) {
+    struct Case {
+        const char* bytes;
+        int bytesLeft;
+        int length;
+        int code;
+    } const cases[] = {
+        {"A", 1, 1, 'A'},
+        {"\xC3\xA9", 2, 2, 0xE9},
+        {"\xE2\x80\x99", 3, 3, 0x2019},
+        {"\xF0\x9F\x98\x80", 4, 4, '?'},   // four bytes: drawn as "?"
+        {"\xE2\x80", 2, 1, '?'},           // cut by the end
+        {"\xC3", 1, 1, '?'},
+        {"\x80", 1, 1, 0x80},              // stray continuation byte
+        {"\xFF", 1, 1, 0xFF},
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Font::Utf8CharLength(c.bytes, c.bytesLeft), c.length) << c.bytesLeft;
+        EXPECT_EQ(Font::DecodeUtf8Char(c.bytes, c.bytesLeft), c.code) << c.bytesLeft;
+    }
+    EXPECT_EQ(Font::Utf8CharLength(nullptr, 4), 0);
+}
+
+TEST(FontMeasure, EmptyTextIsOneLineHighAndZeroWide) {
+    Ptr<Font> font = LetterFont();
+    EXPECT_EQ(font->MeasureText(100, 50, 200, 100, 0, ""), Math::float4(100, 50, 0, 20));
+    EXPECT_EQ(font->MeasureText(100, 50, 200, 100, 0, "ab"), Math::float4(100, 50, 24, 20));
+    EXPECT_EQ(font->MeasureText(100, 50, 200, 100, 0, "ab"), font->MeasureText(100, 50, 200, 100, 0, "ab"));
+}
+
+TEST(FontMeasure, ApostropheAndGraveShareAGlyphAndUnknownsUseQuestionMark) {
+    Ptr<Font> font = LetterFont();
+    const float apostrophe = font->MeasureText(0, 0, 500, 100, 0, "'").z();
+    EXPECT_EQ(apostrophe, 3.0f);
+    EXPECT_EQ(font->MeasureText(0, 0, 500, 100, 0, "`").z(), apostrophe);
+    EXPECT_EQ(font->MeasureText(0, 0, 500, 100, 0, "\r").z(), 10.0f);
+    EXPECT_EQ(font->MeasureText(0, 0, 500, 100, 0, "\xF0\x9F\x98\x80").z(), 10.0f);
+}
+
+// The lines a wrapped text breaks into, and the start point it is placed at.
+struct Wrapped {
+    std::string text;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+Wrapped Wrap(const Font& font, const std::string& text, float width, float height, uint32_t alignment) {
+    Wrapped result{text};
+    font.WrapText(&result.x, &result.y, width, height, alignment, 0.0f, result.text.data(),
+                  static_cast<int>(result.text.size()));
+    return result;
+}
+
+TEST(FontWrap, BreaksAtBlanksAndKeepsLongWordsWhole) {
+    Ptr<Font> font = LetterFont();
+    struct Case {
+        const char* text;
+        float width;
+        uint32_t alignment;
+        const char* lines;
+        float y;
+    } const cases[] = {
+        {"abc abc", 100, 0, "abc abc", 0},
+        {"abc abc", 50, 0, "abc\nabc", 0},
+        {"abcdefghij", 50, 0, "abcdefghij", 0},        // one overlong word stays whole
+        {"abcdefghij ab", 50, 0, "abcdefghij\nab", 0},
+        // The break after an overlong first word counts twice: three lines placed.
+        {"abcdefghij ab", 50, Font::Bottom, "abcdefghij\nab", 100 - 60},
+        {"ab\nab", 500, Font::Middle, "ab\nab", 30},   // (100 - 40) / 2
+        {"", 50, Font::Middle, "", 40},
+    };
+    for (const Case& c : cases) {
+        Wrapped wrapped = Wrap(*font, c.text, c.width, 100, c.alignment);
+        EXPECT_EQ(wrapped.text, c.lines) << c.text;
+        EXPECT_EQ(wrapped.y, c.y) << c.text;
+    }
+}
+
+TEST(FontWrap, HostileTextsStayWithinTheirLength) {
+    Ptr<Font> font = LetterFont();
+    std::string longWord(10000, 'a');
+    std::string broken = "ab\xC3";
+    std::string words;
+    for (int i = 0; i < 2500; ++i) {
+        words += "abc ";
+    }
+    for (const std::string& text : {longWord, broken, words, std::string("\xE2\x80")}) {
+        Wrapped wrapped = Wrap(*font, text, 300, 100, 0);
+        EXPECT_EQ(wrapped.text.size(), text.size());
+        const Math::float4 extent = font->MeasureText(0, 0, 300, 768, 0, text.c_str());
+        EXPECT_GE(extent.z(), 0.0f);
+    }
+}
+
+} // namespace
