@@ -18,7 +18,7 @@ Ptr<Font> LetterFont() {
     Ptr<Font> font = Font::Create();
     font->ParseLine("Bitmap=letters.dds");
     for (char c = 'a'; c <= 'z'; ++c) {
-        font->ParseLine(std::string("Char=\"") + c + "\";0,0,10,20,1,1");
+        font->ParseLine((std::string("Char=\"") + c + "\";0,0,10,20,1,1").c_str());
     }
     font->ParseLine("Char=\" \";0,0,4,20,0,0");
     font->ParseLine("Char=\"?\";0,0,8,20,0,2");
