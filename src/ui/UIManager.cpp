@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "graphics/GraphicsInterface.h"
+#include "graphics/SetCursorElement.h"
 #include "graphics/UnLinkElementFromCursor.h"
 #include "ui/Element.h"
 #include "ui/Item.h"
@@ -55,6 +56,7 @@ void UIManager::Close() {
         }
     }
     _loadScreenWindows.Clear();
+    _cursor = nullptr;
     UIElementFactory::Destroy();
     _elementRegistry = nullptr;
     _eventDispatcher = nullptr;
@@ -176,6 +178,25 @@ void UIManager::Render() {
             _windows[i]->Render();
         }
     }
+    if (_cursor && _cursor->IsVisible()) {
+        _cursor->Render();
+    }
+}
+
+void UIManager::SetCursor(const Ptr<Element>& element, float offsetX, float offsetY) {
+    if (!element) {
+        _cursor = nullptr;
+        return;
+    }
+    if (!_cursor || _cursor->GetName() != element->GetName()) {
+        element->LinkToCursor(Math::float2(offsetX, offsetY));
+    }
+    if (Graphics::GraphicsInterface* graphics = Graphics::GraphicsInterface::Instance()) {
+        Ptr<Graphics::SetCursorElement> message = Graphics::SetCursorElement::Create();
+        message->SetElementId(element->GetElementId());
+        graphics->Send(message);
+    }
+    _cursor = element;
 }
 
 Ptr<Window> UIManager::FindWindowAtMouse() const {

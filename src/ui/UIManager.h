@@ -85,6 +85,12 @@ public:
     void ReleaseCursorElement();
     const Ptr<Element>& GetCursorElement() const { return _cursorElement; }
     bool HasCursorElement() const { return _cursorElement.IsValid(); }
+    // The mouse cursor's element, drawn after every window while it is set and
+    // visible. A new name is linked to the mouse with the offset (pixels);
+    // the graphics side learns the element id. Null empties the slot and
+    // sends nothing.
+    void SetCursor(const Ptr<Element>& element, float offsetX, float offsetY);
+    const Ptr<Element>& GetCursor() const { return _cursor; }
     const Ptr<Element>& GetElementUnderMouse() const { return _elementUnderMouse; }
     // Normalised: pixels / (1024, 768).
     const Math::float2& GetMousePosition() const { return _mousePosition; }
@@ -130,6 +136,7 @@ private:
     Ptr<Element> _elementUnderMouse;
     Util::Array<Ptr<Window>> _pauseWindows;
     Math::float2 _savedCursorElementSize;
+    Ptr<Element> _cursor;
 };
 
 CORVANE_REGISTER_CLASS(UIManager);

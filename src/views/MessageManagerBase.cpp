@@ -48,3 +48,11 @@ void MessageManagerBase::AddWindowType(const Util::String& type) {
         _windowTypes.Append(type);
     }
 }
+
+bool MessageManagerBase::HandleMouse(const Math::float2& mouse, bool click) {
+    return false;
+}
+
+int32_t MessageManagerBase::OpenMessageWindow(const Util::Guid& textId, float delaySec) {
+    return -1;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/Singleton.h"
+#include "foundation/math/float2.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
@@ -32,6 +33,12 @@ public:
                                 const Util::String& category);
     // True when no message was opened yet or a message after the number was.
     virtual bool CanShowMessage(int32_t number) const;
+    // Whether the message windows take the mouse (display pixels); click is
+    // true when the left button went down this frame. No window takes it yet.
+    virtual bool HandleMouse(const Math::float2& mouse, bool click);
+    // Opens the window the text names after the delay; -1 (nothing opened)
+    // until the message windows exist.
+    virtual int32_t OpenMessageWindow(const Util::Guid& textId, float delaySec);
     // Closes the shown message's window; nothing when none is shown.
     void CloseCurrentWindow();
 
