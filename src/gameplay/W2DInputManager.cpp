@@ -1,17 +1,108 @@
 #include "gameplay/W2DInputManager.h"
 
+#include "game/BaseGameFeatureUnit.h"
+#include "game/BaseGameMessages.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/W2DInputMessages.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Keyboard.h"
+#include "graphics/input/Mouse.h"
+#include "managers/ConfigManager.h"
+#include "managers/CursorManager.h"
+#include "managers/GameMessages.h"
+#include "managers/SoundManager.h"
+#include "ui/Canvas.h"
+#include "ui/Element.h"
+#include "ui/Item.h"
+#include "ui/UIManager.h"
+#include "ui/Window.h"
+#include "views/InterfaceManagerBase.h"
+#include "views/MessageManagerBase.h"
+
+#include <cmath>
+#include <cstdio>
 
 CORVANE_IMPLEMENT_CLASS(W2DInputManager, "W2IM", Game::Manager);
 
 namespace {
 
+constexpr int kW2DInputManagerEscapeKey = 9;
+// Where a dragged entity is drawn: in front of everything in the scene.
+constexpr float kW2DInputManagerDragDepth = 1.51e6f;
+
+// Categories that never take the mouse.
+bool W2DInputManagerIsUnpickableCategory(const Util::String& category) {
+    static const char* const categories[] = {"Particle", "Container", "Hint", "Anchor", "Closeup", "Picto"};
+    for (const char* name : categories) {
+        if (category == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The calls below reach managers whose full interface is still being
+// built; each is the one place to switch over.
+bool W2DInputManagerIsPointInMask(float /*x*/, float /*y*/, const Util::String& /*maskName*/) {
+    return true;
+}
+
+void W2DInputManagerSetUIHasMouse(bool has) {
+    if (CursorManager::HasInstance()) {
+        CursorManager::Instance()->SetSceneWithoutMouse(has);
+    }
+}
+
+void W2DInputManagerUpdateCursor(const Ptr<Game::Entity>& /*entity*/) {}
+
+bool W2DInputManagerMessageWindowAt(float /*x*/, float /*y*/, bool /*pressed*/) {
+    return false;
+}
+
+void W2DInputManagerSend(Game::Entity& entity, const Ptr<Messaging::Message>& message) {
+    entity.GetDispatcher()->HandleMessage(message);
+}
+
 void W2DInputManagerSendClicked(Game::Entity& entity, const Util::Guid& guid) {
     Ptr<W2DInputFeature::Clicked> clicked = W2DInputFeature::Clicked::Create();
     clicked->guid = guid;
-    entity.GetDispatcher()->HandleMessage(clicked.Cast<Messaging::Message>());
+    W2DInputManagerSend(entity, clicked.Cast<Messaging::Message>());
+}
+
+void W2DInputManagerSendTransform(Game::Entity& entity, const Math::matrix44& transform) {
+    Ptr<BaseGameFeature::UpdateTransform> update = BaseGameFeature::UpdateTransform::Create();
+    update->SetMatrix(transform);
+    W2DInputManagerSend(entity, update.Cast<Messaging::Message>());
+}
+
+bool W2DInputManagerAcceptsDrop(const Game::Entity& entity) {
+    return entity.GetDispatcher()->AcceptsMessage(W2DInputFeature::Drop::MessageId);
+}
+
+Util::Guid W2DInputManagerGuidOf(const Game::Entity& entity) {
+    return entity.HasAttr(Attr::Guid) ? entity.GetGuid(Attr::Guid) : Util::Guid();
+}
+
+void W2DInputManagerToInterface(const Ptr<Messaging::Message>& message) {
+    if (InterfaceManagerBase::HasInstance()) {
+        InterfaceManagerBase::Instance()->HandleMessage(message);
+    }
+}
+
+// In the levels the configuration names ("content", "drag_depth_levels",
+// names split by ";" or ","), a dropped entity keeps the drag depth.
+bool W2DInputManagerKeepsDragDepth(const Util::String& level) {
+    if (!ConfigManager::HasInstance() || !ConfigManager::Instance()->HasAttr("content", "drag_depth_levels")) {
+        return false;
+    }
+    const Util::String list = ConfigManager::Instance()->GetString("content", "drag_depth_levels");
+    for (const Util::String& name : list.ExtractTokens(";,")) {
+        if (name == level) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -34,9 +125,7 @@ void W2DInputManager::OnDeactivate() {
 
 void W2DInputManager::OnSave() {
     if (_draggedEntity.IsValid()) {
-        const Ptr<Game::Entity> dragged = _draggedEntity;
-        _draggedEntity = nullptr;
-        dragged->GetDispatcher()->HandleMessage(W2DInputFeature::StopDrag::Create());
+        StopDragging(true);
     }
     ignoredEntities.Clear();
 }
@@ -44,8 +133,243 @@ void W2DInputManager::OnSave() {
 void W2DInputManager::SetInputEnabled(bool enabled) {
     _inputBlocked = !enabled;
     if (!enabled && _hoverEntity.IsValid()) {
-        _hoverEntity->GetDispatcher()->HandleMessage(W2DInputFeature::MouseOut::Create());
+        W2DInputManagerSend(*_hoverEntity, W2DInputFeature::MouseOut::Create());
     }
+}
+
+void W2DInputManager::HoverOut() {
+    if (_hoverEntity.IsValid()) {
+        const Ptr<Game::Entity> left = _hoverEntity;
+        _hoverEntity = nullptr;
+        W2DInputManagerSend(*left, W2DInputFeature::MouseOut::Create());
+    }
+}
+
+void W2DInputManager::OnBeginFrame() {
+    Input::InputServer* input = Input::InputServer::Instance();
+    if (input == nullptr || !input->GetDefaultMouse().IsValid()) {
+        return;
+    }
+    const Input::Mouse& mouse = *input->GetDefaultMouse();
+    const Ptr<Input::Keyboard>& keyboard = input->GetDefaultKeyboard();
+
+    if (keyboard.IsValid() && keyboard->KeyWentDown(kW2DInputManagerEscapeKey)) {
+        StopDragging(false);
+    }
+    const bool loadScreen =
+        InterfaceManagerBase::HasInstance() && InterfaceManagerBase::Instance()->IsLoadScreenActive();
+    W2DInputManagerSetUIHasMouse(_inputBlocked);
+    if (mouse.IsFocusLost() && !loadScreen) {
+        W2DInputManagerToInterface(W2DGameFeature::ShowPauseScreen::Create());
+        return;
+    }
+    W2DInputManagerToInterface(W2DGameFeature::HidePauseScreen::Create());
+    if (_inputBlocked || loadScreen) {
+        W2DInputManagerUpdateCursor(nullptr);
+        return;
+    }
+
+    const float x = mouse.GetPixelPosition().x();
+    const float y = mouse.GetPixelPosition().y();
+    const bool wentDown = mouse.ButtonWentDown(0);
+    const bool wentUp = mouse.ButtonWentUp(0);
+
+    bool pressConsumed = false;
+    if (wentDown && W2DInputManagerMessageWindowAt(x, y, true)) {
+        W2DInputManagerSetUIHasMouse(true);
+        pressConsumed = true;
+    }
+    if (_messageWindowHasMouse) {
+        W2DInputManagerSetUIHasMouse(true);
+        HoverOut();
+        return;
+    }
+
+    Ptr<Window> window;
+    if (UIManager::HasInstance()) {
+        window = UIManager::Instance()->FindWindowAtMouse();
+        if (window.IsValid() && window->GetTitle() == "Secondary") {
+            window = nullptr;
+        }
+    }
+    if (window.IsValid()) {
+        const Ptr<Element> element = window->FindTopElementAt(Math::float2(x / 1024.0f, y / 768.0f));
+        const bool rootIgnoresInput = window->GetRootCanvas().IsValid() && window->GetRootCanvas()->IgnoresInput();
+        if (element.IsValid() && element != UIManager::Instance()->GetCursorElement() && !rootIgnoresInput) {
+            W2DInputManagerSetUIHasMouse(true);
+            HoverOut();
+            return;
+        }
+    }
+    if (!pressConsumed) {
+        W2DInputManagerSetUIHasMouse(false);
+    }
+    if (pressConsumed) {
+        return;
+    }
+
+    Ptr<Game::Entity> picked = PickEntities(x, y);
+    W2DInputManagerUpdateCursor(picked);
+    // Over a message window the world has nothing under the mouse: without
+    // this the hovered entity would leave and come back every frame.
+    const bool overMessageWindow = W2DInputManagerMessageWindowAt(x, y, false);
+    if (overMessageWindow) {
+        picked = nullptr;
+    }
+    if (picked != _hoverEntity) {
+        HoverOut();
+        if (picked.IsValid()) {
+            _hoverEntity = picked;
+            Ptr<W2DInputFeature::MouseIn> in = W2DInputFeature::MouseIn::Create();
+            in->guid = W2DInputManagerGuidOf(*picked);
+            W2DInputManagerSend(*picked, in.Cast<Messaging::Message>());
+            const Util::String name = picked->HasAttr(Attr::Name) ? picked->GetString(Attr::Name) : Util::String();
+            std::printf("ENT - %s cat: %s is mouse in\n", name.AsCharPtr(), picked->GetCategory().AsCharPtr());
+        } else {
+            std::printf("UNDER MOUSE ISNT VALID\n");
+        }
+    }
+
+    if (picked.IsValid() && !window.IsValid()) {
+        HandlePickedButton(picked, wentDown, wentUp);
+    } else {
+        HandleEmptyButton(window.IsValid(), wentDown, wentUp);
+    }
+
+    if (_draggedEntity.IsValid()) {
+        const Math::float4 size = _draggedEntity->HasAttr(Attr::NormalSize) ? _draggedEntity->GetFloat4(Attr::NormalSize)
+                                                                           : Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+        // Rotation and scale give way to the identity while dragged.
+        W2DInputManagerSendTransform(*_draggedEntity,
+                                     Math::matrix44::translation(x - size.x() / 2.0f, y - size.y() / 2.0f,
+                                                                 kW2DInputManagerDragDepth));
+    }
+}
+
+void W2DInputManager::HandlePickedButton(const Ptr<Game::Entity>& picked, bool wentDown, bool wentUp) {
+    if (wentDown) {
+        // A press and a release in one frame count as a press only.
+        _pressedEntity = picked;
+        return;
+    }
+    if (!wentUp) {
+        return;
+    }
+    if (_pressedEntity.IsValid() && _pressedEntity == picked) {
+        const Ptr<Element> carried =
+            UIManager::HasInstance() ? UIManager::Instance()->GetCursorElement() : Ptr<Element>();
+        if (carried.IsValid()) {
+            if (W2DInputManagerAcceptsDrop(*picked)) {
+                Ptr<W2DInputFeature::Drop> drop = W2DInputFeature::Drop::Create();
+                if (carried->IsA(Item::RTTI)) {
+                    drop->itemGuid = carried.Cast<Item>()->GetGuid();
+                }
+                drop->targetGuid = W2DInputManagerGuidOf(*picked);
+                W2DInputManagerSend(*picked, drop.Cast<Messaging::Message>());
+            } else if (picked->GetCategory() == "SwitchSpot") {
+                SendClick();
+            } else {
+                UIManager::Instance()->ReleaseCursorElement();
+            }
+        } else if (_draggedEntity.IsValid()) {
+            const Ptr<Game::Entity> dragged = _draggedEntity;
+            RestoreDraggedDepth();
+            if (W2DInputManagerAcceptsDrop(*picked)) {
+                Ptr<W2DInputFeature::Drop> drop = W2DInputFeature::Drop::Create();
+                drop->itemGuid = W2DInputManagerGuidOf(*dragged);
+                drop->itemName = dragged->HasAttr(Attr::Name) ? dragged->GetString(Attr::Name) : Util::String();
+                drop->targetGuid = W2DInputManagerGuidOf(*picked);
+                W2DInputManagerSend(*picked, drop.Cast<Messaging::Message>());
+            } else {
+                Ptr<W2DInputFeature::StopDrag> stop = W2DInputFeature::StopDrag::Create();
+                stop->guid = W2DInputManagerGuidOf(*dragged);
+                W2DInputManagerSend(*dragged, stop.Cast<Messaging::Message>());
+            }
+            _draggedEntity = nullptr;
+        } else if (picked->HasAttr(Attr::Draggable) && picked->GetBool(Attr::Draggable)) {
+            _draggedEntity = picked;
+            _savedDepth = picked->HasAttr(Attr::Transform) ? picked->GetMatrix44(Attr::Transform).row(3).z() : 0.0f;
+            W2DInputManagerSend(*picked, W2DInputFeature::StartDrag::Create());
+            if (picked->GetCategory() == "HOItem") {
+                SendClick();
+            }
+        } else {
+            SendClick();
+        }
+    } else {
+        StopDragging(true);
+    }
+    _pressedEntity = nullptr;
+}
+
+void W2DInputManager::HandleEmptyButton(bool windowUnderMouse, bool wentDown, bool wentUp) {
+    if (wentDown) {
+        StopDragging(true);
+        if (!windowUnderMouse) {
+            lastPressEmpty = true;
+        }
+    }
+    if (wentUp) {
+        OnEmptyClick();
+    }
+}
+
+Ptr<Game::Entity> W2DInputManager::PickAtMouse() const {
+    Input::InputServer* input = Input::InputServer::Instance();
+    if (input == nullptr || !input->GetDefaultMouse().IsValid()) {
+        return nullptr;
+    }
+    const Math::float2& position = input->GetDefaultMouse()->GetPixelPosition();
+    return PickEntities(position.x(), position.y());
+}
+
+Ptr<Game::Entity> W2DInputManager::PickEntities(float x, float y) const {
+    if (!EntityManager::HasInstance()) {
+        return nullptr;
+    }
+    EntityManager& entities = *EntityManager::Instance();
+    Util::Array<Ptr<Game::Entity>> candidates = entities.FindEntitiesByAttr(Attr::Attribute(Attr::W2DEnabled, true), false);
+    Util::Array<Attr::Attribute> disabledVisible;
+    disabledVisible.Append(Attr::Attribute(Attr::W2DEnabled, false));
+    disabledVisible.Append(Attr::Attribute(Attr::W2DVisible, true));
+    candidates.AppendArray(entities.FindEntitiesByAttrs(disabledVisible, false));
+
+    Ptr<Game::Entity> best;
+    float bestDepth = -1e6f;
+    for (const Ptr<Game::Entity>& candidate : candidates) {
+        if (candidate == _draggedEntity || W2DInputManagerIsUnpickableCategory(candidate->GetCategory()) ||
+            ignoredEntities.FindIndex(candidate) >= 0) {
+            continue;
+        }
+        if (!candidate->HasAttr(Attr::Transform) || !candidate->HasAttr(Attr::W2DInputSize)) {
+            continue;
+        }
+        const Math::float4 position = candidate->GetMatrix44(Attr::Transform).row(3);
+        // Written so that a NaN depth is skipped too.
+        if (!(position.z() >= bestDepth)) {
+            continue;
+        }
+        const Math::float4 size = candidate->GetFloat4(Attr::W2DInputSize);
+        if (!(size.x() > 0.0f) || !(size.y() > 0.0f)) {
+            continue;
+        }
+        const float left = position.x();
+        const float top = position.y();
+        const float right = left + size.x();
+        const float bottom = top + size.y();
+        // NaN or infinite corners fail these tests and are never picked.
+        if (!(left <= x && x < right && top <= y && y < bottom) || !std::isfinite(right) || !std::isfinite(bottom)) {
+            continue;
+        }
+        const Util::String mask =
+            candidate->HasAttr(Attr::W2DInputClickMask) ? candidate->GetString(Attr::W2DInputClickMask) : Util::String();
+        if (!W2DInputManagerIsPointInMask(x - left, y - top, mask)) {
+            continue;
+        }
+        best = candidate;
+        bestDepth = position.z();
+    }
+    return best;
 }
 
 void W2DInputManager::SendClick() {
@@ -59,18 +383,57 @@ void W2DInputManager::SendClick() {
         return;
     }
     lastPressEmpty = false;
-    W2DInputManagerSendClicked(*entity, entity->GetGuid(Attr::Guid));
+    W2DInputManagerSendClicked(*entity, W2DInputManagerGuidOf(*entity));
     if (!entity->HasAttr(Attr::Container) || !EntityManager::HasInstance()) {
         return;
     }
     const Ptr<Game::Entity> container = EntityManager::Instance()->GetEntityByAttr(
         Attr::Attribute(Attr::Guid, entity->GetGuid(Attr::Container)), false);
     if (container.IsValid()) {
-        W2DInputManagerSendClicked(*container, container->GetGuid(Attr::Guid));
+        W2DInputManagerSendClicked(*container, W2DInputManagerGuidOf(*container));
     }
 }
 
 void W2DInputManager::OnEmptyClick() {
-    // TODO: play the empty-click sound once the sound manager takes StartEffect.
     HandleMessage(W2DInputFeature::EmptyClick::Create());
+    PlayEmptyClickEffect();
+}
+
+void W2DInputManager::PlayEmptyClickEffect() {
+    Util::String effect("click_empty_2");
+    if (ConfigManager::HasInstance() && ConfigManager::Instance()->HasAttr("sounds", "empty_click")) {
+        effect = ConfigManager::Instance()->GetString("sounds", "empty_click");
+    }
+    if (!SoundManager::HasInstance()) {
+        return;
+    }
+    Ptr<W2DGameFeature::StartEffect> start = W2DGameFeature::StartEffect::Create();
+    start->sound = effect;
+    start->flag = false;
+    SoundManager::Instance()->HandleMessage(start.Cast<Messaging::Message>());
+}
+
+void W2DInputManager::StopDragging(bool clearGuid) {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->ReleaseCursorElement();
+    }
+    if (!_draggedEntity.IsValid()) {
+        return;
+    }
+    const Ptr<Game::Entity> dragged = _draggedEntity;
+    RestoreDraggedDepth();
+    Ptr<W2DInputFeature::StopDrag> stop = W2DInputFeature::StopDrag::Create();
+    stop->guid = clearGuid ? Util::Guid() : W2DInputManagerGuidOf(*dragged);
+    _draggedEntity = nullptr;
+    W2DInputManagerSend(*dragged, stop.Cast<Messaging::Message>());
+}
+
+void W2DInputManager::RestoreDraggedDepth() {
+    if (!_draggedEntity.IsValid() || !_draggedEntity->HasAttr(Attr::Transform) ||
+        W2DInputManagerKeepsDragDepth(BaseGameFeatureUnit::GetCurrentLevel())) {
+        return;
+    }
+    Math::matrix44 transform = _draggedEntity->GetMatrix44(Attr::Transform);
+    transform.row(3).z() = _savedDepth;
+    W2DInputManagerSendTransform(*_draggedEntity, transform);
 }

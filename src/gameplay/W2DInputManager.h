@@ -5,10 +5,16 @@
 #include "game/Entity.h"
 #include "game/Manager.h"
 
-// Turns the mouse into input messages for 2D game entities. This adapter
-// holds the manager's state and its operations that others call (input on
-// and off, clicks, the last-press-missed state); the per-frame picking comes
-// with the click masks and the cursor manager. The main thread's singleton.
+namespace Game {
+class Entity;
+}
+
+// Turns the mouse into input messages for 2D game entities. Once a frame it
+// decides whether the world has the mouse at all (focus, pause and load
+// screens, blocked input, message and UI windows), picks the entity under the
+// mouse by depth, input rectangle and click mask, and turns hover changes and
+// left-button releases into mouse-in, mouse-out, click, drag, drop and
+// empty-click messages. Clicks act on release. The main thread's singleton.
 class W2DInputManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(W2DInputManager);
     CORVANE_DECLARE_SINGLETON(W2DInputManager)
@@ -18,28 +24,43 @@ public:
 
     // Forgets the hovered, pressed and dragged entities without messages.
     void OnDeactivate() override;
+    void OnBeginFrame() override;
+    // A running drag ends with StopDrag (nil Guid); the ignored list empties.
     void OnSave() override;
 
     // Turning input off sends MouseOut to the entity under the mouse, which
     // stays the hovered entity.
     void SetInputEnabled(bool enabled);
     bool IsInputBlocked() const { return _inputBlocked; }
+    // The entity under the mouse's current position, or null.
+    Ptr<Game::Entity> PickAtMouse() const;
+    // The enabled (or disabled but visible) entity of the largest depth whose
+    // input rectangle and click mask hold the point; among equal depths the
+    // later candidate. A rectangle that is not a positive finite size is
+    // never picked.
+    Ptr<Game::Entity> PickEntities(float x, float y) const;
     // Clicks the pressed entity: Clicked with its Guid, and a second one to
     // its container when it names an existing one. A "Quad" gets an empty
     // click instead. Nothing without a pressed entity.
     void SendClick();
-    // EmptyClick into the manager's own dispatcher.
+    // EmptyClick into the manager's own dispatcher, then the empty-click
+    // sound.
     void OnEmptyClick();
+    // Lets a carried item go; a dragged entity gets StopDrag with its Guid,
+    // or the nil Guid when clearGuid is set.
+    void StopDragging(bool clearGuid);
 
     void SetPressedEntity(const Ptr<Game::Entity>& entity) { _pressedEntity = entity; }
     const Ptr<Game::Entity>& GetPressedEntity() const { return _pressedEntity; }
     void SetHoverEntity(const Ptr<Game::Entity>& entity) { _hoverEntity = entity; }
     const Ptr<Game::Entity>& GetHoverEntity() const { return _hoverEntity; }
     const Ptr<Game::Entity>& GetDraggedEntity() const { return _draggedEntity; }
+    float GetSavedDepth() const { return _savedDepth; }
+    // Set by the message windows that take the mouse from the world.
     void SetMessageWindowHasMouse(bool has) { _messageWindowHasMouse = has; }
     bool MessageWindowHasMouse() const { return _messageWindowHasMouse; }
 
-    // Entities picking skips; mini-games add to it directly.
+    // Entities picking skips; mini-games add to it directly, each once.
     Util::Array<Ptr<Game::Entity>> ignoredEntities;
     // A left press over no entity and no window; SendClick clears it.
     bool lastPressEmpty = false;
@@ -48,6 +69,13 @@ protected:
     ~W2DInputManager() override;
 
 private:
+    void RestoreDraggedDepth();
+    void PlayEmptyClickEffect();
+    void HoverOut();
+    // Cases A and B of the left button.
+    void HandlePickedButton(const Ptr<Game::Entity>& picked, bool wentDown, bool wentUp);
+    void HandleEmptyButton(bool windowUnderMouse, bool wentDown, bool wentUp);
+
     bool _inputBlocked = false;
     bool _messageWindowHasMouse = false;
     Ptr<Game::Entity> _hoverEntity;

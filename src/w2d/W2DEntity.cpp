@@ -1,6 +1,9 @@
 #include "w2d/W2DEntity.h"
 
 #include "foundation/core/Debug.h"
+#include "foundation/messaging/Message.h"
+#include "graphics/GraphicsInterface.h"
+#include "ui/UIManager.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
 #include "w2d/W2DServer.h"
@@ -110,6 +113,32 @@ Util::FixedArray<Math::float4> W2DEntity::GetPoints() const {
 Util::FixedArray<Math::float2> W2DEntity::GetUVs() const {
     CORVANE_ASSERT(_model.IsValid());
     return _model->GetUVs();
+}
+
+uint32_t W2DEntity::NewElementId() {
+    if (!UIManager::HasInstance()) {
+        return 0;
+    }
+    uint32_t id = static_cast<uint32_t>(UIManager::Instance()->NewElementId());
+    if (id == 0) {
+        id = static_cast<uint32_t>(UIManager::Instance()->NewElementId());
+    }
+    return id;
+}
+
+int32_t W2DEntity::RecordDepth(const Math::matrix44& transform) {
+    const float z = transform.row(3).z();
+    // The cast of a value outside int32 is undefined behaviour.
+    if (!(z > -2147483648.0f && z < 2147483648.0f)) {
+        return 0;
+    }
+    return static_cast<int32_t>(z);
+}
+
+void W2DEntity::SendToRenderSide(const Ptr<Messaging::Message>& message) {
+    if (Graphics::GraphicsInterface* graphics = Graphics::GraphicsInterface::Instance()) {
+        graphics->Send(message);
+    }
 }
 
 } // namespace W2D

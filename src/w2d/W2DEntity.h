@@ -8,6 +8,12 @@
 #include "foundation/util/FixedArray.h"
 #include "foundation/util/String.h"
 
+#include <cstdint>
+
+namespace Messaging {
+class Message;
+}
+
 namespace W2D {
 
 class W2DModel;
@@ -62,6 +68,19 @@ public:
 
 protected:
     ~W2DEntity() override;
+
+    // A UI element id for the kinds that own one; 0 (none) is never handed
+    // out, and without a UI manager the id stays 0.
+    static uint32_t NewElementId();
+    // The record's depth: the translation z truncated toward zero; a z out of
+    // range (NaN, infinite) counts as 0.
+    static int32_t RecordDepth(const Math::matrix44& transform);
+    // A finished query goes to the render side at once; nothing without a
+    // graphics interface.
+    static void SendToRenderSide(const Ptr<Messaging::Message>& message);
+    // Keeps the stage without loading a model (kinds that have none).
+    void SetStage(const Ptr<W2DStage>& stage) { _stage = stage; }
+    void ClearTransformDirty() { _transformDirty = false; }
 
 private:
     Math::matrix44 _transform;

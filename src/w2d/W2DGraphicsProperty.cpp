@@ -1,14 +1,24 @@
 #include "w2d/W2DGraphicsProperty.h"
 
+#include "game/BaseGameMessages.h"
 #include "game/CategoryManager.h"
 #include "game/Entity.h"
+#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
+#include "minigames/MiniGamesManagerBase.h"
+#include "script/SetHidden.h"
+#include "script/SetVisible.h"
+#include "w2d/PeepingManagerBase.h"
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace W2DGraphicsFeature {
 
@@ -24,15 +34,18 @@ Ptr<W2D::W2DStage> W2DGraphicsPropertyWorldStage() {
     return W2D::W2DServer::HasInstance() ? W2D::W2DServer::Instance()->GetCurrentStage() : Ptr<W2D::W2DStage>();
 }
 
-// Advances a timed message's own clock; true once the duration is reached.
-template <class MESSAGE>
-bool W2DGraphicsPropertyAdvance(MESSAGE& message, float frameTime) {
-    message.elapsed += frameTime;
-    if (message.elapsed >= message.duration) {
-        message.elapsed = message.duration;
-        return true;
-    }
-    return false;
+// Degrees to radians the way the turns have always been shown: with 3.14.
+constexpr float kW2DGraphicsPropertyPinnedPi = 3.14f;
+constexpr float kW2DGraphicsPropertyPi = std::numbers::pi_v<float>;
+
+Math::matrix44 W2DGraphicsPropertyWithTranslation(Math::matrix44 matrix, float x, float y, float z) {
+    matrix.row(3) = Math::float4(x, y, z, 1.0f);
+    return matrix;
+}
+
+void W2DGraphicsPropertyAddTranslation(Math::matrix44& matrix, float x, float y, float z) {
+    Math::float4& row = matrix.row(3);
+    row = Math::float4(row.x() + x, row.y() + y, row.z() + z, row.w());
 }
 
 } // namespace
@@ -42,11 +55,14 @@ W2DGraphicsProperty::W2DGraphicsProperty() = default;
 W2DGraphicsProperty::~W2DGraphicsProperty() = default;
 
 void W2DGraphicsProperty::SetupAcceptedMessages() {
-    const Messaging::Id* const ids[] = {&SetVisibilityMsg::MessageId, &SetRenderPriority::MessageId,
-                                        &Rotate::MessageId,           &Blend::MessageId,
-                                        &Move::MessageId,             &SetPosition::MessageId,
-                                        &SetColour::MessageId,        &CorvaneMoveXY::MessageId,
-                                        &Scale::MessageId,            &StopAnimation::MessageId};
+    const Messaging::Id* const ids[] = {
+        &BaseGameFeature::UpdateTransform::MessageId, &SetVisibilityMsg::MessageId,
+        &Actions::SetVisible::MessageId,               &Actions::SetHidden::MessageId,
+        &SetRenderPriority::MessageId,                 &Rotate::MessageId,
+        &Blend::MessageId,                             &Move::MessageId,
+        &SetPosition::MessageId,                       &SetColour::MessageId,
+        &CorvaneMoveXY::MessageId,                     &Scale::MessageId,
+        &StopAnimation::MessageId};
     for (const Messaging::Id* id : ids) {
         if (!AcceptsMessage(*id)) {
             RegisterMessage(*id);
@@ -56,11 +72,18 @@ void W2DGraphicsProperty::SetupAcceptedMessages() {
 }
 
 void W2DGraphicsProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
-    if (message->CheckId(SetVisibilityMsg::MessageId)) {
-        // Faded changes are immediate until the visibility fade exists.
-        SetVisible(message.Cast<SetVisibilityMsg>()->visible);
-    } else if (message->CheckId(SetRenderPriority::MessageId)) {
-        ApplyRenderPriority(message.Cast<SetRenderPriority>()->priority);
+    if (message->CheckId(BaseGameFeature::UpdateTransform::MessageId)) {
+        ApplyTransform(message.Cast<BaseGameFeature::UpdateTransform>()->transform);
+    } else if (message->CheckId(CorvaneMoveXY::MessageId)) {
+        const CorvaneMoveXY* move = message.Cast<CorvaneMoveXY>().Get();
+        MoveBy(move->dx, move->dy);
+    } else if (message->CheckId(SetVisibilityMsg::MessageId)) {
+        const SetVisibilityMsg* visibility = message.Cast<SetVisibilityMsg>().Get();
+        ShowOrHide(visibility->visible, visibility->faded);
+    } else if (message->CheckId(Actions::SetVisible::MessageId)) {
+        SetVisible(true);
+    } else if (message->CheckId(Actions::SetHidden::MessageId)) {
+        SetVisible(false);
     } else if (message->CheckId(Rotate::MessageId)) {
         Rotate* rotate = message.Cast<Rotate>().Get();
         if (!rotate->keepAngle) {
@@ -85,9 +108,8 @@ void W2DGraphicsProperty::HandleMessage(const Ptr<Messaging::Message>& message) 
         if (!_entities.IsEmpty()) {
             _entities.Front()->SetColour(message.Cast<SetColour>()->colour);
         }
-    } else if (message->CheckId(CorvaneMoveXY::MessageId)) {
-        const CorvaneMoveXY* move = message.Cast<CorvaneMoveXY>().Get();
-        MoveBy(move->dx, move->dy);
+    } else if (message->CheckId(SetRenderPriority::MessageId)) {
+        ApplyRenderPriority(message);
     } else {
         Game::Property::HandleMessage(message);
     }
@@ -105,18 +127,13 @@ void W2DGraphicsProperty::SetupCallbacks() {
 void W2DGraphicsProperty::OnActivate() {
     Game::Property::OnActivate();
     CreateGraphics();
-    const Game::Entity& entity = *GetEntity();
-    if (!_entities.IsEmpty() && entity.HasAttr(Attr::BaseOpacity)) {
-        const float opacity = static_cast<float>(entity.GetInt(Attr::BaseOpacity)) / 255.0f;
-        if (opacity < 1.0f) {
-            Math::float4 colour = _entities.Front()->GetColour();
-            colour.w() = opacity;
-            _entities.Front()->SetColour(colour);
-        }
-    }
+    ApplyBaseOpacity();
 }
 
 void W2DGraphicsProperty::OnDeactivate() {
+    if (_visibilityFade.IsValid()) {
+        EndVisibilityFade();
+    }
     for (const Ptr<W2D::W2DEntity>& sceneEntity : _entities) {
         if (sceneEntity->GetStage().IsValid()) {
             sceneEntity->GetStage()->RemoveEntity(sceneEntity);
@@ -127,56 +144,67 @@ void W2DGraphicsProperty::OnDeactivate() {
     Game::Property::OnDeactivate();
 }
 
-void W2DGraphicsProperty::OnBeginFrame() {
-    const float frameTime =
-        GameTimeSource::HasInstance() ? static_cast<float>(GameTimeSource::Instance()->GetFrameTime()) : 0.0f;
-    // A stop request that arrived before this step ends the running blends.
-    bool stopBlends = false;
-    for (const Animation& animation : _animations) {
-        if (animation.message->CheckId(StopAnimation::MessageId) &&
-            animation.message.Cast<StopAnimation>()->stopBlend) {
-            stopBlends = true;
-        }
+Util::String W2DGraphicsProperty::GetModelName() const {
+    const Game::Entity& entity = *GetEntity();
+    return entity.HasAttr(Attr::W2DGraphics) ? entity.GetString(Attr::W2DGraphics) : Util::String();
+}
+
+void W2DGraphicsProperty::CreateGraphics() {
+    const Util::String name = GetModelName();
+    if (name.IsEmpty()) {
+        return;
     }
-    // Held: an AnimationFinished receiver may start a new animation here.
-    Util::Array<Animation> ended;
-    for (int i = 0; i < _animations.Size();) {
-        if (StepAnimation(*_animations[i].message, frameTime, stopBlends)) {
-            ended.Append(_animations[i]);
-            _animations.EraseIndex(i);
-        } else {
-            i++;
-        }
+    const Game::Entity& entity = *GetEntity();
+    Ptr<W2D::W2DEntity> sceneEntity = W2D::W2DEntity::Create();
+    sceneEntity->modelName = name;
+    if (entity.HasAttr(Attr::Transform)) {
+        sceneEntity->SetTransform(entity.GetMatrix44(Attr::Transform));
     }
-    for (const Animation& animation : ended) {
-        if (animation.message->CheckId(StopAnimation::MessageId) || !HasEntity()) {
-            continue;
-        }
-        Ptr<AnimationFinished> finished = AnimationFinished::Create();
-        finished->animationKey = animation.key;
-        GetEntity()->GetDispatcher()->HandleMessage(finished.Cast<Messaging::Message>());
+    const Ptr<W2D::W2DStage> stage = W2DGraphicsPropertyWorldStage();
+    if (stage.IsValid()) {
+        stage->AttachEntity(sceneEntity);
+    }
+    _entities.Append(sceneEntity);
+    if (entity.HasAttr(Attr::W2DVisible)) {
+        SetVisible(entity.GetBool(Attr::W2DVisible));
     }
 }
 
-bool W2DGraphicsProperty::StepAnimation(Messaging::Message& message, float frameTime, bool stopBlends) {
-    if (message.CheckId(Rotate::MessageId)) {
-        Rotate& rotate = static_cast<Rotate&>(message);
-        const bool done = W2DGraphicsPropertyAdvance(rotate, frameTime);
-        _angle = rotate.duration > 0.0f ? rotate.startAngle + rotate.angle * rotate.elapsed / rotate.duration
-                                        : rotate.startAngle;
-        return done;
+void W2DGraphicsProperty::ApplyTransform(const Math::matrix44& transform, bool /*unused*/) {
+    for (const Ptr<W2D::W2DEntity>& sceneEntity : _entities) {
+        sceneEntity->SetTransform(transform);
     }
-    if (message.CheckId(Blend::MessageId)) {
-        return stopBlends || W2DGraphicsPropertyAdvance(static_cast<Blend&>(message), frameTime);
+}
+
+void W2DGraphicsProperty::ApplyBaseOpacity() {
+    const Game::Entity& entity = *GetEntity();
+    const float opacity =
+        entity.HasAttr(Attr::BaseOpacity) ? static_cast<float>(entity.GetInt(Attr::BaseOpacity)) / 255.0f : 1.0f;
+    if (opacity < 1.0f && !_entities.IsEmpty()) {
+        Math::float4 colour = _entities.Front()->GetColour();
+        colour.w() = opacity;
+        _entities.Front()->SetColour(colour);
     }
-    if (message.CheckId(Move::MessageId)) {
-        return W2DGraphicsPropertyAdvance(static_cast<Move&>(message), frameTime);
+}
+
+void W2DGraphicsProperty::OnSave() {
+    Game::Entity& entity = *GetEntity();
+    for (const Animation& animation : _animations) {
+        const Messaging::Message& message = *animation.message;
+        if (message.CheckId(Blend::MessageId)) {
+            if (entity.HasAttr(Attr::BaseOpacity)) {
+                const float value = std::trunc(255.0f * static_cast<const Blend&>(message).toValue / 100.0f);
+                entity.SetInt(Attr::BaseOpacity, static_cast<int>(std::clamp(value, 0.0f, 255.0f)));
+            }
+        } else if (message.CheckId(SetPosition::MessageId)) {
+            const Math::float2& end = static_cast<const SetPosition&>(message).end;
+            Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
+            const float z = transform.row(3).z();
+            transform.row(3) = Math::float4(end.x(), end.y(), z, 1.0f);
+            ApplyTransform(transform);
+            entity.SetMatrix44(Attr::Transform, transform);
+        }
     }
-    if (message.CheckId(SetPosition::MessageId)) {
-        return W2DGraphicsPropertyAdvance(static_cast<SetPosition&>(message), frameTime);
-    }
-    // Scale and StopAnimation end at their first step.
-    return true;
 }
 
 bool W2DGraphicsProperty::IsSequenceFree(Util::Guid key) const {
@@ -206,45 +234,66 @@ void W2DGraphicsProperty::SetVisible(bool visible) {
     }
 }
 
-void W2DGraphicsProperty::ApplyTransform(const Math::matrix44& transform) {
-    for (const Ptr<W2D::W2DEntity>& sceneEntity : _entities) {
-        sceneEntity->SetTransform(transform);
-    }
-}
-
-void W2DGraphicsProperty::CreateGraphics() {
-    const Game::Entity& entity = *GetEntity();
-    const Util::String name = entity.HasAttr(Attr::W2DGraphics) ? entity.GetString(Attr::W2DGraphics) : Util::String();
-    if (name.IsEmpty()) {
+void W2DGraphicsProperty::FadeVisibility(bool visible, bool faded) {
+    // Without a scene entity there is nothing to fade: the state still changes.
+    if (!faded || _entities.IsEmpty()) {
+        SetVisible(visible);
         return;
     }
-    Ptr<W2D::W2DEntity> sceneEntity = W2D::W2DEntity::Create();
-    sceneEntity->modelName = name;
-    if (entity.HasAttr(Attr::Transform)) {
-        sceneEntity->SetTransform(entity.GetMatrix44(Attr::Transform));
+    const bool shown = _entities.Front()->IsVisible();
+    Ptr<Blend> fade = Blend::Create();
+    fade->duration = 0.3f;
+    if (visible && !shown) {
+        SetVisible(true);
+        // Else the end of this fade-in would hide the entity again.
+        _fadingOut = false;
+        fade->fromValue = 0.0f;
+        fade->toValue = 100.0f;
+    } else if (!visible && shown) {
+        SetVisible(true);
+        _fadingOut = true;
+        fade->fromValue = 100.0f;
+        fade->toValue = 0.0f;
+    } else {
+        return;
     }
-    const Ptr<W2D::W2DStage> stage = W2DGraphicsPropertyWorldStage();
-    if (stage.IsValid()) {
-        stage->AttachEntity(sceneEntity);
-    }
-    _entities.Append(sceneEntity);
-    if (entity.HasAttr(Attr::W2DVisible)) {
-        SetVisible(entity.GetBool(Attr::W2DVisible));
-    }
+    _visibilityFade = fade;
 }
 
-void W2DGraphicsProperty::AddAnimation(const Util::Guid& key, const Ptr<Messaging::Message>& message) {
-    _animations.Append(Animation{key, message});
+void W2DGraphicsProperty::ShowOrHide(bool visible, bool faded) {
+    if (!visible) {
+        FadeVisibility(false, faded);
+        return;
+    }
+    const Game::Entity& entity = *GetEntity();
+    if (entity.HasAttr(Attr::Container) && EntityManager::HasInstance()) {
+        const Util::Guid containerGuid = entity.GetGuid(Attr::Container);
+        if (containerGuid.IsValid()) {
+            const Ptr<Game::Entity> container =
+                EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, containerGuid), false);
+            if (container.IsValid()) {
+                // Inside a container the container decides, and at once.
+                if (container->HasAttr(Attr::W2DVisible) && container->GetBool(Attr::W2DVisible)) {
+                    SetVisible(true);
+                }
+                return;
+            }
+        }
+    }
+    FadeVisibility(true, faded);
 }
 
-void W2DGraphicsProperty::ApplyRenderPriority(float priority) {
+void W2DGraphicsProperty::ApplyRenderPriority(const Ptr<Messaging::Message>& message) {
+    const float priority = message.Cast<SetRenderPriority>()->priority;
     Game::Entity& entity = *GetEntity();
     Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
     if (transform.row(3).z() == priority) {
         return;
     }
     transform.row(3).z() = priority;
-    ApplyTransform(transform);
+    Ptr<BaseGameFeature::UpdateTransform> update = BaseGameFeature::UpdateTransform::Create();
+    update->SetMatrix(transform);
+    HandleMessage(update.Cast<Messaging::Message>());
     entity.SetMatrix44(Attr::Transform, transform);
 }
 
@@ -254,6 +303,287 @@ void W2DGraphicsProperty::MoveBy(float dx, float dy) {
     const Math::matrix44 moved = Math::matrix44::translation(position.x() + dx, position.y() + dy, position.z());
     ApplyTransform(moved);
     entity.SetMatrix44(Attr::Transform, moved);
+}
+
+void W2DGraphicsProperty::AddAnimation(const Util::Guid& key, const Ptr<Messaging::Message>& message) {
+    int index = _animations.Size();
+    while (index > 0 && key < _animations[index - 1].key) {
+        index--;
+    }
+    _animations.Insert(index, Animation{key, message, _nextArrival++});
+}
+
+void W2DGraphicsProperty::OnBeginFrame() {
+    float dt = 0.0f;
+    if (GameTimeSource::HasInstance()) {
+        dt = static_cast<float>(GameTimeSource::Instance()->GetFrameTime());
+    }
+    // A long frame advances every step but the shake by only 0.01 s.
+    const float shortDt = dt > 0.1f ? 0.01f : dt;
+    const bool scrolling = PeepingManagerBase::HasInstance() && PeepingManagerBase::Instance()->IsScrolling();
+
+    // Receivers of AnimationFinished may add and remove entries while the
+    // pass runs: each step looks up the first entry after the one just
+    // handled. Entries added under the handled key wait for the next frame.
+    const uint32_t passStart = _nextArrival;
+    bool first = true;
+    Util::Guid lastKey;
+    uint32_t lastArrival = 0;
+    for (;;) {
+        int index = 0;
+        if (!first) {
+            while (index < _animations.Size()) {
+                const Animation& next = _animations[index];
+                if (lastKey < next.key ||
+                    (next.key == lastKey && next.arrival > lastArrival && next.arrival < passStart)) {
+                    break;
+                }
+                index++;
+            }
+        }
+        if (index >= _animations.Size()) {
+            break;
+        }
+        first = false;
+        const Ptr<Messaging::Message> message = _animations[index].message;
+        lastKey = _animations[index].key;
+        lastArrival = _animations[index].arrival;
+        if (message->CheckId(Rotate::MessageId)) {
+            if (!scrolling && !StepRotate(*message.Cast<Rotate>(), shortDt)) {
+                FinishAnimation(message);
+            }
+        } else if (message->CheckId(Blend::MessageId)) {
+            if (!StepBlend(*message.Cast<Blend>(), shortDt)) {
+                FinishAnimation(message);
+            }
+        } else if (message->CheckId(Move::MessageId)) {
+            if (!StepMove(*message.Cast<Move>(), dt)) {
+                FinishAnimation(message);
+            }
+        } else if (message->CheckId(SetPosition::MessageId)) {
+            if (!StepSetPosition(*message.Cast<SetPosition>(), shortDt)) {
+                FinishAnimation(message);
+            }
+        } else if (message->CheckId(Scale::MessageId)) {
+            FinishAnimation(message);
+        } else if (message->CheckId(StopAnimation::MessageId)) {
+            StepStopAnimation(*message.Cast<StopAnimation>());
+            for (int i = 0; i < _animations.Size(); i++) {
+                if (_animations[i].message.Get() == message.Get()) {
+                    _animations.EraseIndex(i);
+                    break;
+                }
+            }
+        }
+    }
+
+    if (_visibilityFade.IsValid() && !StepBlend(*_visibilityFade, shortDt)) {
+        EndVisibilityFade();
+    }
+}
+
+void W2DGraphicsProperty::EndVisibilityFade() {
+    _visibilityFade = nullptr;
+    if (!_entities.IsEmpty()) {
+        _entities.Front()->SetColour(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    // The colour is whole again, and so is the saved opacity: a fade-out's
+    // last step left it at 0, which the next activation would show.
+    Game::Entity& entity = *GetEntity();
+    if (entity.HasAttr(Attr::BaseOpacity) && entity.GetInt(Attr::BaseOpacity) != 255) {
+        entity.SetInt(Attr::BaseOpacity, 255);
+    }
+    if (_fadingOut) {
+        SetVisible(false);
+    }
+    _fadingOut = false;
+}
+
+void W2DGraphicsProperty::FinishAnimation(const Ptr<Messaging::Message>& message) {
+    Ptr<AnimationFinished> finished = AnimationFinished::Create();
+    for (int i = 0; i < _animations.Size(); i++) {
+        if (_animations[i].message.Get() == message.Get()) {
+            finished->animationKey = _animations[i].key;
+            _animations.EraseIndex(i);
+            break;
+        }
+    }
+    const Ptr<Messaging::Message> sent = finished.Cast<Messaging::Message>();
+    if (HasEntity()) {
+        GetEntity()->GetDispatcher()->HandleMessage(sent);
+    }
+    if (MiniGamesManagerBase::HasInstance()) {
+        MiniGamesManagerBase::Instance()->HandleMessage(sent);
+    }
+}
+
+bool W2DGraphicsProperty::StepBlend(Blend& blend, float dt) {
+    if (blend.duration < blend.elapsed) {
+        return false;
+    }
+    const float t = blend.elapsed + dt;
+    blend.elapsed = t;
+    const Math::float4 colour =
+        _entities.IsEmpty() ? Math::float4(1.0f, 1.0f, 1.0f, 1.0f) : _entities.Front()->GetColour();
+    if (blend.fromValue < 0.0f) {
+        blend.fromValue = colour.w() * 100.0f;
+    }
+    if (blend.duration == 0.0f) {
+        blend.duration = 0.01f;
+    }
+    const float value = (blend.toValue - blend.fromValue) * t / blend.duration + blend.fromValue;
+    if (_entities.IsEmpty()) {
+        return true;
+    }
+    Game::Entity& entity = *GetEntity();
+    if (entity.HasAttr(Attr::BaseOpacity)) {
+        const float clamped = std::clamp(std::trunc(255.0f * value / 100.0f), 0.0f, 255.0f);
+        // NaN fails the clamp's comparisons: nothing sensible to write.
+        if (clamped == clamped) {
+            const int opacity = static_cast<int>(clamped);
+            if (opacity != entity.GetInt(Attr::BaseOpacity)) {
+                entity.SetInt(Attr::BaseOpacity, opacity);
+            }
+        }
+    }
+    _entities.Front()->SetColour(Math::float4(1.0f, 1.0f, 1.0f, value / 100.0f));
+    return true;
+}
+
+bool W2DGraphicsProperty::StepRotate(Rotate& rotate, float dt) {
+    if (rotate.duration <= rotate.elapsed) {
+        return false;
+    }
+    const float t = std::min(rotate.elapsed + dt, rotate.duration);
+    rotate.elapsed = t;
+    const float degrees = rotate.startAngle + rotate.angle * t / rotate.duration;
+    _angle = degrees;
+    const float theta = degrees * kW2DGraphicsPropertyPinnedPi / 180.0f;
+    const Math::matrix44 transform = GetEntity()->GetMatrix44(Attr::Transform);
+    const Math::float4 translation = transform.row(3);
+    const Math::bbox box = _entities.IsEmpty() ? Math::bbox() : _entities.Front()->GetBoundingBox();
+    const Math::float4 size = _entities.IsEmpty() ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
+    float px = size.x() / 2.0f;
+    float py = size.y() / 2.0f;
+    if (rotate.useOwnPivot) {
+        px = rotate.pivot.x();
+        py = rotate.pivot.y();
+    } else if (rotate.keepAngle && _pivotSet) {
+        px = _pivot.x();
+        py = _pivot.y();
+    }
+    _pivot = Math::float4(px, py, translation.z(), 1.0f);
+    Math::matrix44 turned = Math::matrix44::multiply(W2DGraphicsPropertyWithTranslation(transform, -px, -py, 0.0f),
+                                                     Math::matrix44::rotationz(theta));
+    W2DGraphicsPropertyAddTranslation(turned, translation.x() + px, translation.y() + py, translation.z());
+    // Beside other animations the turn only advances its angle.
+    if (_animations.Size() == 1) {
+        ApplyTransform(turned);
+    }
+    return true;
+}
+
+bool W2DGraphicsProperty::StepMove(Move& move, float dt) {
+    if (move.duration <= move.elapsed) {
+        return false;
+    }
+    const float t = std::min(move.elapsed + dt, move.duration);
+    move.elapsed = t;
+    const float phi = -1100.0f * t / move.duration * kW2DGraphicsPropertyPi / 180.0f;
+    move.offsetX = 15.0f * std::sin(phi) + 5.0f;
+    move.offsetY = 8.0f * std::cos(phi);
+    const Math::float4 position = GetEntity()->GetMatrix44(Attr::Transform).row(3);
+    ApplyTransform(
+        Math::matrix44::translation(position.x() + move.offsetX, position.y() + move.offsetY, position.z()));
+    return true;
+}
+
+bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
+    if (travel.duration == 0.0f) {
+        travel.duration = 0.01f;
+    }
+    if (travel.duration <= travel.elapsed) {
+        return false;
+    }
+    const float e0 = travel.elapsed;
+    const float t = std::min(e0 + dt, travel.duration);
+    travel.elapsed = t;
+    Game::Entity& entity = *GetEntity();
+    const Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
+    const float z = transform.row(3).z();
+    Math::matrix44 placed;
+    if (!travel.isCurve) {
+        const Math::bbox box = _entities.IsEmpty() ? Math::bbox() : _entities.Front()->GetBoundingBox();
+        const Math::float4 size =
+            _entities.IsEmpty() ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
+        const float w = size.x();
+        const float h = size.y();
+        const float u = t / travel.duration;
+        const float qx = travel.start.x() - (travel.start.x() - travel.end.x()) * u;
+        const float qy = travel.start.y() - (travel.start.y() - travel.end.y()) * u;
+        const float phi = (t - e0) * _angle * kW2DGraphicsPropertyPinnedPi / 180.0f;
+        placed = Math::matrix44::multiply(W2DGraphicsPropertyWithTranslation(transform, -w / 2.0f, -h / 2.0f, 0.0f),
+                                          Math::matrix44::rotationz(phi));
+        W2DGraphicsPropertyAddTranslation(placed, qx + w / 2.0f, qy + h / 2.0f, z);
+    } else {
+        const float u = t / travel.duration;
+        const Math::float4 normalSize =
+            entity.HasAttr(Attr::NormalSize) ? entity.GetFloat4(Attr::NormalSize) : Math::float4(0, 0, 0, 0);
+        const float w = normalSize.x();
+        const float h = normalSize.y();
+        const float sx = travel.start.x() + w / 2.0f;
+        const float sy = travel.start.y() + h / 2.0f;
+        const float ex = travel.end.x() + w / 2.0f;
+        const float ey = travel.end.y() + h / 2.0f;
+        float c1x, c1y, c2x, c2y;
+        const Math::float4& curve = travel.curve;
+        if (curve.x() > 0.0f || curve.y() > 0.0f || curve.z() > 0.0f || curve.w() > 0.0f) {
+            c1x = curve.x();
+            c1y = curve.y();
+            c2x = curve.z();
+            c2y = curve.w();
+        } else {
+            // Half the end centre's x, as it has always been drawn.
+            c2x = ex / 2.0f;
+            c2y = sy;
+            c1x = sx - (c2x - sx) / 2.0f;
+            c1y = sy - 80.0f;
+        }
+        const float a = (1.0f - u) * (1.0f - u) * (1.0f - u);
+        const float b = 3.0f * u * (1.0f - u) * (1.0f - u);
+        const float c = 3.0f * u * u * (1.0f - u);
+        const float d = u * u * u;
+        const float bx = a * sx + b * c1x + c * c2x + d * ex;
+        const float by = a * sy + b * c1y + c * c2y + d * ey;
+        const float psi = _angle * kW2DGraphicsPropertyPi / 180.0f;
+        const float ox = -(w / 2.0f) * std::cos(psi) + (h / 2.0f) * std::sin(psi);
+        const float oy = -(w / 2.0f) * std::sin(psi) - (h / 2.0f) * std::cos(psi);
+        placed = W2DGraphicsPropertyWithTranslation(Math::matrix44::rotationz(psi), bx + ox, by + oy, z);
+    }
+    ApplyTransform(placed);
+    entity.SetMatrix44(Attr::Transform, placed);
+    return true;
+}
+
+void W2DGraphicsProperty::StepStopAnimation(const StopAnimation& stop) {
+    if (!stop.stopBlend) {
+        return;
+    }
+    // The blends running now; receivers may start new ones, which go on.
+    Util::Array<Ptr<Messaging::Message>> blends;
+    for (const Animation& animation : _animations) {
+        if (animation.message->CheckId(Blend::MessageId)) {
+            blends.Append(animation.message);
+        }
+    }
+    for (const Ptr<Messaging::Message>& blend : blends) {
+        for (const Animation& animation : _animations) {
+            if (animation.message.Get() == blend.Get()) {
+                FinishAnimation(blend);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace W2DGraphicsFeature

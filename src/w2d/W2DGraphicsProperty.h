@@ -12,12 +12,20 @@ class W2DEntity;
 
 namespace W2DGraphicsFeature {
 
+class Blend;
+class Rotate;
+class Move;
+class SetPosition;
+class StopAnimation;
+
 // Binds a game entity to the 2D scene: on activation it puts a scene entity
 // made from the entity's "W2DGraphics" model on the world stage, and from
 // then on it answers the graphics messages and runs the entity's timed
-// animations. This adapter advances every timed animation by the game
-// clock's frame time until its duration is reached; the steps that move,
-// turn and fade the picture come with the visual properties.
+// animations, each reporting its end with AnimationFinished under its key.
+// It is the only writer of its scene entity's transform, visibility and
+// colour. Without a model name there is no scene entity: colour, opacity and
+// fades then do nothing, but timed animations still run their clocks and end,
+// so that scripts waiting on them finish.
 class W2DGraphicsProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGraphicsFeature::W2DGraphicsProperty);
 
@@ -30,20 +38,36 @@ public:
     void SetupCallbacks() override;
     void OnActivate() override;
     void OnDeactivate() override;
-    // Ends each timed animation whose time is reached: its key is freed and
-    // AnimationFinished goes to the entity.
+    // Records where the running animations will end: a blend's opacity and a
+    // travel's end position. They keep running.
+    void OnSave() override;
+    // Steps the timed animations and the visibility fade by game time.
     void OnBeginFrame() override;
+    void OnRenderDebug() override {}
+
+    virtual Util::String GetModelName() const;
+    virtual void CreateGraphics();
+    // Every scene entity takes the matrix; the attribute is not changed.
+    virtual void ApplyTransform(const Math::matrix44& transform, bool unused = false);
 
     // True when no running animation is filed under the key.
     bool IsSequenceFree(Util::Guid key) const;
     // The first scene entity; null when the entity has no model name.
     Ptr<W2D::W2DEntity> GetW2DEntity() const;
-    // Shows or hides every scene entity and writes "W2DVisible" when present.
+    // Shows or hides every scene entity and writes "W2DVisible" when present;
+    // a disabled hot spot is never shown.
     void SetVisible(bool visible);
-    // Every scene entity takes the matrix; the attribute is not changed.
-    void ApplyTransform(const Math::matrix44& transform);
+    // Faded: a 0.3 s fade from or to transparent that replaces a running one.
+    void FadeVisibility(bool visible, bool faded);
+    // "BaseOpacity" / 255 as the first scene entity's alpha, when below 1.
+    void ApplyBaseOpacity();
+    void ApplyRenderPriority(const Ptr<Messaging::Message>& message);
+
     int GetNumAnimations() const { return _animations.Size(); }
+    bool IsFading() const { return _visibilityFade.IsValid(); }
+    bool IsFadingOut() const { return _fadingOut; }
     float GetAngle() const { return _angle; }
+    const Math::float4& GetPivot() const { return _pivot; }
 
 protected:
     ~W2DGraphicsProperty() override;
@@ -52,18 +76,29 @@ private:
     struct Animation {
         Util::Guid key;
         Ptr<Messaging::Message> message;
+        // Arrival number: orders the entries of one key.
+        uint32_t arrival;
     };
 
-    void CreateGraphics();
+    // After the entries of an equal key: one key may hold several animations.
     void AddAnimation(const Util::Guid& key, const Ptr<Messaging::Message>& message);
-    void ApplyRenderPriority(float priority);
+    void ShowOrHide(bool visible, bool faded);
     void MoveBy(float dx, float dy);
-    // Advances the animation; true once it has ended.
-    bool StepAnimation(Messaging::Message& message, float frameTime, bool stopBlends);
+    // Each returns false once its animation has ended.
+    bool StepRotate(Rotate& rotate, float dt);
+    bool StepBlend(Blend& blend, float dt);
+    bool StepMove(Move& move, float dt);
+    bool StepSetPosition(SetPosition& setPosition, float dt);
+    void StepStopAnimation(const StopAnimation& stop);
+    void FinishAnimation(const Ptr<Messaging::Message>& message);
+    void EndVisibilityFade();
 
     Util::Array<Ptr<W2D::W2DEntity>> _entities;
-    // In arrival order: one key may hold several animations.
+    Ptr<Blend> _visibilityFade;
+    // Sorted by key, equal keys in arrival order.
     Util::Array<Animation> _animations;
+    uint32_t _nextArrival = 0;
+    bool _fadingOut = false;
     float _angle = 0.0f;
     Math::float4 _pivot{0.0f, 0.0f, 0.0f, 1.0f};
     bool _pivotSet = false;

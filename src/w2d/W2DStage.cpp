@@ -38,6 +38,7 @@ bool W2DStagePauseShown() {
 } // namespace
 
 void W2DStage::OnFrame() {
+    DropDetachedEntities();
     if (W2DStagePauseShown()) {
         return;
     }
@@ -54,6 +55,22 @@ void W2DStage::Render() {
     const int count = _entities.Size();
     for (int i = 0; i < count; i++) {
         _entities[i]->Render();
+    }
+}
+
+void W2DStage::DropDetachedEntities() {
+    int kept = 0;
+    const int count = _entities.Size();
+    for (int i = 0; i < count; i++) {
+        if (_entities[i]->IsAttached()) {
+            if (kept != i) {
+                _entities[kept] = _entities[i];
+            }
+            kept++;
+        }
+    }
+    while (_entities.Size() > kept) {
+        _entities.EraseIndex(_entities.Size() - 1);
     }
 }
 

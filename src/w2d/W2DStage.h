@@ -22,6 +22,8 @@ public:
     void AttachEntity(const Ptr<W2DEntity>& entity);
     // The entity's remove hook first; the others keep their order.
     void RemoveEntity(const Ptr<W2DEntity>& entity);
+    // Drops first the entities that took themselves out (a finished one-shot
+    // particle or effect), keeping the order of the rest.
     void OnFrame();
     void Render();
     // Lets go of every entity without their remove hooks.
@@ -35,6 +37,8 @@ protected:
     ~W2DStage() override;
 
 private:
+    void DropDetachedEntities();
+
     Util::String _name;
     Util::Array<Ptr<W2DEntity>> _entities;
 };

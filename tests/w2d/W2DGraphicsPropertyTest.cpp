@@ -131,6 +131,9 @@ TEST_F(W2DGraphicsPropertyTest, TimedAnimationsEndByGameTimeAndReportTheirKey) {
     EXPECT_EQ(graphics.GetNumAnimations(), 3);
     _clock->Continue();
 
+    // The step that passes the end still shows; the next one reports it.
+    Step(0.06);
+    EXPECT_TRUE(_finished->received.empty());
     Step(0.06);
     EXPECT_EQ(_finished->received, (std::vector<std::string>{"W2DGraphicsFeature::AnimationFinished"}));
     EXPECT_FALSE(graphics.IsSequenceFree(key));
@@ -163,7 +166,7 @@ TEST_F(W2DGraphicsPropertyTest, RotationsTakeTheStoredAngleUnlessTheyStartAgain)
     first->duration = 0.1f;
     first->angle = 30.0f;
     Send(entity, first);
-    Step(0.2);
+    Step(0.1);
     EXPECT_FLOAT_EQ(Graphics(entity).GetAngle(), 30.0f);
     Ptr<GF::Rotate> kept = GF::Rotate::Create();
     kept->keepAngle = true;
