@@ -1,6 +1,7 @@
 // libFuzzer harness of the model reader: every input either sets a model up
 // or ends in a fatal report, which the sink turns into an exception here so
-// that the run goes on. Crashes, hangs and sanitizer reports are findings.
+// that the run goes on. A thread reports one error only, so each input runs
+// on a thread of its own. Crashes, hangs and sanitizer reports are findings.
 
 #include "foundation/core/Debug.h"
 #include "io/IoServer.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -21,10 +23,7 @@ void W2DModelFuzzThrowOnError(Core::ReportKind kind, const char*, va_list) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Ptr<IO::IoServer> io = IO::IoServer::Create();
+void W2DModelFuzzRun(const uint8_t* data, size_t size) {
     Core::SetReportSink(&W2DModelFuzzThrowOnError);
     Ptr<IO::MemoryStream> stream = IO::MemoryStream::Create();
     stream->SetURI(IO::URI("wmdl:fuzz.wmdl"));
@@ -41,5 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     model->SetLoader(nullptr);
     Core::SetReportSink(nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Ptr<IO::IoServer> io = IO::IoServer::Create();
+    std::thread(W2DModelFuzzRun, data, size).join();
     return 0;
 }
