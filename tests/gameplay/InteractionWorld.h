@@ -1,8 +1,6 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include "db/ValueTable.h"
+#include "game/GameWorld.h"
 #include "game/Entity.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
@@ -56,114 +54,56 @@ public:
     bool blockReturns = false;
 };
 
-// What an entity of the world starts with.
-struct InteractionOptions {
-    const char* name = "thing";
-    bool enabled = true;
-    const char* graphics = "items/thing";
-    Math::matrix44 transform = Math::matrix44::translation(100.0f, 200.0f, 10.0f);
+// Declares every column the item and hot-spot properties read that they do
+// not declare themselves.
+class InteractionColumns : public Game::Property {
+    CORVANE_DECLARE_CLASS(GameplayTest::InteractionColumns);
+
+public:
+    void SetupDefaultAttributes() override;
 };
 
-// Entities on rows of one table that carries every column the item and hot
-// spot properties read, with the managers they call: sounds, inventory,
-// mini-games, interface, configuration, entities, the game clock and input.
-// Each entity has a port that lists the messages its dispatcher receives.
-class InteractionWorld : public ::testing::Test {
+// The game test world ("Item" rows key, lamp, book, hidden and the "HotSpot"
+// row lamp on "hall") with the properties under test on items and hot spots,
+// and the managers they call: sounds, inventory, mini-games (one recording
+// game of the current level), interface, configuration, the game clock and
+// input. Each entity made has a port that lists what its dispatcher receives.
+class InteractionWorld : public GameTest::GameWorld {
 protected:
-    InteractionWorld() {
-        _table->BeginAddColumns();
-        for (const Attr::AttributeDefinition* column :
-             {&Attr::Guid, &Attr::Name, &Attr::Level, &Attr::W2DGraphics, &Attr::Transform, &Attr::NormalSize,
-              &Attr::W2DVisible, &Attr::W2DEnabled, &Attr::Link, &Attr::PositionStart, &Attr::Coward,
-              &Attr::CowardDistance, &Attr::Draggable, &Attr::Container, &Attr::W2DInputSize,
-              &Attr::W2DInputClickMask, &Attr::ItemsToBeFeeded, &Attr::ItemsAlreadyFeeded, &Attr::HotSpotFeeded,
-              &Attr::UseParticle, &Attr::MessageOnClick, &Attr::MessageOnClickEasy, &Attr::MessageOnWrongPlaced,
-              &Attr::HotSpotBehaviour, &Attr::DontUseOnClickMessage, &Attr::DontUseWrongPlacedMessage}) {
-            _table->AddColumn(*column, false);
-        }
-        _table->EndAddColumns();
-        _entityManager->OnActivate();
-        _miniGames->OnActivate();
-        _input->Open();
-        _miniGame->SetName("search");
-        _miniGames->AddMiniGame(_miniGame);
-    }
-    ~InteractionWorld() override {
-        _entityManager->RemoveAllEntities();
-        _entityManager->OnDeactivate();
-        _miniGames->OnDeactivate();
-        _input->Close();
-    }
+    // Class names of the property items and hot spots carry ("": none).
+    InteractionWorld(const char* itemProperty, const char* hotSpotProperty);
+    ~InteractionWorld() override;
 
-    using Options = InteractionOptions;
-    // An entity on a new row with the property (none: a bare entity),
-    // attached to the entity manager, which activates it. `setup` fills more
-    // cells of the row before that.
+    // The entity of the named row with the cells `setup` writes, attached
+    // (and so activated). "Item" rows carry the item property, "HotSpot" rows
+    // the hot-spot property.
     template <class SETUP>
-    Ptr<Game::Entity> Make(const Ptr<Game::Property>& property, const Options& options, SETUP setup) {
-        const int row = _table->AddRow();
-        Util::Guid guid;
-        guid.Generate();
-        _table->SetGuid(Attr::Guid, row, guid);
-        _table->SetString(Attr::Name, row, options.name);
-        _table->SetString(Attr::W2DGraphics, row, options.graphics);
-        _table->SetMatrix44(Attr::Transform, row, options.transform);
-        _table->SetBool(Attr::W2DVisible, row, true);
-        _table->SetBool(Attr::W2DEnabled, row, options.enabled);
-        setup(*_table, row);
-        Ptr<Game::Entity> entity = Game::Entity::Create();
-        entity->SetCategory("Item");
-        entity->SetValueTable(_table);
-        entity->SetRow(row);
-        if (property.IsValid()) {
-            entity->AttachProperty(property);
-        }
-        Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
-            {&Actions::SetEnable::MessageId, &W2DGraphicsFeature::SetVisibilityMsg::MessageId,
-             &W2DGraphicsFeature::SetPosition::MessageId, &W2DGraphicsFeature::SetColour::MessageId,
-             &W2DGameFeature::HotSpotFeeded::MessageId, &W2DInputFeature::StopDrag::MessageId});
-        port->onMessage = [this, name = std::string(options.name)](const Ptr<Messaging::Message>& message) {
-            std::string text = name + " " + message->GetClassName().AsCharPtr();
-            if (message->CheckId(Actions::SetEnable::MessageId)) {
-                text += message.Cast<Actions::SetEnable>()->GetState() ? " on" : " off";
-            } else if (message->CheckId(W2DGraphicsFeature::SetVisibilityMsg::MessageId)) {
-                text += message.Cast<W2DGraphicsFeature::SetVisibilityMsg>()->visible ? " on" : " off";
-            }
-            _sent.push_back(text);
-        };
-        entity->GetDispatcher()->AttachPort(port);
+    Ptr<Game::Entity> Attach(const char* category, const char* name, SETUP setup) {
+        Ptr<Game::Entity> entity = Make(category, name);
+        entity->SetBool(Attr::W2DVisible, true);
+        entity->SetBool(Attr::W2DEnabled, true);
+        entity->SetString(Attr::W2DGraphics, "items/thing");
+        entity->SetMatrix44(Attr::Transform, Math::matrix44::translation(100.0f, 200.0f, 10.0f));
+        setup(*entity);
+        WatchEntity(entity, name);
         _entityManager->AttachEntity(entity);
         return entity;
     }
-    Ptr<Game::Entity> Make(const Ptr<Game::Property>& property, const Options& options = Options()) {
-        return Make(property, options, [](Db::ValueTable&, int) {});
+    Ptr<Game::Entity> Attach(const char* category, const char* name) {
+        return Attach(category, name, [](Game::Entity&) {});
     }
+    // Lists what reaches the entity's dispatcher, named by `name`.
+    void WatchEntity(const Ptr<Game::Entity>& entity, const std::string& name);
 
     void StartMiniGame() { _miniGame->Start(); }
-    // One frame of the given length: the clock, the input, every entity's begin frame.
-    void Step(double frameTimeSec = 1.0 / 60.0) {
-        _clock->UpdateTime(frameTimeSec, ++_frameId);
-        for (const Ptr<Game::Entity>& entity : _entityManager->GetEntities()) {
-            entity->OnBeginFrame();
-        }
-        _input->BeginFrame();
-    }
+    // One frame of the given length: the clock, every entity's begin frame, then the input.
+    void Step(double frameTimeSec = 1.0 / 60.0);
     static void Send(const Ptr<Game::Entity>& entity, const Ptr<Messaging::Message>& message) {
         entity->GetDispatcher()->HandleMessage(message);
     }
-    static Ptr<W2DInputFeature::Clicked> ClickOn(const Ptr<Game::Entity>& entity) {
-        Ptr<W2DInputFeature::Clicked> click = W2DInputFeature::Clicked::Create();
-        click->guid = entity->GetGuid(Attr::Guid);
-        return click;
-    }
-    std::vector<std::string> TakeSent() {
-        std::vector<std::string> sent;
-        sent.swap(_sent);
-        return sent;
-    }
+    static Ptr<W2DInputFeature::Clicked> ClickOn(const Ptr<Game::Entity>& entity);
+    std::vector<std::string> TakeSent();
 
-    Ptr<Db::ValueTable> _table = Db::ValueTable::Create();
-    Ptr<EntityManager> _entityManager = EntityManager::Create();
     Ptr<GameTimeSource> _clock = GameTimeSource::Create();
     uint32_t _frameId = 0;
     Ptr<Input::InputServer> _input = Input::InputServer::Create();
@@ -177,3 +117,4 @@ protected:
 };
 
 } // namespace GameplayTest
+CORVANE_REGISTER_CLASS(GameplayTest::InteractionColumns);

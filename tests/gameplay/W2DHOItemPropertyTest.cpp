@@ -9,25 +9,25 @@
 
 namespace {
 
-using GameplayTest::InteractionWorld;
 using Strings = std::vector<std::string>;
 namespace GF = W2DGraphicsFeature;
 
-class W2DHOItemPropertyTest : public InteractionWorld {
+// Items carry the hidden-object property; the hot-spot row "lamp" stands in
+// for a drawer an object may be linked to.
+class W2DHOItemPropertyTest : public GameplayTest::InteractionWorld {
 protected:
-    // A hidden object of normal size 100 x 40 at (100, 200, 10).
-    Ptr<Game::Entity> Object(bool enabled = true, bool coward = false, int cowardDistance = 0) {
-        Options options;
-        options.name = "vase";
-        options.enabled = enabled;
-        return Make(Ptr<Game::Property>(W2DGameFeature::W2DHOItemProperty::Create()), options,
-                    [&](Db::ValueTable& table, int row) {
-                        table.SetFloat4(Attr::NormalSize, row, Math::float4(100.0f, 40.0f, 0.0f, 0.0f));
-                        table.SetBool(Attr::Coward, row, coward);
-                        table.SetInt(Attr::CowardDistance, row, cowardDistance);
-                        table.SetBool(Attr::Draggable, row, true);
-                        table.SetString(Attr::Level, row, "hall");
-                    });
+    W2DHOItemPropertyTest() : InteractionWorld("W2DGameFeature::W2DHOItemProperty", "") {}
+
+    // A hidden object of normal size 100 x 40 at (100, 200, 10), on "hall".
+    Ptr<Game::Entity> Object(const char* name = "key", bool enabled = true, bool coward = false,
+                             int cowardDistance = 0) {
+        return Attach("Item", name, [&](Game::Entity& entity) {
+            entity.SetBool(Attr::W2DEnabled, enabled);
+            entity.SetFloat4(Attr::NormalSize, Math::float4(100.0f, 40.0f, 0.0f, 0.0f));
+            entity.SetBool(Attr::Coward, coward);
+            entity.SetInt(Attr::CowardDistance, cowardDistance);
+            entity.SetBool(Attr::Draggable, true);
+        });
     }
     static W2DGameFeature::W2DHOItemProperty& Property(const Ptr<Game::Entity>& entity) {
         return *entity->FindProperty(W2DGameFeature::W2DHOItemProperty::RTTI)
@@ -53,8 +53,8 @@ TEST_F(W2DHOItemPropertyTest, IsRegistered) {
 
 TEST_F(W2DHOItemPropertyTest, ClicksDragsAndSwitchesReachTheRunningGameAndADisabledOneSoundsEmpty) {
     StartMiniGame();
-    Ptr<Game::Entity> vase = Object(true);
-    Ptr<Game::Entity> cup = Object(false);
+    Ptr<Game::Entity> vase = Object("key");
+    Ptr<Game::Entity> cup = Object("lamp", false);
     Send(vase, ClickOn(vase));
     EXPECT_TRUE(_sounds->effects.empty());
     Send(cup, ClickOn(cup));
@@ -113,7 +113,7 @@ TEST_F(W2DHOItemPropertyTest, ADragEndGlidesHomeAndOnlyItsOwnAnimationEndMakesIt
 }
 
 TEST_F(W2DHOItemPropertyTest, ACowardFleesWithinItsRadiusAndWalksBackExactlyHome) {
-    Ptr<Game::Entity> vase = Object(true, true);
+    Ptr<Game::Entity> vase = Object("key", true, true);
     // Normal size 100 x 40: radius (sqrt(50) + 50) * 1.5, reach radius + 15, speed 200.
     const float radius = (std::sqrt(50.0f) + 50.0f) * 1.5f;
     const float reach = radius + 15.0f;
@@ -140,7 +140,7 @@ TEST_F(W2DHOItemPropertyTest, ACowardFleesWithinItsRadiusAndWalksBackExactlyHome
 }
 
 TEST_F(W2DHOItemPropertyTest, ACowardDistanceSetsReachAndSpeedsAndAPauseHoldsIt) {
-    Ptr<Game::Entity> vase = Object(true, true, 150);
+    Ptr<Game::Entity> vase = Object("key", true, true, 150);
     MoveMouse(150.0f, 221.0f);  // just below the centre: flees up at full speed 200
     Step(0.1);
     EXPECT_NEAR(Position(vase).y(), 180.0f, 1e-3);
@@ -164,7 +164,7 @@ TEST_F(W2DHOItemPropertyTest, ACowardDistanceSetsReachAndSpeedsAndAPauseHoldsIt)
 }
 
 TEST_F(W2DHOItemPropertyTest, ACowardOnlyDepthApartFromHomeStaysWithoutADivisionByZero) {
-    Ptr<Game::Entity> vase = Object(true, true);
+    Ptr<Game::Entity> vase = Object("key", true, true);
     PlaceAt(vase, 100.0f, 200.0f, 12.0f);
     MoveMouse(1000.0f, 700.0f);
     Step(0.1);
@@ -189,25 +189,19 @@ TEST_F(W2DHOItemPropertyTest, LeavingTheLevelRestoresTheStartUnlessTheLevelKeeps
 }
 
 TEST_F(W2DHOItemPropertyTest, ALinkShowsTheObjectOnlyThroughARunningGameThatTakesIt) {
-    Options drawerOptions;
-    drawerOptions.name = "drawer";
-    Ptr<Game::Entity> drawer = Make(Ptr<Game::Property>(), drawerOptions,
-                                    [](Db::ValueTable& table, int row) { table.SetBool(Attr::PositionStart, row, false); });
-    auto linked = [&] {
-        Options options;
-        options.name = "pearl";
-        return Make(Ptr<Game::Property>(W2DGameFeature::W2DHOItemProperty::Create()), options,
-                    [&](Db::ValueTable& table, int row) { table.SetGuid(Attr::Link, row, drawer->GetGuid(Attr::Guid)); });
-    };
-    Ptr<Game::Entity> pearl = linked();
+    Ptr<Game::Entity> drawer =
+        Attach("HotSpot", "lamp", [](Game::Entity& entity) { entity.SetBool(Attr::PositionStart, false); });
+    Attach("Item", "book", [&](Game::Entity& entity) { entity.SetGuid(Attr::Link, drawer->GetGuid(Attr::Guid)); });
     TakeSent();
     Step();  // no game runs: nothing
     EXPECT_TRUE(TakeSent().empty());
 
     StartMiniGame();
     Send(drawer, ClickOn(drawer));
-    EXPECT_EQ(TakeSent(), (Strings{"pearl Actions::SetEnable on", "pearl W2DGraphicsFeature::SetVisibilityMsg on"}));
-    EXPECT_EQ(_miniGame->received.back(), "W2DGameFeature::UseItemInMinigame");
+    EXPECT_EQ(TakeSent(), (Strings{"book Actions::SetEnable on", "book W2DGraphicsFeature::SetVisibilityMsg on"}));
+    // The game is asked first; the switch then reaches it through the object.
+    EXPECT_EQ(_miniGame->received, (Strings{"W2DGameFeature::UseItemInMinigame",
+                                            "Actions::SetEnable"}));
 
     _miniGame->refuseItems = true;
     Send(drawer, ClickOn(drawer));

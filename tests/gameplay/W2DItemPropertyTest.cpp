@@ -8,50 +8,54 @@
 
 namespace {
 
-using GameplayTest::InteractionWorld;
 using Strings = std::vector<std::string>;
 
-class W2DItemPropertyTest : public InteractionWorld {
+// Items carry the item property; the hot-spot row "lamp" stands in for a
+// drawer an item may be linked to.
+class W2DItemPropertyTest : public GameplayTest::InteractionWorld {
 protected:
-    Ptr<Game::Entity> Item(const Options& options = Options()) {
-        return Make(Ptr<Game::Property>(W2DGameFeature::W2DItemProperty::Create()), options);
-    }
-    Ptr<Game::Entity> LinkedItem(const Ptr<Game::Entity>& drawer) {
-        Options options;
-        options.name = "ring";
-        return Make(Ptr<Game::Property>(W2DGameFeature::W2DItemProperty::Create()), options,
-                    [&](Db::ValueTable& table, int row) { table.SetGuid(Attr::Link, row, drawer->GetGuid(Attr::Guid)); });
+    W2DItemPropertyTest() : InteractionWorld("W2DGameFeature::W2DItemProperty", "") {}
+
+    Ptr<Game::Entity> Item(const char* name, bool enabled = true, const char* graphics = "items/thing") {
+        return Attach("Item", name, [&](Game::Entity& entity) {
+            entity.SetBool(Attr::W2DEnabled, enabled);
+            entity.SetString(Attr::W2DGraphics, graphics);
+        });
     }
     Ptr<Game::Entity> Drawer(bool atStart) {
-        Options options;
-        options.name = "drawer";
-        return Make(Ptr<Game::Property>(), options,
-                    [&](Db::ValueTable& table, int row) { table.SetBool(Attr::PositionStart, row, atStart); });
+        return Attach("HotSpot", "lamp", [&](Game::Entity& entity) { entity.SetBool(Attr::PositionStart, atStart); });
+    }
+    Ptr<Game::Entity> LinkedItem(const Util::Guid& link) {
+        return Attach("Item", "book", [&](Game::Entity& entity) { entity.SetGuid(Attr::Link, link); });
+    }
+    static W2DGameFeature::W2DItemProperty& Property(const Ptr<Game::Entity>& entity) {
+        return *entity->FindProperty(W2DGameFeature::W2DItemProperty::RTTI).Cast<W2DGameFeature::W2DItemProperty>();
     }
     void PressI() {
         Input::InputEvent event;
         event.SetType(Input::InputEvent::KeyDown);
         event.SetKeyCode(static_cast<uint32_t>(Input::Key::FromString("I")));
         _input->PutEvent(event);
+        event.SetType(Input::InputEvent::KeyUp);
+        _input->PutEvent(event);
     }
 };
 
-TEST_F(W2DItemPropertyTest, IsRegisteredUnderItsOwnNameWithTheBaseAsParent) {
+TEST_F(W2DItemPropertyTest, IsRegisteredUnderItsOwnNameWithThePropertyAsParent) {
     TestSupport::ExpectRegistered({"W2DGameFeature::W2DItemProperty", "WITP", "Game::Property"});
 }
 
 TEST_F(W2DItemPropertyTest, AClickTakesAnEnabledItemAndADisabledOneOnlySoundsEmpty) {
-    Ptr<Game::Entity> key = Item();
+    Ptr<Game::Entity> key = Item("key");
     Send(key, ClickOn(key));
     EXPECT_EQ(_sounds->effects, Strings{"item_found"});
     ASSERT_EQ(_inventory->GetItems().Size(), 1);
     EXPECT_EQ(_inventory->GetItems()[0].guid, key->GetGuid(Attr::Guid));
 
     _sounds->effects.clear();
-    Options off;
-    off.enabled = false;
-    Ptr<Game::Entity> locked = Item(off);
-    Send(locked, ClickOn(locked));
+    Ptr<Game::Entity> lamp = Item("lamp", false);
+    Send(lamp, ClickOn(lamp));
+    Send(lamp, ClickOn(key));  // another entity's click: nothing
     EXPECT_EQ(_sounds->effects, Strings{"click_empty_2"});
     EXPECT_EQ(_inventory->GetItems().Size(), 1);
 
@@ -59,53 +63,54 @@ TEST_F(W2DItemPropertyTest, AClickTakesAnEnabledItemAndADisabledOneOnlySoundsEmp
     _sounds->effects.clear();
     _config->SetString("sounds", "empty_click", "thud", false);
     _config->SetString("sounds", "part_found_effect", "chime", false);
-    Send(locked, ClickOn(locked));
-    Ptr<Game::Entity> coin = Item();
-    Send(coin, ClickOn(coin));
+    Send(lamp, ClickOn(lamp));
+    Ptr<Game::Entity> book = Item("book");
+    Send(book, ClickOn(book));
     EXPECT_EQ(_sounds->effects, (Strings{"thud", "chime"}));
 }
 
 TEST_F(W2DItemPropertyTest, ALinkedItemShowsOnlyWhileItsLinkIsAwayFromItsStart) {
     struct Case {
         bool atStart;
-        const char* expected;
+        const char* shown;
+        const char* afterMove;
     };
-    for (const Case c : {Case{true, "off"}, Case{false, "on"}}) {
+    for (const Case c : {Case{true, "off", "on"}, Case{false, "on", "off"}}) {
         SCOPED_TRACE(c.atStart);
         Ptr<Game::Entity> drawer = Drawer(c.atStart);
-        Ptr<Game::Entity> ring = LinkedItem(drawer);
+        LinkedItem(drawer->GetGuid(Attr::Guid));
         TakeSent();
         Step();
-        EXPECT_EQ(TakeSent(), (Strings{std::string("ring Actions::SetEnable ") + c.expected,
-                                       std::string("ring W2DGraphicsFeature::SetVisibilityMsg ") + c.expected}));
+        EXPECT_EQ(TakeSent(), (Strings{std::string("book Actions::SetEnable ") + c.shown,
+                                       std::string("book W2DGraphicsFeature::SetVisibilityMsg ") + c.shown}));
         Step();  // attached once
         EXPECT_TRUE(TakeSent().empty());
 
         // A click on the drawer reaches the item through its port there.
         drawer->SetBool(Attr::PositionStart, !c.atStart);
         Send(drawer, ClickOn(drawer));
-        EXPECT_EQ(TakeSent().size(), 2u);
+        EXPECT_EQ(TakeSent(), (Strings{std::string("book Actions::SetEnable ") + c.afterMove,
+                                       std::string("book W2DGraphicsFeature::SetVisibilityMsg ") + c.afterMove}));
         _entityManager->RemoveAllEntities();
+        TakeSent();
     }
 }
 
 TEST_F(W2DItemPropertyTest, ALinkThatNamesNoEntityNeverAttaches) {
     Util::Guid nowhere;
     nowhere.Generate();
-    Ptr<Game::Entity> ring = Make(Ptr<Game::Property>(W2DGameFeature::W2DItemProperty::Create()), Options(),
-                                  [&](Db::ValueTable& table, int row) { table.SetGuid(Attr::Link, row, nowhere); });
+    Ptr<Game::Entity> book = LinkedItem(nowhere);
     TakeSent();
     Step();
     Step();
     EXPECT_TRUE(TakeSent().empty());
-    auto property = ring->FindProperty(W2DGameFeature::W2DItemProperty::RTTI).Cast<W2DGameFeature::W2DItemProperty>();
-    EXPECT_TRUE(property->HasLink());
-    EXPECT_FALSE(property->IsLinkAttached());
+    EXPECT_TRUE(Property(book).HasLink());
+    EXPECT_FALSE(Property(book).IsLinkAttached());
 }
 
 TEST_F(W2DItemPropertyTest, WhileAMiniGameRunsTheLinkChangesNothing) {
     Ptr<Game::Entity> drawer = Drawer(false);
-    Ptr<Game::Entity> ring = LinkedItem(drawer);
+    LinkedItem(drawer->GetGuid(Attr::Guid));
     StartMiniGame();
     TakeSent();
     Step();
@@ -118,13 +123,9 @@ TEST_F(W2DItemPropertyTest, WhileAMiniGameRunsTheLinkChangesNothing) {
 
 TEST_F(W2DItemPropertyTest, TheIKeyCollectsEnabledItemsWithGraphicsOnlyInTheCheatMode) {
     EXPECT_EQ(Input::Key::FromString("I"), W2DGameFeature::ItemPropertyBase::kCheatKey);
-    Ptr<Game::Entity> key = Item();
-    Options bare;
-    bare.graphics = "";
-    Item(bare);
-    Options off;
-    off.enabled = false;
-    Item(off);
+    Ptr<Game::Entity> key = Item("key");
+    Item("lamp", true, "");
+    Item("book", false);
 
     PressI();
     Step();
