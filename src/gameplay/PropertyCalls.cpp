@@ -10,7 +10,10 @@
 #include "managers/SoundManager.h"
 #include "minigames/MiniGamesManagerBase.h"
 #include "script/SetEnable.h"
+#include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DServer.h"
+#include "w2d/W2DStage.h"
 
 namespace W2DGameFeature {
 
@@ -75,6 +78,17 @@ bool PropertyCalls::ContainsAnyFragment(const Util::String& name, const Util::Ar
 
 float PropertyCalls::FrameTimeSec() {
     return GameTimeSource::HasInstance() ? static_cast<float>(GameTimeSource::Instance()->GetFrameTime()) : 0.0f;
+}
+
+double PropertyCalls::TimeSec() {
+    return GameTimeSource::HasInstance() ? GameTimeSource::Instance()->GetTime() : 0.0;
+}
+
+Ptr<W2D::W2DStage> PropertyCalls::WorldStage() {
+    if (W2DGraphicsFeatureUnit::HasInstance() && W2DGraphicsFeatureUnit::Instance()->GetWorldStage().IsValid()) {
+        return W2DGraphicsFeatureUnit::Instance()->GetWorldStage();
+    }
+    return W2D::W2DServer::HasInstance() ? W2D::W2DServer::Instance()->GetCurrentStage() : Ptr<W2D::W2DStage>();
 }
 
 } // namespace W2DGameFeature

@@ -8,6 +8,9 @@
 namespace Game {
 class Entity;
 }
+namespace W2D {
+class W2DStage;
+}
 
 namespace W2DGameFeature {
 
@@ -40,6 +43,10 @@ public:
     static bool ContainsAnyFragment(const Util::String& name, const Util::Array<Util::String>& fragments);
     // The frame time of the game clock, 0 while it is paused or absent.
     static float FrameTimeSec();
+    // The game clock's time, 0 without one.
+    static double TimeSec();
+    // The 2D graphics unit's "worldstage", else the 2D server's current stage.
+    static Ptr<W2D::W2DStage> WorldStage();
 };
 
 } // namespace W2DGameFeature
