@@ -1,6 +1,7 @@
 #include "gameplay/W2DHOItemProperty.h"
 
 #include "game/BaseGameFeatureUnit.h"
+#include "game/BaseGameMessages.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
@@ -16,7 +17,6 @@
 #include "ui/UIManager.h"
 #include "views/InterfaceManagerBase.h"
 #include "w2d/W2DGraphicsMessages.h"
-#include "w2d/W2DGraphicsProperty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,8 +72,9 @@ void W2DHOItemProperty::OnActivate() {
     const Game::Entity& entity = *GetEntity();
     _homeTransform = entity.GetMatrix44(Attr::Transform);
     _homePosition = _homeTransform.row(3);
-    _coward = entity.GetBool(Attr::Coward);
-    _draggableAtStart = entity.GetBool(Attr::Draggable);
+    // Data without these columns has neither coward nor draggable objects.
+    _coward = entity.HasAttr(Attr::Coward) && entity.GetBool(Attr::Coward);
+    _draggableAtStart = entity.HasAttr(Attr::Draggable) && entity.GetBool(Attr::Draggable);
     if (entity.HasAttr(Attr::Link)) {
         _linkGuid = entity.GetGuid(Attr::Link);
         _hasLink = _linkGuid.IsValid();
@@ -100,7 +101,13 @@ void W2DHOItemProperty::OnSave() {
         return;
     }
     entity->SetMatrix44(Attr::Transform, _homeTransform);
-    entity->SetBool(Attr::Draggable, _draggableAtStart);
+    SetDraggable(_draggableAtStart);
+}
+
+void W2DHOItemProperty::SetDraggable(bool draggable) {
+    if (HasEntity() && GetEntity()->HasAttr(Attr::Draggable)) {
+        GetEntity()->SetBool(Attr::Draggable, draggable);
+    }
 }
 
 void W2DHOItemProperty::OnBeginFrame() {
@@ -133,8 +140,8 @@ void W2DHOItemProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
     } else if (message->CheckId(W2DInputFeature::StopDrag::MessageId)) {
         OnStopDrag(message);
     } else if (message->CheckId(W2DGraphicsFeature::AnimationFinished::MessageId)) {
-        if (HasEntity() && message.Cast<W2DGraphicsFeature::AnimationFinished>()->animationKey == _homeAnimationKey) {
-            GetEntity()->SetBool(Attr::Draggable, true);
+        if (message.Cast<W2DGraphicsFeature::AnimationFinished>()->animationKey == _homeAnimationKey) {
+            SetDraggable(true);
         }
     } else if (message->CheckId(Actions::SetEnable::MessageId)) {
         HOItemToMiniGames(message);
@@ -170,7 +177,7 @@ void W2DHOItemProperty::OnStopDrag(const Ptr<Messaging::Message>& message) {
     const Ptr<Game::Entity> entity = GetEntity();
     const bool blocked = MiniGamesManagerBase::HasInstance() && MiniGamesManagerBase::Instance()->IsItemReturnBlocked();
     if (!blocked) {
-        entity->SetBool(Attr::Draggable, false);
+        SetDraggable(false);
         _homeAnimationKey.Generate();
         const Math::float4 position = entity->GetMatrix44(Attr::Transform).row(3);
         Ptr<W2DGraphicsFeature::SetPosition> glide = W2DGraphicsFeature::SetPosition::Create();
@@ -278,12 +285,10 @@ void W2DHOItemProperty::UpdateCoward() {
     }
     Math::matrix44 transform;
     transform.row(3) = Math::float4(x, y, position.z(), 1.0f);
+    Ptr<BaseGameFeature::UpdateTransform> update = BaseGameFeature::UpdateTransform::Create();
+    update->SetMatrix(transform);
+    entity->GetDispatcher()->HandleMessage(update);
     entity->SetMatrix44(Attr::Transform, transform);
-    // The graphics property is the scene entity's only writer.
-    const Ptr<Game::Property> graphics = entity->FindProperty(W2DGraphicsFeature::W2DGraphicsProperty::RTTI);
-    if (graphics.IsValid()) {
-        graphics.Cast<W2DGraphicsFeature::W2DGraphicsProperty>()->ApplyTransform(transform);
-    }
 }
 
 } // namespace W2DGameFeature

@@ -52,6 +52,7 @@ private:
     void OnClicked(const Ptr<Messaging::Message>& message);
     void OnStopDrag(const Ptr<Messaging::Message>& message);
     void AttachToLink();
+    void SetDraggable(bool draggable);
     // The new top-left x, y, or false when the object stays.
     bool CowardStep(const Math::float2& mouse, const Math::float4& position, float& outX, float& outY) const;
 

@@ -1,12 +1,14 @@
 #include "managers/TextsManagerBase.h"
 
 #include "db/Database.h"
+#include "foundation/core/Debug.h"
 #include "db/Reader.h"
 #include "game/GameAttributes.h"
 #include "io/ExcelXmlReader.h"
-#include "io/FileStream.h"
 #include "io/IoServer.h"
 #include "ui/UISeams.h"
+
+#include <set>
 
 CORVANE_IMPLEMENT_CLASS(TextsManagerBase, "TMA1", Game::Manager);
 
@@ -31,6 +33,16 @@ template <class VALUE>
 VALUE TextsManagerFind(const Util::Dictionary<Util::Guid, VALUE>& table, const Util::Guid& id) {
     const int index = table.FindIndex(id);
     return index == -1 ? VALUE() : table.ValueAtIndex(index);
+}
+
+void TextsManagerPut(Util::Dictionary<Util::Guid, Util::String>& table, const Util::Guid& id,
+                     const Util::String& value) {
+    const int index = table.FindIndex(id);
+    if (index == -1) {
+        table.Add(id, value);
+    } else {
+        table.ValueAtIndex(index) = value;
+    }
 }
 
 } // namespace
@@ -83,30 +95,45 @@ void TextsManagerBase::ParseTexts(const Util::String& fileName) {
     if (!io || !io->FileExists(uri)) {
         return;
     }
-    Ptr<IO::FileStream> stream = IO::FileStream::Create();
-    stream->SetURI(uri);
+    // Through the IO server, so that a texts file inside a mounted archive is
+    // read like a loose one.
+    const Ptr<IO::Stream> stream = io->CreateStream(uri);
+    if (!stream.IsValid()) {
+        return;
+    }
     Ptr<IO::ExcelXmlReader> reader = IO::ExcelXmlReader::Create();
-    reader->SetStream(stream.Cast<IO::Stream>());
+    reader->SetStream(stream);
     if (!reader->Open()) {
         return;
     }
+    // Window types and fonts outlive a deactivation; repeats are judged per file.
+    std::set<Util::Guid> seen;
     for (int table = 0; table < reader->GetNumTables(); ++table) {
+        if (!reader->HasColumn("id", table) || !reader->HasColumn("text", table)) {
+            Core::Warning("TextsManager: worksheet '%s' of '%s' has no \"id\" or \"text\" column, skipped.\n",
+                          reader->GetTableName(table).AsCharPtr(), uri.AsString().AsCharPtr());
+            continue;
+        }
         for (int row = 1; row < reader->GetNumRows(table); ++row) {
             const Util::String idText = TextsManagerCell(*reader, table, row, "id");
             if (idText.IsEmpty() || TextsManagerCountDashes(idText) != 4) {
                 continue;
             }
             const Util::Guid id = Util::Guid::FromStringStatic(idText);
-            const Util::String text = TextsManagerCell(*reader, table, row, "text");
+            if (!id.IsValid()) {
+                continue;
+            }
             // The first row of an id wins.
-            if (!_windowTypes.Contains(id)) {
-                _windowTypes.Add(id, TextsManagerCell(*reader, table, row, "WindowType"));
+            if (!seen.insert(id).second) {
+                Core::Warning("TextsManager: text id %s repeated in worksheet '%s' of '%s'; the first row is kept.\n",
+                              idText.AsCharPtr(), reader->GetTableName(table).AsCharPtr(), uri.AsString().AsCharPtr());
+                continue;
             }
-            if (!_fonts.Contains(id)) {
-                _fonts.Add(id, TextsManagerCell(*reader, table, row, "font"));
-            }
-            if (!text.IsEmpty() && !_texts.Contains(id)) {
-                _texts.Add(id, text);
+            TextsManagerPut(_windowTypes, id, TextsManagerCell(*reader, table, row, "WindowType"));
+            TextsManagerPut(_fonts, id, TextsManagerCell(*reader, table, row, "font"));
+            const Util::String text = TextsManagerCell(*reader, table, row, "text");
+            if (!text.IsEmpty()) {
+                TextsManagerPut(_texts, id, text);
             }
         }
     }

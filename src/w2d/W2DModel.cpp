@@ -37,22 +37,14 @@ Math::float4 W2DModel::ToClipSpace(float x, float y, float z) {
                         -(2.0f * y / kScreenHeight - 1.0f) + 0.0013020834f, z, 1.0f);
 }
 
-uint32_t W2DModel::NewElementId() {
-    if (!UIManager::HasInstance()) {
-        return 0;
-    }
-    // 0 means "none" here, but a fresh UI manager hands it out first: taken,
-    // it would be asked for again and leave its record behind.
-    uint32_t id = static_cast<uint32_t>(UIManager::Instance()->NewElementId());
-    if (id == 0) {
-        id = static_cast<uint32_t>(UIManager::Instance()->NewElementId());
-    }
-    return id;
-}
-
 void W2DModel::Transform(const Math::matrix44& transform, bool transformDirty, bool uvDirty) {
-    if (_elementId == 0) {
-        _elementId = NewElementId();
+    if (_elementId == 0 && UIManager::HasInstance()) {
+        // 0 means "none" here, but a fresh UI manager hands it out first:
+        // taken, it would be asked for again and leave its record behind.
+        _elementId = static_cast<uint32_t>(UIManager::Instance()->NewElementId());
+        if (_elementId == 0) {
+            _elementId = static_cast<uint32_t>(UIManager::Instance()->NewElementId());
+        }
     }
     if (transformDirty) {
         for (int i = 0; i < kW2DModelCorners; i++) {

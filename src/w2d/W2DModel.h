@@ -31,8 +31,6 @@ public:
     // A virtual-screen point in clip space, nudged by the half-pixel offsets
     // every scene quad uses; w is 1.
     static Math::float4 ToClipSpace(float x, float y, float z);
-    // A fresh UI element id; never 0, which means "none" to the scene.
-    static uint32_t NewElementId();
 
     W2DModel();
 

@@ -7,7 +7,7 @@ namespace W2D {
 
 CORVANE_IMPLEMENT_CLASS(W2D::W2DQuad, "WDQU", W2D::W2DEntity);
 
-W2DQuad::W2DQuad() : _elementId(W2DModel::NewElementId()) {}
+W2DQuad::W2DQuad() : _elementId(NewElementId()) {}
 
 W2DQuad::~W2DQuad() = default;
 
