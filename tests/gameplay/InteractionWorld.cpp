@@ -67,7 +67,9 @@ void InteractionWorld::Step(double frameTimeSec) {
     _clock->UpdateTime(frameTimeSec, ++_frameId);
     const Util::Array<Ptr<Game::Entity>> entities = _entityManager->GetEntities();
     for (const Ptr<Game::Entity>& entity : entities) {
-        entity->OnBeginFrame();
+        if (entity.IsValid() && entity->IsActive()) {  // removed ones wait for the manager's clean-up
+            entity->OnBeginFrame();
+        }
     }
     _input->BeginFrame();
 }

@@ -155,7 +155,9 @@ TEST_F(W2DHotSpotPropertyTest, TwoWantedItemsCompleteTheSpotOneRightDropAtATime)
     EXPECT_TRUE(Property(spot).IsComplete());
     EXPECT_TRUE(spot->GetBool(Attr::HotSpotFeeded));
     EXPECT_FALSE(spot->GetBool(Attr::W2DEnabled));  // disabled before the announcement
-    EXPECT_EQ(TakeSent(), (Strings{"lamp Actions::SetEnable off", "lamp W2DGameFeature::HotSpotFeeded"}));
+    // Disabling takes the highlight picture down too.
+    EXPECT_EQ(TakeSent(), (Strings{"lamp Actions::SetEnable off", "lamp W2DGraphicsFeature::SetVisibilityMsg off",
+                                   "lamp W2DGameFeature::HotSpotFeeded"}));
     EXPECT_EQ(TakeEffects(), Strings{"placed_right"});
 }
 

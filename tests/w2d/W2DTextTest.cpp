@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -15,11 +18,15 @@ TEST(W2DTextTest, IsRegistered) {
     TestSupport::ExpectRegistered({"W2D::W2DText", "WDTE", "W2D::W2DEntity"});
 }
 
-// A text on the world stage, measured with the three-glyph font of the font tests.
+// A text on the world stage, measured with a three-glyph font without a
+// picture (the scene's graphics side makes no textures).
 TEST(W2DTextTest, AChangeHandsOverOneRecordAndMeasuresItOnce) {
     W2DTest::Scene scene;
-    IO::AssignRegistry::Instance()->SetAssign(
-        IO::Assign("fnt", ("file:///" + std::string(CORVANE_TEST_DATA) + "/coreui").c_str()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvane-w2dtext-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "three.fnt") << "Char=\"a\";0,0,10,20,1,1\nChar=\"?\";10,0,8,20,0,2\nChar=\" \";18,0,4,20,0,0\n";
+    IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + folder.string()).c_str()));
     Ptr<FontManager> fonts = FontManager::Create();
     fonts->OnActivate();
 
@@ -62,6 +69,7 @@ TEST(W2DTextTest, AChangeHandsOverOneRecordAndMeasuresItOnce) {
     scene.server->OnFrame();
     EXPECT_NE(scene.Record(text->GetElementId()), nullptr);
     fonts->OnDeactivate();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
