@@ -91,10 +91,10 @@ void HotSpotPropertyBase::HandleMessage(const Ptr<Messaging::Message>& message) 
             } else {
                 PropertyCalls::PlayEmptyClick();
             }
-        } else if (_hasLink && clicked == _link) {
-            const Ptr<Game::Entity> linked = PropertyCalls::FindEntity(_link);
-            if (linked.IsValid()) {
-                SetLinkedState(!PropertyCalls::IsAtStartPosition(linked));
+        } else {
+            bool away = false;
+            if (_link.IsLinked(clicked, away)) {
+                SetLinkedState(away);
             }
         }
     } else if (message->CheckId(Actions::SetEnable::MessageId)) {
@@ -144,10 +144,7 @@ void HotSpotPropertyBase::OnActivate() {
     if (entity.HasAttr(Attr::UseMouseInParticle)) {
         _useMouseInParticle = entity.GetBool(Attr::UseMouseInParticle);
     }
-    if (entity.HasAttr(Attr::Link)) {
-        _link = entity.GetGuid(Attr::Link);
-        _hasLink = _link.IsValid();
-    }
+    _link.Read(entity);
     _ownGuid = entity.GetGuid(Attr::Guid);
 }
 
@@ -160,11 +157,7 @@ void HotSpotPropertyBase::OnDeactivate() {
     _hintParticle = nullptr;
     _itemsToBeFed.Clear();
     _itemsFed.Clear();
-    if (_linkDispatcher.IsValid()) {
-        _linkDispatcher->RemovePort(this);
-        _linkDispatcher = nullptr;
-    }
-    _linkAttached = false;
+    _link.Detach(this);
     Game::Property::OnDeactivate();
 }
 
@@ -207,20 +200,10 @@ void HotSpotPropertyBase::OnBeginFrame() {
     if (_mouseInParticle.IsValid()) {
         _mouseInParticle->SetTransform(CentrePlacement());
     }
-    if (_hasLink && !_linkAttached) {
-        AttachToLink();
+    bool away = false;
+    if (_link.TryAttach(this, away)) {
+        SetLinkedState(away);
     }
-}
-
-void HotSpotPropertyBase::AttachToLink() {
-    const Ptr<Game::Entity> linked = PropertyCalls::FindEntity(_link);
-    if (!linked.IsValid()) {
-        return;
-    }
-    _linkDispatcher = linked->GetDispatcher();
-    _linkDispatcher->AttachPort(this);
-    _linkAttached = true;
-    SetLinkedState(!PropertyCalls::IsAtStartPosition(linked));
 }
 
 void HotSpotPropertyBase::OnHotSpotFeeded(const Ptr<Messaging::Message>& message) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/math/matrix44.h"
-#include "foundation/messaging/Dispatcher.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
 #include "game/Property.h"
+#include "gameplay/EntityLink.h"
 
 namespace W2D {
 class W2DParticleEntity;
@@ -97,21 +97,16 @@ protected:
     Ptr<W2D::W2DParticleEntity> _hintParticle;
     float _hoverState = -1.0f;
     bool _useMouseInParticle = false;
-    bool _hasLink = false;
-    Util::Guid _link;
-    bool _linkAttached = false;
+    EntityLink _link;
     Util::Guid _ownGuid;
     bool _draggingInInterface = false;
 
 private:
-    void AttachToLink();
     // Sends the HotSpotFeeded of one item to the inventory, then the own entity.
     void AnnounceFed(const Util::Guid& item, bool placedNow);
     // Splits a message value; false when its text id is no Guid.
     static bool ParseMessageValue(const Util::String& value, Util::Guid& textId, float& x, float& y,
                                   Util::String& kind, int& numFields);
-
-    Ptr<Messaging::Dispatcher> _linkDispatcher;
 };
 
 } // namespace W2DGameFeature

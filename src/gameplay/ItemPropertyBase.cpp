@@ -47,21 +47,12 @@ void ItemPropertyBase::SetupCallbacks() {
 void ItemPropertyBase::OnActivate() {
     Game::Property::OnActivate();
     const Game::Entity& entity = *GetEntity();
-    if (entity.HasAttr(Attr::Link)) {
-        _linkGuid = entity.GetGuid(Attr::Link);
-        _hasLink = _linkGuid.IsValid();
-    }
+    _link.Read(entity);
     _ownGuid = entity.GetGuid(Attr::Guid);
 }
 
 void ItemPropertyBase::OnDeactivate() {
-    // The linked entity's dispatcher would otherwise keep handing its clicks
-    // to a property whose entity has gone.
-    if (_linkDispatcher.IsValid()) {
-        _linkDispatcher->RemovePort(this);
-        _linkDispatcher = nullptr;
-    }
-    _linkAttached = false;
+    _link.Detach(this);
     Game::Property::OnDeactivate();
 }
 
@@ -77,27 +68,17 @@ void ItemPropertyBase::OnBeginFrame() {
             GetEntity()->GetDispatcher()->HandleMessage(click);
         }
     }
-    if (!_linkAttached && _hasLink) {
-        AttachToLink();
+    bool away = false;
+    if (_link.TryAttach(this, away)) {
+        SetItemShown(away);
     }
-}
-
-void ItemPropertyBase::AttachToLink() {
-    const Ptr<Game::Entity> linked = PropertyCalls::FindEntity(_linkGuid);
-    if (!linked.IsValid()) {
-        return;
-    }
-    _linkDispatcher = linked->GetDispatcher();
-    _linkDispatcher->AttachPort(this);
-    _linkAttached = true;
-    SetItemShown(!PropertyCalls::IsAtStartPosition(linked));
 }
 
 void ItemPropertyBase::HandleMessage(const Ptr<Messaging::Message>& message) {
     if (message->CheckId(W2DInputFeature::Clicked::MessageId)) {
         OnClicked(message);
     } else if (message->CheckId(SetMovableState::MessageId)) {
-        if (_hasLink && HasEntity()) {
+        if (_link.HasLink() && HasEntity()) {
             SetItemShown(message.Cast<SetMovableState>()->state);
         }
     } else if (message->CheckId(GiveItem::MessageId)) {
@@ -110,11 +91,9 @@ void ItemPropertyBase::HandleMessage(const Ptr<Messaging::Message>& message) {
 void ItemPropertyBase::OnClicked(const Ptr<Messaging::Message>& message) {
     const Util::Guid clicked = message.Cast<W2DInputFeature::Clicked>()->guid;
     if (clicked != _ownGuid) {
-        if (_hasLink && clicked == _linkGuid) {
-            const Ptr<Game::Entity> linked = PropertyCalls::FindEntity(_linkGuid);
-            if (linked.IsValid()) {
-                SetItemShown(!PropertyCalls::IsAtStartPosition(linked));
-            }
+        bool away = false;
+        if (_link.IsLinked(clicked, away)) {
+            SetItemShown(away);
         }
         return;
     }

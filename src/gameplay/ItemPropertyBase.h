@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/messaging/Dispatcher.h"
 #include "foundation/util/Guid.h"
 #include "game/Property.h"
+#include "gameplay/EntityLink.h"
 
 namespace W2DGameFeature {
 
@@ -35,21 +35,17 @@ public:
     // is active on the level.
     void SetItemShown(bool shown);
 
-    bool HasLink() const { return _hasLink; }
-    bool IsLinkAttached() const { return _linkAttached; }
+    bool HasLink() const { return _link.HasLink(); }
+    bool IsLinkAttached() const { return _link.IsAttached(); }
 
 protected:
     ~ItemPropertyBase() override;
 
 private:
     void OnClicked(const Ptr<Messaging::Message>& message);
-    void AttachToLink();
 
-    bool _hasLink = false;
-    Util::Guid _linkGuid;
-    bool _linkAttached = false;
+    EntityLink _link;
     Util::Guid _ownGuid;
-    Ptr<Messaging::Dispatcher> _linkDispatcher;
 };
 
 } // namespace W2DGameFeature

@@ -75,10 +75,7 @@ void W2DHOItemProperty::OnActivate() {
     // Data without these columns has neither coward nor draggable objects.
     _coward = entity.HasAttr(Attr::Coward) && entity.GetBool(Attr::Coward);
     _draggableAtStart = entity.HasAttr(Attr::Draggable) && entity.GetBool(Attr::Draggable);
-    if (entity.HasAttr(Attr::Link)) {
-        _linkGuid = entity.GetGuid(Attr::Link);
-        _hasLink = _linkGuid.IsValid();
-    }
+    _link.Read(entity);
     _ownGuid = entity.GetGuid(Attr::Guid);
     if (entity.HasAttr(Attr::CowardDistance)) {
         _cowardDistance = entity.GetInt(Attr::CowardDistance);
@@ -86,11 +83,7 @@ void W2DHOItemProperty::OnActivate() {
 }
 
 void W2DHOItemProperty::OnDeactivate() {
-    if (_linkDispatcher.IsValid()) {
-        _linkDispatcher->RemovePort(this);
-        _linkDispatcher = nullptr;
-    }
-    _linkAttached = false;
+    _link.Detach(this);
     Game::Property::OnDeactivate();
 }
 
@@ -112,27 +105,17 @@ void W2DHOItemProperty::SetDraggable(bool draggable) {
 
 void W2DHOItemProperty::OnBeginFrame() {
     UpdateCoward();
-    if (!_linkAttached && _hasLink) {
-        AttachToLink();
+    bool away = false;
+    if (_link.TryAttach(this, away)) {
+        SetItemShown(away);
     }
-}
-
-void W2DHOItemProperty::AttachToLink() {
-    const Ptr<Game::Entity> linked = PropertyCalls::FindEntity(_linkGuid);
-    if (!linked.IsValid()) {
-        return;
-    }
-    _linkDispatcher = linked->GetDispatcher();
-    _linkDispatcher->AttachPort(this);
-    _linkAttached = true;
-    SetItemShown(!PropertyCalls::IsAtStartPosition(linked));
 }
 
 void W2DHOItemProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
     if (message->CheckId(W2DInputFeature::Clicked::MessageId)) {
         OnClicked(message);
     } else if (message->CheckId(SetMovableState::MessageId)) {
-        if (_hasLink && HasEntity()) {
+        if (_link.HasLink() && HasEntity()) {
             SetItemShown(message.Cast<SetMovableState>()->state);
         }
     } else if (message->CheckId(W2DInputFeature::StartDrag::MessageId)) {
@@ -162,11 +145,11 @@ void W2DHOItemProperty::OnClicked(const Ptr<Messaging::Message>& message) {
         }
         // A disabled object still tells the game: it decides what a click on it means.
         HOItemToMiniGames(message);
-    } else if (_hasLink && clicked == _linkGuid) {
-        const Ptr<Game::Entity> linked = PropertyCalls::FindEntity(_linkGuid);
-        if (linked.IsValid()) {
-            SetItemShown(!PropertyCalls::IsAtStartPosition(linked));
-        }
+        return;
+    }
+    bool away = false;
+    if (_link.IsLinked(clicked, away)) {
+        SetItemShown(away);
     }
 }
 

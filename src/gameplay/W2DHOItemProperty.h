@@ -2,11 +2,11 @@
 
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
-#include "foundation/messaging/Dispatcher.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
 #include "game/Property.h"
+#include "gameplay/EntityLink.h"
 
 namespace W2DGameFeature {
 
@@ -51,7 +51,6 @@ protected:
 private:
     void OnClicked(const Ptr<Messaging::Message>& message);
     void OnStopDrag(const Ptr<Messaging::Message>& message);
-    void AttachToLink();
     void SetDraggable(bool draggable);
     // The new top-left x, y, or false when the object stays.
     bool CowardStep(const Math::float2& mouse, const Math::float4& position, float& outX, float& outY) const;
@@ -62,12 +61,9 @@ private:
     float _goHomeTime = kDefaultGoHomeTimeSec;
     Math::matrix44 _homeTransform;
     bool _draggableAtStart = false;
-    bool _hasLink = false;
-    Util::Guid _linkGuid;
-    bool _linkAttached = false;
+    EntityLink _link;
     Util::Guid _ownGuid;
     int32_t _cowardDistance = -1;
-    Ptr<Messaging::Dispatcher> _linkDispatcher;
 };
 
 } // namespace W2DGameFeature
