@@ -139,8 +139,12 @@ void HotSpotPropertyBase::OnActivate() {
     CreateMouseInParticle();
     const Game::Entity& entity = *GetEntity();
     const Util::String owner = EntityName();
-    _itemsToBeFed = ParseGuidList(entity.GetString(Attr::ItemsToBeFeeded), owner);
-    _itemsFed = ParseGuidList(entity.GetString(Attr::ItemsAlreadyFeeded), owner);
+    if (entity.HasAttr(Attr::ItemsToBeFeeded)) {
+        _itemsToBeFed = ParseGuidList(entity.GetString(Attr::ItemsToBeFeeded), owner);
+    }
+    if (entity.HasAttr(Attr::ItemsAlreadyFeeded)) {
+        _itemsFed = ParseGuidList(entity.GetString(Attr::ItemsAlreadyFeeded), owner);
+    }
     if (entity.HasAttr(Attr::UseMouseInParticle)) {
         _useMouseInParticle = entity.GetBool(Attr::UseMouseInParticle);
     }
@@ -259,7 +263,9 @@ void HotSpotPropertyBase::OnDrop(const Ptr<W2DInputFeature::Drop>& drop) {
         _itemsFed.Append(container);
     }
     const Ptr<Game::Entity> entity = GetEntity();
-    entity->SetString(Attr::ItemsAlreadyFeeded, JoinGuidList(_itemsFed));
+    if (entity->HasAttr(Attr::ItemsAlreadyFeeded)) {
+        entity->SetString(Attr::ItemsAlreadyFeeded, JoinGuidList(_itemsFed));
+    }
     if (_itemsFed.Size() >= _itemsToBeFed.Size()) {
         _complete = true;
         entity->SetBool(Attr::HotSpotFeeded, true);

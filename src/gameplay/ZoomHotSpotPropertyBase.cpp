@@ -12,6 +12,8 @@
 #include "w2d/W2DParticleEntity.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace W2DGameFeature {
 
@@ -19,6 +21,8 @@ namespace {
 
 const char* const kZoomInBehaviour = "Zoom_In";
 const char* const kDefaultBehaviour = "Default";
+// A whole-rectangle shape larger than any screen is data gone wrong.
+constexpr int32_t kMaxMaskSide = 8192;
 
 } // namespace
 
@@ -104,19 +108,33 @@ void ZoomHotSpotPropertyBase::OnBeginFrame() {
 
 void ZoomHotSpotPropertyBase::ApplyMaskImage() {
     const Game::Entity& entity = *GetEntity();
-    if (!MaskManager::HasInstance() || !entity.HasAttr(Attr::W2DInputClickMask)) {
-        return;
-    }
-    const Ptr<Graphics::MagicChangeImage> image =
-        MaskManager::Instance()->CreateChangeImage(entity.GetString(Attr::W2DInputClickMask));
-    if (image->GetValue1() == -1) {
-        return;
-    }
     UIParticleImage& shape = _zoomParticle->changeImage;
-    shape.width = image->GetValue1();
-    shape.height = image->GetValue2();
-    shape.pixels = image->GetPixels();
-    shape.count = image->GetFoundCode();
+    Ptr<Graphics::MagicChangeImage> image;
+    if (MaskManager::HasInstance() && entity.HasAttr(Attr::W2DInputClickMask)) {
+        image = MaskManager::Instance()->CreateChangeImage(entity.GetString(Attr::W2DInputClickMask));
+    }
+    if (image.IsValid() && image->GetValue1() != -1) {
+        shape.width = image->GetValue1();
+        shape.height = image->GetValue2();
+        shape.pixels = image->GetPixels();
+        shape.count = image->GetFoundCode();
+    } else {
+        // Without a click mask the whole input rectangle is the hot spot.
+        const Math::float4 size = entity.HasAttr(Attr::W2DInputSize) ? entity.GetFloat4(Attr::W2DInputSize)
+                                                                      : Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+        const int32_t width = static_cast<int32_t>(size.x());
+        const int32_t height = static_cast<int32_t>(size.y());
+        if (width <= 0 || height <= 0 || width > kMaxMaskSide || height > kMaxMaskSide) {
+            return;
+        }
+        shape.width = width;
+        shape.height = height;
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        const std::shared_ptr<uint8_t> block(new uint8_t[count], std::default_delete<uint8_t[]>());
+        std::memset(block.get(), 0xFF, count);
+        shape.pixels = block;
+        shape.count = 1;
+    }
     _zoomParticle->changed = true;
 }
 

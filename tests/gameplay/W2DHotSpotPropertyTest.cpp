@@ -346,6 +346,12 @@ TEST_F(W2DHotSpotPropertyTest, TheReminderPlaysEveryFifteenSecondsAfterTheLastOn
         Step(1.0);
     }
     EXPECT_FALSE(property.GetZoomParticle()->IsAttached());
+    // No click mask: the whole input rectangle is the particle's shape.
+    const UIParticleImage& shape = property.GetZoomParticle()->changeImage;
+    EXPECT_EQ(shape.width, 120);
+    EXPECT_EQ(shape.height, 300);
+    ASSERT_NE(shape.pixels, nullptr);
+    EXPECT_EQ(shape.pixels.get()[120 * 300 - 1], 0xFF);
     Step(1.0);
     EXPECT_TRUE(property.GetZoomParticle()->IsAttached());
     Finish(property.GetZoomParticle());
