@@ -297,3 +297,30 @@ CREATE TABLE "_Instance_Tree" (
 );
 INSERT INTO "_Instance_Tree" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c17-0a2b3c4d5e01'), 'hall', '', 'hall_root', 'hall_root');
+
+-- The hall to find, take and place: the hidden objects' names in the search
+-- list (text ids of "export:texts.xml"), the key and the ribbon to take (the
+-- ribbon is wanted in the garden, so it can be tried on the door), and the
+-- door that wants the key, with its click and wrong-drop texts.
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000001-0000-4000-8000-000000000002' WHERE Name = 'hall_candle';
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000002-0000-4000-8000-000000000002' WHERE Name = 'hall_candle_2';
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000003-0000-4000-8000-000000000002' WHERE Name = 'hall_candle_hidden';
+INSERT INTO "_Instance_Item" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03'), 'hall', 'base', 'key_complete', 'key_complete',
+    translation(412, 600, 20), float4(64, 32, 0, 0), float4(-4, -4, 0, 0), 'levels/hall/key',
+    'levels/hall/key_picto', 'levels/hall/key_picto', 'levels/hall/key_picto', 1, 1, NULL, '7e000004-0000-4000-8000-000000000002');
+INSERT INTO "_Instance_Item" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e04'), 'hall', 'base', 'ribbon_complete', 'ribbon_complete',
+    translation(160, 640, 20), float4(64, 24, 0, 0), float4(-4, -4, 0, 0), 'levels/hall/ribbon',
+    'levels/hall/ribbon_picto', 'levels/hall/ribbon_picto', 'levels/hall/ribbon_picto', 1, 1, NULL, '7e000005-0000-4000-8000-000000000002');
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN ItemsAlreadyFeeded TEXT DEFAULT '';
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN HotSpotBehaviour TEXT DEFAULT '';
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN UseParticle INTEGER DEFAULT 0;
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN MessageOnClick TEXT DEFAULT '';
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN MessageOnWrongPlaced TEXT DEFAULT '';
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN HotSpotFeeded INTEGER DEFAULT 0;
+UPDATE "_Instance_HotSpot" SET
+    ItemsToBeFeeded = '6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03', ItemsAlreadyFeeded = '', HotSpotBehaviour = 'Default',
+    UseParticle = 1, MessageOnClick = '7e000006-0000-4000-8000-000000000002',
+    MessageOnWrongPlaced = '7e000007-0000-4000-8000-000000000002;400;300;hint', HotSpotFeeded = 0
+    WHERE Name = 'hall_door';

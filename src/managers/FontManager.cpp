@@ -40,9 +40,15 @@ void FontManager::LoadFont(const Util::String& fontName) {
 
 Math::float4 FontManager::GetTextExtent(float x, float y, float width, float height, int32_t alignment,
                                         const Util::String& text, const Util::String& fontName) {
-    LoadFont(fontName);
-    const int index = _fonts.FindIndex(fontName);
+    // One look-up for a font in use; the first measurement loads it.
+    int index = _fonts.FindIndex(fontName);
     if (index == -1) {
+        LoadFont(fontName);
+        index = _fonts.FindIndex(fontName);
+    }
+    // A font that could not be read (warned once, when it loaded) has no
+    // glyphs: nothing of the text would be drawn, so nothing is measured.
+    if (index == -1 || _fonts.ValueAtIndex(index)->GetNumGlyphs() == 0) {
         return Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
     }
     return _fonts.ValueAtIndex(index)->MeasureText(x, y, width, height, static_cast<uint32_t>(alignment), text);

@@ -2,22 +2,19 @@
 
 #include "db/Database.h"
 #include "db/Reader.h"
+#include "foundation/core/Debug.h"
 #include "game/GameAttributes.h"
 #include "io/ExcelXmlReader.h"
-#include "io/FileStream.h"
 #include "io/IoServer.h"
 #include "ui/UISeams.h"
+
+#include <set>
+#include <vector>
 
 CORVANE_IMPLEMENT_CLASS(TextsManagerBase, "TMA1", Game::Manager);
 
 namespace {
 const char* const kTextsManagerVariablesTable = "_System_Variables";
-
-// The cell of a column of the row, empty when the table has no such column.
-Util::String TextsManagerCell(const IO::ExcelXmlReader& reader, int table, int row, const char* column) {
-    const int index = reader.FindColumnIndex(column, table);
-    return index == -1 ? Util::String() : reader.GetElement(row, index, table);
-}
 
 int TextsManagerCountDashes(const Util::String& text) {
     int dashes = 0;
@@ -31,6 +28,38 @@ template <class VALUE>
 VALUE TextsManagerFind(const Util::Dictionary<Util::Guid, VALUE>& table, const Util::Guid& id) {
     const int index = table.FindIndex(id);
     return index == -1 ? VALUE() : table.ValueAtIndex(index);
+}
+
+struct TextsManagerRow {
+    Util::Guid id;
+    Util::String text;
+    Util::String windowType;
+    Util::String font;
+};
+
+// Puts one column of the rows into a table: sorted once into an empty table
+// (the usual first load), one by one over what an earlier load left.
+void TextsManagerFill(Util::Dictionary<Util::Guid, Util::String>& table, const std::vector<TextsManagerRow>& rows,
+                      Util::String TextsManagerRow::*column, bool skipEmpty) {
+    const bool bulk = table.IsEmpty();
+    if (bulk) {
+        table.BeginBulkAdd();
+    }
+    for (const TextsManagerRow& row : rows) {
+        const Util::String& value = row.*column;
+        if (skipEmpty && value.IsEmpty()) {
+            continue;
+        }
+        const int index = bulk ? -1 : table.FindIndex(row.id);
+        if (index == -1) {
+            table.Add(row.id, value);
+        } else {
+            table.ValueAtIndex(index) = value;
+        }
+    }
+    if (bulk) {
+        table.EndBulkAdd();
+    }
 }
 
 } // namespace
@@ -83,33 +112,53 @@ void TextsManagerBase::ParseTexts(const Util::String& fileName) {
     if (!io || !io->FileExists(uri)) {
         return;
     }
-    Ptr<IO::FileStream> stream = IO::FileStream::Create();
-    stream->SetURI(uri);
+    // Through the IO server, so that a texts file inside a mounted archive is
+    // read like a loose one.
+    const Ptr<IO::Stream> stream = io->CreateStream(uri);
+    if (!stream.IsValid()) {
+        return;
+    }
     Ptr<IO::ExcelXmlReader> reader = IO::ExcelXmlReader::Create();
-    reader->SetStream(stream.Cast<IO::Stream>());
+    reader->SetStream(stream);
     if (!reader->Open()) {
         return;
     }
+    // Window types and fonts outlive a deactivation; repeats are judged per file.
+    std::set<Util::Guid> seen;
+    std::vector<TextsManagerRow> rows;
     for (int table = 0; table < reader->GetNumTables(); ++table) {
+        const int idColumn = reader->FindColumnIndex("id", table);
+        const int textColumn = reader->FindColumnIndex("text", table);
+        if (idColumn == -1 || textColumn == -1) {
+            Core::Warning("TextsManager: worksheet '%s' of '%s' has no \"id\" or \"text\" column, skipped.\n",
+                          reader->GetTableName(table).AsCharPtr(), uri.AsString().AsCharPtr());
+            continue;
+        }
+        const int windowTypeColumn = reader->FindColumnIndex("WindowType", table);
+        const int fontColumn = reader->FindColumnIndex("font", table);
         for (int row = 1; row < reader->GetNumRows(table); ++row) {
-            const Util::String idText = TextsManagerCell(*reader, table, row, "id");
+            const Util::String& idText = reader->GetElement(row, idColumn, table);
             if (idText.IsEmpty() || TextsManagerCountDashes(idText) != 4) {
                 continue;
             }
             const Util::Guid id = Util::Guid::FromStringStatic(idText);
-            const Util::String text = TextsManagerCell(*reader, table, row, "text");
+            if (!id.IsValid()) {
+                continue;
+            }
             // The first row of an id wins.
-            if (!_windowTypes.Contains(id)) {
-                _windowTypes.Add(id, TextsManagerCell(*reader, table, row, "WindowType"));
+            if (!seen.insert(id).second) {
+                Core::Warning("TextsManager: text id %s repeated in worksheet '%s' of '%s'; the first row is kept.\n",
+                              idText.AsCharPtr(), reader->GetTableName(table).AsCharPtr(), uri.AsString().AsCharPtr());
+                continue;
             }
-            if (!_fonts.Contains(id)) {
-                _fonts.Add(id, TextsManagerCell(*reader, table, row, "font"));
-            }
-            if (!text.IsEmpty() && !_texts.Contains(id)) {
-                _texts.Add(id, text);
-            }
+            rows.push_back({id, reader->GetElement(row, textColumn, table),
+                            windowTypeColumn == -1 ? Util::String() : reader->GetElement(row, windowTypeColumn, table),
+                            fontColumn == -1 ? Util::String() : reader->GetElement(row, fontColumn, table)});
         }
     }
+    TextsManagerFill(_windowTypes, rows, &TextsManagerRow::windowType, false);
+    TextsManagerFill(_fonts, rows, &TextsManagerRow::font, false);
+    TextsManagerFill(_texts, rows, &TextsManagerRow::text, true);
     reader->Close();
 }
 

@@ -35,6 +35,10 @@ public:
     virtual void OnFrame() {}
     virtual void HandleMessage(const Ptr<Messaging::Message>& message) {}
     virtual bool IsOfLevel(const Util::String& level) const { return _level == level; }
+    // While true, a hot spot that forwarded a drop to this game does nothing more.
+    virtual bool IsHotSpotDropBlocked() const { return false; }
+    // While true, a hidden object whose drag ends stays where it was dropped.
+    virtual bool IsItemReturnBlocked() const { return false; }
 
     int32_t GetState() const { return _state; }
     void SetState(int32_t state) { _state = state; }

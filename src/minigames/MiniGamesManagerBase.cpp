@@ -4,8 +4,10 @@
 #include "game/BaseGameFeatureUnit.h"
 #include "game/FeatureUnit.h"
 #include "game/GameServer.h"
+#include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
 #include "script/Condition.h"
+#include "script/SetEnable.h"
 
 CORVANE_IMPLEMENT_CLASS(MiniGamesManagerBase, "MGMR", Game::Manager);
 
@@ -69,7 +71,33 @@ void MiniGamesManagerBase::HandleMessage(const Ptr<Messaging::Message>& message)
         }
         return;
     }
+    // What the world's items and hot spots hand over reaches the level's game
+    // only while it is the only one running.
+    if (message->CheckId(W2DInputFeature::Clicked::MessageId) || message->CheckId(W2DInputFeature::StartDrag::MessageId) ||
+        message->CheckId(W2DInputFeature::StopDrag::MessageId) || message->CheckId(W2DInputFeature::Drop::MessageId) ||
+        message->CheckId(Actions::SetEnable::MessageId)) {
+        const Ptr<MiniGame> game = GetSingleActiveGame();
+        if (game.IsValid()) {
+            game->HandleMessage(message);
+        }
+        return;
+    }
     Game::Manager::HandleMessage(message);
+}
+
+Ptr<MiniGame> MiniGamesManagerBase::GetSingleActiveGame() const {
+    const Util::Array<Ptr<MiniGame>> active = GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel());
+    return active.Size() == 1 ? active[0] : Ptr<MiniGame>();
+}
+
+bool MiniGamesManagerBase::IsHotSpotDropBlocked() const {
+    const Ptr<MiniGame> game = GetSingleActiveGame();
+    return game.IsValid() && game->IsHotSpotDropBlocked();
+}
+
+bool MiniGamesManagerBase::IsItemReturnBlocked() const {
+    const Ptr<MiniGame> game = GetSingleActiveGame();
+    return game.IsValid() && game->IsItemReturnBlocked();
 }
 
 void MiniGamesManagerBase::PassToClickConditions(const Ptr<Messaging::Message>& message) {

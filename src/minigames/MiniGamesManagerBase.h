@@ -35,6 +35,10 @@ public:
     // The running games of the level, in table order.
     Util::Array<Ptr<MiniGame>> GetActiveMiniGames(const Util::String& level) const;
 
+    // The single active game's answer; false with none or several.
+    bool IsHotSpotDropBlocked() const;
+    bool IsItemReturnBlocked() const;
+
     // "Can't find minigame.\n" when no game has the name.
     void StartMiniGame(const Util::String& name);
     void FinishMiniGame(const Util::String& name);
@@ -49,6 +53,8 @@ protected:
 
 private:
     void PassToClickConditions(const Ptr<Messaging::Message>& message);
+    // The running game when it is the only one on the current level.
+    Ptr<MiniGame> GetSingleActiveGame() const;
     // Hands the message to the interface manager among the game's managers.
     static void PassToInterfaceManager(const Ptr<Messaging::Message>& message);
 

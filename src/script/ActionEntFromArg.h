@@ -25,6 +25,11 @@ public:
 
     bool IsEntityGiven() const { return _entityGiven; }
     const Util::Guid& GetEntityGuid() const { return _entityGuid; }
+    // For code that sends the action as a message rather than running it.
+    void SetEntityGuid(const Util::Guid& guid) {
+        _entityGuid = guid;
+        _entityGiven = guid.IsValid();
+    }
     const Ptr<W2DGame::MessageForwarder>& GetForwarder() const { return _forwarder; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "views/MessageManagerBase.h"
 
+#include "managers/TextsManagerBase.h"
+
 CORVANE_IMPLEMENT_CLASS(MessageManagerBase, "MGMB", Game::Manager);
 
 MessageManagerBase::MessageManagerBase() {
@@ -15,7 +17,13 @@ int32_t MessageManagerBase::ShowMessage(const Util::Guid& textId, float x, float
     if (_currentTextId.IsValid() && textId == _currentTextId) {
         return -1;
     }
-    const Util::String type = textWindowType ? textWindowType(textId) : Util::String("NotSet");
+    Util::String type("NotSet");
+    if (textWindowType) {
+        type = textWindowType(textId);
+    } else if (TextsManagerBase::HasInstance()) {
+        // Without a hook of its own, the text names its window in the texts file.
+        type = TextsManagerBase::Instance()->GetWindowType(textId);
+    }
     if (type == "NotSet" || _windowTypes.FindIndex(type) < 0) {
         return -1;
     }

@@ -16,7 +16,8 @@
 // TODO: the windows from "windows.xml", the mouse, the character mask and
 // the saved messages come with the message manager's own issue; until then a
 // window type is known once AddWindowType names it, and the text's window
-// type comes from the textWindowType hook (none: "NotSet", never shown).
+// type comes from the textWindowType hook, else from the texts manager
+// (neither: "NotSet", never shown).
 class MessageManagerBase : public Game::Manager {
     CORVANE_DECLARE_CLASS(MessageManagerBase);
     CORVANE_DECLARE_SINGLETON(MessageManagerBase)
@@ -24,7 +25,7 @@ class MessageManagerBase : public Game::Manager {
 public:
     MessageManagerBase();
 
-    // The text's window type, as the texts manager gives it.
+    // The text's window type; unset, the texts manager's is asked.
     std::function<Util::String(const Util::Guid& textId)> textWindowType;
 
     // The message's number, or -1 (nothing shown) when the text is the one

@@ -32,6 +32,11 @@ W2DModel::W2DModel()
 
 W2DModel::~W2DModel() = default;
 
+Math::float4 W2DModel::ToClipSpace(float x, float y, float z) {
+    return Math::float4(2.0f * x / kScreenWidth - 1.0f - 0.0009765625f,
+                        -(2.0f * y / kScreenHeight - 1.0f) + 0.0013020834f, z, 1.0f);
+}
+
 void W2DModel::Transform(const Math::matrix44& transform, bool transformDirty, bool uvDirty) {
     if (_elementId == 0 && UIManager::HasInstance()) {
         // 0 means "none" here, but a fresh UI manager hands it out first:
@@ -44,8 +49,7 @@ void W2DModel::Transform(const Math::matrix44& transform, bool transformDirty, b
     if (transformDirty) {
         for (int i = 0; i < kW2DModelCorners; i++) {
             const Math::float4 p = Math::float4::Transform(_points[i], transform);
-            _clipCorners[i] = Math::float4(2.0f * p.x() / kScreenWidth - 1.0f - 0.0009765625f,
-                                           -(2.0f * p.y() / kScreenHeight - 1.0f) + 0.0013020834f, p.z(), 1.0f);
+            _clipCorners[i] = ToClipSpace(p.x(), p.y(), p.z());
         }
     }
     if (uvDirty) {

@@ -28,6 +28,10 @@ public:
     static constexpr float kScreenWidth = 1024.0f;
     static constexpr float kScreenHeight = 768.0f;
 
+    // A virtual-screen point in clip space, nudged by the half-pixel offsets
+    // every scene quad uses; w is 1.
+    static Math::float4 ToClipSpace(float x, float y, float z);
+
     W2DModel();
 
     // Hands the quad to the UI renderer when a flag or resubmit is set; a

@@ -1,0 +1,89 @@
+#include "gameplay/InteractionWorld.h"
+
+#include "game/CategoryManager.h"
+
+namespace GameplayTest {
+
+CORVANE_IMPLEMENT_CLASS(GameplayTest::InteractionColumns, "GPIC", Game::Property);
+
+void InteractionColumns::SetupDefaultAttributes() {
+    for (const Attr::AttributeDefinition* column :
+         {&Attr::W2DGraphics, &Attr::Transform, &Attr::NormalSize, &Attr::W2DVisible, &Attr::W2DEnabled, &Attr::Link,
+          &Attr::PositionStart, &Attr::Coward, &Attr::CowardDistance, &Attr::Draggable, &Attr::Container,
+          &Attr::W2DInputSize, &Attr::W2DInputClickMask, &Attr::ItemsToBeFeeded, &Attr::ItemsAlreadyFeeded,
+          &Attr::UseParticle, &Attr::MessageOnClick, &Attr::MessageOnClickEasy, &Attr::MessageOnWrongPlaced,
+          &Attr::HotSpotBehaviour, &Attr::DontUseOnClickMessage, &Attr::DontUseWrongPlacedMessage}) {
+        CategoryManager::Instance()->AddAttr(*column);
+    }
+}
+
+namespace {
+
+std::string InteractionWorldBlueprint(const char* category, const char* property) {
+    std::string text = std::string("<Entity type=\"") + category +
+                       "\" cppclass=\"Entity\"><Property type=\"GameplayTest::InteractionColumns\"/>";
+    if (property[0] != '\0') {
+        text += std::string("<Property type=\"") + property + "\"/>";
+    }
+    return text + "</Entity>";
+}
+
+} // namespace
+
+InteractionWorld::InteractionWorld(const char* itemProperty, const char* hotSpotProperty) {
+    UseBlueprints("<BluePrints>" + InteractionWorldBlueprint("Item", itemProperty) +
+                  InteractionWorldBlueprint("HotSpot", hotSpotProperty) + "</BluePrints>");
+    Build(nullptr);
+    _miniGames->OnActivate();
+    _input->Open();
+    _miniGame->SetName("search");
+    _miniGames->AddMiniGame(_miniGame);
+}
+
+InteractionWorld::~InteractionWorld() {
+    _entityManager->RemoveAllEntities();
+    _miniGames->OnDeactivate();
+    _input->Close();
+}
+
+void InteractionWorld::WatchEntity(const Ptr<Game::Entity>& entity, const std::string& name) {
+    Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
+        {&Actions::SetEnable::MessageId, &W2DGraphicsFeature::SetVisibilityMsg::MessageId,
+         &W2DGraphicsFeature::SetColour::MessageId, &W2DGameFeature::HotSpotFeeded::MessageId,
+         &W2DInputFeature::StopDrag::MessageId});
+    port->onMessage = [this, name](const Ptr<Messaging::Message>& message) {
+        std::string text = name + " " + message->GetClassName().AsCharPtr();
+        if (message->CheckId(Actions::SetEnable::MessageId)) {
+            text += message.Cast<Actions::SetEnable>()->GetState() ? " on" : " off";
+        } else if (message->CheckId(W2DGraphicsFeature::SetVisibilityMsg::MessageId)) {
+            text += message.Cast<W2DGraphicsFeature::SetVisibilityMsg>()->visible ? " on" : " off";
+        }
+        _sent.push_back(text);
+    };
+    entity->GetDispatcher()->AttachPort(port);
+}
+
+void InteractionWorld::Step(double frameTimeSec) {
+    _clock->UpdateTime(frameTimeSec, ++_frameId);
+    const Util::Array<Ptr<Game::Entity>> entities = _entityManager->GetEntities();
+    for (const Ptr<Game::Entity>& entity : entities) {
+        if (entity.IsValid() && entity->IsActive()) {  // removed ones wait for the manager's clean-up
+            entity->OnBeginFrame();
+        }
+    }
+    _input->BeginFrame();
+}
+
+Ptr<W2DInputFeature::Clicked> InteractionWorld::ClickOn(const Ptr<Game::Entity>& entity) {
+    Ptr<W2DInputFeature::Clicked> click = W2DInputFeature::Clicked::Create();
+    click->guid = entity->GetGuid(Attr::Guid);
+    return click;
+}
+
+std::vector<std::string> InteractionWorld::TakeSent() {
+    std::vector<std::string> sent;
+    sent.swap(_sent);
+    return sent;
+}
+
+} // namespace GameplayTest
