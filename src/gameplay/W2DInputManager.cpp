@@ -337,7 +337,8 @@ Ptr<Game::Entity> W2DInputManager::PickEntities(float x, float y) const {
     Ptr<Game::Entity> best;
     float bestDepth = -1e6f;
     for (const Ptr<Game::Entity>& candidate : candidates) {
-        if (candidate == _draggedEntity || W2DInputManagerIsUnpickableCategory(candidate->GetCategory()) ||
+        // Rows without a live entity come back as null.
+        if (!candidate.IsValid() || candidate == _draggedEntity || W2DInputManagerIsUnpickableCategory(candidate->GetCategory()) ||
             ignoredEntities.FindIndex(candidate) >= 0) {
             continue;
         }
