@@ -11,6 +11,7 @@
 #include "managers/ConfigManager.h"
 #include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
+#include "managers/MaskManager.h"
 #include "managers/SoundManager.h"
 #include "ui/Canvas.h"
 #include "ui/Element.h"
@@ -42,22 +43,25 @@ bool W2DInputManagerIsUnpickableCategory(const Util::String& category) {
     return false;
 }
 
-// The calls below reach managers whose full interface is still being
-// built; each is the one place to switch over.
-bool W2DInputManagerIsPointInMask(float /*x*/, float /*y*/, const Util::String& /*maskName*/) {
-    return true;
+bool W2DInputManagerIsPointInMask(float x, float y, const Util::String& maskName) {
+    return !MaskManager::HasInstance() || MaskManager::Instance()->IsPointInMask(Math::float2(x, y), maskName);
 }
 
 void W2DInputManagerSetUIHasMouse(bool has) {
     if (CursorManager::HasInstance()) {
-        CursorManager::Instance()->SetSceneWithoutMouse(has);
+        CursorManager::Instance()->uiHasMouse = has;
     }
 }
 
-void W2DInputManagerUpdateCursor(const Ptr<Game::Entity>& /*entity*/) {}
+void W2DInputManagerUpdateCursor(const Ptr<Game::Entity>& entity) {
+    if (CursorManager::HasInstance()) {
+        CursorManager::Instance()->UpdateCursorForEntity(entity);
+    }
+}
 
-bool W2DInputManagerMessageWindowAt(float /*x*/, float /*y*/, bool /*pressed*/) {
-    return false;
+// True while an open message window lies under the mouse.
+bool W2DInputManagerMessageWindowAt(float x, float y, bool pressed) {
+    return MessageManagerBase::HasInstance() && MessageManagerBase::Instance()->HandleMouse(Math::float2(x, y), pressed);
 }
 
 void W2DInputManagerSend(Game::Entity& entity, const Ptr<Messaging::Message>& message) {
@@ -230,9 +234,10 @@ void W2DInputManager::OnBeginFrame() {
         }
     }
 
+    // The button over a message window is the window's, as is its press.
     if (picked.IsValid() && !window.IsValid()) {
         HandlePickedButton(picked, wentDown, wentUp);
-    } else {
+    } else if (!overMessageWindow) {
         HandleEmptyButton(window.IsValid(), wentDown, wentUp);
     }
 

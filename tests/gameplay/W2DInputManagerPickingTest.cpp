@@ -10,6 +10,7 @@
 #include "managers/SoundManager.h"
 #include "support/RecordingPort.h"
 #include "views/InterfaceManagerBase.h"
+#include "views/MessageManagerBase.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,17 @@ CORVANE_IMPLEMENT_CLASS(GameplayTest::DropTakingProperty, "GPDP", Game::Property
 namespace {
 
 namespace IF = W2DInputFeature;
+
+// Message windows that lie under the mouse while `over` is set.
+class FakeMessageWindows : public MessageManagerBase {
+public:
+    bool HandleMouse(const Math::float2& /*mouse*/, bool click) override {
+        clicks += click ? 1 : 0;
+        return over;
+    }
+    bool over = false;
+    int clicks = 0;
+};
 
 // The interface manager as the input manager sees it: a receiver of the
 // pause requests.
@@ -381,6 +393,32 @@ TEST_F(W2DInputManagerPicking, FocusLossShowsThePauseScreenAndBlockedInputSendsN
     _manager->SetInputEnabled(true);
     Frame(50, 50);  // still the hovered entity: no new MouseIn
     EXPECT_TRUE(Take().empty());
+}
+
+// Over a message window the world has nothing under the mouse: the hovered
+// entity leaves once (it used to leave and come back every frame), and a
+// press there is the window's.
+TEST_F(W2DInputManagerPicking, AMessageWindowTakesTheHoverOnceAndItsPresses) {
+    Ptr<FakeMessageWindows> windows = new FakeMessageWindows;
+    Place("Item", "key", 0, 0, 10);
+    Frame(50, 50);
+    Take();
+    windows->over = true;
+    for (int i = 0; i < 3; i++) {
+        Frame(50, 50);
+    }
+    Click(50, 50);
+    EXPECT_EQ(Take(), (Log{"key:W2DInputFeature::MouseOut"}));
+    EXPECT_EQ(windows->clicks, 1);
+    windows->over = false;
+    Frame(50, 50);
+    EXPECT_EQ(Take(), (Log{"key:W2DInputFeature::MouseIn"}));
+
+    // A dialogue window that keeps the mouse from the world.
+    _manager->SetMessageWindowHasMouse(true);
+    Click(50, 50);
+    EXPECT_EQ(Take(), (Log{"key:W2DInputFeature::MouseOut"}));
+    _manager->SetMessageWindowHasMouse(false);
 }
 
 } // namespace
