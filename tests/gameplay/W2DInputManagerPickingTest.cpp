@@ -6,9 +6,12 @@
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Keyboard.h"
 #include "graphics/input/Mouse.h"
+#include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
 #include "managers/SoundManager.h"
 #include "support/RecordingPort.h"
+#include "UITestScope.h"
+#include "ui/Item.h"
 #include "views/InterfaceManagerBase.h"
 #include "views/MessageManagerBase.h"
 
@@ -108,12 +111,16 @@ protected:
         _input->Close();
     }
 
-    Ptr<TestSupport::RecordingPort> Recorder(const std::string& name) {
+    // Drops are listed only where the entity takes them anyway: a port's
+    // ids become its entity's.
+    Ptr<TestSupport::RecordingPort> Recorder(const std::string& name, bool takesDrops = false) {
         Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
             {&IF::Clicked::MessageId, &IF::MouseIn::MessageId, &IF::MouseOut::MessageId, &IF::StartDrag::MessageId,
-             &IF::StopDrag::MessageId, &IF::Drop::MessageId, &IF::EmptyClick::MessageId,
-             &BaseGameFeature::UpdateTransform::MessageId, &W2DGameFeature::ShowPauseScreen::MessageId,
-             &W2DGameFeature::HidePauseScreen::MessageId});
+             &IF::StopDrag::MessageId, &IF::EmptyClick::MessageId, &BaseGameFeature::UpdateTransform::MessageId,
+             &W2DGameFeature::ShowPauseScreen::MessageId, &W2DGameFeature::HidePauseScreen::MessageId});
+        if (takesDrops) {
+            port->RegisterMessage(IF::Drop::MessageId);
+        }
         port->onMessage = [this, name](const Ptr<Messaging::Message>& message) {
             std::string line = name + ":" + message->GetClassName().AsCharPtr();
             if (message->CheckId(IF::StopDrag::MessageId)) {
@@ -141,7 +148,7 @@ protected:
         entity->SetFloat4(Attr::NormalSize, Math::float4(w, h, 0.0f, 0.0f));
         entity->SetBool(Attr::W2DEnabled, enabled);
         entity->SetBool(Attr::W2DVisible, visible);
-        entity->GetDispatcher()->AttachPort(Recorder(name));
+        entity->GetDispatcher()->AttachPort(Recorder(name, std::string(category) == "HotSpot"));
         _entityManager->AttachEntity(entity);
         return entity;
     }
@@ -183,11 +190,16 @@ protected:
 
     Ptr<Input::InputServer> _input = Input::InputServer::Create();
     Ptr<RecordingInterface> _interface = new RecordingInterface;
+    Ptr<CursorManager> _cursors = CursorManager::Create();
     Ptr<W2DInputManager> _manager = W2DInputManager::Create();
     std::vector<std::string> _log;
 };
 
 using Log = std::vector<std::string>;
+
+bool CursorManagerUIHasMouse() {
+    return CursorManager::HasInstance() && CursorManager::Instance()->uiHasMouse;
+}
 
 TEST_F(W2DInputManagerPicking, TheDeepestRectangleUnderTheMouseWinsAndTheLaterOfEqualDepths) {
     Ptr<Game::Entity> key = Place("Item", "key", 100, 100, 200);
@@ -419,6 +431,94 @@ TEST_F(W2DInputManagerPicking, AMessageWindowTakesTheHoverOnceAndItsPresses) {
     Click(50, 50);
     EXPECT_EQ(Take(), (Log{"key:W2DInputFeature::MouseOut"}));
     _manager->SetMessageWindowHasMouse(false);
+}
+
+// With the UI: a window of the element at pixels (0..200, 0..200) over the
+// key, whose clicks stay the UI's unless the window is "Secondary" or its
+// root ignores input.
+class W2DInputManagerWindows : public W2DInputManagerPicking {
+protected:
+    W2DInputManagerWindows() {
+        _ui->Open();
+        _window = UITest::OpenWindow();
+        UITest::Attach(_window->GetRootCanvas(), Math::float2(100, 100), Math::float2(200, 200));
+        _ui->AttachWindow(_window);
+        _key = Place("Item", "key", 0, 0, 10);
+    }
+    ~W2DInputManagerWindows() override { _ui->Close(); }
+    void UIFrame(float x, float y, bool down = false, bool up = false) {
+        _scripted.Mouse(x, y, down ? 1 : 0, down ? 1 : 0, up ? 1 : 0);
+        _ui->HandleInput();
+        Frame(x, y, down, up);
+    }
+
+    UITest::GraphicsRecorder _graphics;
+    UITest::ScriptedInput _scripted;
+    Ptr<UIManager> _ui = UIManager::Create();
+    Ptr<UIRenderer> _renderer = UIRenderer::Create();
+    Ptr<Window> _window;
+    Ptr<Game::Entity> _key;
+};
+
+TEST_F(W2DInputManagerWindows, AWindowTakesTheMouseUnlessSecondaryOrIgnoringInput) {
+    UIFrame(50, 50);
+    UIFrame(50, 50, true);
+    UIFrame(50, 50, false, true);
+    EXPECT_TRUE(Take().empty());  // the window has it
+    EXPECT_TRUE(CursorManagerUIHasMouse());
+
+    _window->SetTitle("Secondary");
+    UIFrame(50, 50);
+    UIFrame(50, 50, true);
+    UIFrame(50, 50, false, true);
+    EXPECT_EQ(Take(), (Log{"key:W2DInputFeature::MouseIn", "key:W2DInputFeature::Clicked"}));
+    EXPECT_FALSE(CursorManagerUIHasMouse());
+
+    // Ignoring input, the window lets hovers through but every click is empty.
+    _window->SetTitle("Panel");
+    _window->GetRootCanvas()->SetIgnoreInput(true);
+    UIFrame(60, 60);
+    UIFrame(60, 60, true);
+    EXPECT_FALSE(_manager->lastPressEmpty);  // a window lies under the mouse
+    UIFrame(60, 60, false, true);
+    EXPECT_EQ(Take(), (Log{"input:W2DInputFeature::EmptyClick"}));
+}
+
+TEST_F(W2DInputManagerWindows, ACarriedItemIsDroppedOnATakerClicksASwitchSpotAndElseGoesBack) {
+    _window->Close();
+    _ui->DetachWindow(_window);
+    Ptr<Game::Entity> door = Place("HotSpot", "lamp", 300, 300, 20);
+    Ptr<Item> carried = Item::Create();
+    Util::Guid itemGuid;
+    itemGuid.Generate();
+    carried->SetGuid(itemGuid);
+    struct Case {
+        float x, y;
+        const char* category;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {350, 350, "HotSpot", "lamp:W2DInputFeature::Drop()"},
+        {50, 50, "SwitchSpot", "key:W2DInputFeature::Clicked"},
+        {50, 50, "Item", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        _key->SetCategory(c.category);
+        _ui->SetCursorElement(carried);
+        UIFrame(c.x, c.y);
+        Take();
+        UIFrame(c.x, c.y, true);
+        UIFrame(c.x, c.y, false, true);
+        const Log log = Take();
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(log.empty());
+            EXPECT_FALSE(_ui->HasCursorElement());  // back to the inventory
+        } else {
+            EXPECT_EQ(log, (Log{c.expected}));
+        }
+        _ui->SetCursorElement(nullptr);
+    }
 }
 
 } // namespace
