@@ -545,6 +545,12 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
         const int keyCode = Input::Key::FromString(args[0].c_str());
         return keyCode != Input::Key::kInvalidKey && PlaythroughRunnerVirtualKeyOf(keyCode) != 0;
     }
+    if (command == "focus") {
+        // "focus lost" or "focus gained": the window's input focus.
+        parsed.kind = Command::Kind::Focus;
+        parsed.text = args.size() == 1 ? args[0] : std::string();
+        return parsed.text == "lost" || parsed.text == "gained";
+    }
     size_t count = 0;
     if (command == "move") {
         parsed.kind = Command::Kind::Move;
@@ -636,6 +642,10 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
             done = step >= 2;
             break;
         }
+        case Command::Kind::Focus:
+            pushed = Feeder::Focus(window, command.text == "gained");
+            done = true;
+            break;
         case Command::Kind::Type: {
             // A character a frame.
             const std::vector<std::string> characters = PlaythroughRunnerCharacters(command.text);
