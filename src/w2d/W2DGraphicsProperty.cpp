@@ -323,57 +323,53 @@ void W2DGraphicsProperty::OnBeginFrame() {
     const bool scrolling = PeepingManagerBase::HasInstance() && PeepingManagerBase::Instance()->IsScrolling();
 
     // Receivers of AnimationFinished may add and remove entries while the
-    // pass runs: each step looks up the first entry after the one just
-    // handled. Entries added under the handled key wait for the next frame.
+    // pass runs: after a step that changed the list, the next entry is looked
+    // up again after the one just handled. Entries added under the handled
+    // key wait for the next frame.
     const uint32_t passStart = _nextArrival;
-    bool first = true;
-    Util::Guid lastKey;
-    uint32_t lastArrival = 0;
-    for (;;) {
-        int index = 0;
-        if (!first) {
-            while (index < _animations.Size()) {
-                const Animation& next = _animations[index];
-                if (lastKey < next.key ||
-                    (next.key == lastKey && next.arrival > lastArrival && next.arrival < passStart)) {
-                    break;
-                }
-                index++;
-            }
-        }
-        if (index >= _animations.Size()) {
-            break;
-        }
-        first = false;
-        const Ptr<Messaging::Message> message = _animations[index].message;
-        lastKey = _animations[index].key;
-        lastArrival = _animations[index].arrival;
+    int index = 0;
+    while (index < _animations.Size()) {
+        const Animation& entry = _animations[index];
+        Messaging::Message* message = entry.message.Get();
+        const Util::Guid key = entry.key;
+        const uint32_t arrival = entry.arrival;
+        const int sizeBefore = _animations.Size();
+        bool running = true;
         if (message->CheckId(Rotate::MessageId)) {
-            if (!scrolling && !StepRotate(*message.Cast<Rotate>(), shortDt)) {
-                FinishAnimation(message);
-            }
+            running = scrolling || StepRotate(static_cast<Rotate&>(*message), shortDt);
         } else if (message->CheckId(Blend::MessageId)) {
-            if (!StepBlend(*message.Cast<Blend>(), shortDt)) {
-                FinishAnimation(message);
-            }
+            running = StepBlend(static_cast<Blend&>(*message), shortDt);
         } else if (message->CheckId(Move::MessageId)) {
-            if (!StepMove(*message.Cast<Move>(), dt)) {
-                FinishAnimation(message);
-            }
+            running = StepMove(static_cast<Move&>(*message), dt);
         } else if (message->CheckId(SetPosition::MessageId)) {
-            if (!StepSetPosition(*message.Cast<SetPosition>(), shortDt)) {
-                FinishAnimation(message);
-            }
+            running = StepSetPosition(static_cast<SetPosition&>(*message), shortDt);
         } else if (message->CheckId(Scale::MessageId)) {
-            FinishAnimation(message);
+            running = false;
         } else if (message->CheckId(StopAnimation::MessageId)) {
-            StepStopAnimation(*message.Cast<StopAnimation>());
+            // Held: ending the blends may change the list.
+            const Ptr<Messaging::Message> stop = message;
+            StepStopAnimation(static_cast<const StopAnimation&>(*message));
             for (int i = 0; i < _animations.Size(); i++) {
-                if (_animations[i].message.Get() == message.Get()) {
+                if (_animations[i].message.Get() == stop.Get()) {
                     _animations.EraseIndex(i);
                     break;
                 }
             }
+        }
+        if (!running) {
+            FinishAnimation(Ptr<Messaging::Message>(message));
+        }
+        if (_animations.Size() == sizeBefore && index < sizeBefore && _animations[index].message.Get() == message) {
+            index++;  // nothing changed: the next entry follows
+            continue;
+        }
+        index = 0;
+        while (index < _animations.Size()) {
+            const Animation& next = _animations[index];
+            if (key < next.key || (next.key == key && next.arrival > arrival && next.arrival < passStart)) {
+                break;
+            }
+            index++;
         }
     }
 

@@ -232,6 +232,15 @@ TEST_F(W2DInputManagerPicking, TheDeepestRectangleUnderTheMouseWinsAndTheLaterOf
     lamp->SetCategory("Particle");
     EXPECT_EQ(_manager->PickEntities(160, 160), key);
     lamp->SetCategory("Item");
+    _manager->ignoredEntities.Clear();
+
+    // The disabled but visible come after every enabled candidate: at an
+    // equal depth the disabled key wins over the later enabled book.
+    key->SetMatrix44(Attr::Transform, Math::matrix44::translation(150, 150, 300));
+    key->SetBool(Attr::W2DEnabled, false);
+    EXPECT_EQ(_manager->PickEntities(160, 160), key);
+    key->SetMatrix44(Attr::Transform, Math::matrix44::translation(150, 150, 299));
+    EXPECT_EQ(_manager->PickEntities(160, 160), book);
 }
 
 TEST_F(W2DInputManagerPicking, EnabledEntitiesArePickedHiddenOrNotAndDisabledOnesOnlyWhileVisible) {
