@@ -490,7 +490,7 @@ bool PlaythroughRunner::ParseInterfaceCommand(const std::string& command, const 
     if (key == "time") {
         return value == "running" || value == "stopped";
     }
-    return (key == "escape" || key == "options" || key == "cheats") && (value == "on" || value == "off");
+    return (key == "escape" || key == "options" || key == "cheats" || key == "pause") && (value == "on" || value == "off");
 }
 
 bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
@@ -510,6 +510,8 @@ bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
         found = onOff(manager->IsOptionsShown());
     } else if (command.text == "cheats") {
         found = onOff(manager->IsCheatMode());
+    } else if (command.text == "pause") {
+        found = onOff(manager->IsPauseShown());
     } else {
         const GameTimeSource* time = GameTimeSource::Instance();
         found = time != nullptr && time->IsPaused() ? "stopped" : "running";

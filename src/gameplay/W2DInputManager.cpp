@@ -3,6 +3,7 @@
 #include "game/BaseGameFeatureUnit.h"
 #include "game/BaseGameMessages.h"
 #include "db/Dataset.h"
+#include "foundation/core/Debug.h"
 #include "db/ValueTable.h"
 #include "game/CategoryManager.h"
 #include "game/EntityManager.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 CORVANE_IMPLEMENT_CLASS(W2DInputManager, "W2IM", Game::Manager);
 
@@ -246,9 +246,9 @@ void W2DInputManager::OnBeginFrame() {
             in->guid = W2DInputManagerGuidOf(*picked);
             W2DInputManagerSend(*picked, in.Cast<Messaging::Message>());
             const Util::String name = picked->HasAttr(Attr::Name) ? picked->GetString(Attr::Name) : Util::String();
-            std::printf("ENT - %s cat: %s is mouse in\n", name.AsCharPtr(), picked->GetCategory().AsCharPtr());
+            Core::Printf("ENT - %s cat: %s is mouse in\n", name.AsCharPtr(), picked->GetCategory().AsCharPtr());
         } else {
-            std::printf("UNDER MOUSE ISNT VALID\n");
+            Core::Printf("UNDER MOUSE ISNT VALID\n");
         }
     }
 
