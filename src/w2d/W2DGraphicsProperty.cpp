@@ -335,17 +335,18 @@ void W2DGraphicsProperty::OnBeginFrame() {
         const uint32_t arrival = entry.arrival;
         const int sizeBefore = _animations.Size();
         bool running = true;
-        if (message->CheckId(Rotate::MessageId)) {
-            running = scrolling || StepRotate(static_cast<Rotate&>(*message), shortDt);
-        } else if (message->CheckId(Blend::MessageId)) {
+        const Messaging::Id* id = message->GetId();
+        if (id == &Blend::MessageId) {
             running = StepBlend(static_cast<Blend&>(*message), shortDt);
-        } else if (message->CheckId(Move::MessageId)) {
-            running = StepMove(static_cast<Move&>(*message), dt);
-        } else if (message->CheckId(SetPosition::MessageId)) {
+        } else if (id == &SetPosition::MessageId) {
             running = StepSetPosition(static_cast<SetPosition&>(*message), shortDt);
-        } else if (message->CheckId(Scale::MessageId)) {
+        } else if (id == &Rotate::MessageId) {
+            running = scrolling || StepRotate(static_cast<Rotate&>(*message), shortDt);
+        } else if (id == &Move::MessageId) {
+            running = StepMove(static_cast<Move&>(*message), dt);
+        } else if (id == &Scale::MessageId) {
             running = false;
-        } else if (message->CheckId(StopAnimation::MessageId)) {
+        } else if (id == &StopAnimation::MessageId) {
             // Held: ending the blends may change the list.
             const Ptr<Messaging::Message> stop = message;
             StepStopAnimation(static_cast<const StopAnimation&>(*message));
@@ -518,8 +519,10 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
         const float qx = travel.start.x() - (travel.start.x() - travel.end.x()) * u;
         const float qy = travel.start.y() - (travel.start.y() - travel.end.y()) * u;
         const float phi = (t - e0) * _angle * kW2DGraphicsPropertyPinnedPi / 180.0f;
-        placed = Math::matrix44::multiply(W2DGraphicsPropertyWithTranslation(transform, -w / 2.0f, -h / 2.0f, 0.0f),
-                                          Math::matrix44::rotationz(phi));
+        placed = W2DGraphicsPropertyWithTranslation(transform, -w / 2.0f, -h / 2.0f, 0.0f);
+        if (phi != 0.0f) {
+            placed = Math::matrix44::multiply(placed, Math::matrix44::rotationz(phi));
+        }
         W2DGraphicsPropertyAddTranslation(placed, qx + w / 2.0f, qy + h / 2.0f, z);
     } else {
         const float u = t / travel.duration;
