@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 CORVANE_IMPLEMENT_CLASS(W2DInputManager, "W2IM", Game::Manager);
 
@@ -382,7 +383,12 @@ Ptr<Game::Entity> W2DInputManager::PickEntities(float x, float y) const {
             if (!enabled && (visibleColumn < 0 || !values.GetBool(visibleColumn, row))) {
                 continue;
             }
-            const Math::float4 position = values.GetMatrix44(transformColumn, row).row(3);
+            // The translation row alone, not the whole matrix.
+            Math::float4 position;
+            std::memcpy(static_cast<void*>(&position),
+                        static_cast<const unsigned char*>(values.GetValuePtr(transformColumn, row)) +
+                            3 * sizeof(Math::float4),
+                        sizeof(Math::float4));
             // A later enabled one can only raise the bar. Written so that a
             // NaN depth is skipped too.
             if (!(position.z() >= (enabled ? enabledDepth : std::max(enabledDepth, disabledDepth)))) {
