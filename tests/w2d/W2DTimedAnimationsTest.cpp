@@ -330,4 +330,33 @@ TEST_F(W2DTimedAnimationsTest, AShiftDropsTurnAndScaleAndAnUnchangedPriorityWrit
     EXPECT_EQ(Scene(entity)->GetTransform(), Math::matrix44());  // nothing handed on
 }
 
+// A receiver of AnimationFinished may start animations at once: one under
+// a later key takes its first step in the same pass, one under the same key
+// from the next frame on.
+TEST_F(W2DTimedAnimationsTest, AnimationsStartedByAFinishReceiverJoinThePassByKey) {
+    Ptr<Game::Entity> entity = Make("quad");
+    const Util::Guid early = Util::Guid::FromStringStatic("00000000-0000-4000-8000-000000000001");
+    const Util::Guid late = Util::Guid::FromStringStatic("ffffffff-0000-4000-8000-000000000001");
+    Ptr<GF::Blend> sameKey = BlendFor(1.0f, early);
+    Ptr<GF::Blend> laterKey = BlendFor(1.0f, late);
+    bool started = false;
+    _finished->onMessage = [&](const Ptr<Messaging::Message>& message) {
+        if (!started && message.Cast<GF::AnimationFinished>()->animationKey == early) {
+            started = true;
+            Send(entity, sameKey);
+            Send(entity, laterKey);
+        }
+    };
+    Send(entity, Ptr<GF::Scale>(GF::Scale::Create()));  // nil key: ends in its first frame
+    Ptr<GF::Scale> first = GF::Scale::Create();
+    first->animationKey = early;
+    Send(entity, first);
+    Step(kFrame60);
+    EXPECT_TRUE(started);
+    EXPECT_GT(laterKey->elapsed, 0.0f);
+    EXPECT_EQ(sameKey->elapsed, 0.0f);
+    Step(kFrame60);
+    EXPECT_GT(sameKey->elapsed, 0.0f);
+}
+
 } // namespace
