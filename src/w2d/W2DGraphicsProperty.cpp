@@ -420,10 +420,8 @@ bool W2DGraphicsProperty::StepBlend(Blend& blend, float dt) {
     }
     const float t = blend.elapsed + dt;
     blend.elapsed = t;
-    const Math::float4 colour =
-        _entities.IsEmpty() ? Math::float4(1.0f, 1.0f, 1.0f, 1.0f) : _entities.Front()->GetColour();
     if (blend.fromValue < 0.0f) {
-        blend.fromValue = colour.w() * 100.0f;
+        blend.fromValue = _entities.IsEmpty() ? 100.0f : _entities.Front()->GetColour().w() * 100.0f;
     }
     if (blend.duration == 0.0f) {
         blend.duration = 0.01f;
