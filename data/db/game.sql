@@ -14,7 +14,8 @@ CREATE TABLE "_Instance_Levels" (
     W2DEnabled INTEGER
 );
 INSERT INTO "_Instance_Levels" VALUES ('menu_final', '', 'menu_final', 0, '', 1);
-INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0, 'background', 1);
+INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0,
+    'levels/hall/background;levels/hall/objects;levels/hall/door_highlight', 1);
 INSERT INTO "_Instance_Levels" VALUES ('study', '', 'study', 0, '', 0);
 INSERT INTO "_Instance_Levels" VALUES ('study_desk', '', 'study_desk', 0, '', 0);
 INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, '', 0);
@@ -32,9 +33,11 @@ CREATE TABLE "_Instance_Background" (
     W2DGraphics TEXT,
     W2DVisible INTEGER
 );
+-- The hall's backdrop: drawn behind everything, never clicked (the category
+-- has no "W2DEnabled").
 INSERT INTO "_Instance_Background" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e01'), 'hall', 'base', 'hall_background', 'hall_background',
-    translation(0, 0, 0), float4(1024, 768, 0, 0), 'levels/hall/background', 1);
+    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e01'), 'hall', 'base', 'hall_background', 'background',
+    translation(0, 0, 1), float4(1024, 768, 0, 0), 'hall/background', 1);
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e02'), 'hall', 'night', 'hall_night_sky', 'hall_night_sky',
     translation(0, 0, 1), float4(1024, 300, 0, 0), 'levels/hall/night_sky', 1);
@@ -82,6 +85,30 @@ INSERT INTO "_Instance_HOItem" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06'), 'hall', 'base', 'candle', 'hall_candle_hidden',
     translation(640, 420, 10), float4(32, 80, 0, 0), 'items/candle', 0, 1, '');
 
+-- What picking reads: the clickable rectangle (the picture's size), the click
+-- mask (the picture's model), and whether the object is dragged or flees.
+ALTER TABLE "_Instance_HOItem" ADD COLUMN W2DInputSize BLOB;
+ALTER TABLE "_Instance_HOItem" ADD COLUMN W2DInputClickMask TEXT;
+ALTER TABLE "_Instance_HOItem" ADD COLUMN Coward INTEGER;
+ALTER TABLE "_Instance_HOItem" ADD COLUMN Draggable INTEGER;
+-- The hall's three hidden objects: the candle on the table, the clock on the
+-- wall, the book on the floor.
+INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e07'), 'hall', 'base', 'candle', 'candle',
+    translation(780, 210, 100), float4(32, 80, 0, 0), 'hall/candle', 1, 1, '',
+    float4(32, 80, 0, 0), 'hall/candle', 0, 0);
+INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e08'), 'hall', 'base', 'clock', 'clock',
+    translation(560, 120, 200), float4(64, 64, 0, 0), 'hall/clock', 1, 1, '',
+    float4(64, 64, 0, 0), 'hall/clock', 0, 0);
+INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e09'), 'hall', 'base', 'book', 'book',
+    translation(300, 620, 300), float4(64, 40, 0, 0), 'hall/book', 1, 1, '',
+    float4(64, 40, 0, 0), 'hall/book', 0, 0);
+
 -- Inventory items: picked up, carried and fed to hot spots.
 CREATE TABLE "_Instance_Item" (
     Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
@@ -111,6 +138,23 @@ INSERT INTO "_Instance_Item" VALUES (
     'items/letter_big', 'items/letter_glow', 'items/letter_picto', 1, 1,
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), '');
 
+ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputSize BLOB;
+ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputClickMask TEXT;
+ALTER TABLE "_Instance_Item" ADD COLUMN Draggable INTEGER;
+-- The hall's key (it opens the door) and ribbon, lying on the floor.
+INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
+    W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
+    W2DInputSize, W2DInputClickMask, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03'), 'hall', 'base', 'key', 'key',
+    translation(120, 650, 150), float4(64, 32, 0, 0), float4(-4, -4, 0, 0), 'hall/key',
+    '', '', 'hall/key_picto', 1, 1, NULL, '', float4(64, 32, 0, 0), 'hall/key', 0);
+INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
+    W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
+    W2DInputSize, W2DInputClickMask, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e04'), 'hall', 'base', 'ribbon', 'ribbon',
+    translation(640, 690, 250), float4(80, 24, 0, 0), float4(-4, -4, 0, 0), 'hall/ribbon',
+    '', '', 'hall/ribbon_picto', 1, 1, NULL, '', float4(80, 24, 0, 0), 'hall/ribbon', 0);
+
 -- Hot spots: places that take items or answer a click.
 CREATE TABLE "_Instance_HotSpot" (
     Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
@@ -127,9 +171,10 @@ CREATE TABLE "_Instance_HotSpot" (
     ItemsToBeFeeded TEXT,
     HintMsg TEXT
 );
+-- The hall's door: its highlight stays hidden, but the door takes the mouse.
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e01'), 'hall', 'base', 'hall_door', 'hall_door',
-    translation(880, 300, 5), float4(120, 300, 0, 0), '', 1, 1, NULL, 'hall_key', '');
+    translation(880, 300, 5), float4(120, 300, 0, 0), 'hall/door_highlight', 0, 1, NULL, 'hall_key', '');
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), 'study', '', 'study_drawer', 'study_drawer',
     translation(590, 360, 5), float4(90, 50, 0, 0), 'levels/study/drawer', 1, 1, NULL, '', '');
@@ -141,6 +186,10 @@ INSERT INTO "_Instance_HotSpot" VALUES (
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e04'), 'hall', 'base ', 'hall_draft', 'hall_draft',
     translation(40, 700, 5), float4(60, 40, 0, 0), '', 1, 1, NULL, '', '');
+
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN W2DInputSize BLOB;
+UPDATE "_Instance_HotSpot" SET W2DInputSize = float4(120, 300, 0, 0)
+    WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e01');
 
 -- The parts panel's pictures: normal and light.
 CREATE TABLE "_Instance_Picto" (
@@ -302,17 +351,14 @@ INSERT INTO "_Instance_Tree" VALUES (
 -- list (text ids of "export:texts.xml"), the key and the ribbon to take (the
 -- ribbon is wanted in the garden, so it can be tried on the door), and the
 -- door that wants the key, with its click and wrong-drop texts.
-UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000001-0000-4000-8000-000000000002' WHERE Name = 'hall_candle';
-UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000002-0000-4000-8000-000000000002' WHERE Name = 'hall_candle_2';
-UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000003-0000-4000-8000-000000000002' WHERE Name = 'hall_candle_hidden';
-INSERT INTO "_Instance_Item" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03'), 'hall', 'base', 'key_complete', 'key_complete',
-    translation(412, 600, 20), float4(64, 32, 0, 0), float4(-4, -4, 0, 0), 'levels/hall/key',
-    'levels/hall/key_picto', 'levels/hall/key_picto', 'levels/hall/key_picto', 1, 1, NULL, '7e000004-0000-4000-8000-000000000002');
-INSERT INTO "_Instance_Item" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e04'), 'hall', 'base', 'ribbon_complete', 'ribbon_complete',
-    translation(160, 640, 20), float4(64, 24, 0, 0), float4(-4, -4, 0, 0), 'levels/hall/ribbon',
-    'levels/hall/ribbon_picto', 'levels/hall/ribbon_picto', 'levels/hall/ribbon_picto', 1, 1, NULL, '7e000005-0000-4000-8000-000000000002');
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000001-0000-4000-8000-000000000002' WHERE Name = 'candle';
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000002-0000-4000-8000-000000000002' WHERE Name = 'clock';
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '7e000003-0000-4000-8000-000000000002' WHERE Name = 'book';
+-- Only "<set>_complete" items reach the quest panel.
+UPDATE "_Instance_Item" SET Id = 'key_complete', Name = 'key_complete',
+    NormalName = '7e000004-0000-4000-8000-000000000002' WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03');
+UPDATE "_Instance_Item" SET Id = 'ribbon_complete', Name = 'ribbon_complete',
+    NormalName = '7e000005-0000-4000-8000-000000000002' WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e04');
 ALTER TABLE "_Instance_HotSpot" ADD COLUMN ItemsAlreadyFeeded TEXT DEFAULT '';
 ALTER TABLE "_Instance_HotSpot" ADD COLUMN HotSpotBehaviour TEXT DEFAULT '';
 ALTER TABLE "_Instance_HotSpot" ADD COLUMN UseParticle INTEGER DEFAULT 0;

@@ -490,7 +490,7 @@ bool PlaythroughRunner::ParseInterfaceCommand(const std::string& command, const 
     if (key == "time") {
         return value == "running" || value == "stopped";
     }
-    return (key == "escape" || key == "options" || key == "cheats") && (value == "on" || value == "off");
+    return (key == "escape" || key == "options" || key == "cheats" || key == "pause") && (value == "on" || value == "off");
 }
 
 bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
@@ -510,6 +510,8 @@ bool PlaythroughRunner::RunInterfaceCommand(const Command& command) {
         found = onOff(manager->IsOptionsShown());
     } else if (command.text == "cheats") {
         found = onOff(manager->IsCheatMode());
+    } else if (command.text == "pause") {
+        found = onOff(manager->IsPauseShown());
     } else {
         const GameTimeSource* time = GameTimeSource::Instance();
         found = time != nullptr && time->IsPaused() ? "stopped" : "running";
@@ -544,6 +546,12 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
         parsed.kind = Command::Kind::Key;
         const int keyCode = Input::Key::FromString(args[0].c_str());
         return keyCode != Input::Key::kInvalidKey && PlaythroughRunnerVirtualKeyOf(keyCode) != 0;
+    }
+    if (command == "focus") {
+        // "focus lost" or "focus gained": the window's input focus.
+        parsed.kind = Command::Kind::Focus;
+        parsed.text = args.size() == 1 ? args[0] : std::string();
+        return parsed.text == "lost" || parsed.text == "gained";
     }
     size_t count = 0;
     if (command == "move") {
@@ -636,6 +644,10 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
             done = step >= 2;
             break;
         }
+        case Command::Kind::Focus:
+            pushed = Feeder::Focus(window, command.text == "gained");
+            done = true;
+            break;
         case Command::Kind::Type: {
             // A character a frame.
             const std::vector<std::string> characters = PlaythroughRunnerCharacters(command.text);

@@ -2,6 +2,10 @@
 
 #include "game/BaseGameFeatureUnit.h"
 #include "game/BaseGameMessages.h"
+#include "db/Dataset.h"
+#include "foundation/core/Debug.h"
+#include "db/ValueTable.h"
+#include "game/CategoryManager.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/W2DInputMessages.h"
@@ -11,6 +15,7 @@
 #include "managers/ConfigManager.h"
 #include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
+#include "managers/MaskManager.h"
 #include "managers/SoundManager.h"
 #include "ui/Canvas.h"
 #include "ui/Element.h"
@@ -20,8 +25,9 @@
 #include "views/InterfaceManagerBase.h"
 #include "views/MessageManagerBase.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 CORVANE_IMPLEMENT_CLASS(W2DInputManager, "W2IM", Game::Manager);
 
@@ -42,22 +48,39 @@ bool W2DInputManagerIsUnpickableCategory(const Util::String& category) {
     return false;
 }
 
-// The calls below reach managers whose full interface is still being
-// built; each is the one place to switch over.
-bool W2DInputManagerIsPointInMask(float /*x*/, float /*y*/, const Util::String& /*maskName*/) {
-    return true;
+bool W2DInputManagerIsPointInMask(float x, float y, const Util::String& maskName) {
+    return !MaskManager::HasInstance() || MaskManager::Instance()->IsPointInMask(Math::float2(x, y), maskName);
 }
 
 void W2DInputManagerSetUIHasMouse(bool has) {
     if (CursorManager::HasInstance()) {
-        CursorManager::Instance()->SetSceneWithoutMouse(has);
+        CursorManager::Instance()->uiHasMouse = has;
     }
 }
 
-void W2DInputManagerUpdateCursor(const Ptr<Game::Entity>& /*entity*/) {}
+void W2DInputManagerUpdateCursor(const Ptr<Game::Entity>& entity) {
+    if (CursorManager::HasInstance()) {
+        CursorManager::Instance()->UpdateCursorForEntity(entity);
+    }
+}
 
-bool W2DInputManagerMessageWindowAt(float /*x*/, float /*y*/, bool /*pressed*/) {
+// True while an open message window lies under the mouse.
+bool W2DInputManagerMessageWindowAt(float x, float y, bool pressed) {
+    return MessageManagerBase::HasInstance() && MessageManagerBase::Instance()->HandleMouse(Math::float2(x, y), pressed);
+}
+
+bool W2DInputManagerIsIgnored(const Util::Array<Ptr<Game::Entity>>& ignored, const Game::Entity* entity) {
+    for (const Ptr<Game::Entity>& each : ignored) {
+        if (each.Get() == entity) {
+            return true;
+        }
+    }
     return false;
+}
+
+const Util::String& W2DInputManagerNoMask() {
+    static const Util::String empty;
+    return empty;
 }
 
 void W2DInputManagerSend(Game::Entity& entity, const Ptr<Messaging::Message>& message) {
@@ -224,15 +247,16 @@ void W2DInputManager::OnBeginFrame() {
             in->guid = W2DInputManagerGuidOf(*picked);
             W2DInputManagerSend(*picked, in.Cast<Messaging::Message>());
             const Util::String name = picked->HasAttr(Attr::Name) ? picked->GetString(Attr::Name) : Util::String();
-            std::printf("ENT - %s cat: %s is mouse in\n", name.AsCharPtr(), picked->GetCategory().AsCharPtr());
+            Core::Printf("ENT - %s cat: %s is mouse in\n", name.AsCharPtr(), picked->GetCategory().AsCharPtr());
         } else {
-            std::printf("UNDER MOUSE ISNT VALID\n");
+            Core::Printf("UNDER MOUSE ISNT VALID\n");
         }
     }
 
+    // The button over a message window is the window's, as is its press.
     if (picked.IsValid() && !window.IsValid()) {
         HandlePickedButton(picked, wentDown, wentUp);
-    } else {
+    } else if (!overMessageWindow) {
         HandleEmptyButton(window.IsValid(), wentDown, wentUp);
     }
 
@@ -324,52 +348,88 @@ Ptr<Game::Entity> W2DInputManager::PickAtMouse() const {
 }
 
 Ptr<Game::Entity> W2DInputManager::PickEntities(float x, float y) const {
-    if (!EntityManager::HasInstance()) {
+    if (!CategoryManager::HasInstance()) {
         return nullptr;
     }
-    EntityManager& entities = *EntityManager::Instance();
-    Util::Array<Ptr<Game::Entity>> candidates = entities.FindEntitiesByAttr(Attr::Attribute(Attr::W2DEnabled, true), false);
-    Util::Array<Attr::Attribute> disabledVisible;
-    disabledVisible.Append(Attr::Attribute(Attr::W2DEnabled, false));
-    disabledVisible.Append(Attr::Attribute(Attr::W2DVisible, true));
-    candidates.AppendArray(entities.FindEntitiesByAttrs(disabledVisible, false));
-
-    Ptr<Game::Entity> best;
-    float bestDepth = -1e6f;
-    for (const Ptr<Game::Entity>& candidate : candidates) {
-        if (candidate == _draggedEntity || W2DInputManagerIsUnpickableCategory(candidate->GetCategory()) ||
-            ignoredEntities.FindIndex(candidate) >= 0) {
+    // The candidates are those the entity manager's queries would list: the
+    // enabled entities, then the disabled but visible ones, each in category
+    // and row order, the later of equal depths winning. One pass over the
+    // rows keeps the best of each group: a disabled one wins when at least as
+    // deep as the best enabled one. Read straight from the rows, a pick
+    // allocates nothing.
+    const CategoryManager& categories = *CategoryManager::Instance();
+    Game::Entity* bestEnabled = nullptr;
+    float enabledDepth = -1e6f;
+    Game::Entity* bestDisabled = nullptr;
+    float disabledDepth = -1e6f;
+    for (int c = 0; c < categories.GetNumCategories(); c++) {
+        const Ptr<Db::Dataset>& dataset = categories.GetCategoryByIndex(c).instanceDataset;
+        if (!dataset.IsValid()) {
             continue;
         }
-        if (!candidate->HasAttr(Attr::Transform) || !candidate->HasAttr(Attr::W2DInputSize)) {
+        const Db::ValueTable& values = *dataset->GetValueTable();
+        if (!values.HasColumn(Attr::W2DEnabled) || !values.HasColumn(Attr::Transform) ||
+            !values.HasColumn(Attr::W2DInputSize)) {
             continue;
         }
-        const Math::float4 position = candidate->GetMatrix44(Attr::Transform).row(3);
-        // Written so that a NaN depth is skipped too.
-        if (!(position.z() >= bestDepth)) {
-            continue;
+        const int enabledColumn = values.GetColumnIndex(Attr::W2DEnabled);
+        const int visibleColumn = values.HasColumn(Attr::W2DVisible) ? values.GetColumnIndex(Attr::W2DVisible) : -1;
+        const int transformColumn = values.GetColumnIndex(Attr::Transform);
+        const int sizeColumn = values.GetColumnIndex(Attr::W2DInputSize);
+        const int maskColumn =
+            values.HasColumn(Attr::W2DInputClickMask) ? values.GetColumnIndex(Attr::W2DInputClickMask) : -1;
+        for (int row = 0; row < values.GetNumRows(); row++) {
+            const bool enabled = values.GetBool(enabledColumn, row);
+            if (!enabled && (visibleColumn < 0 || !values.GetBool(visibleColumn, row))) {
+                continue;
+            }
+            // The translation row alone, not the whole matrix.
+            Math::float4 position;
+            std::memcpy(static_cast<void*>(&position),
+                        static_cast<const unsigned char*>(values.GetValuePtr(transformColumn, row)) +
+                            3 * sizeof(Math::float4),
+                        sizeof(Math::float4));
+            // A later enabled one can only raise the bar. Written so that a
+            // NaN depth is skipped too.
+            if (!(position.z() >= (enabled ? enabledDepth : std::max(enabledDepth, disabledDepth)))) {
+                continue;
+            }
+            const Math::float4 size = values.GetFloat4(sizeColumn, row);
+            const float left = position.x();
+            const float top = position.y();
+            const float right = left + size.x();
+            const float bottom = top + size.y();
+            // A NaN or non-positive size, NaN or infinite corners fail these.
+            if (!(size.x() > 0.0f) || !(size.y() > 0.0f) || !(left <= x && x < right && top <= y && y < bottom) ||
+                !std::isfinite(right) || !std::isfinite(bottom) || values.IsRowDeleted(row)) {
+                continue;
+            }
+            auto* owner = static_cast<Core::RefCounted*>(values.GetRowUserData(row));
+            if (owner == nullptr || !owner->IsA(Game::Entity::RTTI)) {
+                continue;
+            }
+            auto* candidate = static_cast<Game::Entity*>(owner);
+            if (candidate == _draggedEntity.Get() || W2DInputManagerIsUnpickableCategory(candidate->GetCategory()) ||
+                W2DInputManagerIsIgnored(ignoredEntities, candidate)) {
+                continue;
+            }
+            const Util::String& mask = maskColumn >= 0 ? values.GetString(maskColumn, row) : W2DInputManagerNoMask();
+            if (!W2DInputManagerIsPointInMask(x - left, y - top, mask)) {
+                continue;
+            }
+            if (enabled) {
+                bestEnabled = candidate;
+                enabledDepth = position.z();
+            } else {
+                bestDisabled = candidate;
+                disabledDepth = position.z();
+            }
         }
-        const Math::float4 size = candidate->GetFloat4(Attr::W2DInputSize);
-        if (!(size.x() > 0.0f) || !(size.y() > 0.0f)) {
-            continue;
-        }
-        const float left = position.x();
-        const float top = position.y();
-        const float right = left + size.x();
-        const float bottom = top + size.y();
-        // NaN or infinite corners fail these tests and are never picked.
-        if (!(left <= x && x < right && top <= y && y < bottom) || !std::isfinite(right) || !std::isfinite(bottom)) {
-            continue;
-        }
-        const Util::String mask =
-            candidate->HasAttr(Attr::W2DInputClickMask) ? candidate->GetString(Attr::W2DInputClickMask) : Util::String();
-        if (!W2DInputManagerIsPointInMask(x - left, y - top, mask)) {
-            continue;
-        }
-        best = candidate;
-        bestDepth = position.z();
     }
-    return best;
+    if (bestDisabled != nullptr && (bestEnabled == nullptr || disabledDepth >= enabledDepth)) {
+        return bestDisabled;
+    }
+    return bestEnabled;
 }
 
 void W2DInputManager::SendClick() {

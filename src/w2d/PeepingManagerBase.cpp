@@ -57,10 +57,18 @@ Util::String PeepingOffsetAttr() {
     return globals.HasAttr(Attr::Offset) ? globals.GetAttr(Attr::Offset).GetString() : Util::String();
 }
 
-// The cursor calls of the drag; the one place to switch them over.
-void PeepingWalkCursor() {}
+void PeepingWalkCursor() {
+    if (CursorManager::HasInstance()) {
+        CursorManager::Instance()->SetCursorByName("walk");
+        CursorManager::Instance()->walkLock = true;
+    }
+}
 
-void PeepingRestoreCursor() {}
+void PeepingRestoreCursor() {
+    if (CursorManager::HasInstance()) {
+        CursorManager::Instance()->RestorePreviousCursor();
+    }
+}
 
 } // namespace
 

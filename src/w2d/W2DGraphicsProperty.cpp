@@ -323,57 +323,54 @@ void W2DGraphicsProperty::OnBeginFrame() {
     const bool scrolling = PeepingManagerBase::HasInstance() && PeepingManagerBase::Instance()->IsScrolling();
 
     // Receivers of AnimationFinished may add and remove entries while the
-    // pass runs: each step looks up the first entry after the one just
-    // handled. Entries added under the handled key wait for the next frame.
+    // pass runs: after a step that changed the list, the next entry is looked
+    // up again after the one just handled. Entries added under the handled
+    // key wait for the next frame.
     const uint32_t passStart = _nextArrival;
-    bool first = true;
-    Util::Guid lastKey;
-    uint32_t lastArrival = 0;
-    for (;;) {
-        int index = 0;
-        if (!first) {
-            while (index < _animations.Size()) {
-                const Animation& next = _animations[index];
-                if (lastKey < next.key ||
-                    (next.key == lastKey && next.arrival > lastArrival && next.arrival < passStart)) {
-                    break;
-                }
-                index++;
-            }
-        }
-        if (index >= _animations.Size()) {
-            break;
-        }
-        first = false;
-        const Ptr<Messaging::Message> message = _animations[index].message;
-        lastKey = _animations[index].key;
-        lastArrival = _animations[index].arrival;
-        if (message->CheckId(Rotate::MessageId)) {
-            if (!scrolling && !StepRotate(*message.Cast<Rotate>(), shortDt)) {
-                FinishAnimation(message);
-            }
-        } else if (message->CheckId(Blend::MessageId)) {
-            if (!StepBlend(*message.Cast<Blend>(), shortDt)) {
-                FinishAnimation(message);
-            }
-        } else if (message->CheckId(Move::MessageId)) {
-            if (!StepMove(*message.Cast<Move>(), dt)) {
-                FinishAnimation(message);
-            }
-        } else if (message->CheckId(SetPosition::MessageId)) {
-            if (!StepSetPosition(*message.Cast<SetPosition>(), shortDt)) {
-                FinishAnimation(message);
-            }
-        } else if (message->CheckId(Scale::MessageId)) {
-            FinishAnimation(message);
-        } else if (message->CheckId(StopAnimation::MessageId)) {
-            StepStopAnimation(*message.Cast<StopAnimation>());
+    int index = 0;
+    while (index < _animations.Size()) {
+        const Animation& entry = _animations[index];
+        Messaging::Message* message = entry.message.Get();
+        const Util::Guid key = entry.key;
+        const uint32_t arrival = entry.arrival;
+        const int sizeBefore = _animations.Size();
+        bool running = true;
+        const Messaging::Id* id = message->GetId();
+        if (id == &Blend::MessageId) {
+            running = StepBlend(static_cast<Blend&>(*message), shortDt);
+        } else if (id == &SetPosition::MessageId) {
+            running = StepSetPosition(static_cast<SetPosition&>(*message), shortDt);
+        } else if (id == &Rotate::MessageId) {
+            running = scrolling || StepRotate(static_cast<Rotate&>(*message), shortDt);
+        } else if (id == &Move::MessageId) {
+            running = StepMove(static_cast<Move&>(*message), dt);
+        } else if (id == &Scale::MessageId) {
+            running = false;
+        } else if (id == &StopAnimation::MessageId) {
+            // Held: ending the blends may change the list.
+            const Ptr<Messaging::Message> stop = message;
+            StepStopAnimation(static_cast<const StopAnimation&>(*message));
             for (int i = 0; i < _animations.Size(); i++) {
-                if (_animations[i].message.Get() == message.Get()) {
+                if (_animations[i].message.Get() == stop.Get()) {
                     _animations.EraseIndex(i);
                     break;
                 }
             }
+        }
+        if (!running) {
+            FinishAnimation(Ptr<Messaging::Message>(message));
+        }
+        if (_animations.Size() == sizeBefore && index < sizeBefore && _animations[index].message.Get() == message) {
+            index++;  // nothing changed: the next entry follows
+            continue;
+        }
+        index = 0;
+        while (index < _animations.Size()) {
+            const Animation& next = _animations[index];
+            if (key < next.key || (next.key == key && next.arrival > arrival && next.arrival < passStart)) {
+                break;
+            }
+            index++;
         }
     }
 
@@ -423,10 +420,8 @@ bool W2DGraphicsProperty::StepBlend(Blend& blend, float dt) {
     }
     const float t = blend.elapsed + dt;
     blend.elapsed = t;
-    const Math::float4 colour =
-        _entities.IsEmpty() ? Math::float4(1.0f, 1.0f, 1.0f, 1.0f) : _entities.Front()->GetColour();
     if (blend.fromValue < 0.0f) {
-        blend.fromValue = colour.w() * 100.0f;
+        blend.fromValue = _entities.IsEmpty() ? 100.0f : _entities.Front()->GetColour().w() * 100.0f;
     }
     if (blend.duration == 0.0f) {
         blend.duration = 0.01f;
@@ -522,8 +517,10 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
         const float qx = travel.start.x() - (travel.start.x() - travel.end.x()) * u;
         const float qy = travel.start.y() - (travel.start.y() - travel.end.y()) * u;
         const float phi = (t - e0) * _angle * kW2DGraphicsPropertyPinnedPi / 180.0f;
-        placed = Math::matrix44::multiply(W2DGraphicsPropertyWithTranslation(transform, -w / 2.0f, -h / 2.0f, 0.0f),
-                                          Math::matrix44::rotationz(phi));
+        placed = W2DGraphicsPropertyWithTranslation(transform, -w / 2.0f, -h / 2.0f, 0.0f);
+        if (phi != 0.0f) {
+            placed = Math::matrix44::multiply(placed, Math::matrix44::rotationz(phi));
+        }
         W2DGraphicsPropertyAddTranslation(placed, qx + w / 2.0f, qy + h / 2.0f, z);
     } else {
         const float u = t / travel.duration;

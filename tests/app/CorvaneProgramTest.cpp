@@ -180,6 +180,30 @@ TEST_F(CorvaneProgramTest, TheScreensReachTheBackBuffer) {
     EXPECT_TRUE(lit) << "the menu shot is black";
 }
 
+// The hall play-through ends with a shot of the scene: its backdrop's floor
+// and the candle's flame are where the level puts them.
+TEST_F(CorvaneProgramTest, TheHallSceneReachesTheBackBuffer) {
+    if (!std::filesystem::exists(CORVANE_DATA_TREE "/export_win32/textures/levels/hall/objects.jpg")) {
+        GTEST_SKIP() << "the hall's pictures are not in the data tree";
+    }
+    const std::string shots = std::string(std::getenv("TMPDIR")) + "/hall-shots";
+    std::filesystem::remove_all(shots);
+    const ProgramRun run =
+        RunProgram("-headless -playthrough '" CORVANE_DEMO_DATA "/playthrough/hall.play' -shots '" + shots + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string png = TestSupport::ReadFile(shots + "/hall.png");
+    Platform::Gfx::DecodedImage image;
+    ASSERT_TRUE(Platform::Gfx::Succeeded(Platform::Gfx::ImageCodec::Decode(png.data(), png.size(), image)));
+    ASSERT_EQ(image.width, 1024u);
+    ASSERT_EQ(image.height, 768u);
+    auto pixel = [&image](int x, int y) { return &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    const uint8_t* floor = pixel(500, 740);
+    EXPECT_GT(floor[0], floor[2] + 20) << "the floor is brown";
+    const uint8_t* flame = pixel(796, 224);
+    EXPECT_GT(flame[0], 200) << "the candle's flame is lit";
+    EXPECT_GT(flame[1], 120);
+}
+
 // Ctrl+C or a termination signal asks the window to close, as its close box
 // does: the game saves the world and the profile and ends with code 0.
 TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {

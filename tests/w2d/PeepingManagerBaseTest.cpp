@@ -1,5 +1,11 @@
 #include "w2d/PeepingManagerBase.h"
 
+#include "game/GameAttributes.h"
+#include "game/GameTimeSource.h"
+#include "game/GlobalAttrsManager.h"
+#include "gameplay/W2DInputManager.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Mouse.h"
 #include "managers/GameMessages.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +29,27 @@ AnchorRun RunAnchorMove(PeepingManagerBase& manager, int target) {
     }
     run.offset = manager.GetScrollOffset();
     return run;
+}
+
+// The fault of a fixed direction: from beyond the band a move went away
+// for ever. Every move now ends in its band, whatever the start.
+TEST(PeepingManagerBaseTest, AnchorMovesFromBeyondTheirBandComeBackAndEnd) {
+    const struct {
+        float start;
+        int target;
+    } cases[] = {{600.0f, 1}, {-700.0f, -1}, {513.0f, 0}, {-600.0f, 0}, {508.0f, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        Ptr<PeepingManagerBase> manager = PeepingManagerBase::Create();
+        manager->OnActivate();
+        manager->ScrollBy(c.start);
+        const AnchorRun run = RunAnchorMove(*manager, c.target);
+        ASSERT_LT(run.frames, 1000);
+        const float low = c.target == 1 ? 500.0f : (c.target == -1 ? -512.0f : 0.0f);
+        EXPECT_GE(run.offset, low);
+        EXPECT_LE(run.offset, low + (c.target == 0 ? 10.0f : 12.0f));
+        manager->OnDeactivate();
+    }
 }
 
 TEST(PeepingManagerBaseTest, AnchorMovesStepTenUnitsAFrameIntoTheirBand) {
@@ -62,6 +89,166 @@ TEST(PeepingManagerBaseTest, OnlyMoveToAnchorStartsAMoveAndTheScrollLockIsKept) 
     EXPECT_TRUE(manager->IsScrollLocked());
     // A running border move still completes while locked.
     EXPECT_EQ(RunAnchorMove(*manager, 1).offset, 500.0f);
+}
+
+// The manager with a mouse, a game clock and the globals of the level
+// "hall"; each frame moves the mouse, steps the clock and runs the update.
+class PeepingScroll : public ::testing::Test {
+protected:
+    PeepingScroll() {
+        _input->Open();
+        SetGlobal(Attr::CurrentLevel, "hall");
+        _manager->OnActivate();
+        _manager->OnLoad();
+    }
+    ~PeepingScroll() override {
+        _manager->OnDeactivate();
+        _input->Close();
+    }
+    void SetGlobal(const Attr::AttributeDefinition& attr, const char* value) {
+        _globals->attributes.SetAttr(Attr::Attribute(attr, Util::Variant(Util::String(value))));
+    }
+    Util::String Offsets() const {
+        return _globals->attributes.HasAttr(Attr::Offset) ? _globals->attributes.GetAttr(Attr::Offset).GetString()
+                                                          : Util::String();
+    }
+    enum Button { Up, Press, Held, Release };
+    void Frame(float x, double dt = 0.02, Button button = Up, float y = 300.0f) {
+        Input::Mouse& mouse = *_input->GetDefaultMouse();
+        mouse.OnBeginFrame();
+        Input::InputEvent move(Input::InputEvent::MouseMove);
+        move.SetPixelPosition(Math::float2(x, y));
+        mouse.OnEvent(move);
+        if (button == Press || button == Release) {
+            Input::InputEvent event(button == Press ? Input::InputEvent::MouseButtonDown
+                                                    : Input::InputEvent::MouseButtonUp);
+            event.SetMouseButton(0);
+            event.SetPixelPosition(Math::float2(x, y));
+            mouse.OnEvent(event);
+            if (button == Release) {
+                mouse.OnBeginFrame();  // the release frame has the button up
+            }
+        }
+        _clock->UpdateTime(dt, ++_frameId);
+        _manager->OnFrame();
+    }
+    // The offset change of one frame.
+    float Scrolled(float x, double dt = 0.02, Button button = Up) {
+        const float before = _manager->GetScrollOffset();
+        Frame(x, dt, button);
+        return _manager->GetScrollOffset() - before;
+    }
+
+    Ptr<Input::InputServer> _input = Input::InputServer::Create();
+    Ptr<GameTimeSource> _clock = GameTimeSource::Create();
+    Ptr<GlobalAttrsManager> _globals = GlobalAttrsManager::Create();
+    Ptr<W2DInputManager> _inputManager = W2DInputManager::Create();
+    Ptr<PeepingManagerBase> _manager = PeepingManagerBase::Create();
+    uint32_t _frameId = 0;
+};
+
+TEST_F(PeepingScroll, TheEdgesScrollByTheirStrengthAndStopAtTheLimit) {
+    const struct {
+        float x;
+        double dt;
+        float scrolled;
+    } cases[] = {
+        {0.0f, 0.02, 4.0f},      {25.0f, 0.02, 2.0f},  {50.0f, 0.02, 0.0f},  {500.0f, 0.02, 0.0f},
+        {1024.0f, 0.02, -4.0f},  {1030.0f, 0.02, -4.0f},  // strength counts as 1
+        {0.0f, 2.0, 2.0f},       // a stall of 2 s counts as 0.01 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_FLOAT_EQ(Scrolled(c.x, c.dt), c.scrolled);
+    }
+    _manager->ScrollBy(510.0f - _manager->GetScrollOffset());
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(_manager->GetScrollOffset(), 512.0f);
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 0.0f);
+    _manager->SetScrollLocked(true);
+    EXPECT_FLOAT_EQ(Scrolled(1024.0f), 0.0f);
+}
+
+TEST_F(PeepingScroll, ADragStartsAfterHalfASecondOrTwentyFiveUnits) {
+    Frame(500.0f, 0.1, Press);
+    EXPECT_FLOAT_EQ(Scrolled(510.0f, 0.1, Held), 0.0f);
+    EXPECT_FLOAT_EQ(Scrolled(520.0f, 0.1, Held), 0.0f);  // 20 units within 0.3 s
+    EXPECT_FALSE(_inputManager->IsInputBlocked());
+    Frame(520.0f, 0.3, Held);  // held 0.6 s: every move now drags
+    EXPECT_FLOAT_EQ(Scrolled(530.0f, 0.02, Held), 10.0f);
+    EXPECT_TRUE(_inputManager->IsInputBlocked());
+    EXPECT_TRUE(_manager->IsScrolling());
+    EXPECT_FLOAT_EQ(Scrolled(500.0f, 0.02, Held), -30.0f);
+    Frame(500.0f, 0.02, Release);
+    EXPECT_FALSE(_inputManager->IsInputBlocked());
+
+    // 30 units within 0.2 s: the next movement drags.
+    Frame(500.0f, 0.05, Press);
+    EXPECT_FLOAT_EQ(Scrolled(530.0f, 0.05, Held), 0.0f);
+    EXPECT_FLOAT_EQ(Scrolled(540.0f, 0.05, Held), 10.0f);
+    Frame(540.0f, 0.02, Release);
+
+    // A purely vertical movement switches to the drag but scrolls nothing.
+    Frame(500.0f, 0.3, Press);
+    Frame(500.0f, 0.3, Held);
+    const float before = _manager->GetScrollOffset();
+    Frame(500.0f, 0.02, Held, 100.0f);
+    EXPECT_TRUE(_inputManager->IsInputBlocked());
+    EXPECT_FLOAT_EQ(_manager->GetScrollOffset(), before);
+    Frame(500.0f, 0.02, Release, 100.0f);
+}
+
+TEST_F(PeepingScroll, AfterADragReleasedAtTheEdgeEdgeScrollingWaitsForTheMiddle) {
+    Frame(500.0f, 0.3, Press);
+    Frame(500.0f, 0.3, Held);
+    Frame(20.0f, 0.02, Held);
+    Frame(20.0f, 0.02, Release);
+    EXPECT_FLOAT_EQ(Scrolled(20.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Scrolled(20.0f), 0.0f);
+    Frame(500.0f);
+    EXPECT_GT(Scrolled(20.0f), 0.0f);
+}
+
+TEST_F(PeepingScroll, EachLevelKeepsItsOffsetInTheGlobalOffsetAcrossSaves) {
+    _manager->ScrollBy(-37.25f);
+    _manager->OnSave();
+    EXPECT_EQ(Offsets(), Util::String("hall;-37.250000;"));
+    SetGlobal(Attr::Offset, "study;12.000000;hall;99.000000;garden;1.500000;");
+    _manager->OnSave();
+    EXPECT_EQ(Offsets(), Util::String("study;12.000000;hall;-37.250000;garden;1.500000;"));
+    _manager->OnLoad();
+    EXPECT_FLOAT_EQ(_manager->GetScrollOffset(), -37.25f);
+
+    // Unreadable offsets count as 0, the level's name at the end as well.
+    for (const char* offsets : {"hall;", "hall;abc;", "hall;nan;", "hall;1e40;", "study;5;hall"}) {
+        SCOPED_TRACE(offsets);
+        _manager->ScrollBy(7.0f);
+        SetGlobal(Attr::Offset, offsets);
+        _manager->OnLoad();
+        EXPECT_EQ(_manager->GetScrollOffset(), 0.0f);
+    }
+}
+
+// A save drops auto scroll; a move kept then would never be marked handled
+// and its script would wait for ever.
+TEST_F(PeepingScroll, ASaveFinishesAKeptBorderMove) {
+    Ptr<W2DGameFeature::MoveToAnchor> move = W2DGameFeature::MoveToAnchor::Create();
+    move->target = 1;
+    _manager->MoveToAnchor(move);
+    Frame(500.0f);
+    _manager->OnSave();
+    EXPECT_TRUE(move->Handled());
+    EXPECT_FALSE(_manager->IsAutoScrolling());
+    const float offset = _manager->GetScrollOffset();
+    Frame(500.0f);
+    EXPECT_EQ(_manager->GetScrollOffset(), offset);
+}
+
+TEST_F(PeepingScroll, TheMainMenuNeverScrolls) {
+    SetGlobal(Attr::CurrentLevel, "menu_final");
+    _manager->OnLoad();
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 0.0f);
+    EXPECT_TRUE(_manager->IsScrolling());  // keeps its value
 }
 
 } // namespace

@@ -129,6 +129,19 @@ bool SdlInputFeeder::Key(WindowHandle window, uint16_t virtualKey, bool down) {
     return true;
 }
 
+bool SdlInputFeeder::Focus(WindowHandle window, bool gained) {
+    const uint32_t id = SdlInputFeederWindowId(window);
+    if (id == 0) {
+        return false;
+    }
+    SDL_Event event{};
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.windowID = id;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return SdlInputFeederPush(event);
+}
+
 bool SdlInputFeeder::Text(WindowHandle window, const std::string& utf8) {
     const uint32_t id = SdlInputFeederWindowId(window);
     SDL_Event event{};

@@ -20,6 +20,8 @@ public:
     static bool Button(WindowHandle window, int button, bool down, int32_t x, int32_t y);
     // A Windows virtual-key code; false also for one SDL has no key for.
     static bool Key(WindowHandle window, uint16_t virtualKey, bool down);
+    // The window losing or regaining the input focus.
+    static bool Focus(WindowHandle window, bool gained);
     // UTF-8 text, at most 31 bytes, as one text-input event.
     static bool Text(WindowHandle window, const std::string& utf8);
 };
