@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ protected:
         _scene.TakeHandedOver();
     }
     static std::string MakeFolder() {
-        const std::string folder = std::string(CORVANE_BUILD_DIR) + "/testhome/tmp/w2dentity";
+        // One folder per process: ctest runs these cases side by side.
+        const std::string folder =
+            std::string(CORVANE_BUILD_DIR) + "/testhome/tmp/w2dentity-" + std::to_string(getpid());
         std::string command = "mkdir -p '" + folder + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return folder;

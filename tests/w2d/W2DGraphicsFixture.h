@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,8 +34,10 @@ class GraphicsFixture : public ::testing::Test {
 protected:
     GraphicsFixture() {
         _unit->OnActivate();
-        // "quad": a 64 x 32 picture.
-        const std::string folder = std::string(CORVANE_BUILD_DIR) + "/testhome/tmp/w2dgraphics";
+        // "quad": a 64 x 32 picture, in a folder of this process's own, since
+        // ctest runs the cases of this fixture side by side.
+        const std::string folder =
+            std::string(CORVANE_BUILD_DIR) + "/testhome/tmp/w2dgraphics-" + std::to_string(getpid());
         EXPECT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
         const std::string bytes = Bytes().Head().Rect(0, 0, 64, 32).Tag("STNM").Text("tex").Tag("<WMD").Get();
         FILE* file = std::fopen((folder + "/quad.wmdl").c_str(), "wb");
