@@ -56,7 +56,10 @@ BasePlayScreenView::BasePlayScreenView() {
 }
 
 BasePlayScreenView::~BasePlayScreenView() {
-    CORVANE_DESTRUCT_SINGLETON;
+    // A screen made after this one is the thread's play screen now.
+    if (Instance() == this) {
+        CORVANE_DESTRUCT_SINGLETON;
+    }
 }
 
 Util::String BasePlayScreenView::GetInventoryKindName(int32_t kind) {

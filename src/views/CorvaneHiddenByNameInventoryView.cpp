@@ -5,3 +5,11 @@ CORVANE_IMPLEMENT_CLASS(CorvaneHiddenByNameInventoryView, "CHNV", BasePartsInven
 CorvaneHiddenByNameInventoryView::CorvaneHiddenByNameInventoryView() = default;
 
 CorvaneHiddenByNameInventoryView::~CorvaneHiddenByNameInventoryView() = default;
+
+void CorvaneHiddenByNameInventoryView::Show() {
+    ViewManager::Show();
+}
+
+void CorvaneHiddenByNameInventoryView::Hide() {
+    ViewManager::Hide();
+}

@@ -12,6 +12,11 @@ class CorvaneHiddenByNameInventoryView : public BasePartsInventoryView {
 public:
     CorvaneHiddenByNameInventoryView();
 
+    // The plain view's: the list replaces the parts panel's slide, and the
+    // play screen's parts-panel flag stays.
+    void Show() override;
+    void Hide() override;
+
 protected:
     ~CorvaneHiddenByNameInventoryView() override;
 };

@@ -154,17 +154,17 @@ TEST_F(ButtonBar, TheFillRisesFromTheBottomOverTheRechargeAndEndsWithTheReadyEff
             EXPECT_NEAR(fill->GetUVRect().w(), 0.5f, 1e-5f);
             EXPECT_TRUE(Bar()->IsRecharging());
         }
-        // The end: full size at the fill's own place, then the button is ready.
-        const int frames = static_cast<int>(0.5 * c.durationSec * 20.0 + 0.5);
-        for (int i = 0; i < frames - 1; i++) {
+        // The end: the fill reaches full size at its own place, then the button is ready.
+        const int rest = static_cast<int>(0.5 * c.durationSec * 20.0 + 0.5);
+        int frames = 0;
+        while (Bar()->IsRecharging() && frames < rest + 10) {
             Step(0.05);
+            frames++;
         }
-        UITEST_EXPECT_PIXELS(fill->GetSize(), Math::float2(40, 20));
-        EXPECT_TRUE(Bar()->IsRecharging());
-        Step(0.05);
-        Step(0.05);
-        Step(0.05);
+        EXPECT_GE(frames, rest);
+        EXPECT_LE(frames, rest + 3);  // the animator's last frame, then the bar's
         EXPECT_FALSE(Bar()->IsRecharging());
+        UITEST_EXPECT_PIXELS(fill->GetSize(), Math::float2(40, 20));
         UITEST_EXPECT_PIXELS(fill->GetPosition(), Math::float2(100, 700));
         EXPECT_FALSE(fill->GetOwnVisible());
         EXPECT_TRUE(BarElement("hint")->IsEnabled());
@@ -177,9 +177,14 @@ TEST_F(ButtonBar, TheFillRisesFromTheBottomOverTheRechargeAndEndsWithTheReadyEff
         EXPECT_EQ(ready->GetParent().Get(), _screen->FindWindow("buttons")->GetRootCanvas().Get());
 
         // The renderer reports the effect's end: it leaves the canvas and the bar.
-        ready->GetFinishedMessage()->SetFinished(true);
-        ready->GetFinishedMessage()->SetHandled(true);
+        Step(0.05);  // drawn, then registered for its end
         Step(0.05);
+        CoreUI::ParticleFinished& finished = *ready->GetFinishedMessage();
+        finished.SetHandled(false);
+        finished.SetFinished(true);
+        finished.SetHandled(true);
+        Step(0.05);
+        EXPECT_TRUE(ready->IsFinished());
         Step(0.05);
         EXPECT_FALSE(Bar()->GetReadyEffect().IsValid());
         EXPECT_FALSE(_screen->FindWindow("buttons")->GetRootCanvas()->HasChild(ready.Cast<Element>()));

@@ -79,7 +79,8 @@ public:
 // The play screen on tests/data/views/ui/playscreen.xml in the level "hall",
 // with the interface manager (not activated, the play screen filed under its
 // type), a stepped game time source, and recording sound and mini-games
-// managers. Step advances the game time, runs the screen's frame, then the UI.
+// managers. Step advances the game time, runs the screen's frame, then the
+// UI's update and render.
 class Fixture : public ::testing::Test {
 public:  // tables of steps reach in
     Fixture() {
@@ -114,6 +115,7 @@ public:  // tables of steps reach in
         _scope.input.frameTime = _time->GetFrameTime();
         _screen->OnFrame();
         _scope.manager->Update();
+        _scope.manager->Render();
     }
     // Frames of 1/20 s until the seconds have passed.
     void Run(double seconds) {
