@@ -7,6 +7,7 @@
 #include "UITestScope.h"
 #include "graphics/DebugTextRenderer.h"
 #include "ui/ParticleElement.h"
+#include "ui/ParticleFinished.h"
 
 namespace {
 
