@@ -6,16 +6,9 @@
 // (goal under 50 us, 2.5 % of the 2 ms frame), us_shown and us_hidden the two
 // frames.
 
-#include "foundation/core/CoreServer.h"
 #include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
 #include "game/GlobalAttrsManager.h"
-#include "graphics/GraphicsInterface.h"
-#include "graphics/UIRendererSeams.h"
-#include "io/AssignRegistry.h"
-#include "io/IoServer.h"
-#include "platform/gfx/fake/FakeBackend.h"
-#include "ui/UIElementFactory.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
 #include "views/BasePlayScreenButtons.h"
@@ -23,6 +16,8 @@
 #include "views/InterfaceManagerBase.h"
 
 #include <benchmark/benchmark.h>
+
+#include "support/UIBenchScope.h"
 
 #include <chrono>
 #include <string>
@@ -32,26 +27,8 @@ namespace {
 using PlayScreenBenchClock = std::chrono::steady_clock;
 
 // The UI over the demo's layouts, the game clock and the level "hall".
-struct PlayScreenBenchScope {
-    PlayScreenBenchScope() {
-        IO::AssignRegistry::Instance()->SetAssign(
-            IO::Assign("export", ("file:///" + std::string(CORVANE_DEMO_DATA)).c_str()));
-        facts.desktop = {1920, 1080, 60, Platform::Gfx::Format::X8R8G8B8};
-        facts.modes = {facts.desktop};
-        facts.monitors = {{0, 0, 1920, 1080}};
-        graphics->Open();
-        Graphics::UIRenderer().handleMessage = [](const Ptr<Messaging::Message>&) { return true; };
-        UIElementFactory::RegisterElementClasses();
-        manager->Open();
-        globals->SetString(Attr::CurrentLevel, "hall");
-    }
-    ~PlayScreenBenchScope() {
-        manager->Close();
-        UIElementFactory::RegisterElementClasses();
-        renderer = nullptr;
-        Graphics::UIRenderer().handleMessage = nullptr;
-        graphics->Close();
-    }
+struct PlayScreenBenchScope : Bench::UIScope {
+    PlayScreenBenchScope() : Bench::UIScope(CORVANE_DEMO_DATA) { globals->SetString(Attr::CurrentLevel, "hall"); }
     double Frame(BasePlayScreenView* screen) {
         const PlayScreenBenchClock::time_point start = PlayScreenBenchClock::now();
         time->UpdateTime(1.0 / 60.0, ++frame);
@@ -64,14 +41,6 @@ struct PlayScreenBenchScope {
         return std::chrono::duration<double>(PlayScreenBenchClock::now() - start).count();
     }
 
-    Ptr<Core::CoreServer> core = Core::CoreServer::Create();
-    Ptr<IO::IoServer> io = IO::IoServer::Create();
-    Platform::Gfx::DisplayFacts facts;
-    Platform::Gfx::FakeBackend backend{facts};
-    Platform::Gfx::ScopedBackend backendScope{backend};
-    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
-    Ptr<UIManager> manager = UIManager::Create();
-    Ptr<UIRenderer> renderer = UIRenderer::Create();
     Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
     Ptr<GameTimeSource> time = GameTimeSource::Create();
     Ptr<InterfaceManagerBase> interface = InterfaceManagerBase::Create();
