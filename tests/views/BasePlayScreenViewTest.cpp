@@ -336,6 +336,24 @@ TEST_F(PlayScreen, ShowBringsTheBarButNotTheKindsPanelAndHideTheTooltipDown) {
     EXPECT_FALSE(PanelShown("Quest"));
 }
 
+TEST_F(PlayScreen, InputGoesToThePanelsOnly) {
+    Activate();
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        if (enabled) {
+            _screen->EnableInput();
+        } else {
+            _screen->DisableInput();
+        }
+        for (int i = 0; i < 6; i++) {
+            EXPECT_EQ(_screen->GetChildViews()[i]->IsInputEnabled(), enabled);
+            EXPECT_EQ(_screen->GetChildViews()[i]->GetWindows()[0]->IsInputBlocked(), !enabled);
+        }
+        EXPECT_FALSE(_screen->IsInputEnabled());
+        EXPECT_FALSE(_screen->FindWindow("playscreen")->IsInputBlocked());
+    }
+}
+
 TEST_F(PlayScreen, ScreenElementsSwitchTogetherExceptFillAndPunishment) {
     Activate();
     _screen->SetScreenElementsVisible(false);
