@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/MallocCount.h"
+#include "support/UIBenchScope.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -62,30 +63,19 @@ std::string UIWindowBenchLayout() {
     return xml;
 }
 
-// The UI on this thread over a temp "export:" folder holding the layout, a
-// graphics side on the fake device that drops what the proxy sends.
-struct UIWindowBenchScope {
-    UIWindowBenchScope() {
-        folder = std::filesystem::temp_directory_path() / ("corvane-uibench-" + std::to_string(getpid()));
+// The UI over a temp "export:" folder holding the layout.
+struct UIWindowBenchScope : Bench::UIScope {
+    UIWindowBenchScope() : Bench::UIScope(Folder().string()) {
+        folder = Folder();
         std::filesystem::create_directories(folder / "ui");
         std::ofstream(folder / "ui" / "bench.xml") << UIWindowBenchLayout();
-        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("export", ("file:///" + folder.string()).c_str()));
-        facts.desktop = {1920, 1080, 60, Platform::Gfx::Format::X8R8G8B8};
-        facts.modes = {facts.desktop};
-        facts.monitors = {{0, 0, 1920, 1080}};
-        graphics->Open();
-        Graphics::UIRenderer().handleMessage = [](const Ptr<Messaging::Message>&) { return true; };
-        UIElementFactory::RegisterElementClasses();
-        manager->Open();
     }
     ~UIWindowBenchScope() {
-        manager->Close();
-        UIElementFactory::RegisterElementClasses();
-        renderer = nullptr;
-        Graphics::UIRenderer().handleMessage = nullptr;
-        graphics->Close();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    }
+    static std::filesystem::path Folder() {
+        return std::filesystem::temp_directory_path() / ("corvane-uibench-" + std::to_string(getpid()));
     }
     Ptr<Window> Parse() {
         manager->GetParser()->SetFileName("bench.xml");
@@ -93,14 +83,6 @@ struct UIWindowBenchScope {
     }
 
     std::filesystem::path folder;
-    Ptr<Core::CoreServer> core = Core::CoreServer::Create();
-    Ptr<IO::IoServer> io = IO::IoServer::Create();
-    Platform::Gfx::DisplayFacts facts;
-    Platform::Gfx::FakeBackend backend{facts};
-    Platform::Gfx::ScopedBackend backendScope{backend};
-    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
-    Ptr<UIManager> manager = UIManager::Create();
-    Ptr<UIRenderer> renderer = UIRenderer::Create();
 };
 
 void UIWindowBenchCollect(const Ptr<Element>& element, Util::Array<Ptr<Element>>& all) {

@@ -1,6 +1,7 @@
 #include "app/PlaythroughRunner.h"
 
 #include "app/GameApplication.h"
+#include "app/PlayScreenCommands.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
@@ -222,6 +223,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (ParseTriggerCommand(command, rest, parsed)) {
         } else if (ParseProgressCommand(command, rest, parsed)) {
         } else if (ParseInterfaceCommand(command, rest, parsed)) {
+        } else if (PlayScreenCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::PlayScreen;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -298,6 +301,14 @@ void PlaythroughRunner::OnFrame() {
         if (command.kind == Command::Kind::Wait) {
             _resumeFrame = _frame + command.frames;
             if (command.frames > 0) {
+                return;
+            }
+        } else if (command.kind == Command::Kind::PlayScreen) {
+            const std::string found = PlayScreenCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected playscreen " +
+                     command.text.substr(command.text.find(' ') + 1) + " '" + command.value + "', found '" + found +
+                     "'");
                 return;
             }
         } else if (command.kind == Command::Kind::ExpectInterface) {

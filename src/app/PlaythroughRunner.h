@@ -48,7 +48,7 @@ public:
 private:
     struct Command {
         enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
-                          Move, Click, Drag, Key, Type, Focus, Shot };
+                          Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen };
         Kind kind;
         int line;
         int frames;

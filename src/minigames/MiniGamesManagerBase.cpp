@@ -141,6 +141,16 @@ Util::Array<Ptr<MiniGame>> MiniGamesManagerBase::GetActiveMiniGames(const Util::
     return active;
 }
 
+Util::Array<Ptr<MiniGame>> MiniGamesManagerBase::GetMiniGamesOfLevel(const Util::String& level) const {
+    Util::Array<Ptr<MiniGame>> games;
+    for (const Ptr<MiniGame>& game : _games) {
+        if (game->IsOfLevel(level)) {
+            games.Append(game);
+        }
+    }
+    return games;
+}
+
 void MiniGamesManagerBase::StartMiniGame(const Util::String& name) {
     const Ptr<MiniGame> game = GetMiniGameByName(name);
     if (!game.IsValid()) {

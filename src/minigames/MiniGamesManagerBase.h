@@ -34,6 +34,8 @@ public:
     bool IsMiniGameCompleted(const Util::String& name) const;
     // The running games of the level, in table order.
     Util::Array<Ptr<MiniGame>> GetActiveMiniGames(const Util::String& level) const;
+    // Every game of the level, whatever its state, in table order.
+    Util::Array<Ptr<MiniGame>> GetMiniGamesOfLevel(const Util::String& level) const;
 
     // The single active game's answer; false with none or several.
     bool IsHotSpotDropBlocked() const;

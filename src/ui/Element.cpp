@@ -110,7 +110,9 @@ void Element::Open() {
     UIManager* manager = UIManager::Instance();
     CORVANE_ASSERT_MSG(manager != nullptr, "Element::Open(): no UI manager on this thread");
     _opened = true;
-    _elementId = static_cast<uint32_t>(manager->NewElementId());
+    if (!_fixedId) {
+        _elementId = static_cast<uint32_t>(manager->NewElementId());
+    }
 }
 
 void Element::Close() {
@@ -504,7 +506,21 @@ void Element::ComputeCornerPoints() {
     }
 }
 
+void Element::SetFixedElementId(uint32_t id) {
+    CORVANE_ASSERT_MSG(id >= static_cast<uint32_t>(UIManager::kFirstFixedElementId),
+                       "Element::SetFixedElementId(): the id is in the UI manager's range");
+    if (_opened && !_fixedId) {
+        ReleaseElementId();
+    }
+    _elementId = id;
+    _fixedId = true;
+    _renderDirty = true;
+}
+
 void Element::ReleaseElementId() {
+    if (_fixedId) {
+        return;
+    }
     if (UIManager* manager = UIManager::Instance()) {
         manager->FreeElementId(static_cast<int>(_elementId));
     }

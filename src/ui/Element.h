@@ -96,6 +96,11 @@ public:
     virtual void UnlinkFromCursor();
     // Makes positions written relative to the parents' centres absolute.
     virtual void LayoutChildren();
+    // A fixed id that keys the element's records in the renderer: the id the
+    // element took goes back to the UI manager, and the fixed one is never
+    // handed out or given back (the manager's ids stay below
+    // UIManager::kFirstFixedElementId).
+    virtual void SetFixedElementId(uint32_t id);
 
     // Appends the child, then gives it its parent and window and opens it.
     void AttachChild(const Ptr<Element>& child);
@@ -226,4 +231,5 @@ protected:
     bool _attached = false;
     bool _updateWhenHidden = false;
     bool _offsetInWindowPixels = true;
+    bool _fixedId = false;
 };

@@ -39,6 +39,18 @@ void ParticleElement::SetEffect(const Util::String& name) {
     _renderDirty = true;
 }
 
+void ParticleElement::SetFixedElementId(uint32_t id) {
+    if (_hasId && !_fixedId) {
+        // The id taken at construction is used by nothing else.
+        if (UIManager* manager = UIManager::Instance()) {
+            manager->FreeElementId(static_cast<int>(_elementId));
+        }
+    }
+    Element::SetFixedElementId(id);
+    _hasId = true;
+    _finishedMessage->SetElementId(static_cast<int32_t>(_elementId));
+}
+
 void ParticleElement::SetLoop(bool loop) {
     _loop = loop;
     _renderDirty = true;

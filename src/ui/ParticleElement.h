@@ -28,6 +28,8 @@ public:
     // Set before the first render.
     void SetLoop(bool loop);
     bool IsCompleted() const { return _completed; }
+    // Its completion message carries the fixed id too.
+    void SetFixedElementId(uint32_t id) override;
 
     // "ptc" (required) names the effect; "loop" defaults to true.
     void ParseAttributes(const Ptr<IO::XmlReader>& reader) override;

@@ -345,6 +345,7 @@ int UIManager::NewElementId() {
         _freeElementIds.EraseIndex(_freeElementIds.Size() - 1);
         return id;
     }
+    CORVANE_ASSERT_MSG(_nextElementId < kFirstFixedElementId, "UIManager::NewElementId(): out of element ids");
     return _nextElementId++;
 }
 

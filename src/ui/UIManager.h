@@ -32,6 +32,8 @@ public:
     static constexpr float kCarriedSize = 50.0f;
     static constexpr float kCarryOffsetX = -58.0f;
     static constexpr float kCarryOffsetY = -63.0f;
+    // Ids from here on are fixed ones that views give their elements.
+    static constexpr int kFirstFixedElementId = 2000000;
 
     UIManager();
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "UITestScope.h"
 #include "graphics/DebugTextRenderer.h"
+#include "ui/ParticleElement.h"
+#include "ui/ParticleFinished.h"
 
 namespace {
 
@@ -180,6 +184,27 @@ TEST_F(ElementTest, CloseGivesTheIdBackAndLeavesTheScreen) {
     neverOpened->Close();
     EXPECT_FALSE(neverOpened->IsOpen());
     EXPECT_EQ(neverOpened->GetElementId(), 0u);
+}
+
+TEST_F(ElementTest, AFixedIdIsNeverHandedOutOrGivenBack) {
+    Ptr<Element> element = UITest::Attach(_root, float2(100.0f, 100.0f), float2(50.0f, 50.0f));
+    Ptr<ParticleElement> particle = ParticleElement::Create();
+    const uint32_t takenIds[] = {element->GetElementId(), particle->GetElementId()};
+    element->SetFixedElementId(4000001);
+    particle->SetFixedElementId(2000001);
+    _root->AttachChild(particle.Cast<Element>());
+    EXPECT_EQ(element->GetElementId(), 4000001u);
+    EXPECT_EQ(particle->GetElementId(), 2000001u);
+    EXPECT_EQ(particle->GetFinishedMessage()->GetElementId(), 2000001);
+    // The ids they took went back; closing gives back no fixed one.
+    const int first = _scope.manager->NewElementId();
+    const int second = _scope.manager->NewElementId();
+    EXPECT_EQ(std::set<int>({first, second}),
+              std::set<int>({static_cast<int>(takenIds[0]), static_cast<int>(takenIds[1])}));
+    _root->RemoveChild(element);
+    _root->RemoveChild(particle.Cast<Element>());
+    EXPECT_LT(_scope.manager->NewElementId(), UIManager::kFirstFixedElementId);
+    EXPECT_LT(_scope.manager->NewElementId(), UIManager::kFirstFixedElementId);
 }
 
 TEST_F(ElementTest, FindChildSearchesDirectChildrenByName) {

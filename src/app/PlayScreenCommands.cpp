@@ -1,0 +1,105 @@
+#include "app/PlayScreenCommands.h"
+
+#include "managers/GameMessages.h"
+#include "ui/Element.h"
+#include "ui/ParticleElement.h"
+#include "ui/Window.h"
+#include "ui/Canvas.h"
+#include "views/BasePlayScreenButtons.h"
+#include "views/BasePlayScreenView.h"
+#include "views/InterfaceManagerBase.h"
+
+#include <sstream>
+
+namespace App {
+
+namespace {
+
+std::string OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+std::string KindName(const BasePlayScreenView& screen) {
+    const int32_t kind = screen.GetInventoryKind();
+    return kind == BasePlayScreenView::NoKind ? "none" : BasePlayScreenView::GetInventoryKindName(kind).AsCharPtr();
+}
+
+} // namespace
+
+bool PlayScreenCommands::Parse(const std::string& command, const std::string& rest, std::string& what,
+                               std::string& value) {
+    std::istringstream words(rest);
+    std::string first;
+    std::string key;
+    std::string extra;
+    if (command == "expect") {
+        words >> first >> key >> value >> extra;
+        if (first != "playscreen" || value.empty() || !extra.empty()) {
+            return false;
+        }
+        what = "expect " + key;
+        if (key == "kind") {
+            return true;
+        }
+        if (key == "panelbuttons") {
+            return value == "raised" || value == "lowered";
+        }
+        if (key == "hint") {
+            return value == "enabled" || value == "disabled";
+        }
+        return (key == "recharge" || key == "ready") && (value == "on" || value == "off");
+    }
+    if (command != "playscreen") {
+        return false;
+    }
+    words >> key;
+    if (key == "recharge") {
+        words >> extra;
+        what = key;
+        return extra.empty();
+    }
+    std::string name;
+    words >> name >> value >> extra;
+    what = key + " " + name;
+    return key == "inventory" && !name.empty() && (value == "on" || value == "off") && extra.empty();
+}
+
+std::string PlayScreenCommands::Run(const std::string& what, const std::string& value) {
+    BasePlayScreenView* screen = BasePlayScreenView::Instance();
+    if (screen == nullptr || !screen->GetButtonBar().IsValid()) {
+        return "no play screen";
+    }
+    BasePlayScreenButtons& bar = *screen->GetButtonBar();
+    if (what == "recharge") {
+        const InterfaceManagerBase* manager = InterfaceManagerBase::Instance();
+        bar.StartHintRecharge(manager != nullptr && manager->IsCheatMode() ? BasePlayScreenButtons::kCheatRechargeSec
+                                                                            : BasePlayScreenButtons::kRechargeSec);
+        return std::string();
+    }
+    if (what.rfind("inventory ", 0) == 0) {
+        Ptr<W2DGameFeature::SetInventory> message = W2DGameFeature::SetInventory::Create();
+        message->inventory = what.substr(10).c_str();
+        message->enabled = value == "on";
+        if (InterfaceManagerBase* manager = InterfaceManagerBase::Instance()) {
+            manager->HandleMessage(message.Cast<Messaging::Message>());
+        }
+        return std::string();
+    }
+    std::string found;
+    if (what == "expect kind") {
+        found = KindName(*screen);
+    } else if (what == "expect panelbuttons") {
+        found = bar.ArePanelButtonsShown() ? "raised" : "lowered";
+    } else if (what == "expect recharge") {
+        found = OnOff(bar.IsRecharging());
+    } else if (what == "expect ready") {
+        found = OnOff(bar.GetReadyEffect().IsValid());
+    } else {
+        const Ptr<Window> window = screen->FindWindow(BasePlayScreenButtons::kWindowName);
+        const Ptr<Element> hint = window.IsValid() ? window->GetRootCanvas()->FindChild("hint") : Ptr<Element>();
+        found = hint.IsValid() && hint->IsEnabled() ? "enabled" : "disabled";
+    }
+    return found == value ? std::string() : found;
+}
+
+} // namespace App
