@@ -4,6 +4,13 @@
 #include "script/Action.h"
 #include "script/MessageForwarder.h"
 
+namespace W2D {
+class W2DEntity;
+}
+namespace W2DGraphicsFeature {
+class W2DGraphicsProperty;
+}
+
 namespace Actions {
 
 // The base of the actions that act on one entity named by the "entity"
@@ -38,6 +45,14 @@ protected:
     // Hands the target a W2DGraphicsFeature::SetVisibilityMsg; nothing
     // without a target.
     void SendVisibility(bool visible, bool faded);
+    // The target's graphics property; null without a target or property.
+    Ptr<W2DGraphicsFeature::W2DGraphicsProperty> FindGraphicsProperty() const;
+    // The graphics property's first scene entity when it has a model, which
+    // the texture and corner animations change; else null.
+    Ptr<W2D::W2DEntity> FindModelEntity() const;
+    // The target's graphics property still runs an animation under the key;
+    // false without a property.
+    bool IsSequenceRunning(const Util::Guid& key) const;
 
     bool _entityGiven = false;
     Util::Guid _entityGuid;

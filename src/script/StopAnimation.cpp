@@ -1,0 +1,44 @@
+#include "script/StopAnimation.h"
+
+#include "foundation/core/RttiMacros.h"
+#include "game/Entity.h"
+#include "script/ScriptStatement.h"
+#include "w2d/W2DGraphicsMessages.h"
+
+namespace Actions {
+
+CORVANE_IMPLEMENT_CLASS(Actions::StopAnimation, "STAA", Actions::ActionEntFromArg);
+CORVANE_IMPLEMENT_MSGID(Actions::StopAnimation);
+[[maybe_unused]] static const bool stopAnimationStopblendIsBool = Script::ScriptStatement::DeclareBoolArg("Actions::StopAnimation", "stopblend");
+
+StopAnimation::StopAnimation() = default;
+
+StopAnimation::~StopAnimation() = default;
+
+void StopAnimation::ParseArgs(const Util::CommandLineArgs& args) {
+    ActionEntFromArg::ParseArgs(args);
+    if (args.HasArg("stopblend")) {
+        _stopBlend = args.GetBool("stopblend", false);
+    }
+}
+
+bool StopAnimation::Update() {
+    if (!_entity.IsValid()) {
+        return false;
+    }
+    if (!_started) {
+        Ptr<W2DGraphicsFeature::StopAnimation> message = W2DGraphicsFeature::StopAnimation::Create();
+        message->stopBlend = _stopBlend;
+        _key.Generate();
+        message->animationKey = _key;
+        _entity->GetDispatcher()->HandleMessage(message.Cast<Messaging::Message>());
+        _started = true;
+    }
+    if (IsSequenceRunning(_key)) {
+        return true;
+    }
+    _started = false;
+    return false;
+}
+
+} // namespace Actions
