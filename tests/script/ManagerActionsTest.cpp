@@ -13,6 +13,7 @@
 #include "script/Counter.h"
 #include "script/GameTask.h"
 #include "script/SetCounterValue.h"
+#include "support/ClassRegistration.h"
 #include "support/NumberedGuids.h"
 #include "support/ReportRecorder.h"
 #include "ui/UIGraphicsRecorder.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,70 @@ TEST_F(ManagerActionsTest, ItemActionsTalkToTheInventory) {
 
 TEST_F(ManagerActionsTest, ABadBoolWordIsFatalWhenTheActionIsMade) {
     EXPECT_EXIT(ManagerAction("SetTask visible 1"), ::testing::ExitedWithCode(3), "Invalid string value for bool!");
+}
+
+TEST(ScriptActionsTest, EveryActionIsRegisteredUnderItsCodeAndParent) {
+    const TestSupport::RegisteredClass actions[] = {
+        {"Actions::StartMusic", "STMU", "Actions::Action"},
+        {"Actions::StartEffect", "STEF", "Actions::Action"},
+        {"Actions::StartAmbient", "STAM", "Actions::Action"},
+        {"Actions::StopMusic", "SPMC", "Actions::Action"},
+        {"Actions::StopAmbient", "SAMC", "Actions::Action"},
+        {"Actions::StopEffect", "SPEC", "Actions::Action"},
+        {"Actions::FadeAmbient", "FDAM", "Actions::Action"},
+        {"Actions::FadeMusic", "FDMU", "Actions::Action"},
+        {"Actions::PauseSound", "PASN", "Actions::Action"},
+        {"Actions::StartMiniGame", "ASMI", "Actions::ActionEntFromArg"},
+        {"Actions::FinishMiniGame", "AFMI", "Actions::ActionEntFromArg"},
+        {"Actions::IncreaseCounter", "INCO", "Actions::Action"},
+        {"Actions::DecreaseCounter", "DECO", "Actions::Action"},
+        {"Actions::SetCounterValue", "SCVA", "Actions::Action"},
+        {"Actions::AddTask", "TADD", "Actions::Action"},
+        {"Actions::CompleteTask", "CTAS", "Actions::Action"},
+        {"Actions::StartCharacterVideo", "STCV", "Actions::Action"},
+        {"Actions::PauseVideo", "APAV", "Actions::ActionEntFromArg"},
+        {"Actions::SetCursor", "SCUR", "Actions::Action"},
+        {"Actions::SetInterface", "SEIN", "Actions::Action"},
+        {"Actions::CloseTutorMessage", "CLTM", "Actions::Action"},
+        {"Actions::SetHint", "SEH1", "Actions::Action"},
+        {"Actions::SetMenu", "SETM", "Actions::Action"},
+        {"Actions::SetEscape", "ASES", "Actions::Action"},
+        {"Actions::ShowSurveyWindow", "ASSW", "Actions::Action"},
+        {"Actions::SwitchScreen", "ASSN", "Actions::ActionEntFromArg"},
+        {"Actions::PreLoadScreen", "APLS", "Actions::ActionEntFromArg"},
+        {"Actions::UnLoadScreen", "AULS", "Actions::ActionEntFromArg"},
+        {"Actions::ForseTrigger", "ASFT", "Actions::ActionEntFromArg"},
+        {"Actions::StopTrigger", "ASV2", "Actions::ActionEntFromArg"},
+        {"Actions::SetMovableState", "ASMS", "Actions::Action"},
+        {"Actions::DeleteEntity", "ADEN", "Actions::ActionEntFromArg"},
+        {"Actions::SetRenderPriority", "ASRP", "Actions::ActionEntFromArg"},
+        {"Actions::CloseWindow", "CLWI", "Actions::Action"},
+        {"Actions::SetSkip", "SETS", "Actions::Action"},
+        {"Actions::SetTask", "SET1", "Actions::Action"},
+        {"Actions::InputMute", "MUTE", "Actions::Action"},
+        {"Actions::Wait", "AWAT", "Actions::Action"},
+        {"Actions::GiveItem", "AGVI", "Actions::Action"},
+        {"Actions::ClickItem", "CLIC", "Actions::ActionEntFromArg"},
+        {"Actions::ReturnItem", "RETU", "Actions::Action"},
+        {"Actions::ShowMessage", "ASMG", "Actions::ActionEntFromArg"},
+        {"Actions::ReleaseItemFromInventory", "ARIF", "Actions::ActionEntFromArg"},
+        {"Actions::MoveToAnchor", "AMTA", "Actions::Action"},
+        {"Actions::SetParalaxMoveState", "SPMS", "Actions::Action"},
+        {"Actions::SetPosition", "ASET", "Actions::ActionEntFromArg"},
+        {"Actions::Rotate", "AROT", "Actions::ActionEntFromArg"},
+        {"Actions::Blend", "ABLD", "Actions::ActionEntFromArg"},
+        {"Actions::Move", "AMOV", "Actions::ActionEntFromArg"},
+        {"Actions::StopAnimation", "STAA", "Actions::ActionEntFromArg"},
+        {"Actions::MoveUV", "MOUV", "Actions::ActionEntFromArg"},
+        {"Actions::MedbAnimation", "MEAN", "Actions::ActionEntFromArg"},
+        {"Actions::ShowEffect", "ASHE", "Actions::ActionEntFromArg"},
+    };
+    std::set<std::string> codes;
+    for (const TestSupport::RegisteredClass& action : actions) {
+        TestSupport::ExpectRegistered(action);
+        codes.insert(action.fourCC);
+    }
+    EXPECT_EQ(codes.size(), std::size(actions));
 }
 
 TEST(SetCounterValueTest, TheValueIsTruncatedAndClampedToTheIntegerRange) {
