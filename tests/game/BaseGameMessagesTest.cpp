@@ -9,9 +9,8 @@
 #include "game/MoveSetVelocity.h"
 #include "game/MoveStop.h"
 #include "game/MoveTurn.h"
-#include "game/SetTransform.h"
+#include "game/BaseGameMessages.h"
 #include "game/SwitchScreen.h"
-#include "game/UpdateTransform.h"
 #include "support/ClassRegistration.h"
 #include "support/RecordingPort.h"
 
