@@ -4,6 +4,7 @@
 #include "foundation/core/RttiMacros.h"
 #include "game/GameTimeSource.h"
 #include "w2d/W2DEntity.h"
+#include "w2d/W2DStage.h"
 
 namespace Actions {
 

@@ -86,6 +86,17 @@ protected:
             Graphics(*target).OnBeginFrame();
         }
     }
+    // Frames of the given length, each the clock, the property and then the
+    // action, until the action is done; -1 when it is not done in 100.
+    int FramesUntilDone(const Ptr<Actions::Action>& action, const Target& target, double seconds) {
+        for (int frame = 1; frame <= 100; frame++) {
+            Step(seconds, {&target});
+            if (!action->Update()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
     template <class MESSAGE>
     MESSAGE& Last() {
         EXPECT_FALSE(_messages.empty());
@@ -223,7 +234,7 @@ TEST_F(EntityActionsTest, SetRenderPriorityWritesTheDepthWithOrWithoutAGraphicsP
 }
 
 TEST_F(EntityActionsTest, RotateWaitsWithSequenceAndEachRunHasItsOwnKey) {
-    const Target drawn = MakeTarget(true);
+    const Target drawn = MakeTarget(true, true);
     const Ptr<Actions::Action> rotate = EntityAction("Rotate entity " + drawn.guid + " time 1 angle 90 sequence yes pivotX 4");
     std::vector<Util::Guid> keys;
     for (int run = 0; run < 2; run++) {
@@ -232,11 +243,8 @@ TEST_F(EntityActionsTest, RotateWaitsWithSequenceAndEachRunHasItsOwnKey) {
         EXPECT_EQ(Last<GRF::Rotate>().animationKey, keys.back());
         EXPECT_EQ(Last<GRF::Rotate>().pivot.x(), 0.0f);  // "pivotX" alone is not read
         EXPECT_TRUE(Last<GRF::Rotate>().keepAngle);
-        Step(0.5, {&drawn});
-        EXPECT_TRUE(rotate->Update());
-        Step(0.5, {&drawn});
-        Step(0.0, {&drawn});
-        EXPECT_FALSE(rotate->Update());
+        // One second of game time in 50 ms frames; the frame after frees the key.
+        EXPECT_EQ(FramesUntilDone(rotate, drawn, 0.05), 21);
     }
     EXPECT_NE(keys[0], keys[1]);
     EXPECT_EQ(drawn.port->received.size(), 2u);
@@ -252,16 +260,14 @@ TEST_F(EntityActionsTest, RotateWaitsWithSequenceAndEachRunHasItsOwnKey) {
 }
 
 TEST_F(EntityActionsTest, SetPositionSendsTheMoveOrHandsItselfToAnEntityWithoutGraphics) {
-    const Target drawn = MakeTarget(true);
+    const Target drawn = MakeTarget(true, true);
     const Ptr<Actions::Action> move =
         EntityAction("SetPosition entity " + drawn.guid + " time 1 startx 1 starty 2 endx 3 endy 4 curveP1X 9");
     EXPECT_TRUE(move->Update());
     EXPECT_EQ(Last<GRF::SetPosition>().end.y(), 4.0f);
     EXPECT_FALSE(Last<GRF::SetPosition>().isCurve);
     EXPECT_EQ(Last<GRF::SetPosition>().curve.x(), 0.0f);  // not read without "isCurve"
-    Step(1.0, {&drawn});
-    Step(0.0, {&drawn});
-    EXPECT_FALSE(move->Update());
+    EXPECT_EQ(FramesUntilDone(move, drawn, 0.05), 21);
     EXPECT_FALSE(EntityAction("SetPosition entity " + drawn.guid + " isCurve yes curveP2Y 7 sequence no")->Update());
     EXPECT_EQ(Last<GRF::SetPosition>().curve.w(), 7.0f);
 

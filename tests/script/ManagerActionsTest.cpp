@@ -186,13 +186,13 @@ TEST_F(ManagerActionsTest, InterfaceActionsSendTheirFlags) {
 
 TEST_F(ManagerActionsTest, SetCursorTellsTheCursorManagerAndSwitchesTheSceneInput) {
     RunAction("SetCursor enabled false offsety 7");
-    EXPECT_EQ(_cursor->GetCursorName(), "");
+    EXPECT_EQ(_cursor->GetBaseCursorName(), "");
     EXPECT_EQ(_cursor->GetOffsetX(), 0);
     EXPECT_EQ(_cursor->GetOffsetY(), 7);
     EXPECT_TRUE(_cursor->IsCursorVisible());
     EXPECT_TRUE(_input->IsInputBlocked());
     RunAction("SetCursor type use offsetx 3 visible no");
-    EXPECT_EQ(_cursor->GetCursorName(), "use");
+    EXPECT_EQ(_cursor->GetBaseCursorName(), "use");
     EXPECT_EQ(_cursor->GetOffsetX(), 3);
     EXPECT_FALSE(_cursor->IsCursorVisible());
     EXPECT_FALSE(_input->IsInputBlocked());
