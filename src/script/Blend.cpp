@@ -36,25 +36,13 @@ void Blend::ParseArgs(const Util::CommandLineArgs& args) {
 }
 
 bool Blend::Update() {
-    if (!_entity.IsValid()) {
-        return false;
-    }
-    if (!_started) {
-        Ptr<W2DGraphicsFeature::Blend> message = W2DGraphicsFeature::Blend::Create();
-        message->duration = _time;
-        message->elapsed = 0.0f;
-        message->fromValue = _useFromValue ? _fromValue : -1.0f;
-        message->toValue = _toValue;
-        _key.Generate();
-        message->animationKey = _key;
-        _entity->GetDispatcher()->HandleMessage(message.Cast<Messaging::Message>());
-        _started = true;
-    }
-    if (_sequence && IsSequenceRunning(_key)) {
-        return true;
-    }
-    _started = false;
-    return false;
+    return RunTimedAnimation<W2DGraphicsFeature::Blend>(
+        _key, _started, _sequence, [this](W2DGraphicsFeature::Blend& message) {
+            message.duration = _time;
+            message.elapsed = 0.0f;
+            message.fromValue = _useFromValue ? _fromValue : -1.0f;
+            message.toValue = _toValue;
+        });
 }
 
 } // namespace Actions

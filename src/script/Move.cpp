@@ -16,26 +16,14 @@ Move::Move() = default;
 Move::~Move() = default;
 
 bool Move::Update() {
-    if (!_entity.IsValid()) {
-        return false;
-    }
-    if (!_started) {
-        Ptr<W2DGraphicsFeature::Move> message = W2DGraphicsFeature::Move::Create();
-        message->duration = 4.0f;
-        message->elapsed = 0.0f;
-        _key.Generate();
-        message->animationKey = _key;
-        _entity->GetDispatcher()->HandleMessage(message.Cast<Messaging::Message>());
-        _started = true;
-    if (!FindGraphicsProperty().IsValid()) {
+    if (!_started && _entity.IsValid() && !FindGraphicsProperty().IsValid()) {
         Core::Warning("Move: entity %s has no graphics property; not waiting\n", _entityGuid.AsString().AsCharPtr());
     }
-    }
-    if (_wait && IsSequenceRunning(_key)) {
-        return true;
-    }
-    _started = false;
-    return false;
+    return RunTimedAnimation<W2DGraphicsFeature::Move>(
+        _key, _started, _wait, [](W2DGraphicsFeature::Move& message) {
+            message.duration = 4.0f;
+            message.elapsed = 0.0f;
+        });
 }
 
 } // namespace Actions

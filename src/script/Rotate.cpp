@@ -36,27 +36,15 @@ void Rotate::ParseArgs(const Util::CommandLineArgs& args) {
 }
 
 bool Rotate::Update() {
-    if (!_entity.IsValid()) {
-        return false;
-    }
-    if (!_started) {
-        Ptr<W2DGraphicsFeature::Rotate> message = W2DGraphicsFeature::Rotate::Create();
-        message->duration = _time;
-        message->angle = _angle;
-        message->elapsed = 0.0f;
-        message->pivot = _pivot;
-        message->useOwnPivot = _useMyPivot;
-        message->keepAngle = _keepAngle;
-        _key.Generate();
-        message->animationKey = _key;
-        _entity->GetDispatcher()->HandleMessage(message.Cast<Messaging::Message>());
-        _started = true;
-    }
-    if (_sequence && IsSequenceRunning(_key)) {
-        return true;
-    }
-    _started = false;
-    return false;
+    return RunTimedAnimation<W2DGraphicsFeature::Rotate>(
+        _key, _started, _sequence, [this](W2DGraphicsFeature::Rotate& message) {
+            message.duration = _time;
+            message.angle = _angle;
+            message.elapsed = 0.0f;
+            message.pivot = _pivot;
+            message.useOwnPivot = _useMyPivot;
+            message.keepAngle = _keepAngle;
+        });
 }
 
 } // namespace Actions

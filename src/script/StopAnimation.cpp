@@ -23,22 +23,10 @@ void StopAnimation::ParseArgs(const Util::CommandLineArgs& args) {
 }
 
 bool StopAnimation::Update() {
-    if (!_entity.IsValid()) {
-        return false;
-    }
-    if (!_started) {
-        Ptr<W2DGraphicsFeature::StopAnimation> message = W2DGraphicsFeature::StopAnimation::Create();
-        message->stopBlend = _stopBlend;
-        _key.Generate();
-        message->animationKey = _key;
-        _entity->GetDispatcher()->HandleMessage(message.Cast<Messaging::Message>());
-        _started = true;
-    }
-    if (IsSequenceRunning(_key)) {
-        return true;
-    }
-    _started = false;
-    return false;
+    return RunTimedAnimation<W2DGraphicsFeature::StopAnimation>(
+        _key, _started, true, [this](W2DGraphicsFeature::StopAnimation& message) {
+            message.stopBlend = _stopBlend;
+        });
 }
 
 } // namespace Actions
