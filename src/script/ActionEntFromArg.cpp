@@ -5,7 +5,6 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "w2d/W2DEntity.h"
-#include "w2d/W2DStage.h"
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DGraphicsProperty.h"
 

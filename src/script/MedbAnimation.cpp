@@ -4,7 +4,6 @@
 #include "foundation/core/RttiMacros.h"
 #include "game/GameTimeSource.h"
 #include "w2d/W2DEntity.h"
-#include "w2d/W2DStage.h"
 
 namespace Actions {
 
