@@ -18,7 +18,7 @@ INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0,
     'levels/hall/background;levels/hall/objects;levels/hall/door_highlight', 1);
 INSERT INTO "_Instance_Levels" VALUES ('study', '', 'study', 0, '', 0);
 INSERT INTO "_Instance_Levels" VALUES ('study_desk', '', 'study_desk', 0, '', 0);
-INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, '', 0);
+INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, 'background;gate_picto', 0);
 INSERT INTO "_Instance_Levels" VALUES ('credits', '', 'credits', 0, '', 0);
 
 -- Backgrounds; the z of a translation is the render priority.
@@ -312,6 +312,24 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('ec0b1003-0000-4000-8000-000000000002'), guid('ec000003-0000-4000-8000-000000000002'),
     guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
 
+-- Triggers that play the script actions through (block guids starting "a"):
+-- a click on the hall window waits, shows a message, gives the key, counts,
+-- adds and completes a task and goes to the study; entering the study turns
+-- and fades its drawer, starts the music and preloads the garden; entering
+-- the garden ends the game and shows the credits.
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000007-0000-4000-8000-000000000002'), 'hall_actions', 'hall', '', '', '', 0, 0,
+    guid('ac0b1000-0000-4000-8000-000000000002'), guid('ac000000-0000-4000-8000-000000000002'),
+    guid('a5b10000-0000-4000-8000-000000000002'), guid('a5000000-0000-4000-8000-000000000002'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000007-0000-4000-8000-000000000003'), 'study_actions', 'study', '', '', '', 0, 0,
+    guid('ac0b1000-0000-4000-8000-000000000003'), guid('ac000000-0000-4000-8000-000000000003'),
+    guid('a5b10000-0000-4000-8000-000000000003'), guid('a5000000-0000-4000-8000-000000000003'));
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000007-0000-4000-8000-000000000005'), 'garden_actions', 'garden', '', '', '', 0, 0,
+    guid('ac0b1000-0000-4000-8000-000000000005'), guid('ac000000-0000-4000-8000-000000000005'),
+    guid('a5b10000-0000-4000-8000-000000000005'), guid('a5000000-0000-4000-8000-000000000005'));
+
 -- The player's task list ("State": "notstarted", "running" or "completed";
 -- "Text" and "EasyText" are text ids, "Children" sub-task guids between ";").
 CREATE TABLE "_Instance_Task" (
@@ -324,6 +342,8 @@ CREATE TABLE "_Instance_Task" (
 );
 INSERT INTO "_Instance_Task" VALUES (
     guid('7a5c0000-0000-4000-8000-000000000002'), 'find_candle', '', '', '', 'notstarted');
+INSERT INTO "_Instance_Task" VALUES (
+    guid('7a5c0001-0000-4000-8000-000000000002'), 'find_key', '', '', '', 'notstarted');
 
 -- Counters: a value that counts up to its maximum.
 CREATE TABLE "_Instance_Counters" (
@@ -334,6 +354,8 @@ CREATE TABLE "_Instance_Counters" (
 );
 INSERT INTO "_Instance_Counters" VALUES (
     guid('c0c00000-0000-4000-8000-000000000002'), 'hall_candles', 1, 1);
+INSERT INTO "_Instance_Counters" VALUES (
+    guid('c0c00001-0000-4000-8000-000000000002'), 'hall_keys', 0, 1);
 
 -- The scene tree: how a level's objects are grouped in the editor; its rows
 -- never become entities.

@@ -113,6 +113,33 @@ INSERT INTO "_Scripts_Conditions" VALUES (
     guid('ec0b1003-0000-4000-8000-000000000002'), guid('ec000003-0000-4000-8000-000000000002'), 'Atom',
     'KeyPressed key=AnyKey');
 
+-- The triggers that play the script actions through ("hall_actions",
+-- "study_actions", "garden_actions" in the game database).
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ac0b1000-0000-4000-8000-000000000002'), guid('ac000000-0000-4000-8000-000000000002'), 'Atom',
+    'IsClicked entity=6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e03');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('a5b10000-0000-4000-8000-000000000002'), guid('a5000000-0000-4000-8000-000000000002'), 'Action',
+    'Wait time=2.5; ShowMessage id=7e470000-0000-4000-8000-000000000002 category=hint; '
+    || 'GiveItem entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e01; '
+    || 'IncreaseCounter counter=c0c00001-0000-4000-8000-000000000002; '
+    || 'AddTask task=7a5c0001-0000-4000-8000-000000000002; '
+    || 'CompleteTask task=7a5c0001-0000-4000-8000-000000000002; SwitchScreen target=study');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ac0b1000-0000-4000-8000-000000000003'), guid('ac000000-0000-4000-8000-000000000003'), 'Atom',
+    'LevelStarted levelname=study');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('a5b10000-0000-4000-8000-000000000003'), guid('a5000000-0000-4000-8000-000000000003'), 'Action',
+    'Rotate entity=6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02 time=1 angle=15 sequence=yes; '
+    || 'Blend entity=6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02 time=0.5 tovalue=100; '
+    || 'StartMusic sound=theme_manor; PreLoadScreen target=garden');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ac0b1000-0000-4000-8000-000000000005'), guid('ac000000-0000-4000-8000-000000000005'), 'Atom',
+    'LevelStarted levelname=garden');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('a5b10000-0000-4000-8000-000000000005'), guid('a5000000-0000-4000-8000-000000000005'), 'Action',
+    'Wait time=1; SetMenu; SwitchScreen target=credits');
+
 -- The game's language: the last row counts.
 CREATE TABLE "_System_Variables" (
     VariableValue TEXT

@@ -28,6 +28,7 @@
 #include "script/Trigger.h"
 #include "script/TriggersManager.h"
 #include "views/InterfaceManager.h"
+#include "views/MessageManagerBase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -350,6 +351,10 @@ bool PlaythroughRunner::ParseTriggerCommand(const std::string& command, const st
         parsed.text = name;
         return true;
     }
+    if (command == "close" && what == "message" && name.empty()) {
+        parsed.kind = Command::Kind::CloseMessage;
+        return true;
+    }
     if (command == "click" && what == "entity" && !name.empty() && extra.empty() &&
         Util::Guid::FromStringStatic(name.c_str()).IsValid()) {
         parsed.kind = Command::Kind::ClickEntity;
@@ -416,6 +421,13 @@ bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
         if (found != wanted) {
             Fail(where + "expected trigger '" + name + "' " + wanted + ", found " + found);
             return false;
+        }
+        return true;
+    }
+    if (command.kind == Command::Kind::CloseMessage) {
+        // As the player closing the window; nothing when no message is shown.
+        if (MessageManagerBase::HasInstance()) {
+            MessageManagerBase::Instance()->CloseCurrentWindow();
         }
         return true;
     }

@@ -47,7 +47,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
                           Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen };
         Kind kind;
         int line;
@@ -63,7 +63,8 @@ private:
     static constexpr int kDefaultUntilFrames = 600;
     class ConsoleRecorder;
 
-    // "expect trigger NAME STATE", "start trigger NAME", "click entity GUID".
+    // "expect trigger NAME STATE", "start trigger NAME", "click entity GUID",
+    // "close message".
     static bool ParseTriggerCommand(const std::string& command, const std::string& rest, Command& parsed);
     // False, after Fail, when the expectation does not hold.
     bool RunTriggerCommand(const Command& command);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attr/Attribute.h"
+#include "db/Database.h"
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
 #include "foundation/math/float4.h"
@@ -14,7 +15,6 @@
 
 namespace Db {
 
-class Database;
 class Dataset;
 class ValueTable;
 

@@ -56,6 +56,15 @@ public:
 protected:
     ~Action() override;
 
+    // Hands the message to the thread's instance of the receiver class (a
+    // manager); without one the message goes nowhere.
+    template <class RECEIVER>
+    static void SendToSingleton(const Ptr<Messaging::Message>& message) {
+        if (RECEIVER::HasInstance()) {
+            RECEIVER::Instance()->HandleMessage(message);
+        }
+    }
+
     Ptr<Game::Entity> _entity;
     double _duration = 0.0;
 };

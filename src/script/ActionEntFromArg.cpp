@@ -4,7 +4,9 @@
 #include "game/Entity.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
+#include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DGraphicsProperty.h"
 
 namespace Actions {
 
@@ -58,6 +60,28 @@ void ActionEntFromArg::SendVisibility(bool visible, bool faded) {
     message->guid = _entity->HasAttr(Attr::Guid) ? _entity->GetGuid(Attr::Guid) : Util::Guid();
     message->noForward = false;
     _entity->GetDispatcher()->HandleMessage(message.Cast<Messaging::Message>());
+}
+
+Ptr<W2DGraphicsFeature::W2DGraphicsProperty> ActionEntFromArg::FindGraphicsProperty() const {
+    if (!_entity.IsValid()) {
+        return nullptr;
+    }
+    return _entity->FindProperty(W2DGraphicsFeature::W2DGraphicsProperty::RTTI)
+        .Cast<W2DGraphicsFeature::W2DGraphicsProperty>();
+}
+
+bool ActionEntFromArg::IsSequenceRunning(const Util::Guid& key) const {
+    const Ptr<W2DGraphicsFeature::W2DGraphicsProperty> graphics = FindGraphicsProperty();
+    return graphics.IsValid() && !graphics->IsSequenceFree(key);
+}
+
+Ptr<W2D::W2DEntity> ActionEntFromArg::FindModelEntity() const {
+    const Ptr<W2DGraphicsFeature::W2DGraphicsProperty> graphics = FindGraphicsProperty();
+    Ptr<W2D::W2DEntity> sceneEntity = graphics.IsValid() ? graphics->GetW2DEntity() : Ptr<W2D::W2DEntity>();
+    if (!sceneEntity.IsValid() || !sceneEntity->GetModel().IsValid()) {
+        return nullptr;
+    }
+    return sceneEntity;
 }
 
 } // namespace Actions

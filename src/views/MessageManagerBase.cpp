@@ -1,5 +1,6 @@
 #include "views/MessageManagerBase.h"
 
+#include "managers/GameMessages.h"
 #include "managers/TextsManagerBase.h"
 
 CORVANE_IMPLEMENT_CLASS(MessageManagerBase, "MGMB", Game::Manager);
@@ -49,6 +50,13 @@ void MessageManagerBase::CloseCurrentWindow() {
     _currentTextId = Util::Guid();
     _currentType = Util::String();
     _currentNumber++;
+}
+
+void MessageManagerBase::HandleMessage(const Ptr<Messaging::Message>& message) {
+    if (message->CheckId(W2DGameFeature::CloseTutor::MessageId) && _currentType == "Tutorial") {
+        CloseCurrentWindow();
+    }
+    Game::Manager::HandleMessage(message);
 }
 
 void MessageManagerBase::AddWindowType(const Util::String& type) {

@@ -42,6 +42,9 @@ public:
     virtual int32_t OpenMessageWindow(const Util::Guid& textId, float delaySec);
     // Closes the shown message's window; nothing when none is shown.
     void CloseCurrentWindow();
+    // W2DGameFeature::CloseTutor closes the shown message when its window is
+    // the "Tutorial" one; every message then goes to the attached ports.
+    void HandleMessage(const Ptr<Messaging::Message>& message) override;
 
     void AddWindowType(const Util::String& type);
     // The text id of the shown message; the null Guid when none is shown.

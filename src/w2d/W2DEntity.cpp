@@ -141,4 +141,9 @@ void W2DEntity::SendToRenderSide(const Ptr<Messaging::Message>& message) {
     }
 }
 
+// Out of line: the stage is only declared in the header.
+void W2DEntity::SetStage(const Ptr<W2DStage>& stage) {
+    _stage = stage;
+}
+
 } // namespace W2D

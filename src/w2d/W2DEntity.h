@@ -79,7 +79,7 @@ protected:
     // graphics interface.
     static void SendToRenderSide(const Ptr<Messaging::Message>& message);
     // Keeps the stage without loading a model (kinds that have none).
-    void SetStage(const Ptr<W2DStage>& stage) { _stage = stage; }
+    void SetStage(const Ptr<W2DStage>& stage);
     void ClearTransformDirty() { _transformDirty = false; }
 
 private:
