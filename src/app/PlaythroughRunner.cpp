@@ -50,6 +50,15 @@ int64_t PlaythroughRunnerClock() {
     return playthroughRunnerClockFrame.load(std::memory_order_relaxed) * Platform::Clock::PerformanceFrequency() / 60;
 }
 
+// The trigger's state as the table writes it, "forced", or "no such trigger".
+std::string PlaythroughRunnerTriggerState(TriggersManager* triggers, const std::string& name) {
+    const int32_t state = triggers != nullptr ? triggers->GetTriggerState(name.c_str()) : 0;
+    return state == Script::Trigger::Forced ? "forced"
+           : state >= Script::Trigger::NotStarted && state <= Script::Trigger::Completed
+               ? Script::Trigger::StateToString(state)
+               : "no such trigger";
+}
+
 bool PlaythroughRunnerParseCount(const std::string& text, int& out) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
@@ -283,8 +292,8 @@ void PlaythroughRunner::OnFrame() {
     }
     while (_next < _commands.size()) {
         const Command& command = _commands[_next];
-        if (command.kind == Command::Kind::UntilLevel || command.kind == Command::Kind::SwitchLevel ||
-            command.kind == Command::Kind::ExpectGlobal) {
+        if (command.kind == Command::Kind::UntilLevel || command.kind == Command::Kind::UntilTrigger ||
+            command.kind == Command::Kind::SwitchLevel || command.kind == Command::Kind::ExpectGlobal) {
             if (!RunWorldCommand(command)) {
                 return;
             }
@@ -344,6 +353,18 @@ bool PlaythroughRunner::ParseTriggerCommand(const std::string& command, const st
         parsed.kind = Command::Kind::ExpectTrigger;
         parsed.text = name + " " + state;
         return !name.empty() && known && extra.empty();
+    }
+    if (command == "until" && what == "trigger") {
+        std::string state;
+        words >> state >> extra;
+        const bool known = state == "notstarted" || state == "running" || state == "completed" || state == "forced";
+        parsed.kind = Command::Kind::UntilTrigger;
+        parsed.text = name + " " + state;
+        parsed.frames = kDefaultUntilFrames;
+        std::string more;
+        words >> more;
+        return !name.empty() && known && more.empty() &&
+               (extra.empty() || (PlaythroughRunnerParseCount(extra, parsed.frames) && parsed.frames > 0));
     }
     words >> extra;
     if (command == "start" && what == "trigger" && !name.empty() && extra.empty()) {
@@ -413,11 +434,7 @@ bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
         const size_t blank = command.text.find(' ');
         const std::string name = command.text.substr(0, blank);
         const std::string wanted = command.text.substr(blank + 1);
-        const int32_t state = triggers != nullptr ? triggers->GetTriggerState(name.c_str()) : 0;
-        const std::string found = state == Script::Trigger::Forced ? "forced"
-                                  : state >= Script::Trigger::NotStarted && state <= Script::Trigger::Completed
-                                      ? Script::Trigger::StateToString(state)
-                                      : "no such trigger";
+        const std::string found = PlaythroughRunnerTriggerState(triggers, name);
         if (found != wanted) {
             Fail(where + "expected trigger '" + name + "' " + wanted + ", found " + found);
             return false;
@@ -472,6 +489,28 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
             _untilStart = -1;
             Fail(where + "level '" + command.text + "' not reached in " + std::to_string(command.frames) +
                  " frames; the level is '" + current.AsCharPtr() + "'" + (loadScreenUp ? " behind a load screen" : ""));
+        }
+        return false;
+    }
+    if (command.kind == Command::Kind::UntilTrigger) {
+        // A sequence's length in frames depends on when its level started;
+        // waiting for its end keeps scripts free of frame counts.
+        const size_t blank = command.text.find(' ');
+        const std::string name = command.text.substr(0, blank);
+        const std::string wanted = command.text.substr(blank + 1);
+        TriggersManager* triggers = TriggersManager::Instance();
+        const std::string found = PlaythroughRunnerTriggerState(triggers, name);
+        if (found == wanted) {
+            _untilStart = -1;
+            return true;
+        }
+        if (_untilStart < 0) {
+            _untilStart = _frame;
+        }
+        if (_frame - _untilStart >= command.frames) {
+            _untilStart = -1;
+            Fail(where + "trigger '" + name + "' not " + wanted + " in " + std::to_string(command.frames) +
+                 " frames; it is " + found);
         }
         return false;
     }

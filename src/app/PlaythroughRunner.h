@@ -47,7 +47,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
                           Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen };
         Kind kind;
         int line;
