@@ -39,7 +39,6 @@ public:
     void OnFrame() override;
     // Every level load returns to "default" with offset (0, 0).
     void OnLoad() override;
-    void OnReset() override;
 
     // The 2D input manager's call, once a frame, with the entity under the
     // mouse (null for none).
