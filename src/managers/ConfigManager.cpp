@@ -61,7 +61,6 @@ bool ConfigManager::LoadConfig(const Util::String& path) {
             const Util::String key = reader->GetString("title");
             Set(title, key, ReadValue(reader, file), type);
         }
-        reader->SetToParent();
     }
     reader->Close();
     _isLoaded = true;
