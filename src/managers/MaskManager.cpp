@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 CORVANE_IMPLEMENT_CLASS(MaskManager, "MASK", Game::Manager);
@@ -99,17 +100,25 @@ void MaskManager::OnLoad() {
 }
 
 bool MaskManager::IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
-    const Mask* mask = GetClickMask(modelName);
+    if (!_lastValid || _lastName.Length() != modelName.Length() ||
+        std::memcmp(_lastName.AsCharPtr(), modelName.AsCharPtr(), static_cast<size_t>(modelName.Length())) != 0) {
+        _lastName = modelName;
+        _lastMask = GetClickMask(modelName);
+        _lastValid = true;
+    }
+    const Mask* mask = _lastMask;
     if (mask == nullptr) {
         return true;
     }
     if (mask->size <= 0 || !(point.x() >= 0.0f) || !(point.y() >= 0.0f)) {
         return false;
     }
-    // A point right of the mask reads into the next row; below it, the last byte.
-    const double x = std::min(static_cast<double>(point.x()), static_cast<double>(mask->size));
-    const double y = std::min(static_cast<double>(point.y()), static_cast<double>(mask->size));
-    int64_t index = static_cast<int64_t>(mask->width) * static_cast<int64_t>(y) + static_cast<int64_t>(x);
+    // A point right of the mask reads into the next row; below it, the last
+    // byte. Coordinates beyond the size clamp the same way without overflow.
+    const float limit = static_cast<float>(mask->size);
+    const int64_t x = static_cast<int64_t>(std::min(point.x(), limit));
+    const int64_t y = static_cast<int64_t>(std::min(point.y(), limit));
+    int64_t index = static_cast<int64_t>(mask->width) * y + x;
     if (index >= mask->size) {
         index = mask->size - 1;
     }
@@ -163,6 +172,7 @@ void MaskManager::LoadMask(const Util::String& modelName) {
         const uint8_t* row = source + static_cast<size_t>(y + y0) * texture.width + x0;
         std::copy(row, row + mask.width, pixels + static_cast<size_t>(y) * mask.width);
     }
+    _lastValid = false;
     _clickMasks.Add(modelName, mask);
 }
 
@@ -183,6 +193,8 @@ void MaskManager::ClearMasks() {
     _models.Clear();
     _textureMasks.Clear();
     _clickMasks.Clear();
+    _lastValid = false;
+    _lastMask = nullptr;
 }
 
 Ptr<W2D::W2DModel> MaskManager::GetModel(const Util::String& modelName) {

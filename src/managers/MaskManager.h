@@ -73,6 +73,11 @@ private:
     Util::Dictionary<Util::String, Ptr<W2D::W2DModel>> _models;
     Util::Dictionary<Util::String, Mask> _textureMasks;
     Util::Dictionary<Util::String, Mask> _clickMasks;
+    // The last mask a hit test found: the input manager asks for one entity's
+    // mask many frames in a row. Dropped whenever the click masks change.
+    mutable Util::String _lastName;
+    mutable const Mask* _lastMask = nullptr;
+    mutable bool _lastValid = false;
 };
 
 CORVANE_REGISTER_CLASS(MaskManager);
