@@ -417,10 +417,12 @@ void CursorManager::OnFrame() {
                          input->GetDefaultMouse()->IsCursorInClientArea();
     const Math::float2 offset(static_cast<float>(_offsetX), static_cast<float>(_offsetY));
     const bool ownElement = !useSystemCursor || _currentCursor->GetName() == "magnifying_glass";
+    bool systemShown = true;
     if (ownElement && (_mouseInClientArea || useSystemCursor)) {
         SendSystemCursor(false, "");
         _currentCursor->LinkToCursor(offset);
         _currentCursor->SetVisible(true);
+        systemShown = false;
     } else if (!useSystemCursor) {
         SendSystemCursor(true, "");
         _currentCursor->SetVisible(false);
@@ -428,6 +430,10 @@ void CursorManager::OnFrame() {
         SendSystemCursor(true, _currentCursor->GetName() == "default" ? "IDC_ARROW" : "IDC_HAND");
         _currentCursor->SetVisible(false);
     }
+    if (_systemCursorShown != -1 && _systemCursorShown != static_cast<int>(systemShown)) {
+        Core::DebugPrintf(systemShown ? "CursorManager: system cursor shown\n" : "CursorManager: system cursor hidden\n");
+    }
+    _systemCursorShown = static_cast<int>(systemShown);
 }
 
 void CursorManager::OnLoad() {
@@ -438,6 +444,8 @@ void CursorManager::OnLoad() {
     }
     _offsetX = 0;
     _offsetY = 0;
+    Core::DebugPrintf("CursorManager::OnLoad(): level '%s' starts with the cursor '%s'\n",
+                      BaseGameFeatureUnit::GetCurrentLevel().AsCharPtr(), GetCursorName().AsCharPtr());
 }
 
 Util::String CursorManager::GetCursorName() const {
