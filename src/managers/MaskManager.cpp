@@ -99,30 +99,11 @@ void MaskManager::OnLoad() {
     Game::Manager::OnLoad();
 }
 
-bool MaskManager::IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
-    if (!_lastValid || _lastName.Length() != modelName.Length() ||
-        std::memcmp(_lastName.AsCharPtr(), modelName.AsCharPtr(), static_cast<size_t>(modelName.Length())) != 0) {
-        _lastName = modelName;
-        _lastMask = GetClickMask(modelName);
-        _lastValid = true;
-    }
-    const Mask* mask = _lastMask;
-    if (mask == nullptr) {
-        return true;
-    }
-    if (mask->size <= 0 || !(point.x() >= 0.0f) || !(point.y() >= 0.0f)) {
-        return false;
-    }
-    // A point right of the mask reads into the next row; below it, the last
-    // byte. Coordinates beyond the size clamp the same way without overflow.
-    const float limit = static_cast<float>(mask->size);
-    const int64_t x = static_cast<int64_t>(std::min(point.x(), limit));
-    const int64_t y = static_cast<int64_t>(std::min(point.y(), limit));
-    int64_t index = static_cast<int64_t>(mask->width) * y + x;
-    if (index >= mask->size) {
-        index = mask->size - 1;
-    }
-    return mask->pixels.get()[index] != 0;
+const MaskManager::Mask* MaskManager::FindForHitTest(const Util::String& modelName) const {
+    _lastName = modelName;
+    _lastMask = GetClickMask(modelName);
+    _lastValid = true;
+    return _lastMask;
 }
 
 Ptr<Graphics::MagicChangeImage> MaskManager::CreateChangeImage(const Util::String& modelName) const {
