@@ -2,8 +2,8 @@
 // BM_SoundFrame/N for 1, 10 and 50 requests: us_per_frame, handovers_per_frame
 // (batches handed to the audio thread per frame; goal exactly 1, none while
 // the requests are queued), allocs_per_frame and allocs_per_request (goal:
-// the allocations grow with the requests only, so allocs_per_request stays
-// the same for every N).
+// the allocations grow with the requests only: one message per request plus
+// the frame's fresh batch, the same for every N).
 
 #include "foundation/core/CoreServer.h"
 #include "managers/GameMessages.h"
