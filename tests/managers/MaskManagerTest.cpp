@@ -1,5 +1,7 @@
 #include "managers/MaskManager.h"
 
+#include "game/GameWorld.h"
+#include "game/GlobalAttrsManager.h"
 #include "graphics/MagicChangeImage.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
@@ -17,6 +19,23 @@
 #include <random>
 #include <string>
 #include <vector>
+
+namespace MaskManagerTestClasses {
+
+// Declares the click-mask columns, as the input property does.
+class ClickMaskProperty : public Game::Property {
+    CORVANE_DECLARE_CLASS(MaskManagerTestClasses::ClickMaskProperty);
+
+public:
+    void SetupDefaultAttributes() override {
+        CategoryManager::Instance()->AddAttr(Attr::W2DInputClickMask);
+        CategoryManager::Instance()->AddAttr(Attr::W2DInputClickMaskEnd);
+    }
+};
+
+CORVANE_IMPLEMENT_CLASS(MaskManagerTestClasses::ClickMaskProperty, "MMTP", Game::Property);
+
+} // namespace MaskManagerTestClasses
 
 namespace {
 
@@ -280,6 +299,71 @@ TEST_F(MaskManagerTest, MutatedMasksNeverCrash) {
         _masks->LoadMask("hall/fuzz");
         _masks->IsPointInMask(float2(static_cast<float>(random() % 9), static_cast<float>(random() % 9)), "hall/fuzz");
     }
+}
+
+// The game world's items on "hall" name masks: "key" a mask and an end mask,
+// "lamp" an empty mask (and so no end mask either), "book" the key's mask
+// again.
+class MaskManagerWorld : public GameTest::GameWorld {
+protected:
+    MaskManagerWorld() {
+        Platform::FileSystem::CreateDirectories(Path("export_win32/textures/levels").c_str());
+        Platform::FileSystem::CreateDirectories(Path("export_win32/w2dmodels/levels/hall").c_str());
+        std::vector<uint8_t> samples(16, 9);
+        Gfx::PngSamples png = GreyPng(4, 4, samples);
+        std::vector<uint8_t> bytes;
+        Gfx::ImageCodec::EncodePng(png, bytes);
+        EXPECT_TRUE(TestSupport::WriteFile(Path("export_win32/textures/levels/atlas.png"),
+                                           std::string(bytes.begin(), bytes.end())));
+        for (const char* model : {"hall/key", "hall/open", "hall/lamp"}) {
+            Wmdl::ModelSource source;
+            source.name = model;
+            source.texture = "levels/atlas";
+            const float uvs[4][2] = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+            for (int i = 0; i < 4; ++i) {
+                source.uvs[i][0] = uvs[i][0];
+                source.uvs[i][1] = uvs[i][1];
+            }
+            EXPECT_TRUE(TestSupport::WriteFile(Path(std::string("export_win32/w2dmodels/levels/") + model + ".wmdl"),
+                                               Wmdl::WriteModel(source)));
+        }
+        UseBlueprints("<BluePrints><Entity type=\"Item\" cppclass=\"Entity\">"
+                      "<Property type=\"MaskManagerTestClasses::ClickMaskProperty\"/></Entity></BluePrints>");
+        Build(nullptr);
+        struct Names {
+            const char* item;
+            const char* mask;
+            const char* maskEnd;
+        };
+        for (const Names& names : {Names{"key", "hall/key", "hall/open"}, Names{"lamp", "", "hall/lamp"},
+                                   Names{"book", "hall/key", ""}}) {
+            const CategoryManager::Entry row = Row("Item", names.item);
+            row.valueTable->SetString(Attr::W2DInputClickMask, row.row, names.mask);
+            row.valueTable->SetString(Attr::W2DInputClickMaskEnd, row.row, names.maskEnd);
+        }
+        _globals->SetString(Attr::CurrentLevel, "hall");
+        for (const char* name : {"key", "lamp", "book"}) {
+            _entityManager->AttachEntity(Make("Item", name));
+        }
+    }
+
+    Ptr<GlobalAttrsManager> _globals = GlobalAttrsManager::Create();
+    Ptr<MaskManager> _masks = MaskManager::Create();
+};
+
+TEST_F(MaskManagerWorld, EachLevelLoadBuildsTheMasksItsEntitiesName) {
+    _masks->OnLoad();
+    EXPECT_NE(_masks->GetClickMask("hall/key"), nullptr);
+    EXPECT_NE(_masks->GetClickMask("hall/open"), nullptr);
+    EXPECT_EQ(_masks->GetClickMask("hall/lamp"), nullptr);  // after an empty mask name
+    EXPECT_EQ(_masks->GetClickMask("hall/key")->width, 2);
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 1.0f), "hall/key"));
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 1.0f), "hall/lamp"));  // no mask: the whole rectangle
+    // On another level none of these entities counts: every mask is gone.
+    _globals->SetString(Attr::CurrentLevel, "study");
+    _masks->OnLoad();
+    EXPECT_EQ(_masks->GetClickMask("hall/key"), nullptr);
+    EXPECT_EQ(_masks->GetClickMask("hall/open"), nullptr);
 }
 
 } // namespace
