@@ -255,6 +255,7 @@ void PlaythroughRunner::Attach(GameApplication* app) {
     _next = 0;
     _resumeFrame = 0;
     _inputStep = 0;
+    _pointerOutside = false;
     _finished = false;
     playthroughRunnerClockFrame.store(0, std::memory_order_relaxed);
     Platform::Clock::SetCounter(&PlaythroughRunnerClock);
@@ -671,10 +672,20 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
     bool done = false;
     const float* p = command.position;
     switch (command.kind) {
-        case Command::Kind::Move:
-            pushed = Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1]));
+        case Command::Kind::Move: {
+            // A point off the game screen takes the pointer out of the window;
+            // the next one on it brings it back in before it moves.
+            const bool outside = p[0] < 0.0f || p[1] < 0.0f || p[0] >= 1024.0f || p[1] >= 768.0f;
+            if (outside) {
+                pushed = _pointerOutside || Feeder::CrossWindowEdge(window, false);
+            } else {
+                pushed = (!_pointerOutside || Feeder::CrossWindowEdge(window, true)) &&
+                         Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1]));
+            }
+            _pointerOutside = outside;
             done = true;
             break;
+        }
         case Command::Kind::Click:
             // Press, a frame, release, a frame.
             if (step == 0) {

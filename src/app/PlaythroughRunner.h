@@ -106,6 +106,8 @@ private:
     int _frame = 0;
     // How far the current input command has come, in frames.
     int _inputStep = 0;
+    // Whether the last move took the pointer out of the window.
+    bool _pointerOutside = false;
     // The folder of "-shots DIR"; without it shots are skipped.
     std::string _shotsFolder;
     bool _finished = false;

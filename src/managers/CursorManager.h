@@ -39,7 +39,6 @@ public:
     void OnFrame() override;
     // Every level load returns to "default" with offset (0, 0).
     void OnLoad() override;
-    void OnReset() override;
 
     // The 2D input manager's call, once a frame, with the entity under the
     // mouse (null for none).
@@ -70,6 +69,9 @@ public:
     int GetNumSetCursor() const { return _numSetCursor; }
     bool IsMouseInClientArea() const { return _mouseInClientArea; }
     bool IsUICursorShown() const { return _uiCursorShown; }
+    // What the last frame asked of the system cursor: shown (the pointer
+    // outside the window, or the player's choice) or hidden.
+    bool IsSystemCursorShown() const { return _systemCursorShown == 1; }
     // Null when the name has no animated cursor yet.
     Ptr<Element> FindAnimatedCursor(const Util::String& name) const;
     const Util::Array<Ptr<Window>>& GetWindows() const { return _windows; }
@@ -122,6 +124,8 @@ private:
     Util::Dictionary<Util::String, Ptr<Element>> _animatedCursors;
     bool _escapeMenu = false;
     int _numSetCursor = 0;
+    // Whether the last frame showed the system cursor; -1 before the first.
+    int _systemCursorShown = -1;
 };
 
 CORVANE_REGISTER_CLASS(CursorManager);

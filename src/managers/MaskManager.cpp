@@ -1,9 +1,64 @@
 #include "managers/MaskManager.h"
 
+#include "foundation/core/Debug.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "game/Entity.h"
+#include "game/EntityManager.h"
+#include "game/GameAttributes.h"
 #include "graphics/MagicChangeImage.h"
+#include "io/AssignRegistry.h"
+#include "io/IoServer.h"
+#include "io/PathComponent.h"
+#include "io/Stream.h"
+#include "io/URI.h"
+#include "platform/gfx/ImageCodec.h"
 #include "w2d/W2DModel.h"
+#include "w2d/W2DModelLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 CORVANE_IMPLEMENT_CLASS(MaskManager, "MASK", Game::Manager);
+
+namespace {
+
+// A resolved mask path longer than this is refused rather than cut short.
+constexpr int kMaxMaskPathLength = 1000;
+// The largest PNG file read for a mask: a grey 8192 x 8192 image stored raw.
+constexpr int32_t kMaxMaskFileBytes = 80 * 1024 * 1024;
+
+std::shared_ptr<const uint8_t> NewPixelBlock(size_t size, uint8_t*& writable) {
+    writable = new uint8_t[std::max<size_t>(size, 1)]();
+    return std::shared_ptr<const uint8_t>(writable, std::default_delete<const uint8_t[]>());
+}
+
+// uv to a texel edge: truncated toward zero, then kept inside [0, side].
+int32_t ToTexel(float uv, int32_t side) {
+    const double texel = std::trunc(static_cast<double>(uv) * side);
+    if (!(texel > 0.0)) {
+        return 0;
+    }
+    return texel >= side ? side : static_cast<int32_t>(texel);
+}
+
+bool ReadWholeStream(const Ptr<IO::Stream>& stream, std::vector<uint8_t>& bytes) {
+    stream->SetAccessMode(IO::Stream::ReadAccess);
+    if (!stream->Open()) {
+        return false;
+    }
+    const int32_t size = stream->GetSize();
+    bool ok = size > 0 && size <= kMaxMaskFileBytes;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = stream->Read(bytes.data(), size) == size;
+    }
+    stream->Close();
+    return ok;
+}
+
+} // namespace
 
 MaskManager::MaskManager() {
     CORVANE_CONSTRUCT_SINGLETON;
@@ -20,22 +75,35 @@ void MaskManager::OnDeactivate() {
 
 void MaskManager::OnLoad() {
     ClearMasks();
+    EntityManager* entities = EntityManager::Instance();
+    if (entities != nullptr) {
+        const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
+        const Util::Array<Ptr<Game::Entity>> found = entities->FindEntitiesByAttr(Attr::Attribute(Attr::Level, level), false);
+        for (const Ptr<Game::Entity>& entity : found) {
+            if (entity->HasAttr(Attr::W2DInputClickMask)) {
+                const Util::String& mask = entity->GetString(Attr::W2DInputClickMask);
+                // An empty mask name means the whole rectangle, also for the end state.
+                if (mask.IsEmpty()) {
+                    continue;
+                }
+                LoadMask(mask);
+            }
+            if (entity->HasAttr(Attr::W2DInputClickMaskEnd)) {
+                const Util::String& maskEnd = entity->GetString(Attr::W2DInputClickMaskEnd);
+                if (!maskEnd.IsEmpty()) {
+                    LoadMask(maskEnd);
+                }
+            }
+        }
+    }
     Game::Manager::OnLoad();
 }
 
-bool MaskManager::IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
-    const Mask* mask = GetClickMask(modelName);
-    if (mask == nullptr) {
-        return true;
-    }
-    if (mask->size <= 0 || point.x() < 0.0f || point.y() < 0.0f) {
-        return false;
-    }
-    int64_t index = static_cast<int64_t>(mask->width) * static_cast<int64_t>(point.y()) + static_cast<int64_t>(point.x());
-    if (index >= mask->size) {
-        index = mask->size - 1;
-    }
-    return mask->pixels.get()[index] != 0;
+const MaskManager::Mask* MaskManager::FindForHitTest(const Util::String& modelName) const {
+    _lastName = modelName;
+    _lastMask = GetClickMask(modelName);
+    _lastValid = true;
+    return _lastMask;
 }
 
 Ptr<Graphics::MagicChangeImage> MaskManager::CreateChangeImage(const Util::String& modelName) const {
@@ -53,6 +121,40 @@ Ptr<Graphics::MagicChangeImage> MaskManager::CreateChangeImage(const Util::Strin
 }
 
 void MaskManager::LoadMask(const Util::String& modelName) {
+    if (_clickMasks.Contains(modelName)) {
+        return;
+    }
+    const Ptr<W2D::W2DModel> model = GetModel(modelName);
+    if (!model.IsValid()) {
+        return;
+    }
+    const Util::String& textureName = model->GetTextureName();
+    const Util::FixedArray<Math::float2>& uvs = model->GetUVs();
+    if (textureName.IsEmpty() || uvs.Size() < 3) {
+        return;
+    }
+    if (!_textureMasks.Contains(textureName) && !LoadTextureMask(textureName)) {
+        return;
+    }
+    const Mask& texture = _textureMasks[textureName];
+    // A rectangle reaching outside the texture is clipped to it.
+    const int32_t x0 = ToTexel(uvs[0].x(), texture.width);
+    const int32_t y0 = ToTexel(uvs[0].y(), texture.height);
+    const int32_t x1 = ToTexel(uvs[2].x(), texture.width);
+    const int32_t y1 = ToTexel(uvs[2].y(), texture.height);
+    Mask mask;
+    mask.width = std::max(0, x1 - x0);
+    mask.height = std::max(0, y1 - y0);
+    mask.size = mask.width * mask.height;
+    uint8_t* pixels = nullptr;
+    mask.pixels = NewPixelBlock(static_cast<size_t>(mask.size), pixels);
+    const uint8_t* source = texture.pixels.get();
+    for (int32_t y = 0; y < mask.height; ++y) {
+        const uint8_t* row = source + static_cast<size_t>(y + y0) * texture.width + x0;
+        std::copy(row, row + mask.width, pixels + static_cast<size_t>(y) * mask.width);
+    }
+    _lastValid = false;
+    _clickMasks.Add(modelName, mask);
 }
 
 const MaskManager::Mask* MaskManager::GetClickMask(const Util::String& modelName) const {
@@ -72,12 +174,70 @@ void MaskManager::ClearMasks() {
     _models.Clear();
     _textureMasks.Clear();
     _clickMasks.Clear();
+    _lastValid = false;
+    _lastMask = nullptr;
 }
 
 Ptr<W2D::W2DModel> MaskManager::GetModel(const Util::String& modelName) {
-    return nullptr;
+    if (modelName.IsEmpty()) {
+        return nullptr;
+    }
+    if (!_models.Contains(modelName)) {
+        Ptr<W2D::W2DModel> model = W2D::W2DModel::Create();
+        model->SetResourceId(Util::String("wmdl:") + modelName + ".wmdl");
+        model->SetLoader(Ptr<Resources::ResourceLoader>(W2D::W2DModelLoader::Create()));
+        model->SetAsyncEnabled(false);
+        model->Load();
+        model->SetLoader(nullptr);
+        if (model->GetState() == Resources::Resource::Loaded) {
+            _models.Add(modelName, model);
+        }
+    }
+    const int index = _models.FindIndex(modelName);
+    if (index == -1) {
+        Core::DebugPrintf("Model %s not exist!\n", modelName.AsCharPtr());
+        return nullptr;
+    }
+    return _models.ValueAtIndex(index);
 }
 
 bool MaskManager::LoadTextureMask(const Util::String& textureName) {
-    return false;
+    // The name comes from a model file: it must stay inside the texture folder.
+    if (!IO::PathComponent::IsSafePath(textureName)) {
+        Core::Warning("MaskManager: texture name '%s' leaves the texture folder; no mask\n", textureName.AsCharPtr());
+        return false;
+    }
+    const IO::URI uri = IO::AssignRegistry::Instance()->ResolveAssigns(IO::URI(Util::String("tex:") + textureName + ".png"));
+    const Util::String path = uri.AsString();
+    if (path.Length() > kMaxMaskPathLength) {
+        Core::Warning("MaskManager: mask path of '%s' is too long; no mask\n", textureName.AsCharPtr());
+        return false;
+    }
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    if (ioServer == nullptr || !ioServer->FileExists(uri)) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeStream(ioServer->CreateStream(uri), bytes)) {
+        return false;
+    }
+    Platform::Gfx::GrayImage image;
+    if (Platform::Gfx::Failed(
+            Platform::Gfx::ImageCodec::DecodeGrayPng(bytes.data(), bytes.size(), kMaxSide, kMaxSide, image))) {
+        if (image.channels > 1) {
+            Core::Warning("MaskManager: '%s' is not an 8-bit grey image; no mask\n", path.AsCharPtr());
+        }
+        return false;
+    }
+    Mask mask;
+    mask.width = static_cast<int32_t>(image.width);
+    mask.height = static_cast<int32_t>(image.height);
+    mask.size = mask.width * mask.height;
+    uint8_t* pixels = nullptr;
+    mask.pixels = NewPixelBlock(image.samples.size(), pixels);
+    for (size_t i = 0; i < image.samples.size(); ++i) {
+        pixels[i] = image.samples[i] != 0 ? 255 : 0;
+    }
+    _textureMasks.Add(textureName, mask);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "game/Manager.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Graphics {
@@ -49,7 +50,25 @@ public:
     // The point is in pixels from the top-left corner of the entity's input
     // rectangle. True for a model without a mask (the whole rectangle is hit);
     // false for an empty mask or a point left of or above it.
-    bool IsPointInMask(const Math::float2& point, const Util::String& modelName) const;
+    bool IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
+        const Mask* mask = IsLastHitTest(modelName) ? _lastMask : FindForHitTest(modelName);
+        if (mask == nullptr) {
+            return true;
+        }
+        if (mask->size <= 0 || !(point.x() >= 0.0f) || !(point.y() >= 0.0f)) {
+            return false;
+        }
+        // A point right of the mask reads into the next row; below it, the last
+        // byte. Coordinates beyond the size clamp the same way without overflow.
+        const float limit = static_cast<float>(mask->size);
+        const int64_t x = static_cast<int64_t>(point.x() < limit ? point.x() : limit);
+        const int64_t y = static_cast<int64_t>(point.y() < limit ? point.y() : limit);
+        int64_t index = static_cast<int64_t>(mask->width) * y + x;
+        if (index >= mask->size) {
+            index = mask->size - 1;
+        }
+        return mask->pixels.get()[index] != 0;
+    }
     // A new change-image message filled from the click mask (width -1 when
     // there is none); the message shares the pixel block.
     Ptr<Graphics::MagicChangeImage> CreateChangeImage(const Util::String& modelName) const;
@@ -67,12 +86,23 @@ protected:
     ~MaskManager() override;
 
 private:
+    bool IsLastHitTest(const Util::String& modelName) const {
+        return _lastValid && _lastName.Length() == modelName.Length() &&
+               std::memcmp(_lastName.AsCharPtr(), modelName.AsCharPtr(), static_cast<size_t>(modelName.Length())) == 0;
+    }
+    // Looks the mask up and keeps it as the last one.
+    const Mask* FindForHitTest(const Util::String& modelName) const;
     Ptr<W2D::W2DModel> GetModel(const Util::String& modelName);
     bool LoadTextureMask(const Util::String& textureName);
 
     Util::Dictionary<Util::String, Ptr<W2D::W2DModel>> _models;
     Util::Dictionary<Util::String, Mask> _textureMasks;
     Util::Dictionary<Util::String, Mask> _clickMasks;
+    // The last mask a hit test found: the input manager asks for one entity's
+    // mask many frames in a row. Dropped whenever the click masks change.
+    mutable Util::String _lastName;
+    mutable const Mask* _lastMask = nullptr;
+    mutable bool _lastValid = false;
 };
 
 CORVANE_REGISTER_CLASS(MaskManager);

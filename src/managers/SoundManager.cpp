@@ -78,9 +78,11 @@ void SoundManager::OnSave() {
 }
 
 void SoundManager::OnReset() {
-    if (_audioInterface.IsValid()) {
-        _audioInterface->FlushBatch();
+    if (!_audioInterface.IsValid()) {
+        Core::Warning("SoundManager::OnReset(): no audio interface (not active)\n");
+        return;
     }
+    _audioInterface->FlushBatch();
 }
 
 void SoundManager::HandleMessage(const Ptr<Messaging::Message>& message) {
@@ -137,9 +139,13 @@ bool SoundManager::IsSafeSoundName(const Util::String& name) {
 }
 
 void SoundManager::Queue(const Ptr<Messaging::Message>& message) {
-    if (_audioInterface.IsValid()) {
-        _audioInterface->SendBatched(message);
+    // Outside activation there is no audio thread to hand anything to.
+    if (!_audioInterface.IsValid()) {
+        Core::Warning("SoundManager: no audio interface (not active); '%s' dropped\n",
+                      message->GetClassName().AsCharPtr());
+        return;
     }
+    _audioInterface->SendBatched(message);
 }
 
 void SoundManager::Play(const char* prefix, const Util::String& name, int32_t category, bool stream, bool flag) {

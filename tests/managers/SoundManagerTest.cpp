@@ -4,12 +4,15 @@
 #include "managers/GameMessages.h"
 #include "managers/SoundManager.h"
 #include "render/coreaudio/FadeMusic.h"
+#include "render/coreaudio/PauseAllSounds.h"
 #include "render/coreaudio/PauseSound.h"
 #include "render/coreaudio/PlayWave.h"
 #include "platform/audio/RecordingSoundSystem.h"
 #include "platform/audio/SoundSystem.h"
 #include "render/coreaudio/Win32AudioInterface.h"
 #include "support/ReportRecorder.h"
+#include "ui/ItemTaken.h"
+#include "ui/UITestScope.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,57 @@ TEST_F(SoundManagerTest, PlacementEffectTakesTheConfiguredName) {
     SoundManager::PlayPlacementEffect("placed_right", "right_placed");
     EXPECT_EQ(Queued(), (std::vector<std::string>{"Audio::PlayWave sound:placed_right 1",
                                                   "Audio::PlayWave sound:chime 1"}));
+}
+
+TEST_F(SoundManagerTest, LoadStopsAmbientAndEffectsSaveStopsAllPauseReachesEverySound) {
+    _sounds->OnLoad();
+    _sounds->OnSave();
+    _sounds->PauseAllSounds(true);
+    _sounds->PauseAllSounds(false);
+    _sounds->HandleMessage(Ptr<Messaging::Message>(CoreUI::ItemTaken::Create()));
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"Audio::StopAmbient", "Audio::StopEffect", "Audio::StopAllSounds",
+                                                  "Audio::PauseAllSounds", "Audio::PauseAllSounds",
+                                                  "Audio::PlayWave sound:item_taken 1"}));
+    const std::vector<Messaging::Message*> pauses = {_audio->GetBatch()->GetMessages()[3].Get(),
+                                                     _audio->GetBatch()->GetMessages()[4].Get()};
+    EXPECT_TRUE(static_cast<Audio::PauseAllSounds*>(pauses[0])->GetPause());
+    EXPECT_FALSE(static_cast<Audio::PauseAllSounds*>(pauses[1])->GetPause());
+    // The state's last frame still reaches the audio thread.
+    _sounds->OnReset();
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(SoundManagerTest, OutsideActivationRequestsAreDroppedWithAWarning) {
+    _sounds->OnDeactivate();
+    TestSupport::ReportRecorder reports;
+    _sounds->PlayMusic("theme");
+    _sounds->StopAmbient();
+    _sounds->PauseAllSounds(true);
+    _sounds->OnLoad();
+    _sounds->OnReset();
+    _sounds->OnFrame();
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(reports.GetReports().size(), 6u);
+    EXPECT_NE(reports.Printed().find("Audio::PlayWave"), std::string::npos);
+    _sounds->OnActivate();
+}
+
+TEST(SoundManagerUITest, TheUIsItemTakenPlaysTheEffectWhileActive) {
+    Ptr<Core::CoreServer> core = Core::CoreServer::Create();
+    UITest::Scope scope;
+    Platform::Audio::RecordingSoundSystem soundSystem;
+    Platform::Audio::SoundSystem::SetCurrent(&soundSystem);
+    Ptr<Audio::Win32AudioInterface> audio = Audio::Win32AudioInterface::Create();
+    audio->Open();
+    Ptr<SoundManager> sounds = SoundManager::Create();
+    sounds->OnActivate();
+    scope.manager->GetEventDispatcher()->HandleMessage(Ptr<Messaging::Message>(CoreUI::ItemTaken::Create()));
+    ASSERT_EQ(audio->GetBatch()->GetMessages().Size(), 1);
+    EXPECT_EQ(audio->GetBatch()->GetMessages()[0].Cast<Audio::PlayWave>()->GetFileName(), "sound:item_taken");
+    sounds->OnDeactivate();
+    EXPECT_FALSE(scope.manager->GetEventDispatcher()->HasPort(Ptr<Messaging::Port>(sounds.Get())));
+    audio->Close();
+    Platform::Audio::SoundSystem::SetCurrent(nullptr);
 }
 
 } // namespace

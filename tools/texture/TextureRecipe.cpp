@@ -74,6 +74,7 @@ private:
             picture.width = width;
             picture.height = height;
             picture.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+            picture.sprites.clear();
             return true;
         }
         if (picture.width == 0) {
@@ -130,6 +131,57 @@ private:
             });
             return true;
         }
+        if (c == "ellipse") {
+            int cx = 0, cy = 0, rx = 0, ry = 0;
+            RecipeColour colour;
+            if (w.size() != 6 || !Int(w[1], cx) || !Int(w[2], cy) || !Int(w[3], rx) || !Int(w[4], ry) || rx < 1 ||
+                ry < 1 || !ParseRecipeColour(w[5], colour)) {
+                return Fail(why, "ellipse CX CY RX RY COLOUR");
+            }
+            Paint(cx - rx, cy - ry, cx + rx + 1, cy + ry + 1, [&](int px, int py) {
+                // Integer form of (dx / rx)^2 + (dy / ry)^2 <= 1, so every build agrees.
+                long long dx = px - cx, dy = py - cy, a = rx, b = ry;
+                return dx * dx * b * b + dy * dy * a * a <= a * a * b * b ? colour : Get(px, py);
+            });
+            return true;
+        }
+        if (c == "polygon") {
+            return Polygon(w, why);
+        }
+        if (c == "noise") {
+            return Noise(w, why);
+        }
+        if (c == "sprite") {
+            TextureRecipe::Sprite sprite;
+            if (w.size() != 6 || !Int(w[2], sprite.x) || !Int(w[3], sprite.y) || !Int(w[4], sprite.width) ||
+                !Int(w[5], sprite.height)) {
+                return Fail(why, "sprite NAME X Y W H");
+            }
+            sprite.name = w[1];
+            if (sprite.x < 0 || sprite.y < 0 || sprite.width < 1 || sprite.height < 1 ||
+                sprite.x + sprite.width > static_cast<int>(picture.width) ||
+                sprite.y + sprite.height > static_cast<int>(picture.height)) {
+                return Fail(why, "sprite '" + sprite.name + "' lies outside the picture");
+            }
+            for (const TextureRecipe::Sprite& other : picture.sprites) {
+                if (other.name == sprite.name) {
+                    return Fail(why, "sprite '" + sprite.name + "' is named twice");
+                }
+            }
+            picture.sprites.push_back(sprite);
+            return true;
+        }
+        if (c == "sprites") {
+            const std::string& name = w.size() == 2 ? w[1] : std::string();
+            if (name.size() <= 8 || name.compare(name.size() - 8, 8, ".sprites") != 0) {
+                return Fail(why, "sprites NAME.sprites");
+            }
+            if (!_write) {
+                return true;
+            }
+            const std::string text = TextureRecipe::ListSprites(picture);
+            return Save(name, std::vector<uint8_t>(text.begin(), text.end()), why);
+        }
         if (c == "write") {
             return w.size() >= 2 ? Write(w, why) : Fail(why, "write NAME ...");
         }
@@ -150,6 +202,74 @@ private:
             return Save(w[1], data, why);
         }
         return Fail(why, "unknown command '" + c + "'");
+    }
+
+    bool Polygon(const std::vector<std::string>& w, std::string& why) {
+        RecipeColour colour;
+        std::vector<int> xs, ys;
+        bool ok = w.size() >= 8 && w.size() % 2 == 0 && ParseRecipeColour(w[1], colour);
+        for (size_t i = 2; ok && i + 1 < w.size(); i += 2) {
+            int x = 0, y = 0;
+            ok = Int(w[i], x) && Int(w[i + 1], y);
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+        if (!ok) {
+            return Fail(why, "polygon COLOUR X0 Y0 X1 Y1 X2 Y2 ...");
+        }
+        const int left = *std::min_element(xs.begin(), xs.end());
+        const int right = *std::max_element(xs.begin(), xs.end());
+        const int top = *std::min_element(ys.begin(), ys.end());
+        const int bottom = *std::max_element(ys.begin(), ys.end());
+        const size_t n = xs.size();
+        Paint(left, top, right + 1, bottom + 1, [&](int px, int py) {
+            // Pixel centres in doubled units keep the test in integers.
+            const long long cx = 2LL * px + 1, cy = 2LL * py + 1;
+            bool inside = false;
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                const long long xi = 2LL * xs[i], yi = 2LL * ys[i], xj = 2LL * xs[j], yj = 2LL * ys[j];
+                if ((yi > cy) != (yj > cy)) {
+                    // cx < xi + (cy - yi) * (xj - xi) / (yj - yi), with the sign of (yj - yi) taken out.
+                    const long long lhs = (cx - xi) * (yj - yi);
+                    const long long rhs = (cy - yi) * (xj - xi);
+                    if (yj > yi ? lhs < rhs : lhs > rhs) {
+                        inside = !inside;
+                    }
+                }
+            }
+            return inside ? colour : Get(px, py);
+        });
+        return true;
+    }
+
+    bool Noise(const std::vector<std::string>& w, std::string& why) {
+        int seed = 0, amount = 0, x = 0, y = 0;
+        int width = static_cast<int>(picture.width), height = static_cast<int>(picture.height);
+        if ((w.size() != 3 && w.size() != 7) || !Int(w[1], seed) || !Int(w[2], amount) || amount < 0 || amount > 255 ||
+            (w.size() == 7 && (!Int(w[3], x) || !Int(w[4], y) || !Int(w[5], width) || !Int(w[6], height)))) {
+            return Fail(why, "noise SEED AMOUNT [X Y W H]");
+        }
+        // A fixed generator (not the standard library's) so the bytes never change.
+        uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 0x9E3779B9u;
+        auto next = [&state]() {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return state;
+        };
+        const int span = 2 * amount + 1;
+        Paint(x, y, x + width, y + height, [&](int px, int py) {
+            RecipeColour c = Get(px, py);
+            auto shift = [&](uint8_t v) {
+                const int delta = static_cast<int>(next() % static_cast<uint32_t>(span)) - amount;
+                return static_cast<uint8_t>(std::clamp(v + delta, 0, 255));
+            };
+            c.r = shift(c.r);
+            c.g = shift(c.g);
+            c.b = shift(c.b);
+            return c;
+        });
+        return true;
     }
 
     bool Write(const std::vector<std::string>& w, std::string& why) {
@@ -306,6 +426,21 @@ private:
 };
 
 } // namespace
+
+std::string TextureRecipe::ListSprites(const Picture& picture) {
+    std::string text;
+    char line[512];
+    for (const Sprite& sprite : picture.sprites) {
+        // Nine significant digits give back the same float in the model writer.
+        std::snprintf(line, sizeof(line), "sprite %s %d %d %d %d %.9g %.9g %.9g %.9g\n", sprite.name.c_str(), sprite.x,
+                      sprite.y, sprite.width, sprite.height, static_cast<double>(sprite.x) / picture.width,
+                      static_cast<double>(sprite.y) / picture.height,
+                      static_cast<double>(sprite.x + sprite.width) / picture.width,
+                      static_cast<double>(sprite.y + sprite.height) / picture.height);
+        text += line;
+    }
+    return text;
+}
 
 bool TextureRecipe::Run(const std::string& recipeText, const std::string& outDir, std::string& error) {
     RecipeRunner runner(outDir, true);

@@ -201,6 +201,11 @@ bool SdlEventTranslator::Translate(const SDL_Event& event, std::vector<Message>&
             out.push_back({target.window, Msg::SetCursor, reinterpret_cast<uintptr_t>(target.window),
                            MakeLParam(HitTest::Nowhere, Msg::MouseMove), 0});
             return true;
+        case SDL_WINDOWEVENT_ENTER:
+            // Windows asks for the cursor as soon as the pointer is over the client area.
+            out.push_back({target.window, Msg::SetCursor, reinterpret_cast<uintptr_t>(target.window),
+                           MakeLParam(HitTest::Client, Msg::MouseMove), 0});
+            return true;
         case SDL_WINDOWEVENT_CLOSE:
             out.push_back({target.window, Msg::Close, 0, 0, 0});
             return true;

@@ -29,6 +29,20 @@ bool SdlInputFeederPush(SDL_Event& event) {
     return SDL_PushEvent(&event) == 1;
 }
 
+// A window event (focus, the pointer crossing the edge) of the window.
+bool SdlInputFeederWindowEvent(WindowHandle window, uint8_t windowEvent) {
+    const uint32_t id = SdlInputFeederWindowId(window);
+    if (id == 0) {
+        return false;
+    }
+    SDL_Event event{};
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.windowID = id;
+    event.window.event = windowEvent;
+    return SdlInputFeederPush(event);
+}
+
 // The SDL key the translation turns into the virtual-key code, 0 for none.
 SDL_Keycode SdlInputFeederKeycodeOf(uint16_t virtualKey) {
     static const SDL_Keycode kNamed[] = {
@@ -130,16 +144,11 @@ bool SdlInputFeeder::Key(WindowHandle window, uint16_t virtualKey, bool down) {
 }
 
 bool SdlInputFeeder::Focus(WindowHandle window, bool gained) {
-    const uint32_t id = SdlInputFeederWindowId(window);
-    if (id == 0) {
-        return false;
-    }
-    SDL_Event event{};
-    event.window.type = SDL_WINDOWEVENT;
-    event.window.timestamp = SDL_GetTicks();
-    event.window.windowID = id;
-    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    return SdlInputFeederPush(event);
+    return SdlInputFeederWindowEvent(window, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+bool SdlInputFeeder::CrossWindowEdge(WindowHandle window, bool enter) {
+    return SdlInputFeederWindowEvent(window, enter ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE);
 }
 
 bool SdlInputFeeder::Text(WindowHandle window, const std::string& utf8) {

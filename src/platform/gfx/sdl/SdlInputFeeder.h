@@ -24,6 +24,8 @@ public:
     static bool Focus(WindowHandle window, bool gained);
     // UTF-8 text, at most 31 bytes, as one text-input event.
     static bool Text(WindowHandle window, const std::string& utf8);
+    // The pointer entering (true) or leaving the window.
+    static bool CrossWindowEdge(WindowHandle window, bool enter);
 };
 
 } // namespace Platform::Gfx

@@ -1,0 +1,369 @@
+#include "managers/MaskManager.h"
+
+#include "game/GameWorld.h"
+#include "game/GlobalAttrsManager.h"
+#include "graphics/MagicChangeImage.h"
+#include "io/IoSandbox.h"
+#include "io/IoServer.h"
+#include "io/ZipTestFiles.h"
+#include "platform/FileSystem.h"
+#include "platform/gfx/ImageCodec.h"
+#include "support/ClassRegistration.h"
+#include "support/FileContents.h"
+#include "support/FuzzMutation.h"
+#include "support/ReportRecorder.h"
+#include "wmdl/ModelList.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace MaskManagerTestClasses {
+
+// Declares the click-mask columns, as the input property does.
+class ClickMaskProperty : public Game::Property {
+    CORVANE_DECLARE_CLASS(MaskManagerTestClasses::ClickMaskProperty);
+
+public:
+    void SetupDefaultAttributes() override {
+        CategoryManager::Instance()->AddAttr(Attr::W2DInputClickMask);
+        CategoryManager::Instance()->AddAttr(Attr::W2DInputClickMaskEnd);
+    }
+};
+
+CORVANE_IMPLEMENT_CLASS(MaskManagerTestClasses::ClickMaskProperty, "MMTP", Game::Property);
+
+} // namespace MaskManagerTestClasses
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+using Math::float2;
+
+// 8-bit grey samples of a width x height picture, row after row.
+Gfx::PngSamples GreyPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& samples) {
+    Gfx::PngSamples png;
+    png.width = width;
+    png.height = height;
+    png.rowBytes = width;
+    png.rows = samples;
+    return png;
+}
+
+std::string Encode(const Gfx::PngSamples& png) {
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(Gfx::Failed(Gfx::ImageCodec::EncodePng(png, bytes)));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A data root in a temp folder: masks go to "tex:", models to "wmdl:".
+class MaskManagerTest : public ::testing::Test {
+protected:
+    MaskManagerTest() {
+        Platform::FileSystem::CreateDirectories((_sandbox / "export_win32/textures/levels").c_str());
+        Platform::FileSystem::CreateDirectories((_sandbox / "export_win32/w2dmodels/levels/hall").c_str());
+    }
+
+    void WriteMask(const std::string& texture, const std::string& png) {
+        ASSERT_TRUE(TestSupport::WriteFile(_sandbox / ("export_win32/textures/" + texture + ".png"), png));
+    }
+    // A model of the texture's uv rectangle (u0, v0) to (u1, v1).
+    void WriteModel(const std::string& name, const std::string& texture, float u0, float v0, float u1, float v1) {
+        ASSERT_TRUE(TestSupport::WriteFile(_sandbox / ("export_win32/w2dmodels/levels/" + name + ".wmdl"),
+                                           ModelBytes(name, texture, u0, v0, u1, v1)));
+    }
+    static std::string ModelBytes(const std::string& name, const std::string& texture, float u0, float v0, float u1,
+                                  float v1) {
+        Wmdl::ModelSource model;
+        model.name = name;
+        model.texture = texture;
+        const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (int i = 0; i < 4; ++i) {
+            model.uvs[i][0] = uvs[i][0];
+            model.uvs[i][1] = uvs[i][1];
+            model.points[i][0] = uvs[i][0] * 100.0f;
+            model.points[i][1] = uvs[i][1] * 100.0f;
+        }
+        return Wmdl::WriteModel(model);
+    }
+    // The mask's bytes as '#' (set) and '.' (clear), one text per row.
+    std::vector<std::string> Rows(const char* model) const {
+        std::vector<std::string> rows;
+        const MaskManager::Mask* mask = _masks->GetClickMask(model);
+        if (mask == nullptr) {
+            return rows;
+        }
+        for (int y = 0; y < mask->height; ++y) {
+            std::string row;
+            for (int x = 0; x < mask->width; ++x) {
+                const uint8_t value = mask->pixels.get()[y * mask->width + x];
+                EXPECT_TRUE(value == 0 || value == 255);
+                row += value != 0 ? '#' : '.';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    IoTest::Sandbox _sandbox;
+    Ptr<IO::IoServer> _io = IO::IoServer::Create();
+    Ptr<MaskManager> _masks = MaskManager::Create();
+};
+
+// A 4 x 4 picture: a diagonal of 1s (the faintest set value), the rest 0.
+const std::vector<uint8_t> kDiagonal = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+TEST(MaskManagerClassTest, IsRegisteredAsAManagerSingleton) {
+    TestSupport::ExpectRegistered({"MaskManager", "MASK", "Game::Manager"});
+    Ptr<MaskManager> masks = MaskManager::Create();
+    EXPECT_EQ(MaskManager::Instance(), masks.Get());
+    masks = nullptr;
+    EXPECT_EQ(MaskManager::Instance(), nullptr);
+}
+
+TEST_F(MaskManagerTest, ModelsSharingATextureCutTheirRectanglesFromOneDecode) {
+    WriteMask("levels/atlas", Encode(GreyPng(4, 4, kDiagonal)));
+    WriteModel("hall/left", "levels/atlas", 0.0f, 0.0f, 0.5f, 1.0f);
+    WriteModel("hall/corner", "levels/atlas", 0.5f, 0.5f, 1.0f, 1.0f);
+    _masks->LoadMask("hall/left");
+    const MaskManager::Mask* texture = _masks->GetTextureMask("levels/atlas");
+    ASSERT_NE(texture, nullptr);
+    const uint8_t* decoded = texture->pixels.get();
+    // Gone from disk: the second model can only cut from the decoded mask.
+    std::remove((_sandbox / "export_win32/textures/levels/atlas.png").c_str());
+    _masks->LoadMask("hall/corner");
+    _masks->LoadMask("hall/corner");  // a name built once
+    EXPECT_EQ(_masks->GetTextureMask("levels/atlas")->pixels.get(), decoded);
+    EXPECT_EQ(Rows("hall/left"), (std::vector<std::string>{"#.", ".#", "..", ".."}));
+    EXPECT_EQ(Rows("hall/corner"), (std::vector<std::string>{"#.", ".#"}));
+}
+
+TEST_F(MaskManagerTest, AQuarterToThreeQuartersOfTwoHundredPixelsIsAHundredFromColumnFifty) {
+    std::vector<uint8_t> samples(200 * 2, 0);
+    samples[50] = 200;   // first column of the cut, row 0
+    samples[149] = 9;    // last column of the cut, row 0
+    samples[150] = 255;  // just right of it
+    WriteMask("levels/wide", Encode(GreyPng(200, 2, samples)));
+    WriteModel("hall/wide", "levels/wide", 0.25f, 0.0f, 0.75f, 0.5f);
+    _masks->LoadMask("hall/wide");
+    const std::vector<std::string> rows = Rows("hall/wide");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], "#" + std::string(98, '.') + "#");
+}
+
+TEST_F(MaskManagerTest, PointsReadTheMaskWithTheRowWrapAndTheClampToTheLastByte) {
+    WriteMask("levels/atlas", Encode(GreyPng(4, 4, kDiagonal)));
+    WriteModel("hall/all", "levels/atlas", 0.0f, 0.0f, 1.0f, 1.0f);
+    WriteModel("hall/none", "levels/atlas", 0.5f, 0.5f, 0.5f, 1.0f);
+    _masks->LoadMask("hall/all");
+    _masks->LoadMask("hall/none");
+    struct Case {
+        const char* model;
+        float x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"hall/all", 0.0f, 0.0f, true},     {"hall/all", 1.9f, 1.2f, true},   // truncated to (1, 1)
+        {"hall/all", 1.0f, 0.0f, false},    {"hall/all", 3.0f, 3.0f, true},   // last row and column
+        {"hall/all", 3.0f, 40.0f, true},    {"hall/all", 1e9f, 1e9f, true},   // below: the last byte
+        {"hall/all", 5.0f, 0.0f, true},                                        // right: into the next row
+        {"hall/all", -0.5f, 1.0f, false},   {"hall/all", 1.0f, -3.0f, false}, // left of or above it
+        {"hall/none", 0.0f, 0.0f, false},                                      // an empty mask
+        {"hall/unknown", 2.0f, 1.0f, true},                                    // no mask: the whole rectangle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(_masks->IsPointInMask(float2(c.x, c.y), c.model), c.hit);
+    }
+}
+
+TEST_F(MaskManagerTest, OnlyPicturesThatDecodeToEightBitGreyGiveMasks) {
+    Gfx::PngSamples sixteen = GreyPng(4, 4, {});
+    sixteen.bitDepth = 16;
+    sixteen.rowBytes = 8;
+    for (uint8_t v : kDiagonal) {
+        sixteen.rows.insert(sixteen.rows.end(), {v, 0});
+    }
+    Gfx::PngSamples oneBit = GreyPng(4, 4, {0x80, 0x40, 0x20, 0x10});
+    oneBit.bitDepth = 1;
+    oneBit.rowBytes = 1;
+    Gfx::PngSamples palette = GreyPng(4, 4, kDiagonal);
+    palette.colorType = Gfx::PngSamples::Palette;
+    palette.palette = {0, 0, 0, 255, 255, 255};
+    Gfx::PngSamples rgba = GreyPng(4, 4, std::vector<uint8_t>(64, 7));
+    rgba.colorType = Gfx::PngSamples::Rgba;
+    rgba.rowBytes = 16;
+    struct Case {
+        const char* name;
+        std::string png;
+        bool mask;
+        bool warned;
+    };
+    const std::string grey = Encode(GreyPng(4, 4, kDiagonal));
+    const Case cases[] = {
+        {"grey", grey, true, false},
+        {"sixteen", Encode(sixteen), true, false},
+        {"onebit", Encode(oneBit), true, false},
+        {"palette", Encode(palette), false, true},
+        {"rgba", Encode(rgba), false, true},
+        {"truncated", grey.substr(0, grey.size() / 2), false, false},
+        {"notpng", "GIF89a and nothing else", false, false},
+        {"huge", Encode(GreyPng(8193, 1, std::vector<uint8_t>(8193, 1))), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMask(std::string("levels/") + c.name, c.png);
+        WriteModel(std::string("hall/") + c.name, std::string("levels/") + c.name, 0.0f, 0.0f, 1.0f, 1.0f);
+        TestSupport::ReportRecorder reports;
+        const std::string model = std::string("hall/") + c.name;
+        _masks->LoadMask(model.c_str());
+        EXPECT_EQ(_masks->GetClickMask(model.c_str()) != nullptr, c.mask);
+        EXPECT_EQ(reports.Printed().find(std::string(c.name) + ".png") != std::string::npos, c.warned);
+        if (c.mask) {
+            EXPECT_EQ(Rows(model.c_str()),
+                      (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
+        }
+    }
+}
+
+TEST_F(MaskManagerTest, TextureNamesThatLeaveTheTextureFolderGiveNoMask) {
+    WriteMask("levels/atlas", Encode(GreyPng(4, 4, kDiagonal)));
+    const std::string longName = "levels/" + std::string(1100, 'a');
+    for (const std::string& texture : {std::string("../textures/levels/atlas"), std::string("/etc/atlas"),
+                                       std::string("levels\\atlas"), std::string("c:levels/atlas"),
+                                       std::string("levels//atlas"), longName}) {
+        SCOPED_TRACE(texture);
+        WriteModel("hall/sneaky", texture, 0.0f, 0.0f, 1.0f, 1.0f);
+        TestSupport::ReportRecorder reports;
+        _masks->ClearMasks();
+        _masks->LoadMask("hall/sneaky");
+        EXPECT_EQ(_masks->GetClickMask("hall/sneaky"), nullptr);
+        EXPECT_EQ(reports.GetReports().size(), 1u);
+    }
+}
+
+TEST_F(MaskManagerTest, RectanglesReachingOutsideTheTextureAreClipped) {
+    WriteMask("levels/atlas", Encode(GreyPng(4, 4, kDiagonal)));
+    WriteModel("hall/over", "levels/atlas", -0.5f, 0.5f, 1.5f, 2.0f);
+    _masks->LoadMask("hall/over");
+    EXPECT_EQ(Rows("hall/over"), (std::vector<std::string>{"..#.", "...#"}));
+}
+
+TEST_F(MaskManagerTest, AChangeImageKeepsThePixelsAfterTheNextLevelLoad) {
+    WriteMask("levels/atlas", Encode(GreyPng(4, 4, kDiagonal)));
+    WriteModel("hall/all", "levels/atlas", 0.0f, 0.0f, 1.0f, 1.0f);
+    _masks->LoadMask("hall/all");
+    Ptr<Graphics::MagicChangeImage> image = _masks->CreateChangeImage("hall/all");
+    Ptr<Graphics::MagicChangeImage> none = _masks->CreateChangeImage("hall/unknown");
+    _masks->OnLoad();  // no entity manager: every mask is dropped, none built
+    EXPECT_EQ(_masks->GetClickMask("hall/all"), nullptr);
+    EXPECT_EQ(image->GetValue1(), 4);
+    EXPECT_EQ(image->GetValue2(), 4);
+    EXPECT_EQ(image->GetFoundCode(), 1);
+    EXPECT_TRUE(image->GetFound());
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(image->GetValue3());
+    ASSERT_EQ(pixels, image->GetPixels().get());
+    EXPECT_EQ(pixels[5], 255);  // read after the clear: still owned by the message
+    EXPECT_EQ(pixels[6], 0);
+    EXPECT_EQ(none->GetValue1(), -1);
+    EXPECT_EQ(none->GetValue3(), 0);
+    EXPECT_EQ(none->GetFoundCode(), -1);
+    EXPECT_FALSE(none->GetFound());
+}
+
+TEST_F(MaskManagerTest, MasksAndModelsAreReadFromArchivesToo) {
+    ASSERT_TRUE(IoTest::WriteZip(_sandbox / "export_win32.zip",
+                                 {{"export_win32/textures/levels/packed.png", Encode(GreyPng(4, 4, kDiagonal))},
+                                  {"export_win32/w2dmodels/levels/hall/packed.wmdl",
+                                   ModelBytes("hall/packed", "levels/packed", 0.0f, 0.0f, 1.0f, 1.0f)}}));
+    ASSERT_TRUE(_io->MountArchive(IO::URI("root:export_win32")));
+    _masks->LoadMask("hall/packed");
+    EXPECT_EQ(Rows("hall/packed"), (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
+}
+
+// Damaged pictures and models through the whole path (decode, cut, clip, hit
+// test): answers, never a crash.
+TEST_F(MaskManagerTest, MutatedMasksNeverCrash) {
+    const std::string seed = Encode(GreyPng(4, 4, kDiagonal));
+    const char* const tokens[] = {"IHDR", "IDAT", "IEND", "tRNS", "PLTE", "\xff\xff\xff\x7f", "\x00\x00\x20\x00"};
+    std::mt19937 random(39);
+    for (int run = 0; run < 300; ++run) {
+        WriteMask("levels/fuzz", TestSupport::Mutate(seed, random, tokens));
+        const float u0 = static_cast<float>(random() % 7) * 0.25f - 0.5f;
+        const float v1 = static_cast<float>(random() % 7) * 0.25f;
+        WriteModel("hall/fuzz", "levels/fuzz", u0, 0.0f, 1.0f, v1);
+        TestSupport::ReportRecorder quiet;
+        _masks->ClearMasks();
+        _masks->LoadMask("hall/fuzz");
+        _masks->IsPointInMask(float2(static_cast<float>(random() % 9), static_cast<float>(random() % 9)), "hall/fuzz");
+    }
+}
+
+// The game world's items on "hall" name masks: "key" a mask and an end mask,
+// "lamp" an empty mask (and so no end mask either), "book" the key's mask
+// again.
+class MaskManagerWorld : public GameTest::GameWorld {
+protected:
+    MaskManagerWorld() {
+        Platform::FileSystem::CreateDirectories(Path("export_win32/textures/levels").c_str());
+        Platform::FileSystem::CreateDirectories(Path("export_win32/w2dmodels/levels/hall").c_str());
+        std::vector<uint8_t> samples(16, 9);
+        Gfx::PngSamples png = GreyPng(4, 4, samples);
+        std::vector<uint8_t> bytes;
+        Gfx::ImageCodec::EncodePng(png, bytes);
+        EXPECT_TRUE(TestSupport::WriteFile(Path("export_win32/textures/levels/atlas.png"),
+                                           std::string(bytes.begin(), bytes.end())));
+        for (const char* model : {"hall/key", "hall/open", "hall/lamp"}) {
+            Wmdl::ModelSource source;
+            source.name = model;
+            source.texture = "levels/atlas";
+            const float uvs[4][2] = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+            for (int i = 0; i < 4; ++i) {
+                source.uvs[i][0] = uvs[i][0];
+                source.uvs[i][1] = uvs[i][1];
+            }
+            EXPECT_TRUE(TestSupport::WriteFile(Path(std::string("export_win32/w2dmodels/levels/") + model + ".wmdl"),
+                                               Wmdl::WriteModel(source)));
+        }
+        UseBlueprints("<BluePrints><Entity type=\"Item\" cppclass=\"Entity\">"
+                      "<Property type=\"MaskManagerTestClasses::ClickMaskProperty\"/></Entity></BluePrints>");
+        Build(nullptr);
+        struct Names {
+            const char* item;
+            const char* mask;
+            const char* maskEnd;
+        };
+        for (const Names& names : {Names{"key", "hall/key", "hall/open"}, Names{"lamp", "", "hall/lamp"},
+                                   Names{"book", "hall/key", ""}}) {
+            const CategoryManager::Entry row = Row("Item", names.item);
+            row.valueTable->SetString(Attr::W2DInputClickMask, row.row, names.mask);
+            row.valueTable->SetString(Attr::W2DInputClickMaskEnd, row.row, names.maskEnd);
+        }
+        _globals->SetString(Attr::CurrentLevel, "hall");
+        for (const char* name : {"key", "lamp", "book"}) {
+            _entityManager->AttachEntity(Make("Item", name));
+        }
+    }
+
+    Ptr<GlobalAttrsManager> _globals = GlobalAttrsManager::Create();
+    Ptr<MaskManager> _masks = MaskManager::Create();
+};
+
+TEST_F(MaskManagerWorld, EachLevelLoadBuildsTheMasksItsEntitiesName) {
+    _masks->OnLoad();
+    EXPECT_NE(_masks->GetClickMask("hall/key"), nullptr);
+    EXPECT_NE(_masks->GetClickMask("hall/open"), nullptr);
+    EXPECT_EQ(_masks->GetClickMask("hall/lamp"), nullptr);  // after an empty mask name
+    EXPECT_EQ(_masks->GetClickMask("hall/key")->width, 2);
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 1.0f), "hall/key"));
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 1.0f), "hall/lamp"));  // no mask: the whole rectangle
+    // On another level none of these entities counts: every mask is gone.
+    _globals->SetString(Attr::CurrentLevel, "study");
+    _masks->OnLoad();
+    EXPECT_EQ(_masks->GetClickMask("hall/key"), nullptr);
+    EXPECT_EQ(_masks->GetClickMask("hall/open"), nullptr);
+}
+
+} // namespace
