@@ -29,6 +29,7 @@ using FontServerBenchClock = std::chrono::steady_clock;
 
 constexpr int kFontServerBenchTexts = 50;
 constexpr uint32_t kFontServerBenchRoom = 16384;
+constexpr uint32_t kFontServerBenchKeeper = 100000;
 
 double FontServerBenchSeconds(FontServerBenchClock::time_point start) {
     return std::chrono::duration<double>(FontServerBenchClock::now() - start).count();
@@ -52,6 +53,14 @@ WonderText::FontServer* FontServerBenchServer() {
         }
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + folder.string()).c_str()));
         Ptr<Font> loaded = fonts->GetFont("bench");
+        // A text that never goes keeps the font loaded between the runs.
+        Util::Array<CoreUI::RenderBatch> batches;
+        float vertices[6 * 9];
+        fonts->DrawText(batches, 0, vertices,
+                        UIElementRenderData::Text(kFontServerBenchKeeper, 1, Math::float4(0, 0, 0, 1),
+                                                  Math::float4(100, 20, 0, 1), 1, "bench", Math::float4(1, 1, 1, 1),
+                                                  "", 0, 0.0f),
+                        1.0f, Math::matrix44::identity(), 6);
         for (int wait = 0; wait < 2000 && loaded->GetTexture().IsValid() &&
                            loaded->GetTexture()->GetState() != Resources::Resource::Loaded;
              ++wait) {
@@ -138,11 +147,9 @@ void FirstLayout(benchmark::State& state) {
         state.SkipWithError("no graphics world or font");
         return;
     }
-    // Another text element keeps the font loaded while the measured one comes and goes.
     std::vector<float> vertices(static_cast<size_t>(kFontServerBenchRoom) * 9);
     Util::Array<CoreUI::RenderBatch> batches;
     const Math::matrix44 transform = Math::matrix44::identity();
-    fonts->DrawText(batches, 0, vertices.data(), FontServerBenchRecord(1), 100.0f, transform, kFontServerBenchRoom);
     const UIElementRenderData record = FontServerBenchRecord(7);
     double total = 0.0;
     for (auto _ : state) {
@@ -156,7 +163,6 @@ void FirstLayout(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["us_first_layout"] = total / static_cast<double>(state.iterations()) * 1e6;
-    fonts->RemoveTextLayout(2);
 }
 BENCHMARK(FirstLayout)->Unit(benchmark::kMicrosecond);
 
