@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -202,7 +203,8 @@ TEST(FontLayout, LinesStartAtTheirAlignedPlaceAndTurnWithTheAngle) {
 
 // Mutations of a description and a text: nothing crashes, reads past a buffer
 // or overflows (the suite runs under the address and undefined-behaviour
-// sanitizers).
+// sanitizers). CORVANE_FONT_FUZZ_ROUNDS and CORVANE_FONT_FUZZ_SEED make a
+// longer run of other mutants.
 TEST(FontFuzz, MutatedDescriptionsAndTextsStayWithinTheirBytes) {
     const std::string seed = std::string("Bitmap=f.dds\nwidth=64\nheight=64\n") +
                              "Char=\"a\";0,0,10,20,1,1\nChar=\" \";0,0,4,20,0,0\nChar=\"?\";0,0,8,20,0,2\n" +
@@ -210,8 +212,11 @@ TEST(FontFuzz, MutatedDescriptionsAndTextsStayWithinTheirBytes) {
                              "a aa\xC3\xA9 aaa\naaaaaaaaaaaa a\r a`'";
     static const char* const tokens[] = {"Char=\"", "\";", ",", "1e39", "-99999", "nan", "\n", " ",
                                          "\xF0\x9F\x98", "\xC3", "\xE2\x80", "Bitmap=", "width=", "height"};
-    std::mt19937 random(36);
-    for (int i = 0; i < 3000; ++i) {
+    const char* rounds = std::getenv("CORVANE_FONT_FUZZ_ROUNDS");
+    const char* seedText = std::getenv("CORVANE_FONT_FUZZ_SEED");
+    std::mt19937 random(seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 36u);
+    const long count = rounds ? std::strtol(rounds, nullptr, 10) : 3000;
+    for (long i = 0; i < count; ++i) {
         CoreUITest::ExerciseFont(TestSupport::Mutate(seed, random, tokens));
     }
 }
