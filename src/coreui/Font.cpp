@@ -417,6 +417,17 @@ Math::float4 Font::MeasureText(float x, float y, float boxWidth, float boxHeight
 Util::Array<Font::GlyphQuad> Font::BuildTextQuads(const Math::float4& position, const Math::float4& box,
                                                   const Math::float4& color, Util::String text, uint32_t alignment,
                                                   float angle) const {
+    if (!IsTextureLoaded()) {
+        return Util::Array<GlyphQuad>();
+    }
+    const Ptr<Direct3D9::D3D9Texture> texture = _texture->GetResourcePointer();
+    return LayOutQuads(position, box, color, std::move(text), alignment, angle,
+                       static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight()));
+}
+
+Util::Array<Font::GlyphQuad> Font::LayOutQuads(const Math::float4& position, const Math::float4& box,
+                                               const Math::float4& color, Util::String text, uint32_t alignment,
+                                               float angle, float textureWidth, float textureHeight) const {
     Util::Array<GlyphQuad> quads;
     float x = static_cast<float>(static_cast<int>(position.x()));
     float y = static_cast<float>(static_cast<int>(position.y()));
@@ -446,12 +457,6 @@ Util::Array<Font::GlyphQuad> Font::BuildTextQuads(const Math::float4& position, 
         }
     };
     startLine(begin);
-    if (!IsTextureLoaded()) {
-        return quads;
-    }
-    const Ptr<Direct3D9::D3D9Texture> texture = _texture->GetResourcePointer();
-    const float textureWidth = static_cast<float>(texture->GetWidth());
-    const float textureHeight = static_cast<float>(texture->GetHeight());
     if (textureWidth <= 0.0f || textureHeight <= 0.0f) {
         return quads;
     }
@@ -526,18 +531,26 @@ int Font::WriteTextVertices(Util::Array<CoreUI::RenderBatch>& batches, int first
     }
     // Triangle list order of the corners TL, BL, BR, TR.
     static const int kOrder[6] = {0, 3, 1, 3, 2, 1};
+    const float m00 = transform.at(0, 0), m01 = transform.at(0, 1), m02 = transform.at(0, 2);
+    const float m10 = transform.at(1, 0), m11 = transform.at(1, 1), m12 = transform.at(1, 2);
+    const float m20 = transform.at(2, 0), m21 = transform.at(2, 1), m22 = transform.at(2, 2);
+    const float m30 = transform.at(3, 0), m31 = transform.at(3, 1), m32 = transform.at(3, 2);
     int written = 0;
     float* out = vertices;
     for (int q = 0; q < quads.Size() && written + 6 <= maxVertices; ++q) {
         const GlyphQuad& quad = quads[q];
+        // Four corners transformed, six vertices written.
+        float corners[4][3];
+        for (int c = 0; c < 4; ++c) {
+            const Math::point& p = quad.corners[c];
+            corners[c][0] = p.x() * m00 + p.y() * m10 + p.z() * m20 + m30;
+            corners[c][1] = p.x() * m01 + p.y() * m11 + p.z() * m21 + m31;
+            corners[c][2] = p.x() * m02 + p.y() * m12 + p.z() * m22 + m32;
+        }
         for (int corner : kOrder) {
-            const Math::point& p = quad.corners[corner];
-            *out++ = p.x() * transform.at(0, 0) + p.y() * transform.at(1, 0) + p.z() * transform.at(2, 0) +
-                     transform.at(3, 0);
-            *out++ = p.x() * transform.at(0, 1) + p.y() * transform.at(1, 1) + p.z() * transform.at(2, 1) +
-                     transform.at(3, 1);
-            *out++ = p.x() * transform.at(0, 2) + p.y() * transform.at(1, 2) + p.z() * transform.at(2, 2) +
-                     transform.at(3, 2);
+            *out++ = corners[corner][0];
+            *out++ = corners[corner][1];
+            *out++ = corners[corner][2];
             *out++ = quad.color.x();
             *out++ = quad.color.y();
             *out++ = quad.color.z();

@@ -78,6 +78,11 @@ public:
     Util::Array<GlyphQuad> BuildTextQuads(const Math::float4& position, const Math::float4& box,
                                           const Math::float4& color, Util::String text, uint32_t alignment,
                                           float angle) const;
+    // The quads on a glyph texture of that size in pixels; BuildTextQuads
+    // passes the loaded texture's.
+    Util::Array<GlyphQuad> LayOutQuads(const Math::float4& position, const Math::float4& box, const Math::float4& color,
+                                       Util::String text, uint32_t alignment, float angle, float textureWidth,
+                                       float textureHeight) const;
     // Appends one batch (possibly empty) and writes six vertices per quad, at
     // most maxVertices; returns the number written.
     int WriteTextVertices(Util::Array<CoreUI::RenderBatch>& batches, int firstVertex, float* vertices,

@@ -147,4 +147,34 @@ size_t Utf::Length(const char16_t* text) {
     return n;
 }
 
+namespace {
+
+// The characters Windows-1252 puts at 0x80 to 0x9F; 0 where it has none.
+constexpr char16_t kUtfWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+} // namespace
+
+char16_t Utf::Windows1252ToUtf16(unsigned char byte) {
+    if (byte < 0x80 || byte >= 0xA0) {
+        return byte;
+    }
+    const char16_t unit = kUtfWindows1252High[byte - 0x80];
+    return unit != 0 ? unit : kReplacement;
+}
+
+unsigned char Utf::Utf16ToWindows1252(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+        return static_cast<unsigned char>(codePoint);
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kUtfWindows1252High[i] != 0 && kUtfWindows1252High[i] == codePoint) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return '?';
+}
+
 } // namespace Platform

@@ -24,6 +24,12 @@ public:
     static std::string ToUtf8(std::u16string_view src);
     // Length of a zero-terminated UTF-16 text.
     static size_t Length(const char16_t* text);
+
+    // The Windows-1252 code page, the keyboard's characters: the UTF-16 unit of
+    // a byte (U+FFFD for the five bytes the code page leaves out), and the byte
+    // of a code point ('?' when the code page has none).
+    static char16_t Windows1252ToUtf16(unsigned char byte);
+    static unsigned char Utf16ToWindows1252(char32_t codePoint);
 };
 
 } // namespace Platform

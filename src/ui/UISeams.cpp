@@ -2,9 +2,16 @@
 
 #include "game/GameTimeSource.h"
 #include "graphics/input/InputServer.h"
+#include "graphics/input/Keyboard.h"
 #include "graphics/input/Mouse.h"
 
 namespace UI {
+
+namespace {
+// The key codes of "Back" and "Return".
+constexpr int kKeyBack = 0;
+constexpr int kKeyReturn = 3;
+} // namespace
 
 GameSeams& Seams() {
     thread_local GameSeams seams;
@@ -35,6 +42,22 @@ const MouseReading* Mouse() {
         reading.wentUp[button] = mouse.ButtonWentUp(button);
     }
     reading.focusLost = mouse.IsFocusLost();
+    return &reading;
+}
+
+const KeyboardReading* Keyboard() {
+    if (Seams().keyboard) {
+        return Seams().keyboard();
+    }
+    Input::InputServer* server = Input::InputServer::Instance();
+    if (server == nullptr || !server->GetDefaultKeyboard().IsValid()) {
+        return nullptr;
+    }
+    const Input::Keyboard& keyboard = *server->GetDefaultKeyboard();
+    thread_local KeyboardReading reading;
+    reading.backReleased = keyboard.KeyWentUp(kKeyBack);
+    reading.returnReleased = keyboard.KeyWentUp(kKeyReturn);
+    reading.chars = keyboard.GetCharInput();
     return &reading;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/core/Ptr.h"
 #include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
+#include "foundation/util/String.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,6 @@ class RefCounted;
 }
 namespace Util {
 class Guid;
-class String;
 }
 
 // Questions the UI asks of the game above it. The game fills them when it
@@ -29,6 +29,13 @@ struct MouseReading {
     bool held[3] = {false, false, false};
     bool wentUp[3] = {false, false, false};
     bool focusLost = false;  // the pause state that also stops the canvases
+};
+
+// The keyboard of one frame as the text inputs read it.
+struct KeyboardReading {
+    bool backReleased = false;    // key "Back" went up in this frame
+    bool returnReleased = false;  // key "Return" went up in this frame
+    Util::String chars;           // typed in this frame, Windows-1252 bytes
 };
 
 struct GameSeams {
@@ -67,6 +74,7 @@ struct GameSeams {
     // Stand-ins for the input server's default mouse and the game time source,
     // which the UI reads itself when these are empty; tests script them.
     std::function<const MouseReading*()> mouse;
+    std::function<const KeyboardReading*()> keyboard;
     std::function<double()> frameTime;
 };
 
@@ -78,5 +86,8 @@ double FrameTime();
 // The input server's default mouse as read this frame; null when there is no
 // input server or it has no mouse.
 const MouseReading* Mouse();
+// The input server's default keyboard as read this frame; null when there is
+// none.
+const KeyboardReading* Keyboard();
 
 } // namespace UI

@@ -1,11 +1,15 @@
+#include "FontFuzzExercise.h"
 #include "coreui/Font.h"
+#include "support/FuzzMutation.h"
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +178,46 @@ TEST(FontWrap, HostileTextsStayWithinTheirLength) {
         EXPECT_EQ(wrapped.text.size(), text.size());
         const Math::float4 extent = font->MeasureText(0, 0, 300, 768, 0, text.c_str());
         EXPECT_GE(extent.z(), 0.0f);
+    }
+}
+
+TEST(FontLayout, LinesStartAtTheirAlignedPlaceAndTurnWithTheAngle) {
+    Ptr<Font> font = LetterFont();
+    auto firstX = [&](uint32_t alignment, float angle) {
+        const Util::Array<Font::GlyphQuad> quads = font->LayOutQuads(
+            Math::float4(100, 50, 0, 1), Math::float4(200, 100, 0, 1), Math::float4(1, 1, 1, 1), "ab", alignment,
+            angle, 64.0f, 64.0f);
+        EXPECT_EQ(quads.Size(), 2);
+        return quads.IsEmpty() ? 0.0f : (quads[0].corners[0].x() + 1.0f + 0.0009765625f) * 512.0f;
+    };
+    EXPECT_FLOAT_EQ(firstX(Font::Left, 0.0f), 101.0f);
+    EXPECT_FLOAT_EQ(firstX(Font::Right, 0.0f), 300.0f - 24.0f + 1.0f);
+    EXPECT_FLOAT_EQ(firstX(Font::Centre, 0.0f), 200.0f - 12.0f + 1.0f);
+    // A turned glyph's top-right corner lies above its top-left one.
+    const Util::Array<Font::GlyphQuad> turned = font->LayOutQuads(
+        Math::float4(100, 50, 0, 1), Math::float4(200, 100, 0, 1), Math::float4(1, 1, 1, 1), "a", 0, 30.0f, 64.0f,
+        64.0f);
+    ASSERT_EQ(turned.Size(), 1);
+    EXPECT_GT(turned[0].corners[3].y(), turned[0].corners[0].y());
+}
+
+// Mutations of a description and a text: nothing crashes, reads past a buffer
+// or overflows (the suite runs under the address and undefined-behaviour
+// sanitizers). CORVANE_FONT_FUZZ_ROUNDS and CORVANE_FONT_FUZZ_SEED make a
+// longer run of other mutants.
+TEST(FontFuzz, MutatedDescriptionsAndTextsStayWithinTheirBytes) {
+    const std::string seed = std::string("Bitmap=f.dds\nwidth=64\nheight=64\n") +
+                             "Char=\"a\";0,0,10,20,1,1\nChar=\" \";0,0,4,20,0,0\nChar=\"?\";0,0,8,20,0,2\n" +
+                             "Char=\"\xC3\xA9\";10,0,9,22,-1,3\n" + std::string(1, '\0') +
+                             "a aa\xC3\xA9 aaa\naaaaaaaaaaaa a\r a`'";
+    static const char* const tokens[] = {"Char=\"", "\";", ",", "1e39", "-99999", "nan", "\n", " ",
+                                         "\xF0\x9F\x98", "\xC3", "\xE2\x80", "Bitmap=", "width=", "height"};
+    const char* rounds = std::getenv("CORVANE_FONT_FUZZ_ROUNDS");
+    const char* seedText = std::getenv("CORVANE_FONT_FUZZ_SEED");
+    std::mt19937 random(seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 36u);
+    const long count = rounds ? std::strtol(rounds, nullptr, 10) : 3000;
+    for (long i = 0; i < count; ++i) {
+        CoreUITest::ExerciseFont(TestSupport::Mutate(seed, random, tokens));
     }
 }
 

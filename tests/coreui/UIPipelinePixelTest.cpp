@@ -13,7 +13,9 @@
 #include "support/PixelTestSupport.h"
 #include "support/WaitFor.h"
 #include "ParticleFiles.h"
+#include "make-font/FontMaker.h"
 #include "texture/TextureRecipe.h"
+#include "foundation/util/Guid.h"
 #include "ui/RenderUIElements.h"
 #include "ui/UIElementFactory.h"
 #include "ui/UIFeatureUnit.h"
@@ -82,6 +84,15 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
     CoreUITest::PutFile(CoreUITest::EffectPath(root, "glow/glow"), CoreUITest::PackDemoEffect("glow"));
     CoreUITest::PutFramePictures(root);
+    {
+        FontTool::FontMaker::Font font;
+        std::string error;
+        ASSERT_TRUE(FontTool::FontMaker::Make(CORVANE_DEJAVU_SANS, "default", 20, font, error)) << error;
+        std::filesystem::create_directories(root + "/export_win32/fonts");
+        ASSERT_TRUE(FontTool::FontMaker::Write(font, root + "/export_win32/fonts", error)) << error;
+    }
+    // The texts manager's answer for the sample's caption.
+    UI::Seams().getText = [](const Util::Guid&) { return Util::String("Corvane"); };
 
     double frameTime = 0.1;
     UI::Seams().frameTime = [&frameTime] { return frameTime; };
@@ -146,6 +157,22 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     }
     expectColour(back, {"play, mouse away", 512, 424, 0x60, 0x80, 0xC0});
 
+    // The caption's glyphs, white over the panel, inside its box (362..662,
+    // 280..308) and nowhere beside it.
+    auto glyphPixels = [&back](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        int count = 0;
+        for (uint32_t y = top; y <= bottom; ++y) {
+            for (uint32_t x = left; x <= right; ++x) {
+                const uint8_t* p = back.At(x, y);
+                count += p[2] > 0xC0 && p[1] > 0xC0 && p[0] > 0xC0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(glyphPixels(362, 280, 662, 308), 40) << "caption glyphs";
+    EXPECT_EQ(glyphPixels(220, 280, 340, 294), 0) << "left of the caption";
+    EXPECT_GT(glyphPixels(392, 524, 632, 556), 20) << "entry field glyphs";
+
     // The glow breathes around its place (762, 234) over the panel: pixels
     // around it, outside the glint drawn at the same place, are lit beyond
     // the panel's colour, while the panel away from it keeps its colour.
@@ -189,6 +216,7 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     unit = nullptr;
     UI::Seams().frameTime = nullptr;
     UI::Seams().mouse = nullptr;
+    UI::Seams().getText = nullptr;
     UIElementFactory::RegisterElementClasses();
 }
 

@@ -93,7 +93,14 @@ TEST_F(UIRendererAdapterTest, HandlerDrivesTheRendererAndItsServers) {
     EXPECT_EQ(_reports.Printed(), "\nEmitter change FAILED! Can't find particle or it's not created yet!\n");
 
     // A switch empties the font server's layout cache; the device loss reaches the renderer.
-    Servers().GetFontServer()->AddTextLayout("hello");
+    {
+        Util::Array<CoreUI::RenderBatch> batches;
+        float vertices[6 * 9];
+        UIElementRenderData text = UIElementRenderData::Text(7, 1, Math::float4(0, 0, 0, 1), Math::float4(100, 20, 0, 1), 1,
+                                                             "default", Math::float4(1, 1, 1, 1), "", 0, 0.0f);
+        Servers().GetFontServer()->DrawText(batches, 0, vertices, text, 1.0f, Math::matrix44::identity(), 6);
+        EXPECT_EQ(Servers().GetFontServer()->GetNumTextLayouts(), 1);
+    }
     Ptr<Graphics::SetFullScreen> full = Graphics::SetFullScreen::Create();
     full->SetFullscreen(true);
     _reports.Clear();

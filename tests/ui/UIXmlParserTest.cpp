@@ -16,6 +16,8 @@
 #include "ui/EQuad.h"
 #include "ui/Label.h"
 #include "ui/Primitive.h"
+#include "ui/Text.h"
+#include "ui/TextInput.h"
 #include "platform/TempFolder.h"
 #include "support/DataFiles.h"
 #include "support/FuzzMutation.h"
@@ -158,8 +160,18 @@ TEST(UIXmlParserSampleTest, SampleLayoutBecomesItsTwoWindows) {
     EXPECT_EQ(slides->GetChildren()[1]->GetColor().w(), 0.0f);
     EXPECT_EQ(root->FindChild("arrowhead").Cast<Primitive>()->GetVertices().Size(), 3);
 
-    // Every element took its own id.
-    EXPECT_EQ(scope.manager->NewElementId(), 26);
+    // The caption, and the entry field whose inner text stands where the field does.
+    const Ptr<Text> caption = root->FindChild("caption").Cast<Text>();
+    ASSERT_TRUE(caption);
+    UITEST_EXPECT_PIXELS(caption->GetPosition(), float2(512.0f, 294.0f));
+    EXPECT_EQ(caption->GetAlign(), 10u);
+    const Ptr<TextInput> entry = root->FindChild("entry").Cast<TextInput>();
+    ASSERT_TRUE(entry);
+    UITEST_EXPECT_PIXELS(entry->GetPosition(), float2(512.0f, 540.0f));
+    UITEST_EXPECT_PIXELS(entry->GetText()->GetPosition(), float2(512.0f, 540.0f));
+
+    // Every element took its own id (the entry field's inner text too).
+    EXPECT_EQ(scope.manager->NewElementId(), 29);
     for (const Ptr<Window>& window : windows) {
         window->Close();
     }

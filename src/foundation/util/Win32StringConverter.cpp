@@ -46,4 +46,17 @@ Util::String Win32StringConverter::WideToUTF8(const char16_t* src) {
     return result;
 }
 
+char16_t Win32StringConverter::Windows1252ToWide(unsigned char byte) {
+    return Platform::Utf::Windows1252ToUtf16(byte);
+}
+
+Util::String Win32StringConverter::Windows1252ToUTF8(const Util::String& src) {
+    std::u16string wide;
+    wide.reserve(static_cast<size_t>(src.Length()));
+    for (int i = 0; i < src.Length(); ++i) {
+        wide.push_back(Windows1252ToWide(static_cast<unsigned char>(src[i])));
+    }
+    return WideToUTF8(wide.c_str());
+}
+
 } // namespace Win32

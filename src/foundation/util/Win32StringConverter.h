@@ -19,6 +19,11 @@ public:
     static int UTF8ToWide(const char* src, char16_t* dst, int dstSizeBytes);
     // The UTF-8 form of a zero-terminated UTF-16 text, of any length.
     static Util::String WideToUTF8(const char16_t* src);
+    // The UTF-16 unit of a Windows-1252 byte, the code page typed characters
+    // arrive in; U+FFFD for the bytes it leaves out.
+    static char16_t Windows1252ToWide(unsigned char byte);
+    // The UTF-8 form of a Windows-1252 text.
+    static Util::String Windows1252ToUTF8(const Util::String& src);
 };
 
 } // namespace Win32

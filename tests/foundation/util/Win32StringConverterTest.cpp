@@ -40,6 +40,19 @@ TEST(Win32StringConverterTest, WideToUtf8OfAnyLength) {
     EXPECT_EQ(std::u16string(back), longText);
 }
 
+TEST(Win32StringConverterTest, KeyboardBytesOfWindows1252BecomeUTF16AndUTF8) {
+    struct Case {
+        unsigned char byte;
+        char16_t unit;
+    } const cases[] = {{'a', u'a'}, {0xE9, 0x00E9}, {0x80, 0x20AC}, {0x92, 0x2019}, {0x9F, 0x0178},
+                       {0x81, 0xFFFD}, {0xA0, 0x00A0}, {0xFF, 0x00FF}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Win32StringConverter::Windows1252ToWide(c.byte), c.unit) << int(c.byte);
+    }
+    EXPECT_EQ(Win32StringConverter::Windows1252ToUTF8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(Win32StringConverter::Windows1252ToUTF8(""), "");
+}
+
 TEST(Win32StringConverterDeathTest, ATextThatDoesNotFitIsFatal) {
     char16_t buffer[4];
     // 8 bytes hold at most 3 units, the terminator included.

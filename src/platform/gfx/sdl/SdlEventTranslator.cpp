@@ -1,5 +1,7 @@
 #include "platform/gfx/sdl/SdlEventTranslator.h"
 
+#include "platform/Utf.h"
+
 namespace Platform::Gfx {
 
 namespace {
@@ -110,19 +112,7 @@ uint16_t SdlEventTranslator::VirtualKeyOf(SDL_Keycode key) {
 }
 
 uint8_t SdlEventTranslator::ToWindows1252(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-        return static_cast<uint8_t>(cp);
-    }
-    // The characters Windows-1252 puts at 0x80 to 0x9F.
-    static const uint16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                       0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] != 0 && kHigh[i] == cp) {
-            return static_cast<uint8_t>(0x80 + i);
-        }
-    }
-    return '?';
+    return Platform::Utf::Utf16ToWindows1252(cp);
 }
 
 uint32_t SdlEventTranslator::KeyStateOf(uint16_t mod) const {
