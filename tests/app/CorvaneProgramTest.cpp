@@ -196,12 +196,15 @@ TEST_F(CorvaneProgramTest, TheHallSceneReachesTheBackBuffer) {
     ASSERT_TRUE(Platform::Gfx::Succeeded(Platform::Gfx::ImageCodec::Decode(png.data(), png.size(), image)));
     ASSERT_EQ(image.width, 1024u);
     ASSERT_EQ(image.height, 768u);
+    // Decoded pixels are B, G, R, A.
     auto pixel = [&image](int x, int y) { return &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4]; };
-    const uint8_t* floor = pixel(500, 740);
-    EXPECT_GT(floor[0], floor[2] + 20) << "the floor is brown";
+    const uint8_t* floor = pixel(150, 500);  // left of the rug, above the play screen's bar
+    EXPECT_GT(floor[2], floor[0] + 20) << "the floor is brown";
     const uint8_t* flame = pixel(796, 224);
-    EXPECT_GT(flame[0], 200) << "the candle's flame is lit";
+    EXPECT_GT(flame[2], 200) << "the candle's flame is lit";
     EXPECT_GT(flame[1], 120);
+    const uint8_t* night = pixel(220, 240);  // a pane of the window
+    EXPECT_GT(night[0], night[2] + 25) << "the night sky is blue";
 }
 
 // Ctrl+C or a termination signal asks the window to close, as its close box
