@@ -1,7 +1,13 @@
 // The whole program headless on the demo level "hall": CPU time per frame,
-// median and 99th percentile, as a ratio to the 2 ms frame goal.
+// median and 99th percentile, as a ratio to the 2 ms frame goal and to an
+// empty frame (clear and present only) of the same window in the same run.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Direct3D.h"
+#include "platform/gfx/Ref.h"
+#include "platform/gfx/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +54,68 @@ void ProgramBenchEnvironment() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+intptr_t ProgramBenchQuietProc(Platform::Gfx::WindowHandle window, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam) {
+    return Platform::Gfx::Backend::Current().GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
+}
+
+struct ProgramBenchMedians {
+    double processMs = 0.0;
+    double mainMs = 0.0;
+};
+
+// The baseline: a 1024 x 768 window of the same backend whose frames only
+// clear the back buffer and present it.
+bool ProgramBenchEmptyFrames(ProgramBenchMedians& medians) {
+    using namespace Platform::Gfx;
+    WindowSystem& windows = Backend::Current().GetWindowSystem();
+    WindowClass cls;
+    cls.className = "Corvane::ProgramFrameBench";
+    cls.procedure = ProgramBenchQuietProc;
+    windows.RegisterClass(cls);
+    WindowHandle window = windows.CreateWindow(0, cls.className, "empty frames", Style::Popup, 0, 0, 1024, 768, nullptr);
+    Ref<Direct3D> d3d = window ? Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32)) : Ref<Direct3D>();
+    Ref<Device> device;
+    bool ok = false;
+    if (d3d) {
+        PresentParameters p;
+        p.backBufferWidth = 1024;
+        p.backBufferHeight = 768;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.backBufferCount = 1;
+        p.windowed = true;
+        p.swapEffect = SwapEffect::Discard;
+        p.deviceWindow = window;
+        p.presentationInterval = PresentInterval::Immediate;
+        ok = d3d->CreateDevice(0, DeviceType::Hal, window, CreateFlags::SoftwareVertexProcessing, p, device.Out()) ==
+             Results::Ok;
+    }
+    std::vector<double> process;
+    std::vector<double> mainThread;
+    for (int frame = 0; ok && frame < kProgramBenchFrames; frame++) {
+        const double startProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double startThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+        device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0);
+        device->BeginScene();
+        device->EndScene();
+        device->Present();
+        process.push_back(ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - startProcess);
+        mainThread.push_back(ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID) - startThread);
+    }
+    device.Reset();
+    d3d.Reset();
+    if (window) {
+        windows.DestroyWindow(window);
+    }
+    windows.UnregisterClass(cls.className);
+    if (process.empty()) {
+        return false;
+    }
+    medians.processMs = ProgramBenchPercentile(process, 0.5);
+    medians.mainMs = ProgramBenchPercentile(mainThread, 0.5);
+    return true;
+}
+
 // Process CPU covers the driver's rendering threads too; the main thread's
 // CPU is the game's own share.
 void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
@@ -86,6 +154,13 @@ void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
     }
     if (process.empty()) {
         return;
+    }
+    ProgramBenchMedians empty;
+    if (ProgramBenchEmptyFrames(empty)) {
+        state.counters["empty_process_median_ms"] = empty.processMs;
+        state.counters["empty_main_median_ms"] = empty.mainMs;
+        state.counters["process_ratio_to_empty"] = ProgramBenchPercentile(process, 0.5) / empty.processMs;
+        state.counters["main_ratio_to_empty"] = ProgramBenchPercentile(mainThread, 0.5) / empty.mainMs;
     }
     const double median = ProgramBenchPercentile(process, 0.5);
     const double p99 = ProgramBenchPercentile(process, 0.99);
