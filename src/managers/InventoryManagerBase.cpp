@@ -156,10 +156,14 @@ Math::float2 InventoryManagerBase::GetModelSize(const Util::String& modelName) {
     model->SetLoader(W2D::W2DModelLoader::Create());
     model->SetAsyncEnabled(false);
     Math::float2 size(0.0f, 0.0f);
-    // A model that cannot be read stays empty (its loader warns): no box.
-    if (model->Load() == Resources::Resource::Loaded && model->GetPoints().Size() > 0) {
+    // A model that cannot be read stays empty (its loader warns) and keeps
+    // the unit box it was made with, deep in z as no flat quad's box is.
+    const Math::bbox unread;
+    if (model->Load() == Resources::Resource::Loaded) {
         const Math::bbox& box = model->GetBoundingBox();
-        size = Math::float2(box.pmax.x() - box.pmin.x(), box.pmax.y() - box.pmin.y());
+        if (box.pmin.z() != unread.pmin.z() || box.pmax.z() != unread.pmax.z()) {
+            size = Math::float2(box.pmax.x() - box.pmin.x(), box.pmax.y() - box.pmin.y());
+        }
     }
     model->SetLoader(nullptr);
     model->Unload();
