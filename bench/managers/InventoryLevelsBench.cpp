@@ -8,28 +8,30 @@
 // ratio the goals are about (a switch within 1.3x).
 
 #include "db/Column.h"
+#include "db/Database.h"
 #include "db/DbServer.h"
-#include "db/RawDb.h"
 #include "db/Reader.h"
 #include "db/Writer.h"
 #include "game/FeatureUnit.h"
 #include "game/GameAttributes.h"
 #include "game/GlobalAttrsManager.h"
 #include "io/AssignRegistry.h"
-#include "io/IoSandbox.h"
 #include "io/IoServer.h"
 #include "managers/InventoryManager.h"
 #include "managers/LevelsManager.h"
-#include "platform/FileSystem.h"
-#include "support/FileContents.h"
 #include "support/NumberedGuids.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -47,7 +49,7 @@ std::string PictoModel() {
         std::memcpy(&v, &f, 4);
         u32(v);
     };
-    auto tag = [&u32](const char* code) { u32(Util::FourCC(code).AsUInt()); };
+    auto tag = [&u32](const char(&code)[5]) { u32(Util::FourCC(code).AsUInt()); };
     tag("WMDL");
     u32(1);
     tag("WPTS");
@@ -71,30 +73,38 @@ std::string PictoModel() {
 class World {
 public:
     World() {
-        Platform::FileSystem::CreateDirectories((_sandbox / "models/items").c_str());
-        TestSupport::WriteFile(_sandbox / "models/items/picto.wmdl", PictoModel());
-        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + _sandbox / "models").c_str()));
-        {
-            DbTest::RawDb world(_sandbox / "world.db4");
-            world.Exec("CREATE TABLE _Instance_Levels (Id TEXT PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
-                       "EnterCount INTEGER, Textures TEXT, LevelInfo TEXT, W2DEnabled INTEGER)");
-            for (int i = 0; i < kLevels; i++) {
-                const std::string name = "level_" + std::to_string(i);
-                world.Exec("INSERT INTO _Instance_Levels VALUES ('" + name + "', '" + name + "', 3, '', '', 1)");
-            }
-            world.Exec("CREATE TABLE _Inventory (Guid BLOB PRIMARY KEY, Name TEXT, NormalName TEXT, "
-                       "W2DItemPictoGraphics TEXT)");
-            for (int i = 1; i <= kItems; i++) {
-                world.Exec("INSERT INTO _Inventory VALUES (" + TestSupport::NumberedGuidSql(i) + ", 'part_" +
-                           std::to_string(i) + "', 'Part " + std::to_string(i) + "', 'items/picto')");
-            }
+        char folder[] = "/tmp/corvane-bench-XXXXXX";
+        _folder = mkdtemp(folder);
+        std::filesystem::create_directories(_folder + "/models/items");
+        std::ofstream(_folder + "/models/items/picto.wmdl", std::ios::binary) << PictoModel();
+        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + _folder + "/models").c_str()));
+        sqlite3* world = nullptr;
+        sqlite3_open((_folder + "/world.db4").c_str(), &world);
+        std::string sql =
+            "CREATE TABLE _Instance_Levels (Id TEXT PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, EnterCount INTEGER, "
+            "Textures TEXT, LevelInfo TEXT, W2DEnabled INTEGER);";
+        for (int i = 0; i < kLevels; i++) {
+            const std::string name = "level_" + std::to_string(i);
+            sql += "INSERT INTO _Instance_Levels VALUES ('" + name + "', '" + name + "', 3, '', '', 1);";
         }
-        _dbServer->OpenGameDatabase("home:world.db4");
+        sql += "CREATE TABLE _Inventory (Guid BLOB PRIMARY KEY, Name TEXT, NormalName TEXT, W2DItemPictoGraphics TEXT);";
+        for (int i = 1; i <= kItems; i++) {
+            sql += "INSERT INTO _Inventory VALUES (" + TestSupport::NumberedGuidSql(i) + ", 'part_" + std::to_string(i) +
+                   "', 'Part " + std::to_string(i) + "', 'items/picto');";
+        }
+        if (sqlite3_exec(world, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::abort();
+        }
+        sqlite3_close(world);
+        _dbServer->OpenGameDatabase((_folder + "/world.db4").c_str());
     }
-    ~World() { _dbServer->CloseAll(); }
+    ~World() {
+        _dbServer->CloseAll();
+        std::filesystem::remove_all(_folder);
+    }
 
 private:
-    IoTest::Sandbox _sandbox;
+    std::string _folder;
     Ptr<IO::IoServer> _io = IO::IoServer::Create();
     Ptr<Db::DbServer> _dbServer = Db::DbServer::Create();
 };

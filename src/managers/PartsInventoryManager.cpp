@@ -16,6 +16,15 @@ void PartsInventoryManager::OnSave() {
 
 void PartsInventoryManager::OnReset() {
     InventoryManagerBase::OnReset();
+    ForgetParts();
+}
+
+void PartsInventoryManager::OnDeactivate() {
+    InventoryManagerBase::OnDeactivate();
+    ForgetParts();
+}
+
+void PartsInventoryManager::ForgetParts() {
     _consumedParts.Clear();
     _holdsStoredInventory = false;
 }

@@ -24,6 +24,7 @@ public:
     void SaveInventory() override;
     void LoadInventory() override;
     void OnReset() override;
+    void OnDeactivate() override;
 
     // A part name cut before the first "_" among its last three characters;
     // the whole name when they hold none ("lens_1" -> "lens").
@@ -42,6 +43,9 @@ protected:
     bool IsSaved(const ItemRecord& record) const override;
 
 private:
+    // With the list emptied, nothing is used up and nothing is stored.
+    void ForgetParts();
+
     Util::Array<Util::String> _consumedParts;
     // The list holds the stored inventory: a load filled it, and no save or
     // reset has emptied it since.
