@@ -7,6 +7,7 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "managers/GameMessages.h"
+#include "managers/TextsManagerBase.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
 
@@ -182,7 +183,10 @@ bool InventoryManagerBase::ReadDisplayText(const Util::String& textId, Util::Str
     if (textId.IsEmpty()) {
         return false;
     }
-    displayText = textId;
+    // An id the texts lack gives the texts manager's default text.
+    displayText = TextsManagerBase::HasInstance()
+                      ? TextsManagerBase::Instance()->GetText(Util::Guid::FromStringStatic(textId))
+                      : Util::String();
     return true;
 }
 

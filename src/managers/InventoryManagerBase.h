@@ -80,8 +80,8 @@ protected:
     virtual bool IsSaved(const ItemRecord& record) const;
     // Appends the record unless its Guid is nil or held; true when it did.
     bool AppendRecord(const ItemRecord& record);
-    // A text id (a Guid in text form) turned into the player's text; false for
-    // an empty id.
+    // A text id (a Guid in text form) turned into the player's text through
+    // the texts manager; false, and the text unchanged, for an empty id.
     static bool ReadDisplayText(const Util::String& textId, Util::String& displayText);
 
     Util::Array<ItemRecord> _items;

@@ -9,6 +9,7 @@
 #include "foundation/math/matrix44.h"
 #include "managers/GameMessages.h"
 #include "managers/ManagersWorld.h"
+#include "managers/TextsManagerBase.h"
 #include "support/NumberedGuids.h"
 #include "support/RecordingPort.h"
 #include "support/ReportRecorder.h"
@@ -32,6 +33,8 @@ protected:
         WriteModel("study/lens_1_picto", 40, 48);
         WriteModel("study/lens_2_picto", 44, 48);
         WriteModel("study/lens_picto", 90, 90);
+        WriteTexts({{80, "brass key"}, {81, "key of the game"}, {91, "lens"}, {92, "round lens"}});
+        _unit->AttachManager(_texts.Cast<Game::Manager>());
         _unit->AttachManager(_inventory.Cast<Game::Manager>());
         _port->onMessage = [this](const Ptr<Messaging::Message>& message) { _heard.push_back(Describe(message)); };
         _inventory->AttachPort(_port.Cast<Messaging::Port>());
@@ -97,6 +100,7 @@ protected:
     }
     static std::string Id(int n) { return NumberedGuidText(n); }
 
+    Ptr<TextsManagerBase> _texts = TextsManagerBase::Create();
     Ptr<InventoryManager> _inventory = InventoryManager::Create();
     Ptr<TestSupport::RecordingPort> _port = Ptr<TestSupport::RecordingPort>(new TestSupport::RecordingPort(
         {&GF::StartAddingItemToInventoryMsg::MessageId, &GF::ItemFound::MessageId,
@@ -108,7 +112,7 @@ TEST_F(InventoryManagerTest, AFoundItemCarriesTheSceneEntityIntoTheList) {
     const Ptr<Game::Entity> key = SceneItem("key_complete");
     const Util::Guid guid = key->GetGuid(Attr::Guid);
     _inventory->AddFoundItem(key);
-    EXPECT_EQ(Heard(), Strings{"add key_complete '" + Id(80) + "' Item mouse=0 given=0 restored=0 picto=96x96"});
+    EXPECT_EQ(Heard(), Strings{"add key_complete 'brass key' Item mouse=0 given=0 restored=0 picto=96x96"});
     ASSERT_EQ(_inventory->GetItems().Size(), 1);
     const ItemRecord record = _inventory->GetItems()[0];
     EXPECT_EQ(record.guid, guid);
@@ -153,7 +157,7 @@ TEST_F(InventoryManagerTest, GivenItemsComeFromTheSceneOrTheItemTable) {
     Give(77, false);  // no row: nothing
     EXPECT_EQ(Heard(), (Strings{"add lens_1 '' Item mouse=1 given=1 restored=0 picto=40x48",
                                 "add lens_2 '' Item mouse=0 given=1 restored=0 picto=44x48",
-                                "add lens_complete '" + Id(92) + "' Item mouse=1 given=1 restored=0 picto=90x90"}));
+                                "add lens_complete 'round lens' Item mouse=1 given=1 restored=0 picto=90x90"}));
     EXPECT_EQ(Names(), (Strings{"lens_1", "lens_2", "lens_complete"}));
     EXPECT_EQ(_inventory->GetItems()[2].kind, Util::String("Item"));
 
@@ -162,7 +166,7 @@ TEST_F(InventoryManagerTest, GivenItemsComeFromTheSceneOrTheItemTable) {
     Feed(NumberedGuid(77), true);
     _inventory->RemoveItem(NumberedGuid(77));
     Feed(NumberedGuid(4), true);
-    EXPECT_EQ(Heard(), (Strings{"remove " + Id(3) + " ''", "remove " + Id(4) + " '" + Id(92) + "'"}));
+    EXPECT_EQ(Heard(), (Strings{"remove " + Id(3) + " ''", "remove " + Id(4) + " 'round lens'"}));
     EXPECT_EQ(Names(), Strings{"lens_1"});
 
     // A returned item stays where it is; its listeners hear of it.
@@ -175,16 +179,17 @@ TEST_F(InventoryManagerTest, GivenItemsComeFromTheSceneOrTheItemTable) {
     EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(InventoryManagerTest, TheGameSTextChoiceForTheDisplayName) {
+TEST_F(InventoryManagerTest, TheDisplayNameIsTheTextOfTheLastIdGiven) {
     const struct {
         const char* normal;
         const char* inMiniGame;
         std::string shown;
     } cases[] = {
         {"", "", ""},
-        {"80", "", Id(80)},
-        {"80", "81", Id(81)},
-        {"", "81", Id(81)},
+        {"80", "", "brass key"},
+        {"80", "81", "key of the game"},
+        {"", "81", "key of the game"},
+        {"93", "", "!TEXT ID NOT FOUND!"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -257,7 +262,7 @@ TEST_F(InventoryManagerTest, SaveAndLoadKeepTheItemsInOrder) {
     _unit->OnSave();
     EXPECT_TRUE(_inventory->GetItems().IsEmpty()) << "the load refills it";
     EXPECT_EQ(StoredRows("SELECT Name, NormalName, W2DItemPictoGraphics FROM _Inventory ORDER BY rowid"),
-              (Strings{"key_complete|" + Id(80) + "|hall/key_picto", "lens_complete|" + Id(92) + "|study/lens_picto",
+              (Strings{"key_complete|brass key|hall/key_picto", "lens_complete|round lens|study/lens_picto",
                        "monkey_1||"}));
     Heard();
     _inventory->OnLoad();
@@ -267,9 +272,9 @@ TEST_F(InventoryManagerTest, SaveAndLoadKeepTheItemsInOrder) {
     EXPECT_EQ(after[0].displayText, before[3].displayText);
     EXPECT_EQ(after[0].pictoGraphics, before[3].pictoGraphics);
     EXPECT_EQ(after[1].guid, NumberedGuid(4));
-    EXPECT_EQ(Heard(), (Strings{"add key_complete '" + Id(80) + "' Item mouse=0 given=0 restored=1 picto=96x96",
+    EXPECT_EQ(Heard(), (Strings{"add key_complete 'brass key' Item mouse=0 given=0 restored=1 picto=96x96",
                                 "found " + std::string(before[3].guid.AsString().AsCharPtr()),
-                                "add lens_complete '" + Id(92) + "' Item mouse=0 given=0 restored=1 picto=90x90",
+                                "add lens_complete 'round lens' Item mouse=0 given=0 restored=1 picto=90x90",
                                 "found " + Id(4), "add monkey_1 '' Item mouse=0 given=0 restored=1 picto=0x0",
                                 "found " + Id(5)}));
 }
@@ -315,11 +320,11 @@ TEST_F(InventoryManagerTest, TheBaseFormatOfTheInventoryTable) {
     base->AddFoundItem(SceneItem("key_complete"));
     base->OnSave();
     EXPECT_EQ(base->GetItems().Size(), 1) << "only the parts inventory empties its list";
-    EXPECT_EQ(StoredRows("SELECT Name, W2DItemPictoGraphics FROM _Inventory"), Strings{Id(80) + "|hall/key_picto"});
+    EXPECT_EQ(StoredRows("SELECT Name, W2DItemPictoGraphics FROM _Inventory"), Strings{"brass key|hall/key_picto"});
     base->OnReset();
     base->OnLoad();
     ASSERT_EQ(base->GetItems().Size(), 1);
-    EXPECT_EQ(base->GetItems()[0].displayText, Util::String(Id(80).c_str()));
+    EXPECT_EQ(base->GetItems()[0].displayText, Util::String("brass key"));
     EXPECT_TRUE(base->GetItems()[0].name.IsEmpty());
 }
 

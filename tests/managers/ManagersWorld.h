@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/DbServer.h"
@@ -35,7 +36,9 @@ class ManagersWorld : public ::testing::Test {
 protected:
     ManagersWorld() {
         Platform::FileSystem::CreateDirectories(Path("models").c_str());
+        Platform::FileSystem::CreateDirectories(Path("export").c_str());
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + Path("models")).c_str()));
+        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("export", ("file:///" + Path("export")).c_str()));
         {
             DbTest::RawDb staticDb(Path("static.db4"));
             staticDb.Exec(
@@ -135,6 +138,18 @@ protected:
         Platform::FileSystem::CreateDirectories(path.substr(0, path.rfind('/')).c_str());
         ASSERT_TRUE(TestSupport::WriteFile(
             path, W2DTest::Bytes().Head().Rect(10, 20, w, h).Tag("STNM").Text("tex").Tag("<WMD").Get()));
+    }
+
+    // "export:texts.xml" with the texts of the numbered ids, read by a texts
+    // manager that activates afterwards.
+    void WriteTexts(const std::vector<std::pair<int, std::string>>& texts) {
+        auto cell = [](const std::string& text) { return "<Cell><Data ss:Type=\"String\">" + text + "</Data></Cell>"; };
+        std::string xml = "<?xml version=\"1.0\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
+                          "<Worksheet ss:Name=\"Items\"><Table><Row>" + cell("id") + cell("text") + "</Row>\n";
+        for (const auto& [n, text] : texts) {
+            xml += "<Row>" + cell(TestSupport::NumberedGuidText(n)) + cell(text) + "</Row>\n";
+        }
+        ASSERT_TRUE(TestSupport::WriteFile(Path("export/texts.xml"), xml + "</Table></Worksheet></Workbook>\n"));
     }
 
     // Rows of the world database, read with a connection of its own once the
