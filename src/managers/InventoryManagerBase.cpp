@@ -21,10 +21,11 @@ Math::float2 InventoryXY(const Math::float4& value) {
     return Math::float2(value.x(), value.y());
 }
 
-// The world database is the player's to edit: a column that is missing reads
-// as empty.
-Util::String InventoryString(const Db::Reader& reader, const Attr::AttributeDefinition& attr) {
-    return reader.HasAttr(attr) ? reader.GetString(attr) : Util::String();
+// The world database is the player's to edit: a column (or an entity's
+// attribute) that is missing reads as empty.
+template <class SOURCE>
+Util::String InventoryString(const SOURCE& source, const Attr::AttributeDefinition& attr) {
+    return source.HasAttr(attr) ? source.GetString(attr) : Util::String();
 }
 } // namespace
 
@@ -190,6 +191,29 @@ bool InventoryManagerBase::ReadDisplayText(const Util::String& textId, Util::Str
     return true;
 }
 
+template <class SOURCE>
+void InventoryManagerBase::ReadItemColumns(const SOURCE& source, ItemRecord& record) {
+    record.name = InventoryString(source, Attr::Name);
+    record.bigGraphics = InventoryString(source, Attr::W2DItemBigGraphics);
+    record.glowGraphics = InventoryString(source, Attr::W2DItemGlowGraphics);
+    record.pictoGraphics = InventoryString(source, Attr::W2DItemPictoGraphics);
+    // A name for mini-games, when there is one, wins.
+    ReadDisplayText(InventoryString(source, Attr::NormalName), record.displayText);
+    ReadDisplayText(InventoryString(source, Attr::NameInMiniGame), record.displayText);
+    if (source.HasAttr(Attr::Transform)) {
+        record.position = source.GetMatrix44(Attr::Transform).row(3);
+    }
+    record.pictoSize = GetModelSize(record.pictoGraphics);
+    record.glowSize = GetModelSize(record.glowGraphics);
+    record.bigSize = GetModelSize(record.bigGraphics);
+    if (source.HasAttr(Attr::NormalSize)) {
+        record.normalSize = InventoryXY(source.GetFloat4(Attr::NormalSize));
+    }
+    if (source.HasAttr(Attr::GlowOffset)) {
+        record.glowOffset = InventoryXY(source.GetFloat4(Attr::GlowOffset));
+    }
+}
+
 ItemRecord InventoryManagerBase::ReadItemRecord(const Util::Guid& guid) {
     ItemRecord record;
     const Ptr<Db::Database> database = GetGameDatabase();
@@ -206,24 +230,7 @@ ItemRecord InventoryManagerBase::ReadItemRecord(const Util::Guid& guid) {
     if (reader->GetNumRows() > 0) {
         reader->SetToRow(0);
         record.guid = guid;
-        record.name = InventoryString(*reader, Attr::Name);
-        record.bigGraphics = InventoryString(*reader, Attr::W2DItemBigGraphics);
-        record.glowGraphics = InventoryString(*reader, Attr::W2DItemGlowGraphics);
-        record.pictoGraphics = InventoryString(*reader, Attr::W2DItemPictoGraphics);
-        ReadDisplayText(InventoryString(*reader, Attr::NormalName), record.displayText);
-        ReadDisplayText(InventoryString(*reader, Attr::NameInMiniGame), record.displayText);
-        if (reader->HasAttr(Attr::Transform)) {
-            record.position = reader->GetMatrix44(Attr::Transform).row(3);
-        }
-        record.pictoSize = GetModelSize(record.pictoGraphics);
-        record.glowSize = GetModelSize(record.glowGraphics);
-        record.bigSize = GetModelSize(record.bigGraphics);
-        if (reader->HasAttr(Attr::NormalSize)) {
-            record.normalSize = InventoryXY(reader->GetFloat4(Attr::NormalSize));
-        }
-        if (reader->HasAttr(Attr::GlowOffset)) {
-            record.glowOffset = InventoryXY(reader->GetFloat4(Attr::GlowOffset));
-        }
+        ReadItemColumns(*reader, record);
         record.kind = "Item";
     }
     reader->Close();
@@ -240,31 +247,11 @@ bool InventoryManagerBase::AddItemFromEntity(const Ptr<Game::Entity>& entity) {
     }
     ItemRecord record;
     record.guid = guid;
-    auto text = [&entity](const Attr::AttributeDefinition& attr) {
-        return entity->HasAttr(attr) ? entity->GetString(attr) : Util::String();
-    };
-    record.name = text(Attr::Name);
-    record.graphics = text(Attr::W2DGraphics);
-    record.bigGraphics = text(Attr::W2DItemBigGraphics);
-    record.glowGraphics = text(Attr::W2DItemGlowGraphics);
-    record.pictoGraphics = text(Attr::W2DItemPictoGraphics);
-    record.clickMask = text(Attr::W2DInputClickMask);
-    ReadDisplayText(text(Attr::NormalName), record.displayText);
-    ReadDisplayText(text(Attr::NameInMiniGame), record.displayText);
-    if (entity->HasAttr(Attr::Transform)) {
-        record.position = entity->GetMatrix44(Attr::Transform).row(3);
-    }
+    record.graphics = InventoryString(*entity, Attr::W2DGraphics);
+    record.clickMask = InventoryString(*entity, Attr::W2DInputClickMask);
     record.graphicsSize = GetModelSize(record.graphics);
-    record.pictoSize = GetModelSize(record.pictoGraphics);
-    record.glowSize = GetModelSize(record.glowGraphics);
-    record.bigSize = GetModelSize(record.bigGraphics);
-    if (entity->HasAttr(Attr::NormalSize)) {
-        record.normalSize = InventoryXY(entity->GetFloat4(Attr::NormalSize));
-    }
-    if (entity->HasAttr(Attr::GlowOffset)) {
-        record.glowOffset = InventoryXY(entity->GetFloat4(Attr::GlowOffset));
-    }
-    record.hintMessage = text(Attr::HintMsg);
+    ReadItemColumns(*entity, record);
+    record.hintMessage = InventoryString(*entity, Attr::HintMsg);
     record.kind = entity->GetCategory() == "HOItem" ? "HOItem" : "Item";
     _items.Append(record);
     return true;

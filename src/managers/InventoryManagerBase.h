@@ -76,6 +76,10 @@ protected:
     void WriteInventory(bool namesApart, bool replaceTable);
     // Appends the rows whose Guid is valid and not held, marked restored.
     void ReadInventory(bool namesApart);
+    // The columns an item row and an item entity share: names, texts, place,
+    // picture sizes, normal size and glow offset. Missing ones stay as they are.
+    template <class SOURCE>
+    void ReadItemColumns(const SOURCE& source, ItemRecord& record);
     // Only "Item" records are saved.
     virtual bool IsSaved(const ItemRecord& record) const;
     // Appends the record unless its Guid is nil or held; true when it did.
