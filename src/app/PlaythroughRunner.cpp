@@ -16,7 +16,6 @@
 #include "graphics/display/DisplayDevice.h"
 #include "graphics/input/Key.h"
 #include "managers/CounterManager.h"
-#include "managers/GameMessages.h"
 #include "managers/InventoryManager.h"
 #include "managers/LevelsManager.h"
 #include "managers/TasksManager.h"
@@ -803,12 +802,6 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
     std::string value;
     std::string extra;
     words >> what >> name >> value >> extra;
-    if (command == "give" && what == "item" && value.empty()) {
-        // Handed to the inventory as the give-item script action does.
-        parsed.kind = Command::Kind::ExpectProgress;
-        parsed.text = "give " + name;
-        return Util::Guid::FromStringStatic(name.c_str()).IsValid();
-    }
     if (command != "expect" || name.empty() || !extra.empty()) {
         return false;
     }
@@ -841,14 +834,6 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
     const std::string what = command.text.substr(0, blank);
     const std::string name = command.text.substr(blank + 1);
     std::string found = "nothing";
-    if (what == "give") {
-        if (InventoryManager::HasInstance()) {
-            Ptr<W2DGameFeature::GiveItem> give = W2DGameFeature::GiveItem::Create();
-            give->guid = Util::Guid::FromStringStatic(name.c_str());
-            InventoryManager::Instance()->HandleMessage(give.Cast<Messaging::Message>());
-        }
-        return true;
-    }
     if (what == "punished") {
         const bool on = LevelsManager::HasInstance() && LevelsManager::Instance()->IsPunishing();
         if ((name == "on") == on) {
