@@ -210,20 +210,27 @@ void LevelsManager::LoadLevelTextures() {
     if (!UIRenderer::HasInstance()) {
         return;
     }
-    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
-    for (const Util::String& name : LevelsManagerTextureNames(level, GetLevelTexture(level))) {
+    for (const Util::String& name : LevelTextureNames(BaseGameFeatureUnit::GetCurrentLevel())) {
         UIRenderer::Instance()->LoadTexture(name, true);
     }
 }
 
 void LevelsManager::UnloadPreviousLevelTextures() {
-    const Util::String previous = BaseGameFeatureUnit::GetPreviousLevel();
-    if (previous.IsEmpty() || !UIRenderer::HasInstance()) {
+    if (!UIRenderer::HasInstance()) {
         return;
     }
-    for (const Util::String& name : LevelsManagerTextureNames(previous, GetLevelTexture(previous))) {
+    for (const Util::String& name : LevelTextureNames(BaseGameFeatureUnit::GetPreviousLevel())) {
         UIRenderer::Instance()->ReleaseTexture(name);
     }
+}
+
+Util::Array<Util::String> LevelsManager::LevelTextureNames(const Util::String& level) const {
+    // A level without a row has no textures: its "no textures" is no name.
+    const int index = _textures.FindIndex(level);
+    if (level.IsEmpty() || index == -1) {
+        return Util::Array<Util::String>();
+    }
+    return LevelsManagerTextureNames(level, _textures.ValueAtIndex(index));
 }
 
 void LevelsManager::WriteLevels() {

@@ -91,6 +91,9 @@ protected:
 
 private:
     void ReadLevels();
+    // The renderer's names of the level's textures; none for a level without
+    // a row.
+    Util::Array<Util::String> LevelTextureNames(const Util::String& level) const;
     void LoadLevelTextures();
     void UnloadPreviousLevelTextures();
     void WriteLevels();

@@ -125,6 +125,7 @@ TEST_F(LevelsManagerTest, TexturesAndInfosByLevel) {
                        "unui levels/study/desk unload=0"}));
     graphics.Clear();
     Load("study_desk");  // no textures, no previous level
+    Load("attic", "attic");  // no row: no "no textures" either
     EXPECT_TRUE(graphics.Log({"suit", "unui"}).empty());
 
     EXPECT_EQ(_levels->GetLevelTexture("study"), Util::String("desk"));
