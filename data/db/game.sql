@@ -4,22 +4,34 @@
 -- The demo's levels, in the order they are played after the main menu.
 -- "EnterCount": how often the player has entered the level (the levels
 -- manager counts and saves it); "Textures": the level's textures for the UI
--- renderer, separated by ";"; "W2DEnabled": the level is open to the player.
+-- renderer, separated by ";" and without extension ("textures:levels/<level>/
+-- <name>.jpg"); "LevelInfo": the pieces of a close-up group ("childs=" and the
+-- close-ups on the main level, "root=" and the main level on a close-up), empty
+-- for a level of its own; "W2DEnabled": the level is open to the player.
 CREATE TABLE "_Instance_Levels" (
     Id TEXT PRIMARY KEY ON CONFLICT REPLACE,
     _Layers TEXT,
     Name TEXT,
     EnterCount INTEGER,
     Textures TEXT,
+    LevelInfo TEXT,
     W2DEnabled INTEGER
 );
-INSERT INTO "_Instance_Levels" VALUES ('menu_final', '', 'menu_final', 0, '', 1);
-INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0,
-    'levels/hall/background;levels/hall/objects;levels/hall/door_highlight', 1);
-INSERT INTO "_Instance_Levels" VALUES ('study', '', 'study', 0, '', 0);
-INSERT INTO "_Instance_Levels" VALUES ('study_desk', '', 'study_desk', 0, '', 0);
-INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, 'background;gate_picto', 0);
-INSERT INTO "_Instance_Levels" VALUES ('credits', '', 'credits', 0, '', 0);
+INSERT INTO "_Instance_Levels" VALUES ('menu_final', '', 'menu_final', 0, '', '', 1);
+INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0, 'background;objects;door_highlight', '', 1);
+INSERT INTO "_Instance_Levels" VALUES ('study', '', 'study', 0, '', 'childs=study_desk', 0);
+INSERT INTO "_Instance_Levels" VALUES ('study_desk', '', 'study_desk', 0, '', 'root=study', 0);
+INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, 'background;gate_picto', '', 0);
+INSERT INTO "_Instance_Levels" VALUES ('credits', '', 'credits', 0, '', '', 0);
+
+-- The player's inventory, written by every save and read by every level
+-- load; a new game holds nothing.
+CREATE TABLE "_Inventory" (
+    Guid BLOB PRIMARY KEY,
+    Name TEXT,
+    NormalName TEXT,
+    W2DItemPictoGraphics TEXT
+);
 
 -- Backgrounds; the z of a translation is the render priority.
 CREATE TABLE "_Instance_Background" (
@@ -141,11 +153,13 @@ INSERT INTO "_Instance_Item" VALUES (
 ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputSize BLOB;
 ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputClickMask TEXT;
 ALTER TABLE "_Instance_Item" ADD COLUMN Draggable INTEGER;
--- The hall's key (it opens the door) and ribbon, lying on the floor.
+-- The hall's key (it opens the door) and ribbon, lying on the floor. Sets: a
+-- part is named "<set>_<n>", its set's completed item "<set>_complete"; only
+-- completed items reach the quest panel, so the key is a set of its own.
 INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
     W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
     W2DInputSize, W2DInputClickMask, Draggable) VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03'), 'hall', 'base', 'key', 'key',
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03'), 'hall', 'base', 'key_complete', 'key_complete',
     translation(120, 650, 150), float4(64, 32, 0, 0), float4(-4, -4, 0, 0), 'hall/key',
     '', '', 'hall/key_picto', 1, 1, NULL, '', float4(64, 32, 0, 0), 'hall/key', 0);
 INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
@@ -154,6 +168,27 @@ INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, Normal
     guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e04'), 'hall', 'base', 'ribbon', 'ribbon',
     translation(640, 690, 250), float4(80, 24, 0, 0), float4(-4, -4, 0, 0), 'hall/ribbon',
     '', '', 'hall/ribbon_picto', 1, 1, NULL, '', float4(80, 24, 0, 0), 'hall/ribbon', 0);
+-- The study's lens: a part in the study and one at its desk, completed by the
+-- parts panel once both are found (its completed item lies in no scene). A
+-- part's inventory picture lies under its group's main level.
+INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
+    W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
+    W2DInputSize, W2DInputClickMask, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e05'), 'study', '', 'lens_1', 'lens_1',
+    translation(720, 560, 150), float4(40, 40, 0, 0), float4(-4, -4, 0, 0), 'study/lens_1',
+    '', '', 'study/lens_1_picto', 1, 1, NULL, '', float4(40, 40, 0, 0), 'study/lens_1', 0);
+INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
+    W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
+    W2DInputSize, W2DInputClickMask, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e06'), 'study_desk', '', 'lens_2', 'lens_2',
+    translation(400, 300, 150), float4(40, 40, 0, 0), float4(-4, -4, 0, 0), 'study/lens_2',
+    '', '', 'study/lens_2_picto', 1, 1, NULL, '', float4(40, 40, 0, 0), 'study/lens_2', 0);
+INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
+    W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
+    W2DInputSize, W2DInputClickMask, Draggable) VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e07'), 'study', 'complete', 'lens_complete', 'lens_complete',
+    translation(0, 0, 150), float4(96, 96, 0, 0), float4(-4, -4, 0, 0), '',
+    '', '', 'study/lens_picto', 1, 1, NULL, '', float4(96, 96, 0, 0), '', 0);
 
 -- Hot spots: places that take items or answer a click.
 CREATE TABLE "_Instance_HotSpot" (
@@ -174,7 +209,8 @@ CREATE TABLE "_Instance_HotSpot" (
 -- The hall's door: its highlight stays hidden, but the door takes the mouse.
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e01'), 'hall', 'base', 'hall_door', 'hall_door',
-    translation(880, 300, 5), float4(120, 300, 0, 0), 'hall/door_highlight', 0, 1, NULL, 'hall_key', '');
+    translation(880, 300, 5), float4(120, 300, 0, 0), 'hall/door_highlight', 0, 1, NULL,
+    '6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03', '');
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), 'study', '', 'study_drawer', 'study_drawer',
     translation(590, 360, 5), float4(90, 50, 0, 0), 'levels/study/drawer', 1, 1, NULL, '', '');

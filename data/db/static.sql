@@ -121,7 +121,7 @@ INSERT INTO "_Scripts_Conditions" VALUES (
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('a5b10000-0000-4000-8000-000000000002'), guid('a5000000-0000-4000-8000-000000000002'), 'Action',
     'Wait time=2.5; ShowMessage id=7e470000-0000-4000-8000-000000000002 category=hint; '
-    || 'GiveItem entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e01; '
+    || 'GiveItem entity=6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03; '
     || 'IncreaseCounter counter=c0c00001-0000-4000-8000-000000000002; '
     || 'AddTask task=7a5c0001-0000-4000-8000-000000000002; '
     || 'CompleteTask task=7a5c0001-0000-4000-8000-000000000002; SwitchScreen target=study');

@@ -17,6 +17,7 @@
 #include "graphics/input/Key.h"
 #include "managers/CounterManager.h"
 #include "managers/InventoryManager.h"
+#include "managers/LevelsManager.h"
 #include "managers/TasksManager.h"
 #include "platform/Clock.h"
 #include "platform/gfx/Device.h"
@@ -810,6 +811,13 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
     if (what == "inventory") {
         return value.empty() && Util::Guid::FromStringStatic(name.c_str()).IsValid();
     }
+    if (what == "entercount") {
+        int count = 0;
+        return !value.empty() && (PlaythroughRunnerParseCount(value, count) || value == "-1");
+    }
+    if (what == "punished") {
+        return value.empty() && (name == "on" || name == "off");
+    }
     if (what == "counter") {
         int count = 0;
         return !value.empty() && PlaythroughRunnerParseCount(value, count);
@@ -826,15 +834,26 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
     const std::string what = command.text.substr(0, blank);
     const std::string name = command.text.substr(blank + 1);
     std::string found = "nothing";
-    if (what == "inventory") {
+    if (what == "punished") {
+        const bool on = LevelsManager::HasInstance() && LevelsManager::Instance()->IsPunishing();
+        if ((name == "on") == on) {
+            return true;
+        }
+        Fail(where + "expected punished " + name + ", found " + (on ? "on" : "off"));
+        return false;
+    }
+    if (what == "entercount") {
+        if (LevelsManager::HasInstance()) {
+            found = std::to_string(LevelsManager::Instance()->GetEnterCount(name.c_str()));
+        }
+    } else if (what == "inventory") {
         if (InventoryManager::HasInstance() &&
             InventoryManager::Instance()->HasItem(Util::Guid::FromStringStatic(name.c_str()))) {
             return true;
         }
         Fail(where + "expected item " + name + " in the inventory");
         return false;
-    }
-    if (what == "counter") {
+    } else if (what == "counter") {
         const Ptr<Counter> counter =
             CounterManager::HasInstance() ? CounterManager::Instance()->FindCounterByName(name.c_str()) : Ptr<Counter>();
         if (counter.IsValid()) {

@@ -20,7 +20,7 @@ void ReleaseItemFromInventory::ParseArgs(const Util::CommandLineArgs& args) {
 
 bool ReleaseItemFromInventory::Update() {
     if (InventoryManagerBase::HasInstance()) {
-        InventoryManagerBase::Instance()->ReleaseItem(_item);
+        InventoryManagerBase::Instance()->RemoveItem(_item);
     }
     return false;
 }

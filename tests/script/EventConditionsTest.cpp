@@ -309,8 +309,7 @@ TEST_F(ManagerEventConditionsTest, LevelItemAndMiniGameEventsLatchByName) {
     const Ptr<Conditions::Condition> startedElsewhere = Active("LevelStarted levelname=study");
     const Ptr<Conditions::Condition> gameStarted = Active("MiniGameStarted gamename=lock");
     const Ptr<Conditions::Condition> gameFinished = Active("MiniGameFinished gamename=lock");
-    Util::Guid key;
-    key.Generate();
+    const Util::Guid key = Make("Item")->GetGuid(Attr::Guid);
     const Ptr<Conditions::Condition> found = Active("ItemFound itemguid=" + std::string(key.AsString().AsCharPtr()));
 
     Ptr<GF::LevelStarted> level = GF::LevelStarted::Create();
@@ -324,6 +323,8 @@ TEST_F(ManagerEventConditionsTest, LevelItemAndMiniGameEventsLatchByName) {
     Ptr<GF::GiveItem> give = GF::GiveItem::Create();
     give->guid = key;
     _inventory->HandleMessage(give.Cast<Messaging::Message>());
+    // A panel reports the arrival.
+    _inventory->SendItemFound(key);
 
     EXPECT_TRUE(started->Evaluate());
     EXPECT_FALSE(startedElsewhere->Evaluate());

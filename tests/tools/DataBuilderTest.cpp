@@ -82,6 +82,9 @@ TEST_F(DataBuilderTest, BadSourcesFailNamingWhereAndKeepTheGoodOutput) {
 
     const char* const table = "CREATE TABLE T_ (Id TEXT, W2DVisible INTEGER, Guid BLOB, NormalSize BLOB);\n";
     struct Case { std::string sql; const char* says; };
+    const char* levels =
+        "CREATE TABLE _Instance_Levels (Id TEXT PRIMARY KEY, LevelInfo TEXT);\n"
+        "INSERT INTO _Instance_Levels VALUES ('menu_final', ''), ";
     const Case cases[] = {
         {std::string(table) + "INSERT INTO T_ VALUES ('a', 1, NULL\n", "bad.sql:2:"},
         {"CREATE TABLE T_ (Id TEXT, Colour_Of_Nothing TEXT);\n", "bad.sql:1: table T_ column Colour_Of_Nothing"},
@@ -100,6 +103,19 @@ TEST_F(DataBuilderTest, BadSourcesFailNamingWhereAndKeepTheGoodOutput) {
          "bad.sql:1: table _Instance_Levels: the level 'hall' is listed twice"},
         {"CREATE TABLE _Instance_Levels (Id TEXT, _Layers TEXT);\nINSERT INTO _Instance_Levels VALUES ('hall', '');\n",
          "bad.sql:1: table _Instance_Levels: no level 'menu_final'"},
+        {"CREATE TABLE _Instance_Levels (Id TEXT, _Layers TEXT);\nINSERT INTO _Instance_Levels VALUES ('menu_final', '');\n",
+         "bad.sql:1: table _Instance_Levels: Id must be its primary key"},
+        {std::string(levels) + "('study', 'childs=study_desk;attic'), ('study_desk', 'root=study');\n",
+         "the LevelInfo 'childs=study_desk;attic' of level 'study': 'attic' is no close-up of it"},
+        {std::string(levels) +
+             "('study', 'childs=study_desk'), ('study_desk', 'root=study'), ('study_drawer', 'root=study');\n",
+         "the LevelInfo 'root=study' of level 'study_drawer': 'study' does not list it"},
+        {std::string(levels) + "('study', 'childs=study_desk'), ('study_desk', 'root=hall');\n",
+         "the LevelInfo 'childs=study_desk' of level 'study': 'study_desk' is no close-up of it"},
+        {std::string(levels) + "('study_desk', 'root=attic');\n",
+         "the LevelInfo 'root=attic' of level 'study_desk' names no main level of a group"},
+        {std::string(levels) + "('study', 'child=study_desk');\n",
+         "the LevelInfo 'child=study_desk' of level 'study' is neither empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

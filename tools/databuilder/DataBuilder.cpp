@@ -149,6 +149,61 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
+// A level of a close-up group names its pieces in "LevelInfo": a main level
+// "childs=" and its close-ups separated by ";", each close-up "root=" and its
+// main level. Every named piece is a level whose own info names this one
+// back; the parts panel builds its pictures for the whole group. Empty: the
+// level is a group of its own.
+std::string LevelInfoProblem(sqlite3* db, const TableInfo& levels) {
+    bool hasInfo = false;
+    for (const ColumnInfo& column : levels.columns) {
+        hasInfo = hasInfo || column.name == "LevelInfo";
+    }
+    if (!hasInfo) {
+        return "";
+    }
+    std::map<std::string, std::string> infos;
+    Query(db, "SELECT Id, LevelInfo FROM _Instance_Levels ORDER BY rowid",
+          [&](sqlite3_stmt* row) { infos[ColumnText(row, 0)] = ColumnText(row, 1); });
+    auto pieces = [](const std::string& list) {
+        std::vector<std::string> names;
+        size_t start = 0;
+        while (start <= list.size()) {
+            const size_t end = std::min(list.find(';', start), list.size());
+            names.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+        return names;
+    };
+    for (const auto& [level, info] : infos) {
+        const std::string of = "the LevelInfo '" + info + "' of level '" + level + "'";
+        if (info.empty()) {
+            continue;
+        }
+        if (info.rfind("root=", 0) == 0) {
+            const std::string root = info.substr(5);
+            const auto found = infos.find(root);
+            if (found == infos.end() || found->second.rfind("childs=", 0) != 0) {
+                return of + " names no main level of a group";
+            }
+            const std::vector<std::string> children = pieces(found->second.substr(7));
+            if (std::find(children.begin(), children.end(), level) == children.end()) {
+                return of + ": '" + root + "' does not list it";
+            }
+        } else if (info.rfind("childs=", 0) == 0) {
+            for (const std::string& child : pieces(info.substr(7))) {
+                const auto found = infos.find(child);
+                if (found == infos.end() || found->second != "root=" + level) {
+                    return of + ": '" + child + "' is no close-up of it";
+                }
+            }
+        } else {
+            return of + " is neither empty, \"childs=<levels>\" nor \"root=<level>\"";
+        }
+    }
+    return "";
+}
+
 bool DeclaredTypeFits(const std::string& declared, Attr::ValueType type) {
     using Type = Attr::ValueType;
     if (declared == "INTEGER") {
@@ -438,6 +493,18 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
         Query(db, "SELECT 1 FROM _Instance_Levels WHERE Id = 'menu_final'", [&](sqlite3_stmt*) { hasMenu = true; });
         if (ok && !hasMenu) {
             ok = Fail(where + "no level 'menu_final', where every game starts");
+        }
+        // The levels manager writes its rows back by this key.
+        bool keyed = false;
+        Query(db, "PRAGMA table_info(_Instance_Levels)", [&](sqlite3_stmt* column) {
+            keyed = keyed || (ColumnText(column, 1) == "Id" && sqlite3_column_int(column, 5) == 1);
+        });
+        if (ok && !keyed) {
+            ok = Fail(where + "Id must be its primary key");
+        }
+        const std::string problem = ok ? LevelInfoProblem(db, levels->second) : std::string();
+        if (!problem.empty()) {
+            ok = Fail(where + problem);
         }
     }
     if (ok) {
