@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace App {
@@ -465,6 +466,21 @@ bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
     return true;
 }
 
+bool PlaythroughRunner::WaitUntil(bool reached, int frames, const std::function<std::string()>& failure) {
+    if (reached) {
+        _untilStart = -1;
+        return true;
+    }
+    if (_untilStart < 0) {
+        _untilStart = _frame;
+    }
+    if (_frame - _untilStart >= frames) {
+        _untilStart = -1;
+        Fail(failure());
+    }
+    return false;
+}
+
 bool PlaythroughRunner::RunWorldCommand(const Command& command) {
     BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
     const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
@@ -480,19 +496,12 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
         const Game::InterfaceSeams& seams = Game::Interface();
         const bool loadScreenUp = seams.isLoadScreenActive && seams.isLoadScreenActive();
         const Util::String current = unit->GetCurrentLevel();
-        if (current == command.text.c_str() && unit->GetNextLevel().IsEmpty() && !loadScreenUp) {
-            _untilStart = -1;
-            return true;
-        }
-        if (_untilStart < 0) {
-            _untilStart = _frame;
-        }
-        if (_frame - _untilStart >= command.frames) {
-            _untilStart = -1;
-            Fail(where + "level '" + command.text + "' not reached in " + std::to_string(command.frames) +
-                 " frames; the level is '" + current.AsCharPtr() + "'" + (loadScreenUp ? " behind a load screen" : ""));
-        }
-        return false;
+        return WaitUntil(current == command.text.c_str() && unit->GetNextLevel().IsEmpty() && !loadScreenUp,
+                         command.frames, [&] {
+                             return where + "level '" + command.text + "' not reached in " +
+                                    std::to_string(command.frames) + " frames; the level is '" + current.AsCharPtr() +
+                                    "'" + (loadScreenUp ? " behind a load screen" : "");
+                         });
     }
     if (command.kind == Command::Kind::UntilTrigger) {
         // A sequence's length in frames depends on when its level started;
@@ -502,19 +511,10 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
         const std::string wanted = command.text.substr(blank + 1);
         TriggersManager* triggers = TriggersManager::Instance();
         const std::string found = PlaythroughRunnerTriggerState(triggers, name);
-        if (found == wanted) {
-            _untilStart = -1;
-            return true;
-        }
-        if (_untilStart < 0) {
-            _untilStart = _frame;
-        }
-        if (_frame - _untilStart >= command.frames) {
-            _untilStart = -1;
-            Fail(where + "trigger '" + name + "' not " + wanted + " in " + std::to_string(command.frames) +
-                 " frames; it is " + found);
-        }
-        return false;
+        return WaitUntil(found == wanted, command.frames, [&] {
+            return where + "trigger '" + name + "' not " + wanted + " in " + std::to_string(command.frames) +
+                   " frames; it is " + found;
+        });
     }
     const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(command.text.c_str());
     GlobalAttrsManager* globals = GlobalAttrsManager::Instance();

@@ -4,6 +4,7 @@
 #include "foundation/util/CommandLineArgs.h"
 #include "foundation/util/String.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ private:
     static bool ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed);
     // True when the command is done; false when it waits for a later frame
     // (or failed, which finishes the run).
+    // True once reached; else waits, failing with the text after FRAMES frames.
+    bool WaitUntil(bool reached, int frames, const std::function<std::string()>& failure);
     bool RunWorldCommand(const Command& command);
     // "expect interface current NAME" and "expect interface escape|options|cheats|time VALUE".
     static bool ParseInterfaceCommand(const std::string& command, const std::string& rest, Command& parsed);
