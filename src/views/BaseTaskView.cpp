@@ -89,14 +89,16 @@ void BaseTaskView::OnActivate() {
 }
 
 void BaseTaskView::AttachToTasksManager() {
-    if (TasksManager* tasks = TasksManager::Instance()) {
+    TasksManager* tasks = TasksManager::Instance();
+    if (tasks != nullptr && !tasks->HasPort(Ptr<Messaging::Port>(this))) {
         tasks->AttachPort(Ptr<Messaging::Port>(this));
     }
 }
 
 void BaseTaskView::OnDeactivate() {
-    if (TasksManager* tasks = TasksManager::Instance()) {
-        tasks->DetachPort(Ptr<Messaging::Port>(this));
+    TasksManager* tasks = TasksManager::Instance();
+    if (tasks != nullptr && tasks->HasPort(Ptr<Messaging::Port>(this))) {
+        tasks->RemovePort(Ptr<Messaging::Port>(this));
     }
     const Ptr<Element> canvas = Canvas();
     if (canvas.IsValid() && _dimQuad.IsValid() && canvas->HasChild(_dimQuad.Cast<Element>())) {
@@ -130,7 +132,7 @@ void BaseTaskView::DropLines() {
 }
 
 void BaseTaskView::OnFrame() {
-    if (!_shown || _shownTime == 0.0) {
+    if (!_shown || !_shownTimeSet) {
         return;
     }
     const UI::MouseReading* mouse = UI::Mouse();
@@ -140,6 +142,7 @@ void BaseTaskView::OnFrame() {
     if (GameTime() - _shownTime >= kCloseGuardSec) {
         Hide();
         _shownTime = 0.0;
+        _shownTimeSet = false;
     }
 }
 
@@ -310,6 +313,7 @@ void BaseTaskView::Show() {
     }
     _shown = true;
     _shownTime = GameTime();
+    _shownTimeSet = true;
 }
 
 void BaseTaskView::Hide() {
@@ -328,6 +332,7 @@ void BaseTaskView::Hide() {
         peeping->SetScrollLocked(false);
     }
     _shownTime = 0.0;
+    _shownTimeSet = false;
     canvas->SetEnabled(false);
     _enabled = false;
     _shown = false;

@@ -84,6 +84,8 @@ private:
     Ptr<Element> _textArea;
     bool _savedScrollLock = true;
     double _shownTime = 0.0;
+    // Beside the time: a panel opened at game time 0 has a shown time too.
+    bool _shownTimeSet = false;
 };
 
 CORVANE_REGISTER_CLASS(BaseTaskView);

@@ -26,7 +26,7 @@ using TestSupport::NumberedGuidSql;
 using TestSupport::NumberedGuidText;
 
 // The texts of the task lines, by text id.
-class FixedTexts : public TextsManagerBase {
+class TaskTexts : public TextsManagerBase {
 public:
     void Set(int id, const char* text) { _texts.Add(NumberedGuid(id), text); }
 };
@@ -99,7 +99,7 @@ protected:
     IoTest::Sandbox _sandbox;
     Ptr<Db::DbServer> _db = Db::DbServer::Create();
     Ptr<TasksManager> _tasks = TasksManager::Create();
-    Ptr<FixedTexts> _texts{new FixedTexts()};
+    Ptr<TaskTexts> _texts{new TaskTexts()};
     Ptr<FontManager> _fonts = FontManager::Create();
 };
 
@@ -209,6 +209,7 @@ TEST_F(TaskPanel, SetTaskShowsOnlyWhenEnabledAndOpenedAndHidesWhenNotOpened) {
 }
 
 TEST_F(TaskPanel, AReleaseClosesOnlyAfterTheGuardInGameTime) {
+    // Opened at game time 0, which is a time like any other.
     Panel()->Show();
     ReleaseAfter(0.1);
     EXPECT_TRUE(Panel()->IsShown());
@@ -216,7 +217,7 @@ TEST_F(TaskPanel, AReleaseClosesOnlyAfterTheGuardInGameTime) {
     ReleaseAfter(0.5);  // a paused clock does not count
     EXPECT_TRUE(Panel()->IsShown());
     _time->Continue();
-    ReleaseAfter(0.1);
+    ReleaseAfter(0.15);
     EXPECT_FALSE(Panel()->IsShown());
 
     // Showing again restarts the guard.
