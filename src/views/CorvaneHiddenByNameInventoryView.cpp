@@ -11,6 +11,9 @@
 #include "ui/Text.h"
 #include "ui/UIAnimator.h"
 #include "ui/Window.h"
+#include "views/BasePlayScreenButtons.h"
+#include "views/BasePlayScreenView.h"
+#include "w2d/PeepingManagerBase.h"
 
 #include <algorithm>
 #include <utility>
@@ -115,8 +118,54 @@ void CorvaneHiddenByNameInventoryView::DropRows() {
     _remaining.Clear();
 }
 
+// The bar's panel buttons give way to the list while it is up; "task" stays
+// disabled after the list closes, as the running game still holds it.
+void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
+    BasePlayScreenView* screen = BasePlayScreenView::Instance();
+    if (screen == nullptr) {
+        return;
+    }
+    screen->ShowLights(!listUp, !listUp);
+    if (!listUp && !_shown) {
+        return;
+    }
+    if (PeepingManagerBase* peeping = PeepingManagerBase::Instance()) {
+        peeping->SetScrollLocked(listUp);
+    }
+    if (screen->GetButtonBar().IsValid()) {
+        screen->GetButtonBar()->PlacePanelButtons(listUp);
+    }
+    const Ptr<Window> buttons = screen->FindWindow("buttons");
+    if (!buttons.IsValid()) {
+        return;
+    }
+    for (const char* name : {"inventory", "parts", "task"}) {
+        const Ptr<Element> button = buttons->GetRootCanvas()->FindChild(name);
+        if (button.IsValid() && (listUp || Util::String(name) != "task")) {
+            button->SetEnabled(!listUp);
+        }
+    }
+    for (const char* name : {"inventory", "parts"}) {
+        if (const Ptr<Element> button = buttons->GetRootCanvas()->FindChild(name); button.IsValid()) {
+            button->SetVisible(!listUp);
+        }
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::OnLoad() {
+    if (!_visible) {
+        return;
+    }
+    DropRows();
+    _itemNames.Clear();
+    LoadItemNames();
+    BuildList();
+    _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
+}
+
 void CorvaneHiddenByNameInventoryView::Show() {
     ReadColours();
+    SetBarForList(true);
     DropRows();
     LoadItemNames();
     BuildList();
@@ -129,6 +178,7 @@ void CorvaneHiddenByNameInventoryView::Hide() {
     DropRows();
     _idNames.Clear();
     _itemNames.Clear();
+    SetBarForList(false);
     _shown = false;
     ViewManager::Hide();
 }

@@ -37,6 +37,8 @@ public:
     void Show() override;
     void Hide() override;
     void OnDeactivate() override;
+    // A saved game loaded while the list is up: rebuilt from the found flags.
+    void OnLoad() override;
     // The row colours, while visible.
     void OnFrame() override;
 
@@ -77,6 +79,8 @@ private:
     bool IsItemFound(const Util::Guid& item) const;
     const Util::String& DisplayName(const Util::Guid& item) const;
     void ReadColours();
+    // Lights, scroll lock and the bar's panel buttons while the list is up.
+    void SetBarForList(bool listUp);
     // Takes the rows and their strike lines off the canvas and forgets the
     // rows and counts.
     void DropRows();

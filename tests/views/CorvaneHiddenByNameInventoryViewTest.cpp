@@ -16,6 +16,7 @@
 #include "ui/EQuad.h"
 #include "ui/Text.h"
 #include "ui/Window.h"
+#include "w2d/PeepingManagerBase.h"
 
 namespace {
 
@@ -207,6 +208,35 @@ TEST_F(HiddenList, RowsOfOtherLevelsAreDimmedByTheFrameColouring) {
     EXPECT_EQ(List()->GetRows()["aa"]->GetColor(), inactive);
     EXPECT_EQ(List()->GetRows()["aaa"]->GetColor(), active);
     EXPECT_EQ(List()->GetActiveColour(), Math::float4(255.0f, 223.0f, 160.0f, 255.0f));
+}
+
+TEST_F(HiddenList, TheBarsPanelButtonsGiveWayWhileTheListIsUp) {
+    Fill({{1, "a", "hall", false}});
+    Ptr<PeepingManagerBase> peeping = PeepingManagerBase::Create();
+    List()->Show();
+    EXPECT_TRUE(peeping->IsScrollLocked());
+    for (const char* name : {"inventory", "parts", "task"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(BarElement(name)->GetOwnVisible(), std::string(name) == "task");
+        EXPECT_FALSE(BarElement(name)->IsEnabled());
+    }
+    List()->Hide();
+    EXPECT_FALSE(peeping->IsScrollLocked());
+    EXPECT_TRUE(BarElement("inventory")->GetOwnVisible());
+    EXPECT_TRUE(BarElement("parts")->IsEnabled());
+    EXPECT_FALSE(BarElement("task")->IsEnabled());
+}
+
+TEST_F(HiddenList, ALoadRebuildsFromTheFoundFlagsWithoutStaleStrikeLines) {
+    Fill({{1, "a", "hall", false}, {2, "aa", "hall", false}});
+    List()->Show();
+    Strike("a");
+    ASSERT_TRUE(Canvas()->FindChild("strike_a").IsValid());
+    List()->SetItemFound(NumberedGuid(2), true);
+    List()->OnLoad();
+    EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
+    EXPECT_TRUE(Canvas()->FindChild("strike_aa").IsValid());
+    EXPECT_EQ(List()->GetRemaining("a"), 1);
 }
 
 } // namespace
