@@ -255,4 +255,13 @@ TEST_F(TaskPanel, AResetDropsTheLinesAndThePendingTasks) {
     EXPECT_EQ(Panel()->GetPendingTasks().Size(), 1);
 }
 
+// The play screen of the view tests, not yet activated.
+class TaskPanelLayout : public PlayScreenTest::Fixture {};
+
+TEST_F(TaskPanelLayout, AWindowWithoutTextIsFatalAtActivation) {
+    _screen->SetLayoutFile("playscreen_notext.xml");
+    EXPECT_EXIT(_screen->OnActivate(), ::testing::ExitedWithCode(3),
+                "BaseTaskView: layout 'playscreen_notext.xml' window 'tasks' has no element 'text'");
+}
+
 } // namespace
