@@ -1,15 +1,446 @@
 #include "views/CorvaneHiddenByNameInventoryView.h"
 
+#include "db/Reader.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "game/GameAttributes.h"
+#include "managers/ConfigManager.h"
+#include "managers/FontManager.h"
+#include "managers/TextsManagerBase.h"
+#include "ui/Canvas.h"
+#include "ui/EQuad.h"
+#include "ui/Text.h"
+#include "ui/UIAnimator.h"
+#include "ui/Window.h"
+#include "views/BasePlayScreenButtons.h"
+#include "views/BasePlayScreenView.h"
+#include "w2d/PeepingManagerBase.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 CORVANE_IMPLEMENT_CLASS(CorvaneHiddenByNameInventoryView, "CHNV", BasePartsInventoryView);
+
+namespace {
+
+const Math::float4 kInitialRowColour(255.0f, 223.0f, 160.0f, 255.0f);
+
+// A label's width as the layout sees it: wrapped into the full screen at the
+// origin, unaligned. A font that cannot load measures 0.
+float LabelWidth(const Ptr<Text>& label) {
+    FontManager* fonts = FontManager::Instance();
+    if (fonts == nullptr) {
+        return 0.0f;
+    }
+    return fonts->GetTextExtent(0.0f, 0.0f, Element::kScreenWidth, Element::kScreenHeight, 0, label->GetText(),
+                                label->GetFontName())
+        .z();
+}
+
+int LineCount(int rows, int columns) {
+    return rows / columns + (rows % columns != 0 ? 1 : 0);
+}
+
+Util::String CountedLabel(const Util::String& name, int count) {
+    return name + " x " + Util::String::FromInt(count);
+}
+
+} // namespace
 
 CorvaneHiddenByNameInventoryView::CorvaneHiddenByNameInventoryView() = default;
 
 CorvaneHiddenByNameInventoryView::~CorvaneHiddenByNameInventoryView() = default;
 
+Math::float4 CorvaneHiddenByNameInventoryView::ColourFromBytes(const Math::float4& bytes) {
+    return bytes * (1.0f / 255.0f);
+}
+
+Ptr<Element> CorvaneHiddenByNameInventoryView::Canvas() const {
+    return _windows.IsEmpty() ? Ptr<Element>() : _windows[0]->GetRootCanvas().Cast<Element>();
+}
+
+void CorvaneHiddenByNameInventoryView::SetItemFound(const Util::Guid& item, bool found) {
+    const int index = _items.FindIndex(item);
+    if (index != -1) {
+        _items.ValueAtIndex(index) = found;
+    }
+}
+
+bool CorvaneHiddenByNameInventoryView::IsItemFound(const Util::Guid& item) const {
+    const int index = _items.FindIndex(item);
+    return index != -1 && _items.ValueAtIndex(index);
+}
+
+const Util::String& CorvaneHiddenByNameInventoryView::DisplayName(const Util::Guid& item) const {
+    static const Util::String none;
+    int index = _idNames.FindIndex(item);
+    if (index != -1) {
+        return _idNames.ValueAtIndex(index);
+    }
+    index = _itemNames.FindIndex(item);
+    return index != -1 ? _itemNames.ValueAtIndex(index) : none;
+}
+
+int CorvaneHiddenByNameInventoryView::GetRemaining(const Util::String& name) const {
+    const int index = _remaining.FindIndex(name);
+    return index == -1 ? -1 : _remaining.ValueAtIndex(index);
+}
+
+void CorvaneHiddenByNameInventoryView::ReadColours() {
+    ConfigManager* config = ConfigManager::Instance();
+    if (config == nullptr) {
+        return;
+    }
+    if (config->HasAttr("default", "ho_active_fontcolor")) {
+        _activeColour = config->GetFloat4("default", "ho_active_fontcolor");
+    }
+    if (config->HasAttr("default", "ho_noactive_fontcolor")) {
+        _inactiveColour = config->GetFloat4("default", "ho_noactive_fontcolor");
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::DropRows() {
+    const Ptr<Element> canvas = Canvas();
+    if (canvas.IsValid()) {
+        for (int i = 0; i < _rows.Size(); i++) {
+            const Ptr<Element> row = _rows.ValueAtIndex(i).Cast<Element>();
+            if (canvas->HasChild(row)) {
+                canvas->RemoveChild(row);
+            }
+            // Strike lines are named after their row, whatever its position.
+            if (const Ptr<Element> strike = canvas->FindChild(kStrikePrefix + _rows.KeyAtIndex(i)); strike.IsValid()) {
+                canvas->RemoveChild(strike);
+            }
+        }
+    }
+    _rows.Clear();
+    _rowOrder.Clear();
+    _remaining.Clear();
+}
+
+// The bar's panel buttons give way to the list while it is up; "task" stays
+// disabled after the list closes, as the running game still holds it.
+void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
+    BasePlayScreenView* screen = BasePlayScreenView::Instance();
+    if (screen == nullptr) {
+        return;
+    }
+    screen->ShowLights(!listUp, !listUp);
+    if (!listUp && !_shown) {
+        return;
+    }
+    if (PeepingManagerBase* peeping = PeepingManagerBase::Instance()) {
+        peeping->SetScrollLocked(listUp);
+    }
+    if (screen->GetButtonBar().IsValid()) {
+        screen->GetButtonBar()->PlacePanelButtons(listUp);
+    }
+    const Ptr<Window> buttons = screen->FindWindow("buttons");
+    if (!buttons.IsValid()) {
+        return;
+    }
+    for (const char* name : {"inventory", "parts", "task"}) {
+        const Ptr<Element> button = buttons->GetRootCanvas()->FindChild(name);
+        if (button.IsValid() && (listUp || Util::String(name) != "task")) {
+            button->SetEnabled(!listUp);
+        }
+    }
+    for (const char* name : {"inventory", "parts"}) {
+        if (const Ptr<Element> button = buttons->GetRootCanvas()->FindChild(name); button.IsValid()) {
+            button->SetVisible(!listUp);
+        }
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::OnLoad() {
+    if (!_visible) {
+        return;
+    }
+    DropRows();
+    _itemNames.Clear();
+    LoadItemNames();
+    BuildList();
+    _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
+}
+
 void CorvaneHiddenByNameInventoryView::Show() {
+    ReadColours();
+    SetBarForList(true);
+    DropRows();
+    LoadItemNames();
+    BuildList();
+    _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
+    _shown = true;
     ViewManager::Show();
 }
 
 void CorvaneHiddenByNameInventoryView::Hide() {
+    DropRows();
+    _idNames.Clear();
+    _itemNames.Clear();
+    SetBarForList(false);
+    _shown = false;
     ViewManager::Hide();
+}
+
+void CorvaneHiddenByNameInventoryView::OnDeactivate() {
+    DropRows();
+    _itemLevels.Clear();
+    _idNames.Clear();
+    _itemNames.Clear();
+    BasePartsInventoryView::OnDeactivate();
+}
+
+void CorvaneHiddenByNameInventoryView::LoadItemNames() {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    const TextsManagerBase* texts = TextsManagerBase::Instance();
+    for (int i = 0; i < _items.Size(); i++) {
+        const Util::Guid& item = _items.KeyAtIndex(i);
+        Ptr<Db::Reader> reader = Db::Reader::Create();
+        reader->SetDatabase(database);
+        reader->SetTableName("_Instance_HOItem");
+        reader->AddFilterAttr(Attr::Attribute(Attr::Guid, item));
+        if (!database.IsValid() || !reader->Open()) {
+            continue;
+        }
+        if (reader->GetNumRows() == 1) {
+            reader->SetToRow(0);
+            const Util::Guid textId = Util::Guid::FromStringStatic(reader->GetString(Attr::NameInMiniGame));
+            if (!_itemNames.Contains(item)) {
+                _itemNames.Add(item, texts != nullptr ? texts->GetText(textId) : Util::String());
+                _itemLevels.Add(item, reader->GetString(Attr::Level));
+            }
+        } else if (!_idNames.Contains(item)) {
+            _idNames.Add(item, texts != nullptr ? texts->GetText(item) : Util::String());
+        }
+        reader->Close();
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::CountNames() {
+    for (const Util::Dictionary<Util::Guid, Util::String>* names : {&_itemNames, &_idNames}) {
+        for (int i = 0; i < names->Size(); i++) {
+            const Util::String& name = names->ValueAtIndex(i);
+            const int index = _remaining.FindIndex(name);
+            if (index == -1) {
+                _remaining.Add(name, 1);
+            } else {
+                _remaining.ValueAtIndex(index)++;
+            }
+        }
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::BuildList() {
+    const Ptr<Element> canvas = Canvas();
+    if (!_rows.IsEmpty() || !canvas.IsValid()) {
+        return;
+    }
+    CountNames();
+    for (int i = 0; i < _items.Size(); i++) {
+        const Util::String& name = DisplayName(_items.KeyAtIndex(i));
+        if (_rows.Contains(name)) {
+            continue;  // the first item of a name makes the row
+        }
+        const int count = GetRemaining(name);
+        Ptr<Text> row = Text::Create();
+        row->SetName(name);
+        row->SetText(count < 0 ? Util::String() : count < 2 ? name : CountedLabel(name, count));
+        row->SetFontName(kFontName);
+        row->SetAlign(0);
+        row->SetColor(ColourFromBytes(kInitialRowColour));
+        _rows.Add(name, row);
+        _rowOrder.Append(row);
+        canvas->AttachChild(row.Cast<Element>());
+    }
+    _columnCount = ComputeColumnCount();
+    SortRowsByWidth();
+    LayoutRows();
+    for (int i = 0; i < _items.Size(); i++) {
+        const Util::Guid& item = _items.KeyAtIndex(i);
+        if (IsItemFound(item) || _idNames.Contains(item)) {
+            const int index = _rows.FindIndex(DisplayName(item));
+            if (index != -1) {
+                StrikeRow(index);
+            }
+        }
+    }
+}
+
+std::vector<float> CorvaneHiddenByNameInventoryView::ColumnWidths(int columns) const {
+    std::vector<float> widths(static_cast<size_t>(columns), 0.0f);
+    for (int i = 0; i < _rowOrder.Size(); i++) {
+        float& width = widths[static_cast<size_t>(i % columns)];
+        width = std::max(width, LabelWidth(_rowOrder[i]));
+    }
+    return widths;
+}
+
+int CorvaneHiddenByNameInventoryView::ComputeColumnCount() const {
+    const float canvasWidth = Canvas().IsValid() ? Canvas()->GetSize().x() : Element::kScreenWidth;
+    int columns = kMaxColumns;
+    // One column has no gap to measure: the search ends there.
+    while (columns > 1) {
+        float total = 0.0f;
+        for (const float width : ColumnWidths(columns)) {
+            total += width;
+        }
+        const int gap = static_cast<int>(canvasWidth - total) / (columns - 1);
+        if (gap > kMinGap || _rowOrder.Size() / (columns - 1) > 4) {
+            break;
+        }
+        columns--;
+    }
+    return std::max(columns, 1);
+}
+
+void CorvaneHiddenByNameInventoryView::SortRowsByWidth() {
+    std::vector<std::pair<int, Ptr<Text>>> measured;
+    for (const Ptr<Text>& row : _rowOrder) {
+        measured.emplace_back(static_cast<int>(LabelWidth(row)), row);
+    }
+    // Equal widths keep their order: the first in the list wins.
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int rows = _rowOrder.Size();
+    const int lines = LineCount(rows, _columnCount);
+    size_t k = 0;
+    for (int col = 0; col < _columnCount; col++) {
+        for (int line = 0; line < lines; line++) {
+            const int index = line * _columnCount + col;
+            if (index >= rows) {
+                break;
+            }
+            _rowOrder[index] = measured[k++].second;
+        }
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::LayoutRows() {
+    const int rows = _rowOrder.Size();
+    if (rows == 0) {
+        return;
+    }
+    if (rows == 1) {
+        _rowOrder[0]->SetPosition(Math::float2(540.0f, 720.0f));
+        _rowOrder[0]->SetSize(Math::float2(300.0f, 50.0f));
+        return;
+    }
+    const std::vector<float> widths = ColumnWidths(_columnCount);
+    float total = 0.0f;
+    for (const float width : widths) {
+        total += width;
+    }
+    const Ptr<Element> area = Canvas()->FindChild("rect");
+    const Math::float2 position = area.IsValid() ? area->GetPosition() : Math::float2(512.0f, 384.0f);
+    const Math::float2 size = area.IsValid() ? area->GetSize() : Math::float2(Element::kScreenWidth, 0.0f);
+    const int gap = _columnCount > 1 ? static_cast<int>(size.x() - total) / (_columnCount - 1) : 0;
+    const int lines = LineCount(rows, _columnCount);
+    const float rowHeight = 28.0f + (lines < 4 ? 3.0f * static_cast<float>(4 - lines) : 0.0f);
+    const float originX = position.x() - size.x() / 2.0f + 512.0f;
+    const float originY = position.y() - size.y() / 2.0f - 7.0f + static_cast<float>((4 - lines) * 10 / 2) - 8.0f + 384.0f;
+    for (int i = 0; i < rows; i++) {
+        const int col = i % _columnCount;
+        const int line = (i - col) / _columnCount;
+        float dx = 0.0f;
+        for (int c = 0; c < col; c++) {
+            dx += widths[static_cast<size_t>(c)] + static_cast<float>(gap);
+        }
+        _rowOrder[i]->SetPosition(Math::float2(originX + dx, originY + static_cast<float>(line) * rowHeight));
+        _rowOrder[i]->SetSize(Math::float2(Element::kScreenWidth, Element::kScreenHeight));
+    }
+}
+
+Math::float2 CorvaneHiddenByNameInventoryView::GetRowCentre(int index) const {
+    const Ptr<Text>& row = _rowOrder[index];
+    const Math::float2 topLeft = row->GetPosition() - row->GetSize() * 0.5f;
+    Math::float4 extent(0.0f, 0.0f, 0.0f, 0.0f);
+    if (FontManager* fonts = FontManager::Instance()) {
+        extent = fonts->GetTextExtent(topLeft.x(), topLeft.y(), row->GetSize().x(), row->GetSize().y(), 0,
+                                      row->GetText(), row->GetFontName());
+    }
+    return Math::float2(extent.x() + extent.z() / 2.0f, extent.y() + extent.w() / 2.0f);
+}
+
+bool CorvaneHiddenByNameInventoryView::AreAllFoundInLevel(const Util::String& name) const {
+    for (int i = 0; i < _itemNames.Size(); i++) {
+        const Util::Guid& item = _itemNames.KeyAtIndex(i);
+        if (_itemNames.ValueAtIndex(i) != name || IsItemFound(item)) {
+            continue;
+        }
+        const int level = _itemLevels.FindIndex(item);
+        if (level != -1 && _itemLevels.ValueAtIndex(level) == _currentLevel) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CorvaneHiddenByNameInventoryView::StrikeRow(int index) {
+    const Ptr<Text> row = _rows.ValueAtIndex(index);
+    const Util::String name = _rows.KeyAtIndex(index);
+    const Math::float2 topLeft = row->GetPosition() - row->GetSize() * 0.5f;
+    const int counted = _remaining.FindIndex(name);
+    if (counted == -1) {
+        return;
+    }
+    const int remaining = --_remaining.ValueAtIndex(counted);
+    if (remaining > 1 || _rowOrder.Size() == 1) {
+        row->SetText(CountedLabel(name, remaining));
+    } else if (remaining == 1) {
+        row->SetText(name);
+    }
+    Math::float4 extent(0.0f, 0.0f, 0.0f, 0.0f);
+    if (FontManager* fonts = FontManager::Instance()) {
+        extent = fonts->GetTextExtent(topLeft.x(), topLeft.y(), row->GetSize().x(), row->GetSize().y(),
+                                      static_cast<int32_t>(row->GetAlign()), row->GetText(), row->GetFontName());
+    }
+    if (remaining == 0) {
+        const float width = extent.z();
+        const float x = extent.x() + width / 2.0f;
+        const float y = extent.y() + extent.w() / 2.0f + 5.0f;
+        Ptr<EQuad> strike = EQuad::Create();
+        strike->SetName(kStrikePrefix + name);
+        strike->SetColor(ColourFromBytes(_inactiveColour));
+        strike->SetPosition(Math::float2(x, y));
+        strike->SetLayer(kStrikeOrder);
+        strike->SetSize(Math::float2(width, 3.0f));
+        // The line grows from the label's left end to its full width.
+        Ptr<UIAnimator> animator = UIAnimator::Create();
+        animator->StartResize(0.0f, 1.5f, width, 1.5f, 0.0f);
+        animator->StartMove(x - width / 2.0f, y, x, y, kStrikeGrowSec);
+        strike->SetAnimator(animator);
+        const Ptr<Element> canvas = Canvas();
+        if (const Ptr<Element> old = canvas->FindChild(strike->GetName()); old.IsValid()) {
+            canvas->RemoveChild(old);
+        }
+        canvas->AttachChild(strike.Cast<Element>());
+    } else if (AreAllFoundInLevel(name)) {
+        row->SetColor(ColourFromBytes(_activeColour));
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::OnFrame() {
+    if (!_visible || _itemNames.IsEmpty()) {
+        return;
+    }
+    for (int i = 0; i < _items.Size(); i++) {
+        const Util::Guid& item = _items.KeyAtIndex(i);
+        const Util::String& name = DisplayName(item);
+        const int rowIndex = _rows.FindIndex(name);
+        Math::float4 colour = ColourFromBytes(_activeColour);
+        if (!IsItemFound(item) && !_idNames.Contains(item)) {
+            const int level = _itemLevels.FindIndex(item);
+            if (level != -1 && _itemLevels.ValueAtIndex(level) != _currentLevel && AreAllFoundInLevel(name)) {
+                colour = ColourFromBytes(_inactiveColour);
+            }
+        } else if (GetRemaining(name) == 0) {
+            colour = ColourFromBytes(_inactiveColour);
+        } else if (rowIndex != -1 && GetRemaining(name) == 1) {
+            colour = _rows.ValueAtIndex(rowIndex)->GetColor();
+        }
+        if (rowIndex != -1) {
+            _rows.ValueAtIndex(rowIndex)->SetColor(colour);
+        }
+    }
 }

@@ -1,24 +1,103 @@
 #pragma once
 
+#include "foundation/math/float4.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Dictionary.h"
+#include "foundation/util/Guid.h"
+#include "foundation/util/String.h"
 #include "views/BasePartsInventoryView.h"
 
+#include <vector>
+
+class Text;
+
 // The hidden-object list panel: the names of the items a "hiddenbyname"
-// mini-game asks for.
-// TODO: the list, its strike-outs and item flights come with the list
-// panel's own issue; until then it is the parts panel's shell.
+// mini-game asks for, one row per distinct name in up to five columns, the
+// widest labels first. A name shared by several items counts down
+// ("Candle x 3", "x 2", "Candle") and is struck through once all are found;
+// rows whose remaining items all lie in other levels are dimmed.
+// TODO: the item flights, hints and cheat keys need the parts panel's
+// records and the hidden-object game; until they land the list reads the
+// items handed to SetItems.
 class CorvaneHiddenByNameInventoryView : public BasePartsInventoryView {
     CORVANE_DECLARE_CLASS(CorvaneHiddenByNameInventoryView);
 
 public:
+    static constexpr int kMaxColumns = 5;
+    static constexpr int kMinGap = 10;
+    static constexpr const char* kFontName = "Gabriola25";
+    static constexpr const char* kStrikePrefix = "strike_";
+    static constexpr int kStrikeOrder = 1940000;
+    static constexpr float kStrikeGrowSec = 0.3f;
+
     CorvaneHiddenByNameInventoryView();
 
     // The plain view's: the list replaces the parts panel's slide, and the
-    // play screen's parts-panel flag stays.
+    // play screen's parts-panel flag stays. Show rebuilds the list.
     void Show() override;
     void Hide() override;
+    void OnDeactivate() override;
+    // A saved game loaded while the list is up: rebuilt from the found flags.
+    void OnLoad() override;
+    // The row colours, while visible.
+    void OnFrame() override;
+
+    // The listed game's items (ascending Guid) and their found flags.
+    void SetItems(const Util::Dictionary<Util::Guid, bool>& items) { _items = items; }
+    void SetItemFound(const Util::Guid& item, bool found);
+    void SetCurrentLevel(const Util::String& level) { _currentLevel = level; }
+    // Reads each item's name and level from "_Instance_HOItem"; an item
+    // without exactly one row is named by the text of its own Guid.
+    void LoadItemNames();
+    void BuildList();
+    // Counts one found item of the row (index into the rows by name).
+    void StrikeRow(int index);
+    // Centre of the laid-out label at that position of the layout order.
+    Math::float2 GetRowCentre(int index) const;
+
+    int GetColumnCount() const { return _columnCount; }
+    const Util::Array<Ptr<Text>>& GetRowOrder() const { return _rowOrder; }
+    const Util::Dictionary<Util::String, Ptr<Text>>& GetRows() const { return _rows; }
+    // -1 for a name without a row.
+    int GetRemaining(const Util::String& name) const;
+    const Math::float4& GetActiveColour() const { return _activeColour; }
+    const Math::float4& GetInactiveColour() const { return _inactiveColour; }
+
+    static Math::float4 ColourFromBytes(const Math::float4& bytes);
 
 protected:
     ~CorvaneHiddenByNameInventoryView() override;
+
+private:
+    void CountNames();
+    int ComputeColumnCount() const;
+    void SortRowsByWidth();
+    void LayoutRows();
+    // Per column, the widest label of the column for that many columns.
+    std::vector<float> ColumnWidths(int columns) const;
+    bool AreAllFoundInLevel(const Util::String& name) const;
+    bool IsItemFound(const Util::Guid& item) const;
+    const Util::String& DisplayName(const Util::Guid& item) const;
+    void ReadColours();
+    // Lights, scroll lock and the bar's panel buttons while the list is up.
+    void SetBarForList(bool listUp);
+    // Takes the rows and their strike lines off the canvas and forgets the
+    // rows and counts.
+    void DropRows();
+    Ptr<Element> Canvas() const;
+
+    Util::String _currentLevel;
+    Util::Dictionary<Util::String, Ptr<Text>> _rows;
+    Util::Array<Ptr<Text>> _rowOrder;
+    int _columnCount = kMaxColumns;
+    Util::Dictionary<Util::Guid, Util::String> _itemNames;
+    Util::Dictionary<Util::Guid, Util::String> _idNames;
+    Util::Dictionary<Util::Guid, Util::String> _itemLevels;
+    Util::Dictionary<Util::String, int> _remaining;
+    Util::Dictionary<Util::Guid, bool> _items;
+    bool _shown = false;
+    Math::float4 _activeColour{255.0f, 223.0f, 160.0f, 255.0f};
+    Math::float4 _inactiveColour{128.0f, 128.0f, 128.0f, 255.0f};
 };
 
 CORVANE_REGISTER_CLASS(CorvaneHiddenByNameInventoryView);

@@ -1,0 +1,242 @@
+#include "views/CorvaneHiddenByNameInventoryView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlayScreenFixture.h"
+#include "db/DbServer.h"
+#include "db/RawDb.h"
+#include "io/AssignRegistry.h"
+#include "io/IoSandbox.h"
+#include "managers/FontManager.h"
+#include "managers/TextsManagerBase.h"
+#include "support/NumberedGuids.h"
+#include "ui/EQuad.h"
+#include "ui/Text.h"
+#include "ui/Window.h"
+#include "w2d/PeepingManagerBase.h"
+
+namespace {
+
+using TestSupport::NumberedGuid;
+using TestSupport::NumberedGuidSql;
+using TestSupport::NumberedGuidText;
+
+class ListTexts : public TextsManagerBase {
+public:
+    void Set(const Util::Guid& id, const std::string& text) { _texts.Add(id, text.c_str()); }
+};
+
+struct Item {
+    int id;
+    const char* name;   // nullptr: no "_Instance_HOItem" row
+    const char* level;
+    bool found;
+};
+
+// The play screen of the view tests in the level "hall" with the list panel,
+// a game database whose "_Instance_HOItem" rows name the items through the
+// texts 1000 + id, and "Gabriola25" from the font tests' three-glyph font
+// ("a" is 10 pixels wide, unknown characters measure nothing).
+class HiddenList : public PlayScreenTest::Fixture {
+protected:
+    HiddenList() {
+        IO::AssignRegistry::Instance()->SetAssign(
+            IO::Assign("fnt", ("file:///" + std::string(CORVANE_TEST_DATA) + "/views/fnt").c_str()));
+        _fonts->OnActivate();
+        Activate();
+    }
+    ~HiddenList() override {
+        _fonts->OnDeactivate();
+        _db->CloseAll();
+    }
+
+    void Fill(const std::vector<Item>& items) {
+        Util::Dictionary<Util::Guid, bool> table;
+        {
+            DbTest::RawDb raw(_sandbox / "game.db4");
+            raw.Exec("CREATE TABLE _Instance_HOItem (Guid BLOB, _Level TEXT, NameInMiniGame TEXT)");
+            for (const Item& item : items) {
+                table.Add(NumberedGuid(item.id), item.found);
+                if (item.name == nullptr) {
+                    _texts->Set(NumberedGuid(item.id), "own " + std::to_string(item.id));
+                    continue;
+                }
+                raw.Exec("INSERT INTO _Instance_HOItem VALUES (" + NumberedGuidSql(item.id) + ", '" + item.level +
+                         "', '" + NumberedGuidText(1000 + item.id) + "')");
+                _texts->Set(NumberedGuid(1000 + item.id), item.name);
+            }
+        }
+        ASSERT_TRUE(_db->ReopenGameDatabase((_sandbox / "game.db4").c_str()));
+        List()->SetItems(table);
+    }
+    CorvaneHiddenByNameInventoryView* List() const {
+        return static_cast<CorvaneHiddenByNameInventoryView*>(_screen->FindPanel("HiddenByName").Get());
+    }
+    Ptr<Element> Canvas() const { return _screen->FindWindow("HiddenByName")->GetRootCanvas().Cast<Element>(); }
+    std::string Label(const char* name) const {
+        return List()->GetRows()[name]->GetText().AsCharPtr();
+    }
+    void Strike(const char* name) { List()->StrikeRow(List()->GetRows().FindIndex(name)); }
+
+    IoTest::Sandbox _sandbox;
+    Ptr<Db::DbServer> _db = Db::DbServer::Create();
+    Ptr<ListTexts> _texts{new ListTexts()};
+    Ptr<FontManager> _fonts = FontManager::Create();
+};
+
+TEST_F(HiddenList, OneRowSitsAtItsOwnPlaceAndCountsDownToZeroWithAStrike) {
+    Fill({{1, "aa", "hall", false}, {2, "aa", "hall", false}});
+    List()->Show();
+    ASSERT_EQ(List()->GetRowOrder().Size(), 1);
+    const Ptr<Text> row = List()->GetRowOrder()[0];
+    UITEST_EXPECT_PIXELS(row->GetPosition(), Math::float2(540.0f, 720.0f));
+    UITEST_EXPECT_PIXELS(row->GetSize(), Math::float2(300.0f, 50.0f));
+    EXPECT_EQ(row->GetFontName(), "Gabriola25");
+    EXPECT_EQ(Label("aa"), "aa x 2");
+    Strike("aa");
+    EXPECT_EQ(Label("aa"), "aa x 1");
+    EXPECT_FALSE(Canvas()->FindChild("strike_aa").IsValid());
+    Strike("aa");
+    EXPECT_EQ(Label("aa"), "aa x 0");
+    EXPECT_TRUE(Canvas()->FindChild("strike_aa").IsValid());
+}
+
+TEST_F(HiddenList, ASharedNameCountsDownAndASingleNameIsStruckAtItsFirstFind) {
+    Fill({{1, "a", "hall", false}, {2, "a", "hall", false}, {3, "a", "hall", false}, {4, "aa", "hall", false}});
+    List()->Show();
+    const std::vector<std::string> labels = {"a x 3", "a x 2", "a", "a"};
+    for (size_t i = 0; i < labels.size(); i++) {
+        if (i > 0) {
+            Strike("a");
+        }
+        EXPECT_EQ(Label("a"), labels[i]);
+        EXPECT_EQ(Canvas()->FindChild("strike_a").IsValid(), i == 3);
+    }
+    const Ptr<Element> strike = Canvas()->FindChild("strike_a");
+    EXPECT_EQ(strike->GetLayer(), CorvaneHiddenByNameInventoryView::kStrikeOrder);
+    // The line grows over 0.3 s from the label's left end.
+    EXPECT_TRUE(strike->GetAnimator().IsValid());
+
+    Strike("aa");
+    EXPECT_EQ(Label("aa"), "aa");
+    EXPECT_TRUE(Canvas()->FindChild("strike_aa").IsValid());
+}
+
+TEST_F(HiddenList, ItemsWithoutOneRowAreStruckAtBuildAndFoundItemsToo) {
+    Fill({{1, nullptr, "", false}, {2, "a", "hall", true}, {3, "aa", "hall", false}});
+    List()->Show();
+    EXPECT_EQ(List()->GetRowOrder().Size(), 3);
+    EXPECT_TRUE(Canvas()->FindChild("strike_own 1").IsValid());
+    EXPECT_TRUE(Canvas()->FindChild("strike_a").IsValid());
+    EXPECT_FALSE(Canvas()->FindChild("strike_aa").IsValid());
+    EXPECT_EQ(List()->GetRemaining("aa"), 1);
+
+    // Showing again (or hiding) takes the rows and the strike lines by name.
+    List()->Show();
+    int strikes = 0;
+    for (const Ptr<Element>& child : Canvas()->GetChildren()) {
+        strikes += child->GetName().FindStringIndex("strike_", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(strikes, 2);
+    List()->Hide();
+    EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
+    EXPECT_FALSE(Canvas()->FindChild("a").IsValid());
+    EXPECT_TRUE(List()->GetRows().IsEmpty());
+}
+
+TEST_F(HiddenList, NineShortRowsTakeFiveColumnsAndTwoLinesWidestFirst) {
+    std::vector<Item> items;
+    const char* names[] = {"a", "aa", "aaa", "aaaa", "aaaaa", "aaaaaa", "aaaaaaa", "aaaaaaaa", "aaaaaaaaa"};
+    for (int n = 1; n <= 9; n++) {
+        items.push_back({n, names[n - 1], "hall", false});
+    }
+    Fill(items);
+    List()->Show();
+    EXPECT_EQ(List()->GetColumnCount(), 5);
+    const auto& order = List()->GetRowOrder();
+    ASSERT_EQ(order.Size(), 9);
+    // Column 0 holds the two widest, top to bottom; column 1 the next two.
+    EXPECT_EQ(order[0]->GetName(), "aaaaaaaaa");
+    EXPECT_EQ(order[5]->GetName(), "aaaaaaaa");
+    EXPECT_EQ(order[1]->GetName(), "aaaaaaa");
+    EXPECT_EQ(order[6]->GetName(), "aaaaaa");
+    EXPECT_EQ(order[4]->GetName(), "a");
+    // Row height 28 + 3 x (4 - 2); every label's box is the full screen.
+    EXPECT_FLOAT_EQ(order[5]->GetPosition().y() - order[0]->GetPosition().y(), 34.0f);
+    EXPECT_FLOAT_EQ(order[0]->GetPosition().x(), order[5]->GetPosition().x());
+    UITEST_EXPECT_PIXELS(order[0]->GetSize(), Math::float2(1024.0f, 768.0f));
+    // "rect" is 800 x 120 at (512, 684): labels start at its left edge, and
+    // 15 - 5 x (4 - 2) above its top.
+    UITEST_EXPECT_PIXELS(order[0]->GetPosition() - order[0]->GetSize() * 0.5f, Math::float2(112.0f, 619.0f));
+    EXPECT_GT(order[1]->GetPosition().x(), order[0]->GetPosition().x());
+}
+
+TEST_F(HiddenList, WideLabelsNarrowTheColumnsDownToOneWithoutFailing) {
+    // Labels of 300 and more pixels leave no gap above 10 even at one column.
+    std::vector<Item> items;
+    const std::string wide(40, 'a');
+    std::vector<std::string> names;
+    for (int n = 1; n <= 4; n++) {
+        names.push_back(wide + std::string(static_cast<size_t>(n), 'a'));
+    }
+    for (int n = 1; n <= 4; n++) {
+        items.push_back({n, names[static_cast<size_t>(n - 1)].c_str(), "hall", false});
+    }
+    Fill(items);
+    List()->Show();
+    EXPECT_EQ(List()->GetColumnCount(), 1);
+    EXPECT_EQ(List()->GetRowOrder().Size(), 4);
+}
+
+TEST_F(HiddenList, AGameWithoutItemsGivesFiveColumnsAndNoRow) {
+    Fill({});
+    List()->Show();
+    EXPECT_EQ(List()->GetColumnCount(), 5);
+    EXPECT_TRUE(List()->GetRowOrder().IsEmpty());
+}
+
+TEST_F(HiddenList, RowsOfOtherLevelsAreDimmedByTheFrameColouring) {
+    Fill({{1, "a", "attic", false}, {2, "aa", "attic", false}, {3, "aaa", "hall", false}});
+    List()->Show();
+    Step(0.05);
+    const Math::float4 inactive = CorvaneHiddenByNameInventoryView::ColourFromBytes(List()->GetInactiveColour());
+    const Math::float4 active = CorvaneHiddenByNameInventoryView::ColourFromBytes(List()->GetActiveColour());
+    EXPECT_EQ(List()->GetRows()["a"]->GetColor(), inactive);
+    EXPECT_EQ(List()->GetRows()["aa"]->GetColor(), inactive);
+    EXPECT_EQ(List()->GetRows()["aaa"]->GetColor(), active);
+    EXPECT_EQ(List()->GetActiveColour(), Math::float4(255.0f, 223.0f, 160.0f, 255.0f));
+}
+
+TEST_F(HiddenList, TheBarsPanelButtonsGiveWayWhileTheListIsUp) {
+    Fill({{1, "a", "hall", false}});
+    Ptr<PeepingManagerBase> peeping = PeepingManagerBase::Create();
+    List()->Show();
+    EXPECT_TRUE(peeping->IsScrollLocked());
+    for (const char* name : {"inventory", "parts", "task"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(BarElement(name)->GetOwnVisible(), std::string(name) == "task");
+        EXPECT_FALSE(BarElement(name)->IsEnabled());
+    }
+    List()->Hide();
+    EXPECT_FALSE(peeping->IsScrollLocked());
+    EXPECT_TRUE(BarElement("inventory")->GetOwnVisible());
+    EXPECT_TRUE(BarElement("parts")->IsEnabled());
+    EXPECT_FALSE(BarElement("task")->IsEnabled());
+}
+
+TEST_F(HiddenList, ALoadRebuildsFromTheFoundFlagsWithoutStaleStrikeLines) {
+    Fill({{1, "a", "hall", false}, {2, "aa", "hall", false}});
+    List()->Show();
+    Strike("a");
+    ASSERT_TRUE(Canvas()->FindChild("strike_a").IsValid());
+    List()->SetItemFound(NumberedGuid(2), true);
+    List()->OnLoad();
+    EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
+    EXPECT_TRUE(Canvas()->FindChild("strike_aa").IsValid());
+    EXPECT_EQ(List()->GetRemaining("a"), 1);
+}
+
+} // namespace
