@@ -7,6 +7,7 @@
 #include "managers/SoundManager.h"
 #include "minigames/MiniGamesManager.h"
 #include "script/Condition.h"
+#include "script/TriggersManager.h"
 #include "support/NumberedGuids.h"
 #include "support/RecordingPort.h"
 #include "support/ReportRecorder.h"
@@ -83,7 +84,11 @@ protected:
                             Row(4, "scripted", "script", "completed", "study"),
                             Row(5, "miniGamesManager", "default", "notstarted", "hall"),
                             Row(6, "testPuzzle", "default", "running", "hall"),
-                            Row(7, "TestPuzzle", "pieces", "running", "study")});
+                            Row(7, "TestPuzzle", "pieces", "running", "study"),
+                            "CREATE TABLE _Instance_Trigger (TaskGUID BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
+                            "_Level TEXT, TriggerCategory TEXT, State TEXT, CurrentAction TEXT, Repeat INTEGER, "
+                            "AlwaysRunning INTEGER, ConditionBlock BLOB, ConditionRef BLOB, StatementBlock BLOB, "
+                            "StatementRef BLOB)"});
         OpenGameDb("game.db4");
         SetLevel("hall");
         _unit->OnActivate();
@@ -182,6 +187,20 @@ TEST_F(MiniGamesManagerTest, StartAndFinishAreAnnouncedTwiceAsTheGamesDo) {
     TestSupport::ReportRecorder reports;
     _manager->StartMiniGame("nobody");
     EXPECT_NE(reports.Printed().find("Can't find minigame.\n"), std::string::npos);
+}
+
+TEST_F(MiniGamesManagerTest, ALevelsWonGamesAreToldToThePortsOnceTheTriggersAreLoaded) {
+    SetLevel("study");
+    _unit->OnLoad();
+    _manager->OnFrame();  // no triggers manager: nothing told yet
+    EXPECT_TRUE(_port->received.empty());
+    Ptr<TriggersManager> triggers = TriggersManager::Create();
+    _unit->AttachManager(triggers.Cast<Game::Manager>());
+    triggers->OnLoad();
+    _manager->OnFrame();
+    _manager->OnFrame();
+    EXPECT_EQ(_port->received, (std::vector<std::string>{"W2DGameFeature::MiniGameFinished"}));
+    EXPECT_TRUE(_sound->effects.empty());  // the ports only
 }
 
 TEST_F(MiniGamesManagerTest, SaveWritesRunningGamesOfTheLevelAndFinishedOnesKeepingOtherColumns) {
