@@ -261,7 +261,9 @@ CREATE TABLE "_Instance_MiniGame" (
     Items TEXT,
     ItemsState TEXT
 );
--- The hall has no mini-game: its play screen opens the quest panel on hover.
+INSERT INTO "_Instance_MiniGame" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e01'), 'hall', 'base', 'hall_search', 'hall_search',
+    'default', 'notstarted', 'hall', '', '', '', '');
 INSERT INTO "_Instance_MiniGame" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e02'), 'study', '', 'study_search', 'study_search',
     'default', 'notstarted', 'study', '', '', '', '');
