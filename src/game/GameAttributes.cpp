@@ -122,6 +122,9 @@ const AttributeDefinition EntityTriggerRadius("EntityTriggerRadius", Util::FourC
 // Levels and the game as a whole (mostly global values).
 const AttributeDefinition CurrentLevel("CurrentLevel", Util::FourCC("CLEV"), AccessMode::ReadWrite, "");
 const AttributeDefinition PreviousLevel("PreviousLevel", Util::FourCC("PLEV"), AccessMode::ReadWrite, "");
+// The message shown in each level when the game was saved.
+const AttributeDefinition CurrentShowingMessageId("CurrentShowingMessageId", Util::FourCC("CSMI"), AccessMode::ReadWrite,
+                                                  "");
 const AttributeDefinition GameLevel("GameLevel", Util::FourCC("GLEV"), AccessMode::ReadWrite, "");
 const AttributeDefinition StartLevel("StartLevel", Util::FourCC("STLV"), AccessMode::ReadWrite, false);
 const AttributeDefinition LevelCategory("LevelCategory", Util::FourCC("LVCA"), AccessMode::ReadWrite, "");
@@ -143,6 +146,9 @@ const AttributeDefinition Items("Items", Util::FourCC("WITM"), AccessMode::ReadW
 const AttributeDefinition ItemsState("ItemsState", Util::FourCC("WITS"), AccessMode::ReadWrite, "");
 const AttributeDefinition GameType("GameType", Util::FourCC("WIGT"), AccessMode::ReadWrite, "");
 const AttributeDefinition GameStatus("GameStatus", Util::FourCC("WGST"), AccessMode::ReadWrite, "");
+// Typed so that columns of these names read as strings; no code reads them.
+const AttributeDefinition MiniGameStarted("MiniGameStarted", Util::FourCC("1MST"), AccessMode::ReadWrite, "");
+const AttributeDefinition MiniGameFinished("MiniGameFinished", Util::FourCC("1MFI"), AccessMode::ReadWrite, "");
 
 // The columns of "_Categories".
 const AttributeDefinition CategoryName("CategoryName", Util::FourCC("CANA"), AccessMode::ReadWrite, "");
@@ -287,6 +293,7 @@ const AttributeDefinition* const kGameAttributes[] = {
     &EntityTriggerRadius,
     &CurrentLevel,
     &PreviousLevel,
+    &CurrentShowingMessageId,
     &GameLevel,
     &StartLevel,
     &LevelCategory,
@@ -306,6 +313,8 @@ const AttributeDefinition* const kGameAttributes[] = {
     &ItemsState,
     &GameType,
     &GameStatus,
+    &MiniGameStarted,
+    &MiniGameFinished,
     &CategoryName,
     &IsVirtualCategory,
     &IsSpecialCategory,

@@ -124,6 +124,7 @@ extern const AttributeDefinition EntityTriggerRadius;
 // Levels and the game as a whole (mostly global values).
 extern const AttributeDefinition CurrentLevel;
 extern const AttributeDefinition PreviousLevel;
+extern const AttributeDefinition CurrentShowingMessageId;
 extern const AttributeDefinition GameLevel;
 extern const AttributeDefinition StartLevel;
 extern const AttributeDefinition LevelCategory;
@@ -145,6 +146,8 @@ extern const AttributeDefinition Items;
 extern const AttributeDefinition ItemsState;
 extern const AttributeDefinition GameType;
 extern const AttributeDefinition GameStatus;
+extern const AttributeDefinition MiniGameStarted;
+extern const AttributeDefinition MiniGameFinished;
 
 // The columns of "_Categories".
 extern const AttributeDefinition CategoryName;

@@ -10,10 +10,14 @@
 namespace Messaging {
 class Message;
 }
+namespace Db {
+class Reader;
+}
 
-// One mini-game of the world: its name, type code, level and state. The
-// mini-games manager owns them; the game types derive from this class, which
-// by itself only holds its state (games of type "default").
+// One mini-game of the world: a row of "_Instance_MiniGame" with its name,
+// type code, level and state. The mini-games manager owns them; the game
+// types derive from this class, which by itself only holds its state (games
+// of type "default").
 class MiniGame : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(MiniGame);
 
@@ -23,22 +27,54 @@ public:
         Running = 1,
         Completed = 2,
     };
-    static constexpr int32_t kTypeNotSet = 6;
+    enum Type : int32_t {
+        HiddenByName = 1,
+        HiddenByType = 2,
+        Default = 0,
+        Pieces = 3,
+        NotStandart = 4,
+        InvisibleItems = 5,
+        NotSet = 6,
+        DressRoom = 7,
+        Differences = 8,
+        CoverItems = 9,
+        ScriptGame = 10,
+        Lock = 11,
+        Mahjong = 12,
+    };
+    static constexpr int32_t kTypeNotSet = NotSet;
+    static constexpr const char* kTableName = "_Instance_MiniGame";
 
     MiniGame();
 
-    virtual void OnLoaded() {}
-    virtual void Start() { _state = Running; }
-    virtual void Complete() { _state = Completed; }
-    virtual void Save() {}
-    virtual void Stop() {}
-    virtual void OnFrame() {}
-    virtual void HandleMessage(const Ptr<Messaging::Message>& message) {}
+    // Writes the game's status back into its row.
+    virtual void Save();
     virtual bool IsOfLevel(const Util::String& level) const { return _level == level; }
+    virtual void OnLoaded() {}
+    // Moves to "completed" without announcing a win.
+    virtual void Stop() { _state = Completed; }
+    // Moves to "completed" and runs the game's own finish.
+    virtual void Complete();
+    virtual void Start();
+    virtual void HandleMessage(const Ptr<Messaging::Message>& message) {}
+    virtual void OnFrame() {}
+    virtual void OnEnter() {}
+    // The next start or entry is a first one again.
+    virtual void OnLeave() { _restartPending = true; }
+    // Reads the columns every game has, with the reader on the game's row.
+    virtual void SetupFromRow(const Ptr<Db::Reader>& reader);
     // While true, a hot spot that forwarded a drop to this game does nothing more.
-    virtual bool IsHotSpotDropBlocked() const { return false; }
+    virtual bool IsHotSpotDropBlocked() const { return _blockHotSpotDrops; }
     // While true, a hidden object whose drag ends stays where it was dropped.
-    virtual bool IsItemReturnBlocked() const { return false; }
+    virtual bool IsItemReturnBlocked() const { return _blockItemReturn; }
+    // Announces the win to the mini-games manager; the next save writes the game.
+    virtual void Finish();
+
+    // The code of a "GameType" text, in any letter case; an unknown text is fatal.
+    static int32_t TypeFromString(const Util::String& text);
+    // "notstarted" for any text that names no state.
+    static int32_t StateFromString(const Util::String& text);
+    static Util::String StateToString(int32_t state);
 
     int32_t GetState() const { return _state; }
     void SetState(int32_t state) { _state = state; }
@@ -50,6 +86,15 @@ public:
     void SetGuid(const Util::Guid& guid) { _guid = guid; }
     const Util::String& GetLevel() const { return _level; }
     void SetLevel(const Util::String& level) { _level = level; }
+    const Util::Guid& GetTitleTextId() const { return _titleTextId; }
+    const Util::Guid& GetHelpTextId() const { return _helpTextId; }
+    void SetHelpTextId(const Util::Guid& id) { _helpTextId = id; }
+    bool IsLoaded() const { return _loaded; }
+    bool IsActive() const { return _active; }
+    bool IsSaveAfterFinish() const { return _saveAfterFinish; }
+    bool IsRestartPending() const { return _restartPending; }
+    // Whoever starts or enters the game first after a load or leave clears it.
+    bool ConsumeRestartPending();
 
 protected:
     ~MiniGame() override;
@@ -57,8 +102,16 @@ protected:
     int32_t _type = kTypeNotSet;
     Util::Guid _guid;
     Util::String _name;
+    Util::Guid _titleTextId;
+    Util::Guid _helpTextId;
     Util::String _level;
+    bool _loaded = false;
+    bool _active = false;
+    bool _restartPending = true;
     int32_t _state = NotStarted;
+    bool _blockHotSpotDrops = false;
+    bool _blockItemReturn = false;
+    bool _saveAfterFinish = false;
 };
 
 CORVANE_REGISTER_CLASS(MiniGame);

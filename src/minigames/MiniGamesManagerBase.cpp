@@ -1,15 +1,52 @@
 #include "minigames/MiniGamesManagerBase.h"
 
+#include "db/Database.h"
+#include "db/Reader.h"
 #include "foundation/core/Debug.h"
+#include "foundation/core/Factory.h"
+#include "foundation/core/Rtti.h"
 #include "game/BaseGameFeatureUnit.h"
-#include "game/FeatureUnit.h"
-#include "game/GameServer.h"
+#include "game/GameAttributes.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
+#include "managers/InventoryManager.h"
+#include "managers/SoundManager.h"
+#include "minigames/MiniGamesManager.h"
 #include "script/Condition.h"
 #include "script/SetEnable.h"
+#include "script/TriggersManager.h"
+#include "ui/Element.h"
+#include "ui/UIEvent.h"
+#include "views/InterfaceManager.h"
+#include "views/MessageManager.h"
+#include "w2d/W2DGraphicsMessages.h"
 
 CORVANE_IMPLEMENT_CLASS(MiniGamesManagerBase, "MGMR", Game::Manager);
+
+namespace {
+bool MessageIsOneOf(const Ptr<Messaging::Message>& message, std::initializer_list<const Messaging::Id*> ids) {
+    for (const Messaging::Id* id : ids) {
+        if (message->CheckId(*id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The games whose own skip button the play screen shows.
+bool GameShowsSkipOnLoad(int32_t type) {
+    return type == MiniGame::NotStandart || type == MiniGame::ScriptGame || type == MiniGame::InvisibleItems ||
+           type == MiniGame::DressRoom;
+}
+
+bool GameHidesSkipOnFinish(int32_t type) {
+    return type == MiniGame::NotStandart || type == MiniGame::ScriptGame || type == MiniGame::InvisibleItems;
+}
+
+Util::String GamesCurrentLevel() {
+    return BaseGameFeatureUnit::GetCurrentLevel();
+}
+} // namespace
 
 MiniGamesManagerBase::MiniGamesManagerBase() {
     CORVANE_CONSTRUCT_SINGLETON;
@@ -21,15 +58,32 @@ MiniGamesManagerBase::~MiniGamesManagerBase() {
 
 void MiniGamesManagerBase::OnActivate() {
     Game::Manager::OnActivate();
-    for (const Messaging::Id* id : {&W2DGameFeature::MiniGameStarted::MessageId,
-                                    &W2DGameFeature::MiniGameFinished::MessageId}) {
+    using namespace W2DGameFeature;
+    for (const Messaging::Id* id :
+         {&MiniGameFinished::MessageId, &ItemFound::MessageId, &W2DInputFeature::Clicked::MessageId,
+          &StartAddingItemToInventoryMsg::MessageId, &Hint::MessageId, &HotSpotFeeded::MessageId,
+          &UseItemInMinigame::MessageId, &MiniGameStarted::MessageId}) {
         if (!AcceptsMessage(*id)) {
             RegisterMessage(*id);
         }
     }
+    AttachToInventory();
+}
+
+void MiniGamesManagerBase::AttachToInventory() {
+    // The inventory manager may come later in the unit's manager list: the
+    // first level load attaches then.
+    if (IsActive() && !_attachedToInventory && InventoryManager::HasInstance()) {
+        InventoryManager::Instance()->AttachPort(Ptr<Messaging::Port>(this));
+        _attachedToInventory = true;
+    }
 }
 
 void MiniGamesManagerBase::OnDeactivate() {
+    if (_attachedToInventory && InventoryManager::HasInstance()) {
+        InventoryManager::Instance()->RemovePort(Ptr<Messaging::Port>(this));
+    }
+    _attachedToInventory = false;
     for (const Ptr<MiniGame>& game : _games) {
         game->Stop();
     }
@@ -38,56 +92,238 @@ void MiniGamesManagerBase::OnDeactivate() {
 
 void MiniGamesManagerBase::OnReset() {
     for (const Ptr<MiniGame>& game : _games) {
+        game->OnLeave();
         game->Stop();
     }
     _games.Clear();
+    _gamesLoaded = false;
+    // The triggers whose conditions listened are dropped with the state.
     _clickConditions.Clear();
+}
+
+Ptr<MiniGame> MiniGamesManagerBase::CreateMiniGame(const Util::String& rowName, int32_t type) {
+    Core::Factory* factory = Core::Factory::Instance();
+    Util::String className(rowName);
+    className.FirstCharToUpper();
+    if (const Core::Rtti* rtti = factory->GetClassRtti(className)) {
+        // The row's name must not make the factory build anything but a game
+        // (a manager's name would replace a live singleton).
+        if (rtti->IsDerivedFrom(MiniGame::RTTI)) {
+            return Ptr<MiniGame>(static_cast<MiniGame*>(factory->Create(className)));
+        }
+        Core::Warning("MiniGamesManager: row '%s' names class '%s', which is no mini-game; using its type\n",
+                      rowName.AsCharPtr(), className.AsCharPtr());
+    }
+    const char* typeClass = "HOMiniGame";
+    switch (type) {
+    case MiniGame::Pieces:
+        return Ptr<MiniGame>();
+    case MiniGame::InvisibleItems:
+        typeClass = "InvisibleItems";
+        break;
+    case MiniGame::Lock:
+        typeClass = "Lock";
+        break;
+    case MiniGame::Mahjong:
+        typeClass = "Mahjong";
+        break;
+    case MiniGame::Default:
+        typeClass = "MiniGame";
+        break;
+    case MiniGame::ScriptGame:
+        typeClass = "Script";
+        break;
+    default:
+        break;
+    }
+    const Core::Rtti* rtti = factory->GetClassRtti(Util::String(typeClass));
+    if (rtti == nullptr || !rtti->IsDerivedFrom(MiniGame::RTTI)) {
+        // A type whose game class is still to come holds its state as a plain game.
+        return MiniGame::Create();
+    }
+    return Ptr<MiniGame>(static_cast<MiniGame*>(rtti->Create()));
+}
+
+void MiniGamesManagerBase::LoadMiniGames() {
+    const Ptr<Db::Database> database = GetGameDatabase();
+    if (database.IsValid()) {
+        Ptr<Db::Reader> reader = Db::Reader::Create();
+        reader->SetDatabase(database);
+        reader->SetTableName(MiniGame::kTableName);
+        if (reader->Open()) {
+            for (int row = 0; row < reader->GetNumRows(); row++) {
+                reader->SetToRow(row);
+                const int32_t type = MiniGame::TypeFromString(reader->GetString(Attr::GameType));
+                const Ptr<MiniGame> game = CreateMiniGame(reader->GetString(Attr::Name), type);
+                if (!game.IsValid()) {
+                    continue;
+                }
+                game->SetType(type);
+                game->SetupFromRow(reader);
+                if (game->IsLoaded()) {
+                    _games.Append(game);
+                }
+            }
+            reader->Close();
+        }
+    }
+    _gamesLoaded = true;
+}
+
+void MiniGamesManagerBase::OnLoad() {
+    AttachToInventory();
+    _levelEntered = true;
+    if (!_gamesLoaded) {
+        LoadMiniGames();
+    }
+    const Util::String level = GamesCurrentLevel();
+    const Util::Array<Ptr<MiniGame>> active = GetActiveMiniGames(level);
+    if (active.Size() == 1 && GameShowsSkipOnLoad(active[0]->GetType())) {
+        const Ptr<MiniGame>& game = active[0];
+        Ptr<W2DGameFeature::SetSkip> skip = W2DGameFeature::SetSkip::Create();
+        skip->visible = true;
+        skip->reset = game->ConsumeRestartPending();
+        if (skip->reset) {
+            game->OnLoaded();
+            game->Start();
+        }
+        PassToInterfaceManager(skip.Cast<Messaging::Message>());
+        if (game->GetType() != MiniGame::ScriptGame && game->GetType() != MiniGame::InvisibleItems) {
+            Ptr<W2DGameFeature::SetInfo> info = W2DGameFeature::SetInfo::Create();
+            info->visible = true;
+            PassToInterfaceManager(info.Cast<Messaging::Message>());
+        }
+    }
+    for (const Ptr<MiniGame>& game : GetActiveMiniGames(level)) {
+        if (game->ConsumeRestartPending()) {
+            game->OnLoaded();
+            game->Start();
+        }
+        game->OnEnter();
+    }
+    Game::Manager::OnLoad();
+}
+
+void MiniGamesManagerBase::OnSave() {
+    const Util::String& level = GamesCurrentLevel();
+    for (const Ptr<MiniGame>& game : _games) {
+        if ((game->GetState() == MiniGame::Running && game->IsOfLevel(level)) || game->IsSaveAfterFinish()) {
+            game->Save();
+        }
+    }
+    Game::Manager::OnSave();
 }
 
 void MiniGamesManagerBase::OnFrame() {
     Game::Manager::OnFrame();
-    for (const Ptr<MiniGame>& game : GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel())) {
+    if (_levelEntered && TriggersManager::HasInstance() && TriggersManager::Instance()->IsLoaded()) {
+        // A level's won games are told again to whoever listens (the
+        // conditions on finished games of the fresh level's triggers).
+        for (const Ptr<MiniGame>& game : GetCompletedMiniGames(GamesCurrentLevel())) {
+            Ptr<W2DGameFeature::MiniGameFinished> finished = W2DGameFeature::MiniGameFinished::Create();
+            finished->name = game->GetName();
+            finished->type = game->GetType();
+            Messaging::Dispatcher::HandleMessage(finished.Cast<Messaging::Message>());
+        }
+        _levelEntered = false;
+    }
+    // A game may start or stop another while it runs its frame.
+    for (const Ptr<MiniGame>& game : GetActiveMiniGames(GamesCurrentLevel())) {
         game->OnFrame();
     }
 }
 
 void MiniGamesManagerBase::HandleMessage(const Ptr<Messaging::Message>& message) {
     using namespace W2DGameFeature;
-    if (message->CheckId(SkipClicked::MessageId) || message->CheckId(HintClicked::MessageId)) {
-        const Util::Array<Ptr<MiniGame>> active = GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel());
-        if (active.Size() == 1) {
-            active[0]->HandleMessage(message);
-        }
-        PassToClickConditions(message);
-        return;
-    }
-    if (message->CheckId(TaskClicked::MessageId)) {
-        PassToClickConditions(message);
-        return;
-    }
-    if (message->CheckId(InputMute::MessageId)) {
-        for (const Ptr<MiniGame>& game : GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel())) {
-            game->HandleMessage(message);
-        }
-        return;
-    }
-    // What the world's items and hot spots hand over reaches the level's game
-    // only while it is the only one running.
-    if (message->CheckId(W2DInputFeature::Clicked::MessageId) || message->CheckId(W2DInputFeature::StartDrag::MessageId) ||
-        message->CheckId(W2DInputFeature::StopDrag::MessageId) || message->CheckId(W2DInputFeature::Drop::MessageId) ||
-        message->CheckId(Actions::SetEnable::MessageId)) {
+    using namespace W2DInputFeature;
+    if (MessageIsOneOf(message, {&ItemFound::MessageId, &HotSpotFeeded::MessageId, &StartDrag::MessageId,
+                          &StopDrag::MessageId, &CountDressStat::MessageId, &Drop::MessageId,
+                          &WrongItemPlaced::MessageId, &InputMute::MessageId, &Actions::SetEnable::MessageId,
+                          &W2DGraphicsFeature::AnimationFinished::MessageId, &Clicked::MessageId,
+                          &UseItemInMinigame::MessageId, &EmptyClick::MessageId, &UIEvent::MessageId})) {
         const Ptr<MiniGame> game = GetSingleActiveGame();
         if (game.IsValid()) {
             game->HandleMessage(message);
         }
         return;
     }
-    Game::Manager::HandleMessage(message);
+    if (message->CheckId(MiniGameFinished::MessageId)) {
+        AnnounceFinished(message);
+        return;
+    }
+    if (message->CheckId(SkipClicked::MessageId)) {
+        const Ptr<MiniGame> game = GetSingleActiveGame();
+        if (game.IsValid()) {
+            game->HandleMessage(message);
+        }
+        PassToClickConditions(message);
+        return;
+    }
+    if (message->CheckId(InfoClicked::MessageId)) {
+        HandleHelpClick(message);
+        return;
+    }
+    if (message->CheckId(HintClicked::MessageId)) {
+        HandleHelpClick(message);
+        PassToClickConditions(message);
+        return;
+    }
+    if (message->CheckId(PlayClicked::MessageId) || message->CheckId(TaskClicked::MessageId)) {
+        PassToClickConditions(message);
+        return;
+    }
+    if (message->CheckId(StartAddingItemToInventoryMsg::MessageId) || message->CheckId(Hint::MessageId)) {
+        const Util::Array<Ptr<MiniGame>> games = _games;
+        for (const Ptr<MiniGame>& game : games) {
+            if (game->GetState() == MiniGame::Running) {
+                game->HandleMessage(message);
+            }
+        }
+        return;
+    }
+    Messaging::Dispatcher::HandleMessage(message);
+}
+
+void MiniGamesManagerBase::AnnounceFinished(const Ptr<Messaging::Message>& message) {
+    Messaging::Dispatcher::HandleMessage(message);
+    if (SoundManager::HasInstance()) {
+        Ptr<W2DGameFeature::StartEffect> effect = W2DGameFeature::StartEffect::Create();
+        effect->sound = "minigame_win";
+        SoundManager::Instance()->HandleMessage(effect.Cast<Messaging::Message>());
+    }
+    PassToInterfaceManager(message);
+    const Ptr<MiniGame> game = GetMiniGameByName(message.Cast<W2DGameFeature::MiniGameFinished>()->name);
+    if (game.IsValid() && GameHidesSkipOnFinish(game->GetType())) {
+        Ptr<W2DGameFeature::SetSkip> skip = W2DGameFeature::SetSkip::Create();
+        skip->visible = false;
+        PassToInterfaceManager(skip.Cast<Messaging::Message>());
+    }
+}
+
+void MiniGamesManagerBase::HandleHelpClick(const Ptr<Messaging::Message>& message) {
+    const Ptr<MiniGame> game = GetSingleActiveGame();
+    if (!game.IsValid()) {
+        return;
+    }
+    if (game->GetHelpTextId().IsValid() && MessageManager::HasInstance()) {
+        MessageManager::Instance()->OpenMessageWindow(game->GetHelpTextId(), 0.0f);
+    }
+    game->HandleMessage(message);
 }
 
 Ptr<MiniGame> MiniGamesManagerBase::GetSingleActiveGame() const {
-    const Util::Array<Ptr<MiniGame>> active = GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel());
-    return active.Size() == 1 ? active[0] : Ptr<MiniGame>();
+    // Counted in place: this runs for every routed message.
+    const Util::String& level = GamesCurrentLevel();
+    Ptr<MiniGame> single;
+    for (const Ptr<MiniGame>& game : _games) {
+        if (game->GetState() == MiniGame::Running && game->IsOfLevel(level)) {
+            if (single.IsValid()) {
+                return Ptr<MiniGame>();
+            }
+            single = game;
+        }
+    }
+    return single;
 }
 
 bool MiniGamesManagerBase::IsHotSpotDropBlocked() const {
@@ -151,6 +387,16 @@ Util::Array<Ptr<MiniGame>> MiniGamesManagerBase::GetMiniGamesOfLevel(const Util:
     return games;
 }
 
+Util::Array<Ptr<MiniGame>> MiniGamesManagerBase::GetCompletedMiniGames(const Util::String& level) const {
+    Util::Array<Ptr<MiniGame>> games;
+    for (const Ptr<MiniGame>& game : _games) {
+        if (game->GetState() == MiniGame::Completed && game->IsOfLevel(level)) {
+            games.Append(game);
+        }
+    }
+    return games;
+}
+
 void MiniGamesManagerBase::StartMiniGame(const Util::String& name) {
     const Ptr<MiniGame> game = GetMiniGameByName(name);
     if (!game.IsValid()) {
@@ -163,7 +409,12 @@ void MiniGamesManagerBase::StartMiniGame(const Util::String& name) {
     HandleMessage(started.Cast<Messaging::Message>());
     game->OnLoaded();
     game->Start();
-    PassToInterfaceManager(started.Cast<Messaging::Message>());
+    // Announced again after the start, through the concrete singleton.
+    if (MiniGamesManager::HasInstance()) {
+        MiniGamesManager::Instance()->HandleMessage(started.Cast<Messaging::Message>());
+    } else {
+        HandleMessage(started.Cast<Messaging::Message>());
+    }
 }
 
 void MiniGamesManagerBase::FinishMiniGame(const Util::String& name) {
@@ -193,19 +444,7 @@ void MiniGamesManagerBase::RemoveClickCondition(const Ptr<Conditions::Condition>
 }
 
 void MiniGamesManagerBase::PassToInterfaceManager(const Ptr<Messaging::Message>& message) {
-    // The interface manager lives in a library above this one; it is found
-    // among the game's managers by its registered base class.
-    if (!Game::GameServer::HasInstance()) {
-        return;
-    }
-    for (const Ptr<FeatureUnit>& unit : Game::GameServer::Instance()->GetGameFeatures()) {
-        for (const Ptr<Game::Manager>& manager : unit->GetManagers()) {
-            for (const Core::Rtti* rtti = manager->GetRtti(); rtti != nullptr; rtti = rtti->GetParent()) {
-                if (rtti->GetName() == "InterfaceManagerBase") {
-                    manager->HandleMessage(message);
-                    return;
-                }
-            }
-        }
+    if (InterfaceManager::HasInstance()) {
+        InterfaceManager::Instance()->HandleMessage(message);
     }
 }

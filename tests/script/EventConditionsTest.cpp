@@ -337,7 +337,8 @@ TEST_F(ManagerEventConditionsTest, LevelItemAndMiniGameEventsLatchByName) {
         c->Deactivate();
     }
     EXPECT_TRUE(_levels->GetPorts().IsEmpty());
-    EXPECT_TRUE(_inventory->GetPorts().IsEmpty());
+    // The mini-games manager itself stays attached to the inventory.
+    EXPECT_EQ(_inventory->GetPorts().Size(), 1);
     EXPECT_TRUE(_miniGames->GetPorts().IsEmpty());
     _levels->HandleMessage(level.Cast<Messaging::Message>());
     EXPECT_FALSE(started->Evaluate());
