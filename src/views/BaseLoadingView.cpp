@@ -138,7 +138,16 @@ bool BaseLoadingView::IsLoadScreenActive() const {
 
 void BaseLoadingView::OnShowLoadScreen(const Util::String& command) {
     if (command == "Load") {
-        HoldLoadFinished(false);
+        if (_loadFinished.IsValid() && !_loadFinished->GetFinished()) {
+            // The renderer keeps the message it holds until it reports on it
+            // and ignores any other meanwhile, so a fresh one would never be
+            // answered: the held one waits for this switch's "Clean" instead.
+            _loadFinished->SetHandled(false);
+            _loadFinished->SetReady(false);
+            _loadFinished->SetHandled(true);
+        } else {
+            HoldLoadFinished(false);
+        }
         CropBackground();
         BaseLoadingViewShowWindows(true);
         _visible = true;

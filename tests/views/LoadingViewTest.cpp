@@ -187,27 +187,35 @@ TEST_F(LoadingViewTest, TheGameScreenClosesOneAndAHalfSecondsAfterTheReportOrAtO
     }
 }
 
-TEST_F(LoadingViewTest, ALoadOverAHeldMessageWaitsForTheNewOnesReport) {
+TEST_F(LoadingViewTest, ALoadOverAnUnansweredMessageReusesItAndWaitsForItsClean) {
+    // The renderer answers only the message it holds: a "Load" before the
+    // start-up report must not hand it a second one it would ignore.
     Activate<CorvaneLoadingView>();
-    CoreUI::LoadFinished* activation = Sent()[0];
+    CoreUI::LoadFinished* held = Sent()[0];
     Command("Load");
-    ASSERT_EQ(Sent().size(), 2u);
-    CoreUI::LoadFinished* load = Sent()[1];
-    EXPECT_EQ(_view->GetLoadFinished().Get(), load);
-
-    // The replaced message's report no longer counts.
-    Report(activation);
-    Step(3.0);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(_view->GetLoadFinished().Get(), held);
+    EXPECT_FALSE(held->GetReady());
+    EXPECT_TRUE(held->Handled());
+    Command("Clean");
+    EXPECT_TRUE(held->GetReady());
+    Report(held);
+    Step(1.0);
     EXPECT_TRUE(_view->IsLoadScreenActive());
 
-    // Nor does a close already counting for the old one when a new "Load" comes.
-    Command("Clean");
-    Report(load);
-    Step(1.0);
+    // A "Load" while the close counts for an answered message starts afresh:
+    // the new message must be answered before the screen goes.
     Command("Load");
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(_view->GetLoadFinished().Get(), Sent()[1]);
     Step(1.0);
     EXPECT_TRUE(_view->IsLoadScreenActive());
     EXPECT_TRUE(WindowShown());
+    Command("Clean");
+    Report(Sent()[1]);
+    Step(0.0);
+    Step(1.5);
+    EXPECT_FALSE(_view->IsLoadScreenActive());
 }
 
 TEST_F(LoadingViewTest, CommandsOutsideALoadAndHidingKeepTheScreenConsistent) {
