@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
+#include "foundation/util/Guid.h"
 #include "game/GameTimeSource.h"
 #include "graphics/display/DisplayDevice.h"
 #include "managers/GameMessages.h"
@@ -265,6 +269,24 @@ TEST_F(LoadingViewTest, TheBaseScreenFadesOutAfterTheReport) {
     ExpectFloat4(_view->GetBackground()->GetColor(), Math::float4(0.7f, 0.7f, 0.7f, 1.0f));
     // The base caption stays in the middle.
     UITEST_EXPECT_PIXELS(_view->GetCaption()->GetPosition(), Math::float2(512.0f, 384.0f));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LoadingViewTextIds, MixedCaseIdsParseLikeLowerCaseOnes) {
+    const char* ids[] = {BaseLoadingView::kCaptionTextId, "7CBE3DF3-BDB9-4def-B181-8B1F2356E765",
+                         "A15E405C-7C39-426b-9A1E-45586E7512DF"};
+    for (const char* id : ids) {
+        std::string lower(id);
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        const Util::Guid mixed = Util::Guid::FromStringStatic(id);
+        EXPECT_TRUE(mixed.IsValid()) << id;
+        EXPECT_TRUE(mixed == Util::Guid::FromStringStatic(lower.c_str())) << id;
+    }
 }
 
 } // namespace
