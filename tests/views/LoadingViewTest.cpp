@@ -85,7 +85,7 @@ void ExpectFloat4(const Math::float4& actual, const Math::float4& expected) {
 TEST_F(LoadingViewTest, ActivationLaysTheScreenOutHiddenAndHoldsACleanMessageUntilTheFirstReport) {
     SetDisplay(1024, 768, 0.0f, 0.0f);
     Activate<CorvaneLoadingView>();
-    const Ptr<Window>& window = _view->GetOwnWindows()[0];
+    const Ptr<Window> window = _view->GetOwnWindows()[0];
     ASSERT_EQ(_scope.manager->GetLoadScreenWindows().Size(), 1);
     EXPECT_EQ(_scope.manager->GetLoadScreenWindows()[0], window);
     EXPECT_EQ(window->GetLayer(), UIManager::kOverlayWindowLayer);
@@ -118,12 +118,17 @@ TEST_F(LoadingViewTest, ActivationLaysTheScreenOutHiddenAndHoldsACleanMessageUnt
     Step(0.1);
     EXPECT_TRUE(_view->IsLoadScreenActive());  // the game's screen waits 1.5 s
     Step(1.4);
+    EXPECT_TRUE(_view->IsLoadScreenActive());
+    Step(0.2);
     EXPECT_FALSE(_view->IsLoadScreenActive());
 
+    const Ptr<Element> laidBackground = background;
+    const Ptr<Text> laidCaption = caption;
     Deactivate();
     EXPECT_FALSE(_view->GetBackground().IsValid());
     EXPECT_FALSE(_view->GetCaption().IsValid());
-    EXPECT_EQ(window->GetRootCanvas()->FindChild("switch")->GetParent(), window->GetRootCanvas().Cast<Element>());
+    EXPECT_FALSE(laidBackground->GetParent().IsValid());
+    EXPECT_FALSE(laidCaption->GetParent().IsValid());
 }
 
 TEST_F(LoadingViewTest, LoadCropsTheCapturedPictureByTheDisplayMargins) {
@@ -154,6 +159,7 @@ TEST_F(LoadingViewTest, TheGameScreenClosesOneAndAHalfSecondsAfterTheReportOrAtO
     const Case cases[] = {{"quick", 0.5, 1.5}, {"long", 5.5, 0.0}};
     Activate<CorvaneLoadingView>();
     Report(Sent().back());
+    Step(0.0);
     Step(2.0);
     ASSERT_FALSE(_view->IsLoadScreenActive());
     _scope.graphics.Clear();
@@ -225,6 +231,7 @@ TEST_F(LoadingViewTest, ALoadOverAnUnansweredMessageReusesItAndWaitsForItsClean)
 TEST_F(LoadingViewTest, CommandsOutsideALoadAndHidingKeepTheScreenConsistent) {
     Activate<CorvaneLoadingView>();
     Report(Sent()[0]);
+    Step(0.0);
     Step(2.0);
     ASSERT_FALSE(_view->IsLoadScreenActive());
 
@@ -237,7 +244,7 @@ TEST_F(LoadingViewTest, CommandsOutsideALoadAndHidingKeepTheScreenConsistent) {
 
     // Hiding takes the windows down at once but the screen stays active until the report.
     Command("Load");
-    _view->HandleMessage(W2DGameFeature::HideLoadScreen::Create().Cast<Messaging::Message>());
+    _view->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::HideLoadScreen::Create()));
     EXPECT_FALSE(WindowShown());
     EXPECT_TRUE(_view->IsLoadScreenActive());
 
