@@ -8,6 +8,7 @@
 #include "foundation/util/Guid.h"
 #include "game/GameTimeSource.h"
 #include "graphics/display/DisplayDevice.h"
+#include "managers/ConfigManager.h"
 #include "managers/GameMessages.h"
 #include "ui/Element.h"
 #include "ui/LoadFinished.h"
@@ -129,6 +130,35 @@ TEST_F(LoadingViewTest, ActivationLaysTheScreenOutHiddenAndHoldsACleanMessageUnt
     EXPECT_FALSE(_view->GetCaption().IsValid());
     EXPECT_FALSE(laidBackground->GetParent().IsValid());
     EXPECT_FALSE(laidCaption->GetParent().IsValid());
+}
+
+TEST_F(LoadingViewTest, TheScreenSizeComesFromALoadedGameConfigurationWithBothKeys) {
+    struct Case {
+        const char* name;
+        bool load;  // the configuration file read
+        Math::float2 size;
+    };
+    const Case cases[] = {
+        {"no file read", false, Math::float2(1024.0f, 768.0f)},
+        {"game 800 x 600", true, Math::float2(800.0f, 600.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ptr<ConfigManager> config = ConfigManager::Create();
+        if (c.load) {
+            ASSERT_TRUE(config->LoadConfig("export:loadingsize.xml"));
+        } else {
+            // Keys set in memory alone do not count: the configuration is not loaded.
+            config->SetFloat("game", "game_width", 800.0f, false);
+            config->SetFloat("game", "game_height", 600.0f, false);
+        }
+        Activate<CorvaneLoadingView>();
+        UITEST_EXPECT_PIXELS(_view->GetBackground()->GetSize(), c.size);
+        UITEST_EXPECT_PIXELS(_view->GetBackground()->GetPosition(), Math::float2(c.size.x() / 2, c.size.y() / 2));
+        UITEST_EXPECT_PIXELS(_view->GetCaption()->GetPosition(),
+                             Math::float2(c.size.x() / 2, c.size.y() / 2 - 140.0f));
+        Deactivate();
+    }
 }
 
 TEST_F(LoadingViewTest, LoadCropsTheCapturedPictureByTheDisplayMargins) {
