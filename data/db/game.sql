@@ -55,7 +55,21 @@ INSERT INTO "_Instance_Background" VALUES (
     translation(0, 0, 1), float4(1024, 300, 0, 0), 'levels/hall/night_sky', 1);
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e03'), 'study', '', 'study_background', 'study_background',
-    translation(0, 0, 0), float4(1024, 768, 0, 0), 'levels/study/background', 1);
+    translation(0, 0, 0), float4(1024, 768, 0, 0), 'study/background', 1);
+-- The other levels' backdrops: the loading screen closes only once the new
+-- level has drawn a scene picture.
+INSERT INTO "_Instance_Background" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e04'), 'menu_final', '', 'menu_final_background', 'menu_final_background',
+    translation(0, 0, 0), float4(1024, 768, 0, 0), 'menu_final/background', 1);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e05'), 'study_desk', '', 'study_desk_background', 'study_desk_background',
+    translation(0, 0, 0), float4(1024, 768, 0, 0), 'study_desk/background', 1);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e06'), 'garden', '', 'garden_background', 'garden_background',
+    translation(0, 0, 0), float4(1024, 768, 0, 0), 'garden/background', 1);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e07'), 'credits', '', 'credits_background', 'credits_background',
+    translation(0, 0, 0), float4(1024, 768, 0, 0), 'credits/background', 1);
 
 -- Every instance table below has the same head: the row's identity (a new
 -- row with a known Guid replaces the old one), its level and layers, the id

@@ -138,7 +138,7 @@ TEST_F(CorvaneProgramTest, FirstRunStartsANewGameAndTheNextContinuesIt) {
 
 TEST_F(CorvaneProgramTest, LevelOptionStartsANewGameAtThatLevel) {
     const std::string script = WriteScript("hall.play",
-                                           "until level hall 1\n"
+                                           "until level hall\n"
                                            "expect global CurrentLevel hall\n");
     const ProgramRun run = RunProgram("-headless -level hall -playthrough '" + script + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -20,6 +20,7 @@
 #include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
 #include "support/ClassRegistration.h"
+#include "ui/LoadFinished.h"
 #include "ui/UITestScope.h"
 #include "views/BaseLoadingView.h"
 #include "views/BasePauseView.h"
@@ -103,6 +104,18 @@ public:  // the escape table's set-up steps reach in
     void Activate(const Ptr<InterfaceManagerBase>& manager) {
         _manager = manager;
         _manager->OnActivate();
+        ReportLoadFinished();
+    }
+    // What the renderer does once the level is on screen: the loading screen
+    // lets go of its message on its next frame (the start-up one included).
+    void ReportLoadFinished() {
+        auto* loading = static_cast<BaseLoadingView*>(View(IM::Loading));
+        const Ptr<CoreUI::LoadFinished> message = loading->GetLoadFinished();
+        if (message.IsValid()) {
+            message->SetFinished(true);
+            message->SetHandled(true);
+            loading->OnFrame();
+        }
     }
     void ActivateRecording() { Activate(new RecordingInterfaceManager(&_log)); }
     void LoadLevel(const char* level) {
@@ -489,8 +502,9 @@ TEST_F(InterfaceManagerTest, QueriesAndSeams) {
     EXPECT_TRUE(UI::Seams().isLoadScreenShown());
     EXPECT_TRUE(View(IM::Loading)->IsVisible());
     seams.showLoadScreen("Clean", "hall");
+    EXPECT_TRUE(_manager->IsLoadScreenActive());  // until the renderer reports
+    ReportLoadFinished();
     EXPECT_FALSE(_manager->IsLoadScreenActive());
-    EXPECT_FALSE(View(IM::Loading)->IsVisible());
 
     EXPECT_FALSE(_manager->IsPauseShown());
     Send<W2DGameFeature::ShowPauseScreen>();
