@@ -154,8 +154,11 @@ void W2DInputManager::OnSave() {
 }
 
 void W2DInputManager::SetInputEnabled(bool enabled) {
+    // Only the step from enabled to blocked says mouse-out: callers that block
+    // every frame (a drag scroll, a punishment) would otherwise repeat it.
+    const bool wasBlocked = _inputBlocked;
     _inputBlocked = !enabled;
-    if (!enabled && _hoverEntity.IsValid()) {
+    if (!enabled && !wasBlocked && _hoverEntity.IsValid()) {
         W2DInputManagerSend(*_hoverEntity, W2DInputFeature::MouseOut::Create());
     }
 }

@@ -41,11 +41,7 @@ bool LevelsManagerWatchesClicks(const Util::String& level) {
 // Blocks or frees the scene's and the UI's input together.
 void LevelsManagerSetInput(bool enabled) {
     if (W2DInputManager::HasInstance()) {
-        W2DInputManager* input = W2DInputManager::Instance();
-        // Blocking again would send the hovered entity another MouseOut.
-        if (enabled || !input->IsInputBlocked()) {
-            input->SetInputEnabled(enabled);
-        }
+        W2DInputManager::Instance()->SetInputEnabled(enabled);
     }
     if (UIManager::HasInstance()) {
         UIManager::Instance()->SetInputEnabled(enabled);

@@ -143,6 +143,8 @@ TEST_F(W2DInputManagerEntities, TurningInputOffSendsMouseOutToTheHoveredEntity) 
     EXPECT_TRUE(_manager->IsInputBlocked());
     EXPECT_EQ(hovered.port->received, (std::vector<std::string>{"W2DInputFeature::MouseOut"}));
     EXPECT_EQ(_manager->GetHoverEntity(), hovered.entity);  // stays the hovered entity
+    _manager->SetInputEnabled(false);  // already blocked: no second mouse-out
+    EXPECT_EQ(hovered.port->received.size(), 1u);
     _manager->SetInputEnabled(true);
     EXPECT_FALSE(_manager->IsInputBlocked());
     EXPECT_EQ(hovered.port->received.size(), 1u);
