@@ -85,10 +85,7 @@ double PropertyCalls::TimeSec() {
 }
 
 Ptr<W2D::W2DStage> PropertyCalls::WorldStage() {
-    if (W2DGraphicsFeatureUnit::HasInstance() && W2DGraphicsFeatureUnit::Instance()->GetWorldStage().IsValid()) {
-        return W2DGraphicsFeatureUnit::Instance()->GetWorldStage();
-    }
-    return W2D::W2DServer::HasInstance() ? W2D::W2DServer::Instance()->GetCurrentStage() : Ptr<W2D::W2DStage>();
+    return W2DGraphicsFeatureUnit::FindWorldStage();
 }
 
 } // namespace W2DGameFeature

@@ -44,3 +44,10 @@ void W2DGraphicsFeatureUnit::OnEndFrame() {
     _server->OnFrame();
     FeatureUnit::OnEndFrame();
 }
+
+Ptr<W2D::W2DStage> W2DGraphicsFeatureUnit::FindWorldStage() {
+    if (HasInstance() && Instance()->GetWorldStage().IsValid()) {
+        return Instance()->GetWorldStage();
+    }
+    return W2D::W2DServer::HasInstance() ? W2D::W2DServer::Instance()->GetCurrentStage() : Ptr<W2D::W2DStage>();
+}

@@ -28,6 +28,9 @@ public:
     const Ptr<W2D::W2DServer>& GetW2DServer() const { return _server; }
     // Null while the unit is not active.
     const Ptr<W2D::W2DStage>& GetWorldStage() const { return _worldStage; }
+    // The active unit's world stage, else the 2D server's current stage (scenes
+    // set up without the unit); null when neither exists.
+    static Ptr<W2D::W2DStage> FindWorldStage();
 
 protected:
     ~W2DGraphicsFeatureUnit() override;

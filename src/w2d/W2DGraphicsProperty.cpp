@@ -26,14 +26,6 @@ CORVANE_IMPLEMENT_CLASS(W2DGraphicsFeature::W2DGraphicsProperty, "WFXP", Game::P
 
 namespace {
 
-// The world stage: the 2D graphics unit's, else the 2D server's current one.
-Ptr<W2D::W2DStage> W2DGraphicsPropertyWorldStage() {
-    if (W2DGraphicsFeatureUnit::HasInstance() && W2DGraphicsFeatureUnit::Instance()->GetWorldStage().IsValid()) {
-        return W2DGraphicsFeatureUnit::Instance()->GetWorldStage();
-    }
-    return W2D::W2DServer::HasInstance() ? W2D::W2DServer::Instance()->GetCurrentStage() : Ptr<W2D::W2DStage>();
-}
-
 // Degrees to radians the way the turns have always been shown: with 3.14.
 constexpr float kW2DGraphicsPropertyPinnedPi = 3.14f;
 constexpr float kW2DGraphicsPropertyPi = std::numbers::pi_v<float>;
@@ -160,7 +152,7 @@ void W2DGraphicsProperty::CreateGraphics() {
     if (entity.HasAttr(Attr::Transform)) {
         sceneEntity->SetTransform(entity.GetMatrix44(Attr::Transform));
     }
-    const Ptr<W2D::W2DStage> stage = W2DGraphicsPropertyWorldStage();
+    const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage();
     if (stage.IsValid()) {
         stage->AttachEntity(sceneEntity);
     }
