@@ -149,6 +149,8 @@ const AttributeDefinition GameStatus("GameStatus", Util::FourCC("WGST"), AccessM
 // Typed so that columns of these names read as strings; no code reads them.
 const AttributeDefinition MiniGameStarted("MiniGameStarted", Util::FourCC("1MST"), AccessMode::ReadWrite, "");
 const AttributeDefinition MiniGameFinished("MiniGameFinished", Util::FourCC("1MFI"), AccessMode::ReadWrite, "");
+const AttributeDefinition EventTime("EventTime", Util::FourCC("1EVT"), AccessMode::ReadWrite, "");
+const AttributeDefinition Event("Event", Util::FourCC("1EVN"), AccessMode::ReadWrite, "");
 
 // The columns of "_Categories".
 const AttributeDefinition CategoryName("CategoryName", Util::FourCC("CANA"), AccessMode::ReadWrite, "");
@@ -315,6 +317,8 @@ const AttributeDefinition* const kGameAttributes[] = {
     &GameStatus,
     &MiniGameStarted,
     &MiniGameFinished,
+    &EventTime,
+    &Event,
     &CategoryName,
     &IsVirtualCategory,
     &IsSpecialCategory,

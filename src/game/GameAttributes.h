@@ -148,6 +148,8 @@ extern const AttributeDefinition GameType;
 extern const AttributeDefinition GameStatus;
 extern const AttributeDefinition MiniGameStarted;
 extern const AttributeDefinition MiniGameFinished;
+extern const AttributeDefinition EventTime;
+extern const AttributeDefinition Event;
 
 // The columns of "_Categories".
 extern const AttributeDefinition CategoryName;

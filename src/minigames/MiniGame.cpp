@@ -5,10 +5,16 @@
 #include "db/Reader.h"
 #include "db/Writer.h"
 #include "foundation/core/Debug.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "game/Entity.h"
+#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "game/Manager.h"
+#include "gameplay/PropertyCalls.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGamesManager.h"
+#include "script/SetHidden.h"
+#include "script/SetVisible.h"
 #include "views/InterfaceManager.h"
 
 CORVANE_IMPLEMENT_CLASS(MiniGame, "WMGM", Core::RefCounted);
@@ -29,6 +35,8 @@ constexpr TypeName kTypeNames[] = {
     {"mahjong", MiniGame::Mahjong},
 };
 constexpr const char* kStateNames[] = {"notstarted", "running", "completed"};
+constexpr const char* kListSeparator = ";";
+constexpr char kListFence = ' ';
 
 Util::Guid GuidOrNil(const Util::String& text) {
     return text.IsEmpty() ? Util::Guid() : Util::Guid::FromStringStatic(text);
@@ -131,4 +139,198 @@ void MiniGame::Finish() {
     }
     _active = false;
     _saveAfterFinish = true;
+}
+
+Util::Array<Util::Guid> MiniGame::GuidsFromString(const Util::String& text) {
+    Util::Array<Util::Guid> guids;
+    if (text.IsEmpty()) {
+        return guids;
+    }
+    for (const Util::String& token : text.Tokenize(kListSeparator, kListFence)) {
+        guids.Append(Util::Guid::FromStringStatic(token));
+    }
+    return guids;
+}
+
+void MiniGame::ParseLevels() {
+    for (const Util::String& level : _level.Tokenize(kListSeparator, kListFence)) {
+        _levels.Append(level);
+    }
+}
+
+void MiniGame::ParseItemsState(const Util::String& text) {
+    const Util::Array<Util::String> tokens = text.Tokenize(kListSeparator, kListFence);
+    // An odd count leaves a Guid without its flag: it is dropped.
+    for (int i = 0; i + 1 < tokens.Size(); i += 2) {
+        const Util::Guid guid = Util::Guid::FromStringStatic(tokens[i]);
+        if (!_hiddenItems.Contains(guid)) {
+            _hiddenItems.Add(guid, tokens[i + 1] == "1");
+        }
+    }
+}
+
+Util::String MiniGame::ItemsStateToString() const {
+    Util::String text;
+    for (int i = 0; i < _hiddenItems.Size(); i++) {
+        if (i > 0) {
+            text.Append(kListSeparator);
+        }
+        text.Append(_hiddenItems.KeyAtIndex(i).AsString());
+        text.Append(_hiddenItems.ValueAtIndex(i) ? ";1" : ";0");
+    }
+    return text;
+}
+
+void MiniGame::HideLevelItems(const Util::String& category) {
+    const Util::String current = BaseGameFeatureUnit::GetCurrentLevel();
+    for (const Util::String& level : _levels) {
+        if (level == current) {
+            HideLiveItems(category);
+        } else {
+            HideStoredItems(level, category);
+        }
+    }
+}
+
+void MiniGame::RestoreLevelItems(const Util::String& category) {
+    const Util::String current = BaseGameFeatureUnit::GetCurrentLevel();
+    for (const Util::String& level : _levels) {
+        if (level == current) {
+            RestoreLiveItems(category);
+        } else {
+            RestoreStoredItems(category);
+        }
+    }
+}
+
+void MiniGame::HideLiveItems(const Util::String& category) {
+    if (!EntityManager::HasInstance()) {
+        return;
+    }
+    for (const Ptr<Game::Entity>& entity : EntityManager::Instance()->GetEntitiesByCategory(category)) {
+        if (!entity.IsValid()) {
+            continue;
+        }
+        const Util::Guid& guid = entity->GetGuid(Attr::Guid);
+        const bool enabled = entity->HasAttr(Attr::W2DEnabled) && entity->GetBool(Attr::W2DEnabled);
+        const bool visible = entity->HasAttr(Attr::W2DVisible) && entity->GetBool(Attr::W2DVisible);
+        if (visible || enabled) {
+            if (_hiddenItems.Contains(guid)) {
+                continue;
+            }
+            _hiddenItems.Add(guid, enabled);
+            Ptr<Actions::SetHidden> hide = Actions::SetHidden::Create();
+            hide->SetEntityGuid(guid);
+            entity->GetDispatcher()->HandleMessage(hide.Cast<Messaging::Message>());
+            W2DGameFeature::PropertyCalls::SendSetEnable(entity, guid, false);
+        } else if (entity->HasAttr(Attr::Link) && entity->GetGuid(Attr::Link).IsValid()) {
+            _linkedItems.Append(guid);
+        }
+    }
+}
+
+void MiniGame::HideStoredItems(const Util::String& level, const Util::String& category) {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    if (!database.IsValid()) {
+        return;
+    }
+    const Util::String table = "_Instance_" + category;
+    Util::Dictionary<Util::Guid, bool> shown;
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(database);
+    reader->SetTableName(table);
+    reader->AddFilterAttr(Attr::Attribute(Attr::Level, level));
+    if (!reader->Open()) {
+        return;
+    }
+    const bool hasEnabled = reader->HasAttr(Attr::W2DEnabled);
+    if (reader->HasAttr(Attr::W2DVisible)) {
+        shown.BeginBulkAdd();
+        for (int row = 0; row < reader->GetNumRows(); row++) {
+            reader->SetToRow(row);
+            if (reader->GetBool(Attr::W2DVisible)) {
+                shown.Add(reader->GetGuid(Attr::Guid), hasEnabled && reader->GetBool(Attr::W2DEnabled));
+            }
+        }
+        shown.EndBulkAdd();
+    }
+    reader->Close();
+
+    Ptr<Db::Writer> writer = Db::Writer::Create();
+    writer->SetDatabase(database);
+    writer->SetTableName(table);
+    writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
+    writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
+    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
+    if (!writer->Open()) {
+        return;
+    }
+    for (int i = 0; i < shown.Size(); i++) {
+        const Util::Guid& guid = shown.KeyAtIndex(i);
+        if (_hiddenItems.Contains(guid)) {
+            continue;
+        }
+        _hiddenItems.Add(guid, shown.ValueAtIndex(i));
+        writer->BeginRow();
+        writer->SetGuid(Attr::Guid, guid);
+        writer->SetBool(Attr::W2DVisible, false);
+        writer->SetBool(Attr::W2DEnabled, false);
+        writer->EndRow();
+    }
+    writer->Close();
+}
+
+void MiniGame::RestoreLiveItems(const Util::String& category) {
+    if (!EntityManager::HasInstance()) {
+        return;
+    }
+    for (const Ptr<Game::Entity>& entity : EntityManager::Instance()->GetEntitiesByCategory(category)) {
+        if (!entity.IsValid()) {
+            continue;
+        }
+        const Util::Guid& guid = entity->GetGuid(Attr::Guid);
+        const int hidden = _hiddenItems.FindIndex(guid);
+        if (hidden != -1) {
+            Ptr<Actions::SetVisible> show = Actions::SetVisible::Create();
+            show->SetEntityGuid(guid);
+            entity->GetDispatcher()->HandleMessage(show.Cast<Messaging::Message>());
+            if (_hiddenItems.ValueAtIndex(hidden)) {
+                W2DGameFeature::PropertyCalls::SendSetEnable(entity, guid, true);
+            }
+        } else if (_linkedItems.FindIndex(guid) != -1) {
+            const bool shown = IsLinkedItemShown(entity->GetGuid(Attr::Link));
+            W2DGameFeature::PropertyCalls::SendVisibility(entity, _guid, shown);
+            W2DGameFeature::PropertyCalls::SendSetEnable(entity, _guid, shown);
+        }
+    }
+}
+
+void MiniGame::RestoreStoredItems(const Util::String& category) {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    if (!database.IsValid()) {
+        return;
+    }
+    Ptr<Db::Writer> writer = Db::Writer::Create();
+    writer->SetDatabase(database);
+    writer->SetTableName("_Instance_" + category);
+    writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
+    writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
+    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
+    if (!writer->Open()) {
+        return;
+    }
+    const bool visible = category != "HotSpot";
+    for (int i = 0; i < _hiddenItems.Size(); i++) {
+        writer->BeginRow();
+        writer->SetGuid(Attr::Guid, _hiddenItems.KeyAtIndex(i));
+        writer->SetBool(Attr::W2DVisible, visible);
+        writer->SetBool(Attr::W2DEnabled, _hiddenItems.ValueAtIndex(i));
+        writer->EndRow();
+    }
+    writer->Close();
+}
+
+bool MiniGame::IsLinkedItemShown(const Util::Guid& link) {
+    const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(link);
+    return !entity.IsValid() || !W2DGameFeature::PropertyCalls::IsAtStartPosition(entity);
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Dictionary.h"
 #include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
 
@@ -17,7 +19,9 @@ class Reader;
 // One mini-game of the world: a row of "_Instance_MiniGame" with its name,
 // type code, level and state. The mini-games manager owns them; the game
 // types derive from this class, which by itself only holds its state (games
-// of type "default").
+// of type "default"). The games that take over levels hide the ordinary
+// items of their levels while they run and bring them back when they end;
+// what they hid is their "ItemsState".
 class MiniGame : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(MiniGame);
 
@@ -75,6 +79,30 @@ public:
     // "notstarted" for any text that names no state.
     static int32_t StateFromString(const Util::String& text);
     static Util::String StateToString(int32_t state);
+    // The Guids of a ";"-separated list, in order; text that is no Guid
+    // gives the nil Guid in its place.
+    static Util::Array<Util::Guid> GuidsFromString(const Util::String& text);
+
+    // Appends the pieces of the level string (split at ";") to the level list.
+    void ParseLevels();
+    // Adds the "guid;flag" pairs of a saved state to the hidden items; a
+    // trailing Guid without its flag is dropped.
+    void ParseItemsState(const Util::String& text);
+    // The hidden items as "guid;1;guid;0...", in Guid order.
+    Util::String ItemsStateToString() const;
+    // Hides the items of the category on every level of the list: live
+    // entities on the current level, stored rows on the others. Items hidden
+    // already stay as remembered.
+    void HideLevelItems(const Util::String& category);
+    // Shows again what HideLevelItems hid, each with its former enabled flag.
+    void RestoreLevelItems(const Util::String& category);
+    // True when no entity has the Guid, else whether it is away from its start.
+    static bool IsLinkedItemShown(const Util::Guid& link);
+
+    const Util::Array<Util::String>& GetLevels() const { return _levels; }
+    // Every item this game hid, with the enabled flag it had before.
+    const Util::Dictionary<Util::Guid, bool>& GetHiddenItems() const { return _hiddenItems; }
+    const Util::Array<Util::Guid>& GetLinkedItems() const { return _linkedItems; }
 
     int32_t GetState() const { return _state; }
     void SetState(int32_t state) { _state = state; }
@@ -99,6 +127,11 @@ public:
 protected:
     ~MiniGame() override;
 
+    void HideLiveItems(const Util::String& category);
+    void HideStoredItems(const Util::String& level, const Util::String& category);
+    void RestoreLiveItems(const Util::String& category);
+    void RestoreStoredItems(const Util::String& category);
+
     int32_t _type = kTypeNotSet;
     Util::Guid _guid;
     Util::String _name;
@@ -112,6 +145,9 @@ protected:
     bool _blockHotSpotDrops = false;
     bool _blockItemReturn = false;
     bool _saveAfterFinish = false;
+    Util::Array<Util::String> _levels;
+    Util::Dictionary<Util::Guid, bool> _hiddenItems;
+    Util::Array<Util::Guid> _linkedItems;
 };
 
 CORVANE_REGISTER_CLASS(MiniGame);

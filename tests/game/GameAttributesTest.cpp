@@ -28,7 +28,7 @@ std::vector<const Attr::AttributeDefinition*> AllStaticDefinitions() {
 }
 
 TEST(GameAttributesTest, NamesAndCodesAreUniqueAndRegistered) {
-    EXPECT_EQ(Attr::kGameAttributeCount, 156);
+    EXPECT_EQ(Attr::kGameAttributeCount, 158);
     std::set<std::string> names;
     std::set<uint32_t> codes;
     for (const Attr::AttributeDefinition* d : AllStaticDefinitions()) {
