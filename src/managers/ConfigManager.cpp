@@ -4,6 +4,7 @@
 #include "io/IoServer.h"
 #include "io/URI.h"
 #include "io/XmlReader.h"
+#include "ui/UISeams.h"
 
 CORVANE_IMPLEMENT_CLASS(ConfigManager, "CONF", Game::Manager);
 
@@ -27,9 +28,13 @@ bool IsKnownTypeName(const Util::String& name) {
 
 ConfigManager::ConfigManager() {
     CORVANE_CONSTRUCT_SINGLETON;
+    UI::Seams().configManager = [this]() -> const ConfigManagerBase* { return this; };
 }
 
 ConfigManager::~ConfigManager() {
+    if (UI::Seams().configManager && UI::Seams().configManager() == this) {
+        UI::Seams().configManager = nullptr;
+    }
     CORVANE_DESTRUCT_SINGLETON;
 }
 

@@ -17,6 +17,7 @@ class RefCounted;
 namespace Util {
 class Guid;
 }
+class ConfigManagerBase;
 
 // Questions the UI asks of the game above it. The game fills them when it
 // starts and empties them when it closes; an empty seam is the "absent" case.
@@ -70,6 +71,10 @@ struct GameSeams {
     std::function<Math::float4(float x, float y, float width, float height, uint32_t alignment,
                                const Util::String& text, const Util::String& fontName)>
         measureText;
+
+    // The configuration manager (the framed text windows read their font and
+    // colour from it). No answer, or null: no configuration manager.
+    std::function<const ConfigManagerBase*()> configManager;
 
     // Stand-ins for the input server's default mouse and the game time source,
     // which the UI reads itself when these are empty; tests script them.

@@ -1,16 +1,45 @@
 #include "views/MessageManagerBase.h"
 
+#include "foundation/core/Debug.h"
 #include "game/BaseGameFeatureUnit.h"
+#include "game/Entity.h"
+#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
+#include "game/GameTimeSource.h"
 #include "game/GlobalAttrsManager.h"
+#include "gameplay/W2DInputManager.h"
 #include "managers/GameMessages.h"
 #include "managers/TextsManagerBase.h"
+#include "script/SetHidden.h"
+#include "script/SetVisible.h"
+#include "ui/BaseTextWindow.h"
+#include "ui/Element.h"
+#include "ui/UIEvent.h"
+#include "ui/UIManager.h"
+#include "ui/Window.h"
+#include "views/CloseUpWindow.h"
+#include "views/DreamWindow.h"
+#include "views/HeroWindow.h"
+#include "views/HintWindow.h"
+#include "views/NPCWindow.h"
+#include "views/TextWindow.h"
+#include "views/TutorialWindowBase.h"
+#include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DQuad.h"
+#include "w2d/W2DStage.h"
+
+#include <algorithm>
 
 CORVANE_IMPLEMENT_CLASS(MessageManagerBase, "MGMB", Game::Manager);
+
+const char* const MessageManagerBase::kLayoutFile = "windows.xml";
 
 namespace {
 const char* const kNotSet = "notset";
 constexpr int kRecordFields = 5;
+// The mask's surroundings stop above the button bar.
+constexpr float kMaskFrameBottom = 667.0f;
+constexpr int32_t kMaskQuadDepth = 50000;
 
 // The field as stored: the record separator would shift every later record.
 Util::String StoredField(const Util::String& field) {
@@ -23,6 +52,40 @@ Util::String StoredField(const Util::String& field) {
     }
     return stored.IsEmpty() ? Util::String(kNotSet) : stored;
 }
+
+// The window class of a window type; types without one of their own show
+// their texts in a plain text window.
+Ptr<BaseTextWindow> CreateWindowOfType(const Util::String& type) {
+    if (type == "CloseUp") {
+        return CloseUpWindow::Create();
+    }
+    if (type == "Hero") {
+        return HeroWindow::Create();
+    }
+    if (type == "Hint") {
+        return HintWindow::Create();
+    }
+    if (type == "NPC") {
+        return NPCWindow::Create();
+    }
+    if (type == "Dream") {
+        return DreamWindow::Create();
+    }
+    if (type == "Tutorial") {
+        return TutorialWindowBase::Create();
+    }
+    return TextWindow::Create();
+}
+
+void SetWorldInputBlocked(bool blocked) {
+    if (W2DInputManager::HasInstance()) {
+        W2DInputManager::Instance()->SetMessageWindowHasMouse(blocked);
+    }
+}
+
+void SendTo(const Ptr<Game::Entity>& entity, Messaging::Message* message) {
+    entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(message));
+}
 } // namespace
 
 MessageManagerBase::MessageManagerBase() {
@@ -33,69 +96,316 @@ MessageManagerBase::~MessageManagerBase() {
     CORVANE_DESTRUCT_SINGLETON;
 }
 
+Util::String MessageManagerBase::WindowTypeOf(const Util::Guid& textId) {
+    if (!TextsManagerBase::HasInstance()) {
+        return Util::String("NotSet");
+    }
+    return TextsManagerBase::Instance()->GetWindowType(textId);
+}
+
+void MessageManagerBase::AddWindow(const Util::String& type, const Ptr<BaseTextWindow>& window) {
+    if (!_windows.Contains(type)) {
+        _windows.Add(type, window);
+    }
+}
+
+Ptr<BaseTextWindow> MessageManagerBase::GetWindow(const Util::String& type) const {
+    const int index = _windows.FindIndex(type);
+    return index == -1 ? Ptr<BaseTextWindow>() : _windows.ValueAtIndex(index);
+}
+
+void MessageManagerBase::OnActivate() {
+    Game::Manager::OnActivate();
+    if (!AcceptsMessage(W2DGameFeature::CloseCinematicWindow::MessageId)) {
+        RegisterMessage(W2DGameFeature::CloseCinematicWindow::MessageId);
+    }
+    CreateWindows();
+    for (int i = 0; i < _windows.Size(); i++) {
+        _windows.ValueAtIndex(i)->SetDispatcher(Ptr<Messaging::Dispatcher>(this));
+    }
+    CreateMaskQuads();
+}
+
+void MessageManagerBase::CreateWindows() {
+    if (!UIManager::HasInstance() || !UIManager::Instance()->IsOpen()) {
+        return;
+    }
+    const Util::Array<Ptr<Window>> windows = UIManager::Instance()->LoadWindows(kLayoutFile, true);
+    for (int i = 0; i < windows.Size(); i++) {
+        const Ptr<Window>& window = windows[i];
+        const Util::String& title = window->GetTitle();
+        if (title.IsEmpty() || _windows.Contains(title)) {
+            Core::Warning("MessageManagerBase::CreateWindows(): '%s' has a window %s%s%s; it is left out\n",
+                          kLayoutFile, title.IsEmpty() ? "without a title" : "titled '", title.AsCharPtr(),
+                          title.IsEmpty() ? "" : "' again");
+            window->Close();
+            continue;
+        }
+        window->Hide();
+        Ptr<BaseTextWindow> textWindow = CreateWindowOfType(title);
+        textWindow->SetWindow(window);
+        AddWindow(title, textWindow);
+        // The entry at the loop's index, which the sorted order need not make
+        // this window; OnLoad gives every window its turn.
+        if (i < _windows.Size()) {
+            _windows.ValueAtIndex(i)->OnLoad();
+        }
+    }
+}
+
 int32_t MessageManagerBase::ShowMessage(const Util::Guid& textId, float x, float y, const Util::String& tail,
                                         const Util::String& category) {
-    if (_currentTextId.IsValid() && textId == _currentTextId) {
+    if (textId == _currentTextId) {
         return -1;
     }
-    Util::String type("NotSet");
-    if (textWindowType) {
-        type = textWindowType(textId);
-    } else if (TextsManagerBase::HasInstance()) {
-        // Without a hook of its own, the text names its window in the texts file.
-        type = TextsManagerBase::Instance()->GetWindowType(textId);
-    }
-    if (type == "NotSet" || _windowTypes.FindIndex(type) < 0) {
+    const Ptr<BaseTextWindow> window = GetWindow(WindowTypeOf(textId));
+    if (!window) {
         return -1;
     }
+    window->SetCornerName(tail);
+    window->SetPlacement(x, y);
+    window->SetCategory(category);
+    _category = category;
     _x = x;
     _y = y;
     _tail = tail;
-    _category = category;
-    _currentType = type;
-    _currentTextId = textId;
+    return OpenMessageWindow(textId, 0.0f);
+}
+
+int32_t MessageManagerBase::OpenMessageWindow(const Util::Guid& textId, float delaySec) {
+    if (textId == _currentTextId || _currentType == "Tutorial") {
+        return -1;
+    }
+    const Util::String type = WindowTypeOf(textId);
+    if (type.IsEmpty() || type == "NotSet") {
+        return -1;
+    }
+    const Ptr<BaseTextWindow> window = GetWindow(type);
+    if (!window) {
+        return -1;
+    }
+    const Util::String text = TextsManagerBase::Instance()->GetText(textId);
     _messageCounter++;
-    _currentNumber = _messageCounter;
-    return _currentNumber;
+    const int32_t number = _messageCounter;
+    // A close-up window stays open beside the new message.
+    if (_currentNumber != -1 && _currentType != "CloseUp") {
+        CloseWindowOfText(_currentTextId);
+    }
+    _currentTextId = textId;
+    _currentType = type;
+    const bool character = type == "NPC" || type == "Hero";
+    _maskFadingIn = character;
+    _maskFadingOut = !character;
+    _currentNumber = number;
+    window->ShowText(text, delaySec);
+    if (_currentType == "Grimoire" || _currentType == "Diary") {
+        CloseWindowByType(_currentType);
+    }
+    const Ptr<Game::Entity> mask = FindCharacterMask();
+    if (!mask) {
+        _maskFadingIn = false;
+        _maskFadingOut = true;
+    } else {
+        SendTo(mask, Actions::SetVisible::Create());
+        PlaceMaskQuads(mask);
+    }
+    return number;
 }
 
 bool MessageManagerBase::CanShowMessage(int32_t number) const {
     return _currentNumber == -1 || _currentNumber > number;
 }
 
-void MessageManagerBase::CloseCurrentWindow() {
-    if (!_currentTextId.IsValid()) {
+void MessageManagerBase::CloseWindowOfText(const Util::Guid& textId) {
+    if (textId.IsValid()) {
+        CloseWindowByType(WindowTypeOf(textId));
+    }
+}
+
+void MessageManagerBase::CloseWindowByType(const Util::String& type) {
+    const Ptr<BaseTextWindow> window = GetWindow(type);
+    if (!window || !window->GetWindow() || !window->GetWindow()->IsOpen()) {
         return;
     }
+    window->Hide();
+    _currentNumber++;
     _currentTextId = Util::Guid();
     _currentType = Util::String();
+    SetWorldInputBlocked(false);
+    _maskFadingOut = true;
+    _maskFadingIn = false;
+}
+
+void MessageManagerBase::CloseShownWindowAtOnce() {
+    const Ptr<BaseTextWindow> window = GetWindow(_currentType);
+    if (!window || !window->GetWindow() || !window->GetWindow()->IsOpen()) {
+        return;
+    }
+    window->HideNow();
     _currentNumber++;
+    _currentTextId = Util::Guid();
+    _currentType = Util::String();
+    _category = Util::String();
+    SetWorldInputBlocked(false);
+    _maskFadingOut = true;
+    _maskFadingIn = false;
+}
+
+void MessageManagerBase::CloseCurrentWindow() {
+    CloseWindowOfText(_currentTextId);
 }
 
 void MessageManagerBase::HandleMessage(const Ptr<Messaging::Message>& message) {
-    if (message->CheckId(W2DGameFeature::CloseTutor::MessageId) && _currentType == "Tutorial") {
-        CloseCurrentWindow();
-    }
-    Game::Manager::HandleMessage(message);
-}
-
-void MessageManagerBase::AddWindowType(const Util::String& type) {
-    if (_windowTypes.FindIndex(type) < 0) {
-        _windowTypes.Append(type);
+    if (message->CheckId(UIEvent::MessageId)) {
+        const UIEvent* event = static_cast<const UIEvent*>(message.Get());
+        if (event->GetElement() && event->GetElement()->GetName() == "closeButton" &&
+            event->GetType() == UIEvent::kButtonDown && event->GetButton() == 0) {
+            for (int i = 0; i < _windows.Size(); i++) {
+                const Ptr<BaseTextWindow>& window = _windows.ValueAtIndex(i);
+                if (window->GetWindow() && window->GetWindow() == event->GetElement()->GetWindow()) {
+                    window->OnCloseButton();
+                }
+            }
+            CloseWindowOfText(_currentTextId);
+            _currentNumber++;
+            _currentTextId = Util::Guid();
+        }
+    } else if (message->CheckId(W2DGameFeature::CloseCinematicWindow::MessageId)) {
+        CloseWindowByType("Cinematic");
+    } else if (message->CheckId(W2DGameFeature::CloseTutor::MessageId)) {
+        CloseWindowByType("Tutorial");
     }
 }
 
 bool MessageManagerBase::HandleMouse(const Math::float2& mouse, bool click) {
+    // The mouse comes in virtual-screen pixels whatever the display mode.
+    const Math::float2 point(mouse.x() / 1024.0f, mouse.y() / 768.0f);
+    for (int i = 0; i < _windows.Size(); i++) {
+        const Ptr<BaseTextWindow>& window = _windows.ValueAtIndex(i);
+        if (window->GetWindow() && window->GetWindow()->Inside(point) && window->CanClose()) {
+            const Util::String& title = window->GetTitle();
+            if (click && title != "Cinematic" && title != "CloseUp" && title != "Tutorial") {
+                CloseWindowOfText(_currentTextId);
+            }
+            return true;
+        }
+    }
+    if (click && _currentType != "Tutorial") {
+        const Ptr<BaseTextWindow> current = GetWindow(_currentType);
+        if (current && current->CanClose()) {
+            const Util::String type = _currentType;
+            CloseWindowOfText(_currentTextId);
+            return type == "NPC" || type == "Hero";
+        }
+    }
     return false;
 }
 
-int32_t MessageManagerBase::OpenMessageWindow(const Util::Guid& textId, float delaySec) {
-    return -1;
+Ptr<Game::Entity> MessageManagerBase::FindCharacterMask() {
+    if (!EntityManager::HasInstance()) {
+        return nullptr;
+    }
+    return EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, Util::String("character_mask")),
+                                                      false);
+}
+
+void MessageManagerBase::CreateMaskQuads() {
+    DropMaskQuads();
+    const char* const sides[] = {"left", "right", "top", "bottom"};
+    for (const char* side : sides) {
+        Ptr<W2D::W2DQuad> quad = W2D::W2DQuad::Create();
+        quad->colour = Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+        quad->position = Math::float4(0.0f, 0.0f, 0.0f, 1.0f);
+        quad->size = Math::float4(1024.0f, 768.0f, 0.0f, 1.0f);
+        quad->depth = kMaskQuadDepth;
+        _maskQuads.Add(Util::String(side), quad);
+    }
+}
+
+void MessageManagerBase::PlaceMaskQuads(const Ptr<Game::Entity>& mask) {
+    if (_maskQuads.IsEmpty()) {
+        return;
+    }
+    const Math::float4 at = mask->HasAttr(Attr::Transform) ? mask->GetMatrix44(Attr::Transform).row(3)
+                                                           : Math::float4(0.0f, 0.0f, 0.0f, 1.0f);
+    const Math::float4 size =
+        mask->HasAttr(Attr::NormalSize) ? mask->GetFloat4(Attr::NormalSize) : Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+    const auto place = [this](const char* side, float x, float y, float w, float h) {
+        const Ptr<W2D::W2DQuad>& quad = _maskQuads[Util::String(side)];
+        quad->position = Math::float4(x, y, 0.0f, 1.0f);
+        quad->size = Math::float4(w, h, 0.0f, 1.0f);
+        quad->changed = true;
+    };
+    place("left", 0.0f, 0.0f, at.x(), kMaskFrameBottom);
+    place("right", at.x() + size.x(), 0.0f, 1024.0f, kMaskFrameBottom);
+    place("top", at.x(), 0.0f, size.x(), at.y());
+    place("bottom", at.x(), at.y() + size.y(), size.x(), kMaskFrameBottom - at.y());
+}
+
+void MessageManagerBase::ColourMask(const Math::float4& colour) {
+    for (int i = 0; i < _maskQuads.Size(); i++) {
+        _maskQuads.ValueAtIndex(i)->colour = colour;
+        _maskQuads.ValueAtIndex(i)->changed = true;
+    }
+    if (const Ptr<Game::Entity> mask = FindCharacterMask()) {
+        Ptr<W2DGraphicsFeature::SetColour> message = W2DGraphicsFeature::SetColour::Create();
+        message->colour = colour;
+        SendTo(mask, message.Get());
+    }
+}
+
+void MessageManagerBase::DropMaskQuads() {
+    for (int i = 0; i < _maskQuads.Size(); i++) {
+        const Ptr<W2D::W2DQuad>& quad = _maskQuads.ValueAtIndex(i);
+        if (quad->GetStage()) {
+            quad->GetStage()->RemoveEntity(Ptr<W2D::W2DEntity>(quad.Get()));
+        }
+    }
+}
+
+void MessageManagerBase::UpdateCharacterMask() {
+    const float dt = GameTimeSource::HasInstance() ? static_cast<float>(GameTimeSource::Instance()->GetFrameTime())
+                                                   : 0.0f;
+    if (_maskFadingIn) {
+        _maskTime = std::min(_maskTime + dt, _maskDuration);
+        ColourMask(Math::float4(0.0f, 0.0f, 0.0f, kMaskAlpha * _maskTime / _maskDuration));
+        if (_maskTime == _maskDuration) {
+            _maskFadingIn = false;
+        }
+    }
+    if (_maskFadingOut) {
+        _maskTime = std::max(_maskTime - dt, 0.0f);
+        ColourMask(Math::float4(0.0f, 0.0f, 0.0f, kMaskAlpha * _maskTime / _maskDuration));
+        if (_maskTime == 0.0f) {
+            _maskFadingOut = false;
+            ColourMask(Math::float4(1.0f, 1.0f, 1.0f, 0.0f));
+            if (const Ptr<Game::Entity> mask = FindCharacterMask()) {
+                SendTo(mask, Actions::SetHidden::Create());
+            }
+            DropMaskQuads();
+        }
+    }
+}
+
+void MessageManagerBase::OnFrame() {
+    UpdateCharacterMask();
+    if (_currentNumber != -1) {
+        for (int i = 0; i < _windows.Size(); i++) {
+            _windows.ValueAtIndex(i)->Update();
+        }
+    }
+    Game::Manager::OnFrame();
 }
 
 void MessageManagerBase::OnDeactivate() {
     Game::Manager::OnDeactivate();
     _savedMessages.Clear();
+    for (int i = 0; i < _windows.Size(); i++) {
+        _windows.ValueAtIndex(i)->Close();
+    }
+    _windows.Clear();
+    DropMaskQuads();
+    _maskQuads.Clear();
 }
 
 void MessageManagerBase::OnReset() {
@@ -172,17 +482,22 @@ void MessageManagerBase::LoadShownMessages() {
 }
 
 void MessageManagerBase::OnSave() {
+    for (int i = 0; i < _windows.Size(); i++) {
+        _windows.ValueAtIndex(i)->OnSave();
+    }
     SaveShownMessages();
     // Closed without its animation; the records stay until the next load
     // reads them back, so a second save keeps the other levels' messages.
-    CloseCurrentWindow();
-    _category = Util::String();
+    CloseShownWindowAtOnce();
     Game::Manager::OnSave();
 }
 
 void MessageManagerBase::OnLoad() {
     _savedMessages.Clear();
     LoadShownMessages();
+    for (int i = 0; i < _windows.Size(); i++) {
+        _windows.ValueAtIndex(i)->OnLoad();
+    }
     CloseCurrentWindow();
     const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     const int index = _savedMessages.FindIndex(level);

@@ -9,18 +9,22 @@
 #include "game/Manager.h"
 
 #include <cstdint>
-#include <functional>
+
+namespace Game {
+class Entity;
+}
+namespace W2D {
+class W2DQuad;
+}
+class BaseTextWindow;
 
 // Shows the game's text messages in message windows, one window per window
-// type, and numbers every message it opens: a caller that waits for its
-// message keeps the number and asks CanShowMessage with it.
-// The message shown in each level survives a save in the global
-// CurrentShowingMessageId and comes back when its level loads again.
-// TODO: the windows from "windows.xml", the mouse and the character mask
-// come with the message windows; until then a window type is known once
-// AddWindowType names it, and the text's window type comes from the
-// textWindowType hook, else from the texts manager (neither: "NotSet",
-// never shown).
+// type, built from the layout "windows.xml" on activation, and numbers every
+// message it opens: a caller that waits for its message keeps the number and
+// asks CanShowMessage with it. A hero or dialogue line darkens the level's
+// "character_mask" entity behind its window. The message shown in each level
+// survives a save in the global CurrentShowingMessageId and comes back when
+// its level loads again.
 class MessageManagerBase : public Game::Manager {
     CORVANE_DECLARE_CLASS(MessageManagerBase);
     CORVANE_DECLARE_SINGLETON(MessageManagerBase)
@@ -28,8 +32,9 @@ class MessageManagerBase : public Game::Manager {
 public:
     MessageManagerBase();
 
-    // The text's window type; unset, the texts manager's is asked.
-    std::function<Util::String(const Util::Guid& textId)> textWindowType;
+    static constexpr float kMaskDurationSec = 0.3f;
+    static constexpr float kMaskAlpha = 0.6f;
+    static const char* const kLayoutFile;
 
     // The message's number, or -1 (nothing shown) when the text is the one
     // shown already or its window type has no window.
@@ -37,18 +42,27 @@ public:
                                 const Util::String& category);
     // True when no message was opened yet or a message after the number was.
     virtual bool CanShowMessage(int32_t number) const;
-    // Whether the message windows take the mouse (display pixels); click is
-    // true when the left button went down this frame. No window takes it yet.
+    // Whether the message windows take the mouse (pixels of the 1024 x 768
+    // screen); click is true when the left button went down this frame. A
+    // click closes the shown message unless it is a tutorial; true means the
+    // world does not get the mouse.
     virtual bool HandleMouse(const Math::float2& mouse, bool click);
-    // Opens the window the text names after the delay; -1 (nothing opened)
-    // until the message windows exist.
+    // Opens the window the text names, at once or after the delay. The
+    // message's number, or -1 (nothing opened) when the text is shown
+    // already, a tutorial is up, or the text's window type is none or has no
+    // window.
     virtual int32_t OpenMessageWindow(const Util::Guid& textId, float delaySec);
     // Closes the shown message's window; nothing when none is shown.
     void CloseCurrentWindow();
-    // W2DGameFeature::CloseTutor closes the shown message when its window is
-    // the "Tutorial" one; every message then goes to the attached ports.
+    // The steps of the character mask's fade; OnFrame runs it.
+    virtual void UpdateCharacterMask();
+    // The windows' "closeButton", W2DGameFeature::CloseCinematicWindow and
+    // W2DGameFeature::CloseTutor; nothing is passed on.
     void HandleMessage(const Ptr<Messaging::Message>& message) override;
+    // Builds the windows from "windows.xml".
+    void OnActivate() override;
     void OnDeactivate() override;
+    void OnFrame() override;
     // Records the level's shown message with those of the other levels and
     // closes it at once.
     void OnSave() override;
@@ -57,7 +71,19 @@ public:
     // A new player's world carries no messages of the last one.
     void OnReset() override;
 
-    void AddWindowType(const Util::String& type);
+    // Files a window under its type (the layout's title); a type that has a
+    // window keeps it. CreateWindows files the layout's windows this way.
+    void AddWindow(const Util::String& type, const Ptr<BaseTextWindow>& window);
+    // Null when the type has no window.
+    Ptr<BaseTextWindow> GetWindow(const Util::String& type) const;
+    const Util::Dictionary<Util::String, Ptr<BaseTextWindow>>& GetWindows() const { return _windows; }
+    // The mask fade's state.
+    bool IsMaskFadingIn() const { return _maskFadingIn; }
+    bool IsMaskFadingOut() const { return _maskFadingOut; }
+    float GetMaskTime() const { return _maskTime; }
+    // The four scene quads kept around the mask ("left", "right", "top",
+    // "bottom"); never attached to a stage.
+    const Util::Dictionary<Util::String, Ptr<W2D::W2DQuad>>& GetMaskQuads() const { return _maskQuads; }
     // The text id of the shown message; the null Guid when none is shown.
     const Util::Guid& GetCurrentTextId() const { return _currentTextId; }
     const Util::String& GetCurrentType() const { return _currentType; }
@@ -80,8 +106,20 @@ protected:
     ~MessageManagerBase() override;
 
 private:
+    void CreateWindows();
+    void CloseWindowOfText(const Util::Guid& textId);
+    void CloseWindowByType(const Util::String& type);
+    void CloseShownWindowAtOnce();
     void SaveShownMessages();
     void LoadShownMessages();
+    // The text's window type from the texts manager; "NotSet" without one.
+    static Util::String WindowTypeOf(const Util::Guid& textId);
+    // The level's "character_mask" entity; null when there is none.
+    static Ptr<Game::Entity> FindCharacterMask();
+    void CreateMaskQuads();
+    void PlaceMaskQuads(const Ptr<Game::Entity>& mask);
+    void ColourMask(const Math::float4& colour);
+    void DropMaskQuads();
 
     int32_t _currentNumber = -1;
     Util::String _currentType;
@@ -91,9 +129,14 @@ private:
     float _y = -1.0f;
     Util::String _tail;
     int32_t _messageCounter = -1;
-    Util::Array<Util::String> _windowTypes;
+    Util::Dictionary<Util::String, Ptr<BaseTextWindow>> _windows;
     // Per level: text id, position, tail and category.
     Util::Dictionary<Util::String, Util::Array<Util::String>> _savedMessages;
+    bool _maskFadingIn = false;
+    bool _maskFadingOut = false;
+    float _maskTime = 0.0f;
+    float _maskDuration = kMaskDurationSec;
+    Util::Dictionary<Util::String, Ptr<W2D::W2DQuad>> _maskQuads;
 };
 
 CORVANE_REGISTER_CLASS(MessageManagerBase);

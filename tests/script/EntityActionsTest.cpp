@@ -5,6 +5,8 @@
 #include "script/Rotate.h"
 #include "script/SetPosition.h"
 #include "script/ShowMessage.h"
+#include "ui/UITestScope.h"
+#include "support/MessageWindows.h"
 #include "support/RecordingPort.h"
 #include "support/ReportRecorder.h"
 #include "views/MessageManagerBase.h"
@@ -131,12 +133,15 @@ TEST_F(EntityActionsTest, WaitCountsGameTimeFromItsFirstUpdateAndAPauseStretches
 }
 
 TEST_F(EntityActionsTest, ShowMessagePassesItsArgumentsAndWaitsUntilTheMessageIsGone) {
+    UITest::Scope ui;
     Ptr<ShowRecorder> messages = new ShowRecorder();
-    messages->AddWindowType("Message");
-    messages->textWindowType = [](const Util::Guid&) { return Util::String("Message"); };
+    TestSupport::AddMessageWindow(*messages, "Message");
+    Ptr<TestSupport::MemoryTexts> texts = new TestSupport::MemoryTexts();
     Util::Guid first, second;
     first.Generate();
     second.Generate();
+    texts->Add(first, "first", "Message");
+    texts->Add(second, "second", "Message");
     const std::string firstText = first.AsString().AsCharPtr();
 
     const Ptr<Actions::Action> onlyX = EntityAction("ShowMessage id " + firstText + " x 10 tail left");

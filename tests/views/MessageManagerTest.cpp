@@ -9,22 +9,26 @@
 #include <vector>
 
 #include "support/ClassRegistration.h"
+#include "support/MessageWindows.h"
+#include "ui/UITestScope.h"
 
 namespace {
 
 TEST(MessageManagerTest, MessagesAreNumberedAndRefusedWithMinusOne) {
     TestSupport::ExpectRegistered({"MessageManager", "MESM", "MessageManagerBase"});
+    UITest::Scope ui;
+    Ptr<TestSupport::MemoryTexts> texts = new TestSupport::MemoryTexts();
     Ptr<MessageManager> manager = MessageManager::Create();
     EXPECT_EQ(MessageManagerBase::Instance(), manager.Get());
     const Util::Guid hint = Util::Guid::FromStringStatic("11111111-2222-3333-4444-555555555555");
     const Util::Guid other = Util::Guid::FromStringStatic("11111111-2222-3333-4444-666666666666");
     const Util::Guid unshown = Util::Guid::FromStringStatic("11111111-2222-3333-4444-777777777777");
-    manager->textWindowType = [&](const Util::Guid& id) {
-        return id == unshown ? Util::String("NotSet") : Util::String("Hint");
-    };
+    texts->Add(hint, "hint", "Hint");
+    texts->Add(other, "other", "Hint");
+    texts->Add(unshown, "unshown", "NotSet");
     EXPECT_TRUE(manager->CanShowMessage(0));
     EXPECT_EQ(manager->ShowMessage(hint, -1, -1, "", "category=default"), -1);  // no window yet
-    manager->AddWindowType("Hint");
+    TestSupport::AddMessageWindow(*manager, "Hint");
 
     EXPECT_EQ(manager->ShowMessage(hint, -1, -1, "", "category=default"), 0);
     EXPECT_EQ(manager->GetCurrentTextId(), hint);
@@ -52,8 +56,9 @@ const char* const kOther = "11111111-2222-3333-4444-666666666666";
 class SavedMessagesTest : public ::testing::Test {
 protected:
     SavedMessagesTest() {
-        _manager->textWindowType = [](const Util::Guid&) { return Util::String("Hint"); };
-        _manager->AddWindowType("Hint");
+        _texts->Add(Util::Guid::FromStringStatic(kHint), "hint", "Hint");
+        _texts->Add(Util::Guid::FromStringStatic(kOther), "other", "Hint");
+        TestSupport::AddMessageWindow(*_manager, "Hint");
         SetLevel("hall");
     }
     void SetLevel(const char* level) { _globals->SetString(Attr::CurrentLevel, level); }
@@ -61,7 +66,9 @@ protected:
         return _globals->attributes.GetAttr(Attr::CurrentShowingMessageId).GetString().AsCharPtr();
     }
 
+    UITest::Scope _ui;
     Ptr<GlobalAttrsManager> _globals = GlobalAttrsManager::Create();
+    Ptr<TestSupport::MemoryTexts> _texts = new TestSupport::MemoryTexts();
     Ptr<MessageManager> _manager = MessageManager::Create();
 };
 

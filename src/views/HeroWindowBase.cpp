@@ -1,0 +1,101 @@
+#include "views/HeroWindowBase.h"
+
+#include "gameplay/W2DInputManager.h"
+#include "ui/Canvas.h"
+#include "ui/UIAnimator.h"
+#include "ui/UIManager.h"
+#include "ui/Window.h"
+#include "views/InterfaceManagerBase.h"
+
+CORVANE_IMPLEMENT_CLASS(HeroWindowBase, "HEWB", TextWindow);
+
+HeroWindowBase::HeroWindowBase() = default;
+
+HeroWindowBase::~HeroWindowBase() = default;
+
+void HeroWindowBase::SetWorldInputBlocked(bool blocked) {
+    if (W2DInputManager::HasInstance()) {
+        W2DInputManager::Instance()->SetMessageWindowHasMouse(blocked);
+    }
+}
+
+void HeroWindowBase::SetUIInputEnabled(bool enabled) {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->SetInputEnabled(enabled);
+    }
+}
+
+void HeroWindowBase::Show() {
+    const Ptr<Canvas> root = _window ? _window->GetRootCanvas() : Ptr<Canvas>();
+    const Math::float2 home = _basePosition;
+    const Math::float2 start(home.x(), home.y() + kSlideDistance);
+    if (root) {
+        Ptr<UIAnimator> slide = UIAnimator::Create();
+        slide->StartMove(start.x(), start.y(), home.x(), home.y(), kSlideInSec);
+        slide->SetBounce(true);
+        root->SetAnimator(slide);
+    }
+    SetWorldInputBlocked(true);
+    TextWindow::Show();
+    // The slide starts below its home: the window must not flash there first.
+    if (root && root->GetAnimator()) {
+        root->MoveTo(start);
+    }
+    SetUIInputEnabled(false);
+}
+
+void HeroWindowBase::Hide() {
+    if (!IsShown()) {
+        return;
+    }
+    const Ptr<Canvas> root = _window->GetRootCanvas();
+    const Math::float2 below(_basePosition.x(), _basePosition.y() + kSlideDistance);
+    if (!_closing) {
+        if (root) {
+            const Math::float2 from = root->GetPosition();
+            Ptr<UIAnimator> slide = UIAnimator::Create();
+            slide->StartMove(from.x(), from.y(), below.x(), below.y(), kSlideOutSec);
+            root->SetAnimator(slide);
+        }
+        _closing = true;
+        return;
+    }
+    if (root) {
+        root->SetAnimator(nullptr);
+        root->MoveTo(below);
+    }
+    TextWindow::Hide();
+    _closing = false;
+}
+
+void HeroWindowBase::Update() {
+    // A delayed line comes due while the window is still hidden; the base
+    // update opens it.
+    if (!IsShown()) {
+        TextWindow::Update();
+        return;
+    }
+    const Ptr<Canvas> root = _window->GetRootCanvas();
+    const bool animating = root && root->GetAnimator();
+    if (_closing && !animating) {
+        TextWindow::Hide();
+        _closing = false;
+    }
+    if (root && root->GetAnimator()) {
+        if (!_closing) {
+            const InterfaceManagerBase* screens =
+                InterfaceManagerBase::HasInstance() ? InterfaceManagerBase::Instance() : nullptr;
+            const bool menuUp = screens != nullptr && (screens->IsEscapeShown() || screens->IsOptionsShown());
+            SetWorldInputBlocked(!menuUp);
+            SetUIInputEnabled(menuUp);
+        }
+    } else {
+        SetUIInputEnabled(true);
+    }
+    TextWindow::Update();
+}
+
+void HeroWindowBase::OnSave() {
+    SetUIInputEnabled(true);
+    TextWindow::OnSave();
+}
