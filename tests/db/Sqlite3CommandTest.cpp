@@ -369,6 +369,7 @@ TEST_F(Sqlite3CommandTest, StatementsKeptForTheNextCommandOfTheSameText) {
     Ptr<Command> alter = NewCommand();
     ASSERT_TRUE(alter->CompileAndExecute(_db, "ALTER TABLE W ADD COLUMN Db1String TEXT", nullptr));
     EXPECT_EQ(selectAll()->GetNumColumns(), 2);
+    alter = nullptr;
     raw.Exec("ALTER TABLE W ADD COLUMN Db1Float REAL");
     raw.Exec("UPDATE W SET Db1Float = 2.5");
     Ptr<ValueTable> rows = selectAll();
