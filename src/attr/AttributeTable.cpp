@@ -432,7 +432,18 @@ void AttributeTable::WriteStringRange(int colIndex, int rowIndex, const char* te
     if (length == defaultText->Length() && std::memcmp(text, defaultText->AsCharPtr(), length) == 0) {
         return;
     }
-    WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(text, length));
+    if (length < Util::String::kLocalBufferSize) {
+        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(text, length));
+        return;
+    }
+    // A longer text goes behind its string in the same block rather than into
+    // a heap buffer of its own: a loaded table of paths and names would
+    // otherwise allocate, and later free, once per cell.
+    auto* object = static_cast<unsigned char*>(AllocCellObject(sizeof(Util::String) + static_cast<size_t>(length) + 1));
+    auto* cell = new (object) Util::String();
+    cell->BorrowBuffer(reinterpret_cast<char*>(object + sizeof(Util::String)), length + 1);
+    cell->AssignRange(text, length);
+    WriteCell(colIndex, rowIndex, cell);
 }
 
 void AttributeTable::WriteGuid(int colIndex, int rowIndex, const Util::Guid& value) {

@@ -80,6 +80,11 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
                     database->GetURI().AsString().AsCharPtr(), sqlText.AsCharPtr());
     }
 
+    _statement = static_cast<Sqlite3Database*>(database.Get())->TakeStatement(sqlText);
+    if (_statement != nullptr) {
+        MapResultColumns(valueTable);
+        return true;
+    }
     const char* tail = nullptr;
     // The legacy prepare: a step error is reported as SQLITE_ERROR and a
     // schema change expires the statement instead of recompiling it quietly.
@@ -111,7 +116,12 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
         const char* name = sqlite3_column_name(_statement, i);
         attrIds.Append(Attr::AttrId(Util::String(name != nullptr ? name : "")));
     }
+    // A table without columns takes the statement's; it keeps taking them
+    // when a schema change compiles the statement again.
     if (valueTable->GetNumColumns() == 0) {
+        _addsColumns = true;
+    }
+    if (_addsColumns) {
         for (const Attr::AttrId& attrId : attrIds) {
             if (!valueTable->HasColumn(attrId)) {
                 valueTable->AddColumn(attrId, false);
@@ -209,7 +219,8 @@ bool Sqlite3Command::Recompile() {
 void Sqlite3Command::ReadResultRow() {
     ValueTable* valueTable = GetValueTable().Get();
     const int row = valueTable->AddRow();
-    const int numValues = std::min(sqlite3_data_count(_statement), _resultColumns.Size());
+    // A row has every result column; their number was taken at the compile.
+    const int numValues = _resultColumns.Size();
     const int32_t* columns = _resultColumns.begin();
     const Attr::ValueType* types = _resultTypes.begin();
     for (int i = 0; i < numValues; i++) {
@@ -308,10 +319,17 @@ void Sqlite3Command::ReadResultRow() {
 
 void Sqlite3Command::Clear() {
     if (_statement != nullptr) {
-        sqlite3_finalize(_statement);
+        // The next command of the same text on the database reuses it.
+        Database* database = GetDatabase().Get();
+        if (database != nullptr && database->IsA(Sqlite3Database::RTTI)) {
+            static_cast<Sqlite3Database*>(database)->KeepStatement(GetSqlText(), _statement);
+        } else {
+            sqlite3_finalize(_statement);
+        }
         _statement = nullptr;
     }
     ReleaseValueTable();
+    _addsColumns = false;
     _resultColumns.Clear();
     _resultTypes.Clear();
 }

@@ -18,6 +18,9 @@ namespace Db {
 // Matrix44 as 64 bytes, Guid as its 16 bytes, Blob as its bytes; floats are
 // little-endian. A null result cell keeps its column's default.
 //
+// A compiled statement goes back to its database when the command is
+// cleared, for the next command of the same text.
+//
 // A failed compile or step returns false with SQLite's message in GetError;
 // a busy database is retried for kBusyRetrySec, then fails the same way. A
 // statement whose tables changed since the compile is compiled again, with
@@ -88,6 +91,8 @@ private:
     // The value type of each of those columns, so a row is read without
     // asking the table.
     Util::Array<Attr::ValueType> _resultTypes;
+    // The value table had no columns at the compile: it takes every result column.
+    bool _addsColumns = false;
 };
 
 } // namespace Db

@@ -64,6 +64,7 @@ bool Sqlite3Database::FailOpen(const Util::String& error, bool show) {
     if (show) {
         Core::Confirm("%s", error.AsCharPtr());
     }
+    FinalizeKeptStatements();
     sqlite3_close(_handle);
     _handle = nullptr;
     SetOpen(false);
@@ -279,12 +280,57 @@ void Sqlite3Database::Close() {
     Database::Close();
     _beginCommand = nullptr;
     _commitCommand = nullptr;
+    FinalizeKeptStatements();
     if (sqlite3_close(_handle) != SQLITE_OK) {
         const Util::String error(sqlite3_errmsg(_handle));
         Core::Error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n",
                     GetURI().AsString().AsCharPtr(), error.AsCharPtr());
     }
     _handle = nullptr;
+}
+
+sqlite3_stmt* Sqlite3Database::TakeStatement(const Util::String& sqlText) {
+    for (KeptStatement& kept : _keptStatements) {
+        if (kept.statement == nullptr || kept.sqlText != sqlText) {
+            continue;
+        }
+        sqlite3_stmt* statement = kept.statement;
+        kept.statement = nullptr;
+        // A schema change on this connection expires it; compiling again
+        // maps the result columns afresh.
+        if (sqlite3_expired(statement)) {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+        return statement;
+    }
+    return nullptr;
+}
+
+void Sqlite3Database::KeepStatement(const Util::String& sqlText, sqlite3_stmt* statement) {
+    if (_handle == nullptr || sqlite3_db_handle(statement) != _handle) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    KeptStatement& slot = _keptStatements[_nextKeptSlot];
+    _nextKeptSlot = (_nextKeptSlot + 1) % kKeptStatements;
+    if (slot.statement != nullptr) {
+        sqlite3_finalize(slot.statement);
+    }
+    slot.sqlText = sqlText;
+    slot.statement = statement;
+}
+
+void Sqlite3Database::FinalizeKeptStatements() {
+    for (KeptStatement& kept : _keptStatements) {
+        if (kept.statement != nullptr) {
+            sqlite3_finalize(kept.statement);
+            kept.statement = nullptr;
+            kept.sqlText.Assign(nullptr);
+        }
+    }
 }
 
 bool Sqlite3Database::AttachDatabase(const IO::URI& uri, const Util::String& name) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Db {
 
@@ -52,6 +53,17 @@ public:
     // The open connection, null while closed.
     sqlite3* GetHandle() const { return _handle; }
     int32_t GetCacheSize() const { return _cacheSize; }
+
+    // Compiled statements outlive their commands: a finished command leaves
+    // its statement here (reset, bindings cleared) and the next command of the
+    // same text takes it instead of compiling again, as the loaders do for
+    // every level. Close finalizes what is kept.
+    static constexpr int kKeptStatements = 16;
+    // Null when no statement of the text is kept (or it expired).
+    sqlite3_stmt* TakeStatement(const Util::String& sqlText);
+    // Finalizes the statement instead when it is not of this open connection;
+    // the oldest kept statement makes room.
+    void KeepStatement(const Util::String& sqlText, sqlite3_stmt* statement);
     int32_t GetBusyTimeout() const { return _busyTimeout; }
 
 protected:
@@ -77,8 +89,16 @@ private:
     bool _synchronous = false;
     int32_t _busyTimeout = 100;
     sqlite3* _handle = nullptr;
+    void FinalizeKeptStatements();
+
     Ptr<Command> _beginCommand;
     Ptr<Command> _commitCommand;
+    struct KeptStatement {
+        Util::String sqlText;
+        sqlite3_stmt* statement = nullptr;
+    };
+    KeptStatement _keptStatements[kKeptStatements];
+    int32_t _nextKeptSlot = 0;
 };
 
 } // namespace Db

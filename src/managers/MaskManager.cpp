@@ -99,11 +99,41 @@ void MaskManager::OnLoad() {
     Game::Manager::OnLoad();
 }
 
-const MaskManager::Mask* MaskManager::FindForHitTest(const Util::String& modelName) const {
-    _lastName = modelName;
-    _lastMask = GetClickMask(modelName);
-    _lastValid = true;
-    return _lastMask;
+void MaskManager::RememberHitTest(const Util::String& modelName) const {
+    _hit.lastName = modelName;
+    _hit.length = _hit.lastName.Length();
+    const bool twoWords = _hit.length >= 8 && _hit.length <= 16;
+    _hit.wordLength = twoWords ? _hit.length : -1;
+    _hit.firstWord = twoWords ? LoadWord(_hit.lastName.AsCharPtr()) : 0;
+    _hit.lastWord = twoWords ? LoadWord(_hit.lastName.AsCharPtr() + _hit.length - 8) : 0;
+    const Mask* mask = GetClickMask(modelName);
+    const int64_t size = mask != nullptr ? std::max<int32_t>(mask->size, 0) : 0;
+    _hit.last = mask != nullptr ? size - 1 : kNoMask;
+    _hit.width = mask != nullptr ? mask->width : 0;
+    _hit.limit = static_cast<float>(size);
+    _hit.limitBits = size > 0 ? FloatBits(_hit.limit) : 0;
+    _hit.pixels = mask != nullptr ? mask->pixels.get() : nullptr;
+}
+
+bool MaskManager::IsPointInMaskOutside(float px, float py) const {
+    if (_hit.last < 0) {
+        return _hit.last == kNoMask;
+    }
+    if (!(px >= 0.0f) || !(py >= 0.0f)) {
+        return false;
+    }
+    // Coordinates beyond the size clamp to it without overflow, then to the last byte.
+    const int64_t x = static_cast<int64_t>(std::min(px, _hit.limit));
+    const int64_t y = static_cast<int64_t>(std::min(py, _hit.limit));
+    return _hit.pixels[std::min<int64_t>(_hit.width * y + x, _hit.last)] != 0;
+}
+
+void MaskManager::ForgetHitTest() const {
+    _hit.length = -1;
+    _hit.wordLength = -1;
+    _hit.last = kNoMask;
+    _hit.limitBits = 0;
+    _hit.pixels = nullptr;
 }
 
 Ptr<Graphics::MagicChangeImage> MaskManager::CreateChangeImage(const Util::String& modelName) const {
@@ -153,7 +183,7 @@ void MaskManager::LoadMask(const Util::String& modelName) {
         const uint8_t* row = source + static_cast<size_t>(y + y0) * texture.width + x0;
         std::copy(row, row + mask.width, pixels + static_cast<size_t>(y) * mask.width);
     }
-    _lastValid = false;
+    ForgetHitTest();
     _clickMasks.Add(modelName, mask);
 }
 
@@ -174,8 +204,7 @@ void MaskManager::ClearMasks() {
     _models.Clear();
     _textureMasks.Clear();
     _clickMasks.Clear();
-    _lastValid = false;
-    _lastMask = nullptr;
+    ForgetHitTest();
 }
 
 Ptr<W2D::W2DModel> MaskManager::GetModel(const Util::String& modelName) {

@@ -6,6 +6,7 @@
 #include "foundation/util/String.h"
 #include "game/Manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -51,23 +52,20 @@ public:
     // rectangle. True for a model without a mask (the whole rectangle is hit);
     // false for an empty mask or a point left of or above it.
     bool IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
-        const Mask* mask = IsLastHitTest(modelName) ? _lastMask : FindForHitTest(modelName);
-        if (mask == nullptr) {
-            return true;
+        if (!IsLastHitTest(modelName)) {
+            RememberHitTest(modelName);
         }
-        if (mask->size <= 0 || !(point.x() >= 0.0f) || !(point.y() >= 0.0f)) {
-            return false;
+        const float px = point.x();
+        const float py = point.y();
+        // Non-negative floats order like their bit patterns, so one unsigned
+        // compare each finds a point inside the mask's size (never a negative
+        // or NaN one); everything else takes the careful way.
+        if (FloatBits(px) >= _hit.limitBits || FloatBits(py) >= _hit.limitBits) {
+            return IsPointInMaskOutside(px, py);
         }
-        // A point right of the mask reads into the next row; below it, the last
-        // byte. Coordinates beyond the size clamp the same way without overflow.
-        const float limit = static_cast<float>(mask->size);
-        const int64_t x = static_cast<int64_t>(point.x() < limit ? point.x() : limit);
-        const int64_t y = static_cast<int64_t>(point.y() < limit ? point.y() : limit);
-        int64_t index = static_cast<int64_t>(mask->width) * y + x;
-        if (index >= mask->size) {
-            index = mask->size - 1;
-        }
-        return mask->pixels.get()[index] != 0;
+        // A point right of the mask reads into the next row; below it, the last byte.
+        const int64_t index = _hit.width * static_cast<int64_t>(py) + static_cast<int64_t>(px);
+        return _hit.pixels[std::min<int64_t>(index, _hit.last)] != 0;
     }
     // A new change-image message filled from the click mask (width -1 when
     // there is none); the message shares the pixel block.
@@ -86,23 +84,65 @@ protected:
     ~MaskManager() override;
 
 private:
+    // The name compare of every hit test. A name of 8 to 16 characters (most
+    // model names) is two words against the kept ones, inline: a call to
+    // memcmp would cost more than the rest of the test.
     bool IsLastHitTest(const Util::String& modelName) const {
-        return _lastValid && _lastName.Length() == modelName.Length() &&
-               std::memcmp(_lastName.AsCharPtr(), modelName.AsCharPtr(), static_cast<size_t>(modelName.Length())) == 0;
+        const int length = modelName.Length();
+        if (length == _hit.wordLength) {
+            const char* text = modelName.AsCharPtr();
+            return ((LoadWord(text) ^ _hit.firstWord) | (LoadWord(text + length - 8) ^ _hit.lastWord)) == 0;
+        }
+        return length == _hit.length && std::memcmp(modelName.AsCharPtr(), _hit.lastName.AsCharPtr(),
+                                                    static_cast<size_t>(length)) == 0;
     }
-    // Looks the mask up and keeps it as the last one.
-    const Mask* FindForHitTest(const Util::String& modelName) const;
+    static uint32_t FloatBits(float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        return bits;
+    }
+    // The kept mask's answer for points the fast compare leaves: none or an
+    // empty mask, negative or NaN coordinates, coordinates beyond the size.
+    bool IsPointInMaskOutside(float px, float py) const;
+    static uint64_t LoadWord(const char* bytes) {
+        uint64_t word;
+        std::memcpy(&word, bytes, sizeof(word));
+        return word;
+    }
+    // Looks the mask up and keeps it, flattened, as the last one.
+    void RememberHitTest(const Util::String& modelName) const;
+    void ForgetHitTest() const;
     Ptr<W2D::W2DModel> GetModel(const Util::String& modelName);
     bool LoadTextureMask(const Util::String& textureName);
 
     Util::Dictionary<Util::String, Ptr<W2D::W2DModel>> _models;
     Util::Dictionary<Util::String, Mask> _textureMasks;
     Util::Dictionary<Util::String, Mask> _clickMasks;
-    // The last mask a hit test found: the input manager asks for one entity's
-    // mask many frames in a row. Dropped whenever the click masks change.
-    mutable Util::String _lastName;
-    mutable const Mask* _lastMask = nullptr;
-    mutable bool _lastValid = false;
+    // The last mask a hit test found, its fields copied out: the input manager
+    // asks for one entity's mask many frames in a row. Forgotten whenever the
+    // click masks change (the dictionary may move its values).
+    // The cache's last index for a name without a mask (every point hits); an
+    // empty mask keeps -1 (no point hits).
+    static constexpr int64_t kNoMask = -2;
+    struct HitTestCache {
+        // The kept name's length, -1 while nothing is kept; the same in
+        // wordLength when it is 8 to 16 characters, with its first and last
+        // eight bytes (else -1).
+        int32_t length = -1;
+        int32_t wordLength = -1;
+        uint64_t firstWord = 0;
+        uint64_t lastWord = 0;
+        float limit = 0.0f;
+        // The bits of limit; 0 without a mask or with an empty one, so that
+        // every point takes the careful way.
+        uint32_t limitBits = 0;
+        int64_t width = 0;
+        // The mask's last index (size - 1), or kNoMask.
+        int64_t last = kNoMask;
+        const uint8_t* pixels = nullptr;
+        Util::String lastName;
+    };
+    mutable HitTestCache _hit;
 };
 
 CORVANE_REGISTER_CLASS(MaskManager);

@@ -332,6 +332,34 @@ TEST(AttributeTableTest, SetStringRangeTakesExactlyTheRange) {
     EXPECT_EQ(*cell, Util::String("xy"));
 }
 
+// Long texts live in the table's own blocks; their cells stay strings of
+// their own through reassignment, copies and the table's end.
+TEST(AttributeTableTest, LongTextsKeepTheirOwnCellsThroughChanges) {
+    Ptr<AttributeTable> table = MakeTable({AttrTest::StringAttr});
+    const std::string texts[] = {std::string(19, 'a'), std::string(20, 'b'), std::string(300, 'c'),
+                                 "textures:objects/generic.dds"};
+    for (const std::string& text : texts) {
+        table->SetStringRange(0, table->AddRow(), text.c_str(), static_cast<int>(text.size()));
+    }
+    for (int row = 0; row < 4; row++) {
+        EXPECT_EQ(table->GetString(0, row), Util::String(texts[row].c_str()));
+    }
+    // Shorter and longer texts into the same cells; a cell's text copied to
+    // another row and out of the table.
+    table->SetString(0, 1, "bb");
+    table->SetString(0, 2, Util::String(std::string(500, 'd').c_str()));
+    table->SetString(0, 0, table->GetString(0, 3));
+    Util::String out = table->GetString(0, 3);
+    // A writer in place that moves a cell's text out gets a copy of it.
+    Util::String moved(std::move(const_cast<Util::String&>(table->GetString(0, 3))));
+    EXPECT_EQ(table->GetString(0, 1), Util::String("bb"));
+    EXPECT_EQ(table->GetString(0, 2), Util::String(std::string(500, 'd').c_str()));
+    EXPECT_EQ(table->GetString(0, 0), Util::String("textures:objects/generic.dds"));
+    table = nullptr;
+    EXPECT_EQ(out, Util::String("textures:objects/generic.dds"));
+    EXPECT_EQ(moved, out);
+}
+
 // Columns are found by id through a hash beside the sorted map; it grows as
 // columns come, inside batches too.
 TEST(AttributeTableTest, ColumnsAreFoundByIdAmongMany) {

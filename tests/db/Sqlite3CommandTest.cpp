@@ -335,6 +335,60 @@ TEST_F(Sqlite3CommandTest, PreparedStatementsOutliveSchemaChanges) {
     EXPECT_FALSE(insert->IsValid());
 }
 
+// A cleared command leaves its statement to the next command of the same
+// text: that one starts without the old bindings, sees the rows and columns
+// of now (after a schema change on this connection or another), and the
+// database still closes with statements kept.
+TEST_F(Sqlite3CommandTest, StatementsKeptForTheNextCommandOfTheSameText) {
+    DbTest::RawDb raw(Path("cmd.db4"));
+    raw.Exec("CREATE TABLE W (Db1Int INTEGER)");
+    raw.Exec("INSERT INTO W VALUES (1), (NULL)");
+    const char* const count = "SELECT count(*) AS Db1Int FROM W WHERE Db1Int IS ?";
+    const auto countWhere = [&](bool bind) {
+        Ptr<ValueTable> rows = _factory->CreateValueTable();
+        Ptr<Command> command = NewCommand();
+        EXPECT_TRUE(command->Compile(_db, count, rows.Get()));
+        if (bind) {
+            command->BindInt(0, 1);
+        }
+        EXPECT_TRUE(command->Execute()) << command->GetError().AsCharPtr();
+        return rows->GetInt(0, 0);
+    };
+    EXPECT_EQ(countWhere(true), 1);
+    EXPECT_EQ(countWhere(false), 1);  // unbound: IS NULL, not the old 1
+    raw.Exec("INSERT INTO W VALUES (1)");
+    EXPECT_EQ(countWhere(true), 2);
+
+    const auto selectAll = [&]() {
+        Ptr<ValueTable> rows = _factory->CreateValueTable();
+        Ptr<Command> command = NewCommand();
+        EXPECT_TRUE(command->CompileAndExecute(_db, "SELECT * FROM W", rows.Get())) << command->GetError().AsCharPtr();
+        return rows;
+    };
+    EXPECT_EQ(selectAll()->GetNumColumns(), 1);
+    Ptr<Command> alter = NewCommand();
+    ASSERT_TRUE(alter->CompileAndExecute(_db, "ALTER TABLE W ADD COLUMN Db1String TEXT", nullptr));
+    EXPECT_EQ(selectAll()->GetNumColumns(), 2);
+    alter = nullptr;
+    raw.Exec("ALTER TABLE W ADD COLUMN Db1Float REAL");
+    raw.Exec("UPDATE W SET Db1Float = 2.5");
+    Ptr<ValueTable> rows = selectAll();
+    ASSERT_EQ(rows->GetNumColumns(), 3);
+    EXPECT_EQ(rows->GetFloat(Db1Float, 0), 2.5f);
+
+    // More texts than the database keeps.
+    for (int i = 0; i < 3 * Db::Sqlite3Database::kKeptStatements; i++) {
+        const std::string sql = "SELECT " + std::to_string(i % 20) + " AS Db1Int";
+        Ptr<ValueTable> one = _factory->CreateValueTable();
+        Ptr<Command> command = NewCommand();
+        ASSERT_TRUE(command->CompileAndExecute(_db, sql.c_str(), one.Get()));
+        EXPECT_EQ(one->GetInt(0, 0), i % 20);
+    }
+    _db->Close();
+    _db = OpenDatabase(Path("cmd.db4"));
+    EXPECT_EQ(countWhere(true), 2);
+}
+
 TEST_F(Sqlite3CommandTest, OneStatementPerText) {
     Ptr<Command> command = NewCommand();
     EXPECT_TRUE(command->Compile(_db, "SELECT 1;", nullptr));

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +171,8 @@ TEST_F(MaskManagerTest, PointsReadTheMaskWithTheRowWrapAndTheClampToTheLastByte)
         {"hall/all", 3.0f, 40.0f, true},    {"hall/all", 1e9f, 1e9f, true},   // below: the last byte
         {"hall/all", 5.0f, 0.0f, true},                                        // right: into the next row
         {"hall/all", -0.5f, 1.0f, false},   {"hall/all", 1.0f, -3.0f, false}, // left of or above it
+        {"hall/all", -0.0f, 0.0f, true},    {"hall/all", 16.0f, 0.0f, true},  // minus zero; x at the size
+        {"hall/all", std::nanf(""), 0.0f, false}, {"hall/all", 0.0f, -std::nanf(""), false},
         {"hall/none", 0.0f, 0.0f, false},                                      // an empty mask
         {"hall/unknown", 2.0f, 1.0f, true},                                    // no mask: the whole rectangle
     };
@@ -177,6 +180,41 @@ TEST_F(MaskManagerTest, PointsReadTheMaskWithTheRowWrapAndTheClampToTheLastByte)
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(_masks->IsPointInMask(float2(c.x, c.y), c.model), c.hit);
     }
+}
+
+// Hit tests keep the last name they looked up: names of every length that
+// differ from it in one character, a name changed in place, and masks built or
+// cleared after a test must all be seen.
+TEST_F(MaskManagerTest, HitTestsFollowTheNameAndTheMasksOfNow) {
+    WriteMask("levels/atlas", Encode(GreyPng(4, 4, kDiagonal)));
+    const char* names[] = {"hall/a", "hall/b", "hall/a1", "hall/a2", "hall/abc", "hall/abd", "hall/abcdefghijk",
+                           "hall/abcdefghijl", "hall/abcdefghijkl", "hall/abcdefghijkm", "hall/abcdefgXijklmnopq",
+                           "hall/abcdefgYijklmnopq"};
+    // Even entries cover the whole picture (point (1, 0) clear), odd ones
+    // have no mask (every point hits).
+    for (int i = 0; i < 12; i += 2) {
+        WriteModel(names[i], "levels/atlas", 0.0f, 0.0f, 1.0f, 1.0f);
+        _masks->LoadMask(names[i]);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(_masks->IsPointInMask(float2(1.0f, 0.0f), names[i]), i % 2 == 1);
+            EXPECT_EQ(_masks->IsPointInMask(float2(1.0f, 0.0f), names[i ^ 1]), i % 2 == 0);
+        }
+    }
+    Util::String name = "hall/abcdefghijk";
+    EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
+    name[15] = 'l';
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
+
+    // A mask built after a test on its name, then every mask cleared.
+    WriteModel("hall/abcdefghijl", "levels/atlas", 0.5f, 0.5f, 1.0f, 1.0f);
+    _masks->LoadMask("hall/abcdefghijl");
+    EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 1.0f), name));
+    _masks->ClearMasks();
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
 }
 
 TEST_F(MaskManagerTest, OnlyPicturesThatDecodeToEightBitGreyGiveMasks) {

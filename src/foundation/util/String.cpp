@@ -58,8 +58,11 @@ float TokenAsFloat(const Array<String>& tokens, int index) {
 } // namespace
 
 String::String(String&& other) noexcept {
-    if (other._heapBuffer) {
+    if (other._heapBuffer && !other._borrowedBuffer) {
         TakeHeapBuffer(other);
+    } else if (other._heapBuffer) {
+        _localBuffer[0] = 0;
+        AssignRange(other._heapBuffer, other._length);
     } else {
         std::memcpy(_localBuffer, other._localBuffer, other._length + 1);
         _length = other._length;
@@ -77,9 +80,11 @@ String& String::operator=(String&& other) noexcept {
     if (this == &other) {
         return *this;
     }
-    if (other._heapBuffer) {
+    if (other._heapBuffer && !other._borrowedBuffer) {
         Release();
         TakeHeapBuffer(other);
+    } else if (other._heapBuffer) {
+        AssignRange(other._heapBuffer, other._length);
     } else {
         AssignRange(other._localBuffer, other._length);
     }
@@ -99,9 +104,12 @@ void String::TakeHeapBuffer(String& other) {
 
 void String::Release() {
     if (_heapBuffer) {
-        Memory::Free(Memory::StringDataHeap, _heapBuffer);
+        if (!_borrowedBuffer) {
+            Memory::Free(Memory::StringDataHeap, _heapBuffer);
+        }
         _heapBuffer = nullptr;
         _heapBufferSize = 0;
+        _borrowedBuffer = false;
     }
 }
 
@@ -142,15 +150,32 @@ void String::Reserve(int sizeBytes) {
     if (sizeBytes < _length + 1) {
         return;
     }
-    if (_heapBuffer) {
+    if (_heapBuffer && !_borrowedBuffer) {
         // Grows in place where the heap can; the text moves with the buffer.
         _heapBuffer = static_cast<char*>(Memory::Realloc(Memory::StringDataHeap, _heapBuffer, sizeBytes));
+    } else if (_heapBuffer) {
+        char* buffer = static_cast<char*>(Memory::Alloc(Memory::StringDataHeap, sizeBytes));
+        std::memcpy(buffer, _heapBuffer, _length + 1);
+        _heapBuffer = buffer;
+        _borrowedBuffer = false;
     } else {
         _heapBuffer = static_cast<char*>(Memory::Alloc(Memory::StringDataHeap, sizeBytes));
         std::memcpy(_heapBuffer, _localBuffer, _length + 1);
         _localBuffer[0] = 0;
     }
     _heapBufferSize = sizeBytes;
+}
+
+void String::BorrowBuffer(char* buffer, int sizeBytes) {
+    if (buffer == nullptr || sizeBytes < _length + 1) {
+        return;
+    }
+    std::memmove(buffer, AsCharPtr(), _length + 1);
+    Release();
+    _heapBuffer = buffer;
+    _heapBufferSize = sizeBytes;
+    _borrowedBuffer = true;
+    _localBuffer[0] = 0;
 }
 
 void String::AppendRangeSlow(const char* text, int count) {

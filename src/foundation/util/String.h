@@ -76,6 +76,12 @@ public:
     // Moves the text into a new heap buffer of exactly that many bytes; a size
     // that cannot hold the text and its zero changes nothing.
     void Reserve(int sizeBytes);
+    // Moves the text into a buffer the caller owns, for owners of many texts
+    // that keep them in blocks of their own (a size that cannot hold the text
+    // and its zero changes nothing). The string never frees it: a longer text
+    // takes a heap buffer, and a move copies. The buffer must outlive the
+    // string's use of it.
+    void BorrowBuffer(char* buffer, int sizeBytes);
 
     // The characters may lie inside this string.
     void AppendRange(const char* text, int count) {
@@ -166,9 +172,10 @@ public:
     // A 31-bit hash over the characters taken as signed bytes.
     int HashCode() const;
 
-private:
+    // Texts shorter than this live in the object.
     static constexpr int kLocalBufferSize = 20;
 
+private:
     char* AsWritablePtr() { return _heapBuffer ? _heapBuffer : _localBuffer; }
     void AssignRangeSlow(const char* text, int length);
     void AppendRangeSlow(const char* text, int count);
@@ -181,6 +188,8 @@ private:
     char _localBuffer[kLocalBufferSize];
     int32_t _length = 0;
     int32_t _heapBufferSize = 0;
+    // The heap buffer is the caller's (BorrowBuffer).
+    bool _borrowedBuffer = false;
 };
 
 String operator+(const String& a, const String& b);

@@ -88,6 +88,47 @@ TEST(StringTest, ReserveNeverCutsTheText) {
     EXPECT_EQ(s, "a text that is long enough for the heap");
 }
 
+// A borrowed buffer holds the text in place while it fits and is never freed
+// or handed on by the string: a longer text, a reserve or a move leave it.
+TEST(StringTest, ABorrowedBufferIsUsedInPlaceAndNeverTakenAlong) {
+    char buffer[48];
+    std::memset(buffer, '#', sizeof(buffer));
+    String s("short");
+    s.BorrowBuffer(buffer, 4);  // too small for "short": nothing changes
+    EXPECT_FALSE(s.UsesHeapBuffer());
+    s.BorrowBuffer(buffer, 40);
+    EXPECT_EQ(s.AsCharPtr(), buffer);
+    EXPECT_EQ(s, "short");
+    s = "a text that is long enough for the heap";  // 39 characters fit in 40 bytes
+    EXPECT_EQ(s.AsCharPtr(), buffer);
+    EXPECT_EQ(buffer[40], '#');
+
+    String copy(s);
+    EXPECT_NE(copy.AsCharPtr(), buffer);
+    String moved(std::move(s));
+    EXPECT_NE(moved.AsCharPtr(), buffer);
+    EXPECT_EQ(moved, "a text that is long enough for the heap");
+    EXPECT_EQ(s.AsCharPtr(), buffer);  // NOLINT: a borrowed text is copied, not taken
+    String assigned;
+    assigned = std::move(s);
+    EXPECT_NE(assigned.AsCharPtr(), buffer);
+    EXPECT_EQ(assigned, moved);
+
+    s.Append(" and then some more");  // past the 40 bytes: a heap buffer of its own
+    EXPECT_NE(s.AsCharPtr(), buffer);
+    EXPECT_EQ(s, "a text that is long enough for the heap and then some more");
+
+    String reserved("another text long enough for the heap");
+    reserved.BorrowBuffer(buffer, 48);
+    reserved.Reserve(64);
+    EXPECT_NE(reserved.AsCharPtr(), buffer);
+    EXPECT_EQ(reserved, "another text long enough for the heap");
+    String released("a third text, long enough for the heap");
+    released.BorrowBuffer(buffer, 48);
+    released.Assign(nullptr);
+    EXPECT_FALSE(released.UsesHeapBuffer());
+}
+
 TEST(StringTest, AppendsItsOwnTextWhileGrowing) {
     String local("0123456789");
     local.Append(local);  // moves from the local buffer to the heap
