@@ -12,7 +12,7 @@
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
-#include "managers/InventoryManager.h"
+#include "managers/InventoryManagerBase.h"
 #include "managers/SoundManager.h"
 #include "minigames/MiniGamesManager.h"
 
@@ -207,8 +207,8 @@ void HOMiniGame::OnClicked(const Util::Guid& item) {
         return;
     }
     W2DGameFeature::PropertyCalls::PlayEffect("item_found");
-    if (InventoryManager::HasInstance()) {
-        InventoryManager::Instance()->AddFoundItem(entity);
+    if (InventoryManagerBase::HasInstance()) {
+        InventoryManagerBase::Instance()->AddFoundItem(entity);
     }
     SetItemFound(item, true);
     CheckWin();
