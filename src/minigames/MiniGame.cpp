@@ -160,10 +160,11 @@ void MiniGame::ParseLevels() {
 
 void MiniGame::ParseItemsState(const Util::String& text) {
     const Util::Array<Util::String> tokens = text.Tokenize(kListSeparator, kListFence);
-    // An odd count leaves a Guid without its flag: it is dropped.
+    // An odd count leaves a Guid without its flag: it is dropped. Text that is
+    // no Guid names no item; restoring it would write a row keyed by the nil Guid.
     for (int i = 0; i + 1 < tokens.Size(); i += 2) {
         const Util::Guid guid = Util::Guid::FromStringStatic(tokens[i]);
-        if (!_hiddenItems.Contains(guid)) {
+        if (guid.IsValid() && !_hiddenItems.Contains(guid)) {
             _hiddenItems.Add(guid, tokens[i + 1] == "1");
         }
     }

@@ -86,7 +86,7 @@ public:
     // Appends the pieces of the level string (split at ";") to the level list.
     void ParseLevels();
     // Adds the "guid;flag" pairs of a saved state to the hidden items; a
-    // trailing Guid without its flag is dropped.
+    // trailing Guid without its flag and text that is no Guid are dropped.
     void ParseItemsState(const Util::String& text);
     // The hidden items as "guid;1;guid;0...", in Guid order.
     Util::String ItemsStateToString() const;

@@ -1,5 +1,6 @@
 #include "db/Reader.h"
 #include "game/GameAttributes.h"
+#include "minigames/HOMiniGame.h"
 #include "minigames/MiniGame.h"
 #include "minigames/MiniGameWorld.h"
 #include "support/NumberedGuids.h"
@@ -75,8 +76,8 @@ TEST_F(MiniGameTest, ItemsStateRoundTripsInGuidOrder) {
     const std::string high = "00000100-0000-0000-0000-000000000000";
     const std::string odd = "00000002-0000-0000-0000-000000000000";
     Ptr<MiniGame> game = MiniGame::Create();
-    game->ParseItemsState((high + ";1;" + low + ";true;" + odd).c_str());
-    ASSERT_EQ(game->GetHiddenItems().Size(), 2) << "the trailing Guid without its flag is dropped";
+    game->ParseItemsState((high + ";1;junk;1;" + low + ";true;" + odd).c_str());
+    ASSERT_EQ(game->GetHiddenItems().Size(), 2) << "junk and the trailing Guid without its flag are dropped";
     EXPECT_EQ(std::string(game->ItemsStateToString().AsCharPtr()), low + ";0;" + high + ";1");
 
     Ptr<MiniGame> again = MiniGame::Create();
@@ -153,6 +154,14 @@ TEST_F(MiniGameTest, FinishAnnouncesTheWinAndStopDoesNot) {
     EXPECT_EQ(game->GetState(), MiniGame::Completed);
     EXPECT_FALSE(game->IsActive());
     EXPECT_TRUE(game->IsSaveAfterFinish());
+
+    // Complete runs the game's own finish: a hidden-object game stays active.
+    Ptr<HOMiniGame> search = HOMiniGame::Create();
+    search->SetName("search");
+    search->Start();
+    search->Complete();
+    EXPECT_TRUE(search->IsActive());
+    EXPECT_EQ(_announced->received.size(), 2u);
 }
 
 } // namespace
