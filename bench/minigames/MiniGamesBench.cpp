@@ -119,6 +119,37 @@ double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Seconds per run of the query (its one parameter bound to `bind` unless
+// null), every cell of every row read, over the rounds; closes the connection.
+double RawSelectSeconds(sqlite3* db, const char* sql, const char* bind, long rounds) {
+    sqlite3_stmt* select = Prepare(db, sql);
+    size_t bytes = 0;
+    const Clock::time_point start = Clock::now();
+    for (long round = 0; round < rounds; round++) {
+        if (bind != nullptr) {
+            sqlite3_bind_text(select, 1, bind, -1, SQLITE_STATIC);
+        }
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(select); c++) {
+                bytes += static_cast<size_t>(sqlite3_column_bytes(select, c));
+            }
+        }
+        sqlite3_reset(select);
+    }
+    const double seconds = Seconds(start) / static_cast<double>(rounds);
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return seconds;
+}
+
+// The measured time per iteration in the unit's scale, the plain one, and their ratio.
+void ReportRatio(benchmark::State& state, const char* name, double scale, double seconds, double plainSeconds) {
+    state.counters[name] = seconds * scale;
+    state.counters["plain"] = plainSeconds * scale;
+    state.counters["ratio"] = seconds / plainSeconds;
+}
+
 void BM_MiniGamesFrame(benchmark::State& state) {
     Ptr<FeatureUnit> unit = FeatureUnit::Create();
     Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
@@ -168,9 +199,7 @@ void BM_MiniGamesFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const double plainSeconds = Seconds(plainStart) / static_cast<double>(state.iterations());
-    state.counters["us_per_frame"] = managerSeconds * 1e6;
-    state.counters["plain_us"] = plainSeconds * 1e6;
-    state.counters["ratio"] = managerSeconds / plainSeconds;
+    ReportRatio(state, "us_per_frame", 1e6, managerSeconds, plainSeconds);
     state.counters["allocs_per_message"] =
         static_cast<double>(routedMallocs) / static_cast<double>(state.iterations() * kMessagesPerFrame);
     unit->OnDeactivate();
@@ -201,28 +230,12 @@ void BM_MiniGameTableRead(benchmark::State& state) {
     globals = nullptr;
     world.CloseEngine();
 
-    sqlite3* db = world.Raw();
-    sqlite3_stmt* select = Prepare(
-        db, "SELECT Guid, Name, GameType, GameStatus, GameLevel, NormalName, Text, Items, ItemsState FROM "
-            "_Instance_MiniGame");
-    const Clock::time_point plainStart = Clock::now();
-    size_t bytes = 0;
-    for (long round = 0; round < static_cast<long>(state.iterations()); round++) {
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < 9; c++) {
-                bytes += static_cast<size_t>(sqlite3_column_bytes(select, c));
-            }
-            benchmark::DoNotOptimize(sqlite3_column_text(select, 1));
-        }
-        sqlite3_reset(select);
-    }
-    const double plainSeconds = Seconds(plainStart) / static_cast<double>(state.iterations());
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    state.counters["us_per_read"] = managerSeconds * 1e6;
-    state.counters["plain_us"] = plainSeconds * 1e6;
-    state.counters["ratio"] = managerSeconds / plainSeconds;
+    const double plainSeconds = RawSelectSeconds(
+        world.Raw(),
+        "SELECT Guid, Name, GameType, GameStatus, GameLevel, NormalName, Text, Items, ItemsState FROM "
+        "_Instance_MiniGame",
+        nullptr, static_cast<long>(state.iterations()));
+    ReportRatio(state, "us_per_read", 1e6, managerSeconds, plainSeconds);
 }
 
 void BM_HOGameHideRestoreStoredLevel(benchmark::State& state) {
@@ -283,9 +296,7 @@ void BM_HOGameHideRestoreStoredLevel(benchmark::State& state) {
     sqlite3_finalize(select);
     sqlite3_finalize(update);
     sqlite3_close(db);
-    state.counters["ms_per_game"] = gameSeconds * 1e3;
-    state.counters["plain_ms"] = plainSeconds * 1e3;
-    state.counters["ratio"] = gameSeconds / plainSeconds;
+    ReportRatio(state, "ms_per_game", 1e3, gameSeconds, plainSeconds);
 }
 
 void BM_HOGameSetup(benchmark::State& state) {
@@ -319,24 +330,9 @@ void BM_HOGameSetup(benchmark::State& state) {
     reader = nullptr;
     world.CloseEngine();
 
-    sqlite3* db = world.Raw();
-    sqlite3_stmt* select = Prepare(db, "SELECT Guid FROM _Instance_HOItem WHERE _Level = ?");
-    const Clock::time_point plainStart = Clock::now();
-    int rows = 0;
-    for (long round = 0; round < static_cast<long>(state.iterations()); round++) {
-        sqlite3_bind_text(select, 1, kLevel, -1, SQLITE_STATIC);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            rows++;
-        }
-        sqlite3_reset(select);
-    }
-    const double plainSeconds = Seconds(plainStart) / static_cast<double>(state.iterations());
-    benchmark::DoNotOptimize(rows);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    state.counters["us_per_setup"] = gameSeconds * 1e6;
-    state.counters["plain_us"] = plainSeconds * 1e6;
-    state.counters["ratio"] = gameSeconds / plainSeconds;
+    const double plainSeconds = RawSelectSeconds(world.Raw(), "SELECT Guid FROM _Instance_HOItem WHERE _Level = ?",
+                                                 kLevel, static_cast<long>(state.iterations()));
+    ReportRatio(state, "us_per_setup", 1e6, gameSeconds, plainSeconds);
 }
 
 BENCHMARK(BM_MiniGamesFrame)->Unit(benchmark::kMicrosecond);

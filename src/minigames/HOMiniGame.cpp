@@ -21,16 +21,6 @@ CORVANE_IMPLEMENT_CLASS(HOMiniGame, "WHMG", MiniGame);
 namespace {
 constexpr const char* kHiddenCategory = "Item";
 constexpr const char* kItemCategory = "HOItem";
-
-Ptr<Db::Writer> OpenVisibilityWriter(const Ptr<Db::Database>& database, const char* table) {
-    Ptr<Db::Writer> writer = Db::Writer::Create();
-    writer->SetDatabase(database);
-    writer->SetTableName(table);
-    writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
-    writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
-    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
-    return writer->Open() ? writer : Ptr<Db::Writer>();
-}
 } // namespace
 
 HOMiniGame::HOMiniGame() = default;
@@ -153,11 +143,7 @@ void HOMiniGame::ShowLiveItems() {
 }
 
 void HOMiniGame::ShowStoredItems() {
-    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-    if (!database.IsValid()) {
-        return;
-    }
-    const Ptr<Db::Writer> writer = OpenVisibilityWriter(database, kItemTableName);
+    const Ptr<Db::Writer> writer = OpenVisibilityWriter(kItemTableName);
     if (!writer.IsValid()) {
         return;
     }
