@@ -150,20 +150,31 @@ void ReportRatio(benchmark::State& state, const char* name, double scale, double
     state.counters["ratio"] = seconds / plainSeconds;
 }
 
-void BM_MiniGamesFrame(benchmark::State& state) {
+// The globals (with the current level) and the mini-games manager on an active unit.
+class GameUnit {
+public:
+    explicit GameUnit(const char* level) {
+        unit->OnActivate();
+        unit->AttachManager(globals.Cast<Game::Manager>());
+        unit->AttachManager(manager.Cast<Game::Manager>());
+        globals->SetString(Attr::CurrentLevel, level);
+    }
+    ~GameUnit() { unit->OnDeactivate(); }
+
     Ptr<FeatureUnit> unit = FeatureUnit::Create();
     Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
     Ptr<MiniGamesManager> manager = MiniGamesManager::Create();
-    unit->OnActivate();
-    unit->AttachManager(globals.Cast<Game::Manager>());
-    unit->AttachManager(manager.Cast<Game::Manager>());
-    globals->SetString(Attr::CurrentLevel, kLevel);
+};
+
+void BM_MiniGamesFrame(benchmark::State& state) {
+    GameUnit unit(kLevel);
+    const Ptr<MiniGamesManager>& manager = unit.manager;
     for (int i = 0; i < kGames; i++) {
-        Ptr<MiniGame> game = MiniGame::Create();
-        game->SetName(Util::String("game_") + Util::String::FromInt(i));
-        game->SetLevel(Util::String("level_") + Util::String::FromInt(i % 50));
-        game->SetState(i == 0 ? MiniGame::Running : MiniGame::NotStarted);
-        manager->AddMiniGame(game);
+        Ptr<MiniGame> one = MiniGame::Create();
+        one->SetName(Util::String("game_") + Util::String::FromInt(i));
+        one->SetLevel(Util::String("level_") + Util::String::FromInt(i % 50));
+        one->SetState(i == 0 ? MiniGame::Running : MiniGame::NotStarted);
+        manager->AddMiniGame(one);
     }
     Ptr<W2DInputFeature::Clicked> click = W2DInputFeature::Clicked::Create();
     const Ptr<Messaging::Message> message(click);
@@ -202,32 +213,24 @@ void BM_MiniGamesFrame(benchmark::State& state) {
     ReportRatio(state, "us_per_frame", 1e6, managerSeconds, plainSeconds);
     state.counters["allocs_per_message"] =
         static_cast<double>(routedMallocs) / static_cast<double>(state.iterations() * kMessagesPerFrame);
-    unit->OnDeactivate();
 }
 
 void BM_MiniGameTableRead(benchmark::State& state) {
     BenchWorld world;
     world.OpenEngine();
-    Ptr<FeatureUnit> unit = FeatureUnit::Create();
-    Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
-    Ptr<MiniGamesManager> manager = MiniGamesManager::Create();
-    unit->OnActivate();
-    unit->AttachManager(globals.Cast<Game::Manager>());
-    unit->AttachManager(manager.Cast<Game::Manager>());
-    globals->SetString(Attr::CurrentLevel, "nowhere");
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        manager->OnReset();
-        manager->OnLoad();
+    double managerSeconds = 0.0;
+    {
+        GameUnit unit("nowhere");
+        const Clock::time_point start = Clock::now();
+        for (auto _ : state) {
+            unit.manager->OnReset();
+            unit.manager->OnLoad();
+        }
+        managerSeconds = Seconds(start) / static_cast<double>(state.iterations());
+        if (unit.manager->GetMiniGames().Size() != kGames) {
+            state.SkipWithError("games lost");
+        }
     }
-    const double managerSeconds = Seconds(start) / static_cast<double>(state.iterations());
-    if (manager->GetMiniGames().Size() != kGames) {
-        state.SkipWithError("games lost");
-    }
-    unit->OnDeactivate();
-    unit = nullptr;
-    manager = nullptr;
-    globals = nullptr;
     world.CloseEngine();
 
     const double plainSeconds = RawSelectSeconds(
@@ -241,28 +244,24 @@ void BM_MiniGameTableRead(benchmark::State& state) {
 void BM_HOGameHideRestoreStoredLevel(benchmark::State& state) {
     BenchWorld world;
     world.OpenEngine();
-    Ptr<FeatureUnit> unit = FeatureUnit::Create();
-    Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
-    unit->OnActivate();
-    unit->AttachManager(globals.Cast<Game::Manager>());
-    globals->SetString(Attr::CurrentLevel, kLevel);
-    const Clock::time_point start = Clock::now();
-    int hidden = 0;
-    for (auto _ : state) {
-        Ptr<HOMiniGame> game = HOMiniGame::Create();
-        game->SetLevel("far");
-        game->ParseLevels();
-        game->Start();
-        game->Finish();
-        hidden = game->GetHiddenItems().Size();
+    double gameSeconds = 0.0;
+    {
+        GameUnit unit(kLevel);
+        const Clock::time_point start = Clock::now();
+        int hidden = 0;
+        for (auto _ : state) {
+            Ptr<HOMiniGame> game = HOMiniGame::Create();
+            game->SetLevel("far");
+            game->ParseLevels();
+            game->Start();
+            game->Finish();
+            hidden = game->GetHiddenItems().Size();
+        }
+        gameSeconds = Seconds(start) / static_cast<double>(state.iterations());
+        if (hidden != kStoredItems) {
+            state.SkipWithError("not every stored item was hidden");
+        }
     }
-    const double gameSeconds = Seconds(start) / static_cast<double>(state.iterations());
-    if (hidden != kStoredItems) {
-        state.SkipWithError("not every stored item was hidden");
-    }
-    unit->OnDeactivate();
-    unit = nullptr;
-    globals = nullptr;
     world.CloseEngine();
 
     sqlite3* db = world.Raw();

@@ -6,6 +6,7 @@
 #include "script/SetEnable.h"
 #include "script/SetHidden.h"
 #include "script/SetVisible.h"
+#include "support/EntityMessageLog.h"
 #include "support/NumberedGuids.h"
 #include "w2d/W2DGraphicsMessages.h"
 
@@ -73,19 +74,10 @@ MiniGameWorld::~MiniGameWorld() {
 }
 
 void MiniGameWorld::Watch(const Ptr<Game::Entity>& entity, const std::string& name) {
-    Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
-        {&Actions::SetEnable::MessageId, &Actions::SetHidden::MessageId, &Actions::SetVisible::MessageId,
-         &W2DGraphicsFeature::SetVisibilityMsg::MessageId});
-    port->onMessage = [this, name](const Ptr<Messaging::Message>& message) {
-        std::string text = name + " " + message->GetClassName().AsCharPtr();
-        if (message->CheckId(Actions::SetEnable::MessageId)) {
-            text += message.Cast<Actions::SetEnable>()->GetState() ? " on" : " off";
-        } else if (message->CheckId(W2DGraphicsFeature::SetVisibilityMsg::MessageId)) {
-            text += message.Cast<W2DGraphicsFeature::SetVisibilityMsg>()->visible ? " on" : " off";
-        }
-        _sent.push_back(text);
-    };
-    entity->GetDispatcher()->AttachPort(port);
+    TestSupport::LogEntityMessages(entity, name,
+                                   {&Actions::SetEnable::MessageId, &Actions::SetHidden::MessageId,
+                                    &Actions::SetVisible::MessageId, &W2DGraphicsFeature::SetVisibilityMsg::MessageId},
+                                   _sent);
 }
 
 std::vector<std::string> MiniGameWorld::TakeSent() {
