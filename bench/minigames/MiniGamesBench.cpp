@@ -79,22 +79,12 @@ public:
         sqlite3_close(db);
     }
     ~BenchWorld() {
-        if (_dbServer.IsValid()) {
-            _dbServer->CloseAll();
-        }
+        _dbServer->CloseAll();
         std::filesystem::remove_all(_folder);
     }
-    // The engine's servers on the file; a raw connection must not be open.
-    void OpenEngine() {
-        _io = IO::IoServer::Create();
-        _dbServer = Db::DbServer::Create();
-        _dbServer->OpenGameDatabase((_folder + "/world.db4").c_str());
-    }
-    void CloseEngine() {
-        _dbServer->CloseAll();
-        _dbServer = nullptr;
-        _io = nullptr;
-    }
+    // The engine's database on the file; no raw connection may be open meanwhile.
+    void OpenEngine() { _dbServer->OpenGameDatabase((_folder + "/world.db4").c_str()); }
+    void CloseEngine() { _dbServer->CloseAll(); }
     sqlite3* Raw() const {
         sqlite3* db = nullptr;
         sqlite3_open((_folder + "/world.db4").c_str(), &db);
@@ -102,9 +92,10 @@ public:
     }
 
 private:
+    // Made first: SQLite must get the engine's heap before any raw connection.
+    Ptr<IO::IoServer> _io = IO::IoServer::Create();
+    Ptr<Db::DbServer> _dbServer = Db::DbServer::Create();
     std::string _folder;
-    Ptr<IO::IoServer> _io;
-    Ptr<Db::DbServer> _dbServer;
 };
 
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
