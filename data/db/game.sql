@@ -275,9 +275,12 @@ CREATE TABLE "_Instance_MiniGame" (
     Items TEXT,
     ItemsState TEXT
 );
+-- The hall's hidden-object list: its candle, clock and book ("Items", the
+-- "_Instance_HOItem" Guids); "ItemsState" keeps what the game hid meanwhile.
 INSERT INTO "_Instance_MiniGame" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e01'), 'hall', 'base', 'hall_search', 'hall_search',
-    'default', 'notstarted', 'hall', '', '', '', '');
+    'hiddenbyname', 'notstarted', 'hall', '', '',
+    '6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e07;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e08;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e09', '');
 INSERT INTO "_Instance_MiniGame" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e02'), 'study', '', 'study_search', 'study_search',
     'default', 'notstarted', 'study', '', '', '', '');

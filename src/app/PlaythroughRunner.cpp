@@ -19,6 +19,7 @@
 #include "managers/InventoryManager.h"
 #include "managers/LevelsManager.h"
 #include "managers/TasksManager.h"
+#include "minigames/MiniGamesManagerBase.h"
 #include "platform/Clock.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ImageCodec.h"
@@ -802,6 +803,12 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
     std::string value;
     std::string extra;
     words >> what >> name >> value >> extra;
+    if (command == "start" && what == "minigame" && !name.empty() && value.empty()) {
+        // Run on the progress road: the manager starts it as a script action does.
+        parsed.kind = Command::Kind::ExpectProgress;
+        parsed.text = "startminigame " + name;
+        return true;
+    }
     if (command != "expect" || name.empty() || !extra.empty()) {
         return false;
     }
@@ -822,7 +829,7 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
         int count = 0;
         return !value.empty() && PlaythroughRunnerParseCount(value, count);
     }
-    if (what == "task") {
+    if (what == "task" || what == "minigame") {
         return value == "notstarted" || value == "running" || value == "completed";
     }
     return false;
@@ -853,6 +860,19 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
         }
         Fail(where + "expected item " + name + " in the inventory");
         return false;
+    } else if (what == "startminigame" || what == "minigame") {
+        const Ptr<MiniGame> game = MiniGamesManagerBase::HasInstance()
+                                       ? MiniGamesManagerBase::Instance()->GetMiniGameByName(name.c_str())
+                                       : Ptr<MiniGame>();
+        if (!game.IsValid()) {
+            Fail(where + "no mini-game '" + name + "'");
+            return false;
+        }
+        if (what == "startminigame") {
+            MiniGamesManagerBase::Instance()->StartMiniGame(name.c_str());
+            return true;
+        }
+        found = MiniGame::StateToString(game->GetState()).AsCharPtr();
     } else if (what == "counter") {
         const Ptr<Counter> counter =
             CounterManager::HasInstance() ? CounterManager::Instance()->FindCounterByName(name.c_str()) : Ptr<Counter>();

@@ -12,7 +12,7 @@
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
-#include "managers/InventoryManager.h"
+#include "managers/InventoryManagerBase.h"
 #include "managers/SoundManager.h"
 #include "minigames/MiniGamesManager.h"
 
@@ -21,16 +21,6 @@ CORVANE_IMPLEMENT_CLASS(HOMiniGame, "WHMG", MiniGame);
 namespace {
 constexpr const char* kHiddenCategory = "Item";
 constexpr const char* kItemCategory = "HOItem";
-
-Ptr<Db::Writer> OpenVisibilityWriter(const Ptr<Db::Database>& database, const char* table) {
-    Ptr<Db::Writer> writer = Db::Writer::Create();
-    writer->SetDatabase(database);
-    writer->SetTableName(table);
-    writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
-    writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
-    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
-    return writer->Open() ? writer : Ptr<Db::Writer>();
-}
 } // namespace
 
 HOMiniGame::HOMiniGame() = default;
@@ -153,11 +143,7 @@ void HOMiniGame::ShowLiveItems() {
 }
 
 void HOMiniGame::ShowStoredItems() {
-    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-    if (!database.IsValid()) {
-        return;
-    }
-    const Ptr<Db::Writer> writer = OpenVisibilityWriter(database, kItemTableName);
+    const Ptr<Db::Writer> writer = OpenVisibilityWriter(kItemTableName);
     if (!writer.IsValid()) {
         return;
     }
@@ -207,8 +193,8 @@ void HOMiniGame::OnClicked(const Util::Guid& item) {
         return;
     }
     W2DGameFeature::PropertyCalls::PlayEffect("item_found");
-    if (InventoryManager::HasInstance()) {
-        InventoryManager::Instance()->AddFoundItem(entity);
+    if (InventoryManagerBase::HasInstance()) {
+        InventoryManagerBase::Instance()->AddFoundItem(entity);
     }
     SetItemFound(item, true);
     CheckWin();

@@ -160,10 +160,11 @@ void MiniGame::ParseLevels() {
 
 void MiniGame::ParseItemsState(const Util::String& text) {
     const Util::Array<Util::String> tokens = text.Tokenize(kListSeparator, kListFence);
-    // An odd count leaves a Guid without its flag: it is dropped.
+    // An odd count leaves a Guid without its flag: it is dropped. Text that is
+    // no Guid names no item; restoring it would write a row keyed by the nil Guid.
     for (int i = 0; i + 1 < tokens.Size(); i += 2) {
         const Util::Guid guid = Util::Guid::FromStringStatic(tokens[i]);
-        if (!_hiddenItems.Contains(guid)) {
+        if (guid.IsValid() && !_hiddenItems.Contains(guid)) {
             _hiddenItems.Add(guid, tokens[i + 1] == "1");
         }
     }
@@ -256,13 +257,8 @@ void MiniGame::HideStoredItems(const Util::String& level, const Util::String& ca
     }
     reader->Close();
 
-    Ptr<Db::Writer> writer = Db::Writer::Create();
-    writer->SetDatabase(database);
-    writer->SetTableName(table);
-    writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
-    writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
-    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
-    if (!writer->Open()) {
+    const Ptr<Db::Writer> writer = OpenVisibilityWriter(table);
+    if (!writer.IsValid()) {
         return;
     }
     for (int i = 0; i < shown.Size(); i++) {
@@ -305,18 +301,23 @@ void MiniGame::RestoreLiveItems(const Util::String& category) {
     }
 }
 
-void MiniGame::RestoreStoredItems(const Util::String& category) {
+Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table) {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     if (!database.IsValid()) {
-        return;
+        return Ptr<Db::Writer>();
     }
     Ptr<Db::Writer> writer = Db::Writer::Create();
     writer->SetDatabase(database);
-    writer->SetTableName("_Instance_" + category);
+    writer->SetTableName(table);
     writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
     writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
     writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
-    if (!writer->Open()) {
+    return writer->Open() ? writer : Ptr<Db::Writer>();
+}
+
+void MiniGame::RestoreStoredItems(const Util::String& category) {
+    const Ptr<Db::Writer> writer = OpenVisibilityWriter("_Instance_" + category);
+    if (!writer.IsValid()) {
         return;
     }
     const bool visible = category != "HotSpot";

@@ -14,6 +14,7 @@ class Message;
 }
 namespace Db {
 class Reader;
+class Writer;
 }
 
 // One mini-game of the world: a row of "_Instance_MiniGame" with its name,
@@ -86,7 +87,7 @@ public:
     // Appends the pieces of the level string (split at ";") to the level list.
     void ParseLevels();
     // Adds the "guid;flag" pairs of a saved state to the hidden items; a
-    // trailing Guid without its flag is dropped.
+    // trailing Guid without its flag and text that is no Guid are dropped.
     void ParseItemsState(const Util::String& text);
     // The hidden items as "guid;1;guid;0...", in Guid order.
     Util::String ItemsStateToString() const;
@@ -127,6 +128,9 @@ public:
 protected:
     ~MiniGame() override;
 
+    // A writer on the table with Guid (primary), W2DVisible and W2DEnabled;
+    // null when there is no game database or it does not open.
+    static Ptr<Db::Writer> OpenVisibilityWriter(const Util::String& table);
     void HideLiveItems(const Util::String& category);
     void HideStoredItems(const Util::String& level, const Util::String& category);
     void RestoreLiveItems(const Util::String& category);

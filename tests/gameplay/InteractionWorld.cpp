@@ -1,6 +1,7 @@
 #include "gameplay/InteractionWorld.h"
 
 #include "game/CategoryManager.h"
+#include "support/EntityMessageLog.h"
 
 namespace GameplayTest {
 
@@ -47,20 +48,11 @@ InteractionWorld::~InteractionWorld() {
 }
 
 void InteractionWorld::WatchEntity(const Ptr<Game::Entity>& entity, const std::string& name) {
-    Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
-        {&Actions::SetEnable::MessageId, &W2DGraphicsFeature::SetVisibilityMsg::MessageId,
-         &W2DGraphicsFeature::SetColour::MessageId, &W2DGameFeature::HotSpotFeeded::MessageId,
-         &W2DInputFeature::StopDrag::MessageId});
-    port->onMessage = [this, name](const Ptr<Messaging::Message>& message) {
-        std::string text = name + " " + message->GetClassName().AsCharPtr();
-        if (message->CheckId(Actions::SetEnable::MessageId)) {
-            text += message.Cast<Actions::SetEnable>()->GetState() ? " on" : " off";
-        } else if (message->CheckId(W2DGraphicsFeature::SetVisibilityMsg::MessageId)) {
-            text += message.Cast<W2DGraphicsFeature::SetVisibilityMsg>()->visible ? " on" : " off";
-        }
-        _sent.push_back(text);
-    };
-    entity->GetDispatcher()->AttachPort(port);
+    TestSupport::LogEntityMessages(entity, name,
+                                   {&Actions::SetEnable::MessageId, &W2DGraphicsFeature::SetVisibilityMsg::MessageId,
+                                    &W2DGraphicsFeature::SetColour::MessageId, &W2DGameFeature::HotSpotFeeded::MessageId,
+                                    &W2DInputFeature::StopDrag::MessageId},
+                                   _sent);
 }
 
 void InteractionWorld::Step(double frameTimeSec) {

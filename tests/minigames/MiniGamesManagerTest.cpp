@@ -121,7 +121,7 @@ TEST_F(MiniGamesManagerTest, TableRowsBecomeGamesByClassNameOrTypeCode) {
     // "pieces" rows live only when their name names a game class; a row named
     // like a manager is a plain game of its type, with a warning naming it;
     // status names are case-sensitive.
-    EXPECT_EQ(Names(), (std::vector<std::string>{"testPuzzle:TestPuzzle:3:0", "cover:MiniGame:9:0",
+    EXPECT_EQ(Names(), (std::vector<std::string>{"testPuzzle:TestPuzzle:3:0", "cover:HOMiniGame:9:0",
                                                  "scripted:MiniGame:10:2", "miniGamesManager:MiniGame:0:0",
                                                  "testPuzzle:TestPuzzle:0:1", "TestPuzzle:TestPuzzle:3:1"}));
     EXPECT_EQ(MiniGamesManagerBase::Instance(), _manager.Get());
@@ -206,7 +206,8 @@ TEST_F(MiniGamesManagerTest, ALevelsWonGamesAreToldToThePortsOnceTheTriggersAreL
 TEST_F(MiniGamesManagerTest, SaveWritesRunningGamesOfTheLevelAndFinishedOnesKeepingOtherColumns) {
     _unit->OnLoad();
     _manager->StartMiniGame("testPuzzle");  // the first of the name, a hall game
-    At(1)->Finish();                         // "cover": finished, so written at any save
+    _manager->StartMiniGame("cover");
+    At(1)->Finish();  // "cover": finished (and still active, as a hidden-object game), so written at any save
     SetLevel("study");
     _unit->OnSave();
     const char* const query = "SELECT Name, GameStatus, Items FROM _Instance_MiniGame WHERE rowid <= 3 ORDER BY rowid";
