@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -28,16 +29,24 @@ namespace fs = std::filesystem;
 
 constexpr const char* kChooserBenchName = "Annabell";
 
-// The built fonts beside the bench folder and a user folder of the bench's
-// own, set before the IO server reads where the user's folder is.
+// A user folder of the bench's own, set before the IO server reads where the
+// user's folder is, and the nickname font's glyph table of printable ASCII
+// (measuring needs no glyph picture).
 struct ChooserBenchEnvironment {
     ChooserBenchEnvironment() {
-        const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
         const fs::path user = fs::temp_directory_path() / "corvane-chooser-bench";
         fs::remove_all(user);
-        fs::create_directories(user);
+        fs::create_directories(user / "fnt");
         setenv("XDG_DATA_HOME", user.c_str(), 1);
-        fonts = (build / "datatree/export_win32/fonts").string();
+        std::ofstream font(user / "fnt" / (std::string(ChoosePlayerView::kNicknameFont) + ".fnt"));
+        font << "width=256\nheight=256\n";
+        for (int c = 32; c < 127; c++) {
+            if (c != '"') {
+                font << "Char=\"" << static_cast<char>(c) << "\";" << (c % 16) * 16 << "," << (c / 16) * 16
+                     << ",10,16,1,1\n";
+            }
+        }
+        fonts = (user / "fnt").string();
     }
     std::string fonts;
 };
@@ -84,10 +93,9 @@ void BM_ChooserEditingFrame_Util(benchmark::State& state) {
     if (view->GetTypedName() != kChooserBenchName) {
         state.SkipWithError("the name was not typed");
     }
-    uint32_t frame = 0;
+    // The keyboard's frame with nothing typed; the clock stands (no blink).
     for (auto _ : state) {
         scope.input->BeginFrame();
-        scope.time->UpdateTime(1.0 / 60.0, ++frame);
         view->OnFrame();
         scope.input->EndFrame();
     }

@@ -531,7 +531,7 @@ void ChoosePlayerView::OnFrame() {
 
 void ChoosePlayerView::UpdateName() {
     const Ptr<Text> text = SlotText(_selectedIndex);
-    if (text.IsValid()) {
+    if (text.IsValid() && text->GetText() != _name) {
         text->SetText(_name);
     }
 }
@@ -550,15 +550,24 @@ void ChoosePlayerView::UpdateCaret() {
         return;
     }
     const Ptr<Text> text = SlotText(_selectedIndex);
-    if (text.IsValid()) {
-        if (FontManager* fonts = FontManager::Instance()) {
-            const Math::float2 position = text->GetPosition();
-            const Math::float2 size = text->GetSize();
+    FontManager* fonts = FontManager::Instance();
+    if (text.IsValid() && fonts != nullptr) {
+        const Math::float2 position = text->GetPosition();
+        const Math::float2 size = text->GetSize();
+        const Math::float4 box(position.x() - size.x() * 0.5f, position.y() - size.y() * 0.5f, size.x(), size.y());
+        if (!_caretMeasured || _caretName != _name || box != _caretBox) {
             const Math::float4 extent =
-                fonts->GetTextExtent(position.x() - size.x() * 0.5f, position.y() - size.y() * 0.5f, size.x(), size.y(),
-                                     kChoosePlayerCaretAlign, _name, _nicknameFont);
-            _caret->SetPosition(Math::float2(extent.x() + extent.z() + _caret->GetSize().x() * 0.5f,
-                                             _caret->GetPosition().y()));
+                fonts->GetTextExtent(box.x(), box.y(), box.z(), box.w(), kChoosePlayerCaretAlign, _name, _nicknameFont);
+            _caretX = extent.x() + extent.z() + _caret->GetSize().x() * 0.5f;
+            _caretName = _name;
+            _caretBox = box;
+            _caretMeasured = true;
+        }
+        // The highlight's placing moves the caret too; positions come back
+        // from normalised storage, so near is equal.
+        const Math::float2 caret = _caret->GetPosition();
+        if (caret.x() < _caretX - 0.01f || caret.x() > _caretX + 0.01f) {
+            _caret->SetPosition(Math::float2(_caretX, caret.y()));
         }
     }
     _blinkTimer += GameTimeSource::HasInstance() ? static_cast<float>(GameTimeSource::Instance()->GetFrameTime()) : 0.0f;

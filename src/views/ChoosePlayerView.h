@@ -2,6 +2,7 @@
 
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
+#include "foundation/math/float4.h"
 #include "foundation/util/String.h"
 #include "views/ViewContainer.h"
 
@@ -108,6 +109,12 @@ private:
     Util::Array<Util::String> _pieces;
     Util::String _defaultName;
     int _slotCount = kSlotCount;
+    // The caret's x for the name and the box it was measured in: a frame
+    // without a change measures nothing.
+    Util::String _caretName;
+    Math::float4 _caretBox;
+    float _caretX = 0.0f;
+    bool _caretMeasured = false;
 };
 
 CORVANE_REGISTER_CLASS(ChoosePlayerView);
