@@ -5,6 +5,7 @@
 #include "foundation/core/CoreServer.h"
 #include "foundation/core/Debug.h"
 #include "foundation/core/SysFunc.h"
+#include "game/ApplicationSeams.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameServer.h"
 #include "game/GraphicsFeatureUnit.h"
@@ -54,6 +55,9 @@ Util::String GameApplication::JoinCommandLine(int argc, const char* const* argv)
 
 bool GameApplication::Open() {
     _isOpen = true;
+    // At the end of the frame: a screen asks from inside the frame's passes,
+    // which must not see the game torn down under them.
+    Game::Application().requestState = [this](const Util::String& state) { SetPendingState(state); };
     if (_args.HasArg("-appname")) {
         _appName = _args.GetString("-appname", _appName);
     }
@@ -124,6 +128,7 @@ void GameApplication::Run() {
 }
 
 void GameApplication::Close() {
+    Game::Application() = Game::ApplicationSeams();
     _args.Clear();
     CleanupGameFeatures();
     CleanupStateHandlers();

@@ -15,6 +15,8 @@
 #include "ui/Label.h"
 #include "ui/Primitive.h"
 #include "ui/Rect.h"
+#include "ui/Text.h"
+#include "ui/TextInput.h"
 
 namespace {
 UIElementFactory* uiElementFactoryInstance = nullptr;
@@ -48,6 +50,9 @@ void UIElementFactory::RegisterElementClasses() {
     Cursor::RegisterWithElementFactory();
     ParticleElement::RegisterWithElementFactory();
     VideoElement::RegisterWithElementFactory();
+    // A registry made again after a UI manager closed must know the texts too.
+    Text::RegisterWithElementFactory();
+    TextInput::RegisterWithElementFactory();
 }
 
 void UIElementFactory::Register(const Core::Rtti* rtti, const Util::String& className) {

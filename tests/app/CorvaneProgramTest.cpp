@@ -41,6 +41,14 @@ protected:
         std::remove(_runtime.c_str());
     }
 
+    // A named player, so the main menu does not open the player chooser
+    // over itself as it does on a first start.
+    void SeedPlayer() {
+        std::filesystem::create_directories(_data.ProfileFolder("player_1"));
+        std::filesystem::copy_file(CORVANE_TEST_DATA "/app/player_1.xml",
+                                   _data.ProfileFolder("player_1") + "/player_1.xml");
+    }
+
     AppTest::AppDataScope _data;
 
 private:
@@ -147,6 +155,7 @@ TEST_F(CorvaneProgramTest, LevelOptionStartsANewGameAtThatLevel) {
 
 // The screens by level, and the developer switch read from the command line.
 TEST_F(CorvaneProgramTest, StartsOnTheMainMenuAndCheatsTurnCheatModeOn) {
+    SeedPlayer();
     const std::string menu = WriteScript("menu.play",
                                          "until level menu_final\n"
                                          "expect interface current MainMenu\n"
@@ -186,6 +195,7 @@ TEST_F(CorvaneProgramTest, TheHallSceneReachesTheBackBuffer) {
     if (!std::filesystem::exists(CORVANE_DATA_TREE "/export_win32/textures/levels/hall/objects.jpg")) {
         GTEST_SKIP() << "the hall's pictures are not in the data tree";
     }
+    SeedPlayer();
     const std::string shots = std::string(std::getenv("TMPDIR")) + "/hall-shots";
     std::filesystem::remove_all(shots);
     const ProgramRun run =

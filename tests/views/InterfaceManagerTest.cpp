@@ -176,7 +176,8 @@ TEST_F(InterfaceManagerTest, TheGameCreatesItsTenScreensHiddenAndPicksOneByLevel
         SCOPED_TRACE(type);
         ASSERT_NE(View(type), nullptr);
         EXPECT_FALSE(View(type)->IsVisible());
-        EXPECT_EQ(View(type)->GetOwnWindows().Size(), 1);
+        // The main menu asks before the game ends: a window of its own.
+        EXPECT_EQ(View(type)->GetOwnWindows().Size(), type == IM::MainMenu ? 2 : 1);
     }
     EXPECT_TRUE(View(IM::Loading)->IsA(BaseLoadingView::RTTI));
 

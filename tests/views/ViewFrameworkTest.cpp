@@ -273,8 +273,9 @@ TEST_F(ViewFrameworkTest, MenuScreenStartsHiddenWithItsWindowLookedUp) {
     Ptr<BaseMainMenuView> menu = BaseMainMenuView::Create();
     menu->SetLayoutFile("mainmenu.xml");
     menu->OnActivate();
-    ASSERT_EQ(menu->GetOwnWindows().Size(), 1);
+    ASSERT_EQ(menu->GetOwnWindows().Size(), 2);
     EXPECT_TRUE(menu->GetOwnWindows()[0]->IsHidden());
+    EXPECT_TRUE(menu->GetOwnWindows()[1]->IsHidden());
     EXPECT_FALSE(menu->IsVisible());
     menu->OnDeactivate();
 }

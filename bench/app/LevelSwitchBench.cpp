@@ -1,0 +1,111 @@
+// The whole program headless: the switch from the menu level to the hall,
+// wall time from the request (the loading screen's "Load" at that frame's
+// end) to the frame that sees the renderer's finished report, as a ratio to
+// the 200 ms level-load goal; and, in the same run, the same level loaded
+// directly (the old world saved and cleared, the hall's databases, models
+// and textures loaded by the loaders, no screens) as the plain baseline.
+#include "app/CorvaneGameApplication.h"
+#include "app/GameApplication.h"
+#include "game/BaseGameFeatureUnit.h"
+#include "ui/LoadFinished.h"
+#include "views/BaseLoadingView.h"
+#include "views/InterfaceManagerBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using LevelSwitchClock = std::chrono::steady_clock;
+
+constexpr double kLevelSwitchGoalMs = 200.0;
+constexpr int kLevelSwitchFrameLimit = 2000;
+
+void LevelSwitchEnvironment() {
+    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const fs::path user = fs::temp_directory_path() / "corvane-level-switch-bench";
+    fs::remove_all(user);
+    for (const char* folder : {"data", "config", "runtime"}) {
+        fs::create_directories(user / folder);
+    }
+    setenv("CORVANE_HOME", (build / "datatree").c_str(), 1);
+    setenv("XDG_DATA_HOME", (user / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (user / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (user / "runtime").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+double LevelSwitchMs(LevelSwitchClock::time_point from) {
+    return std::chrono::duration<double, std::milli>(LevelSwitchClock::now() - from).count();
+}
+
+// The loading view's message reports the new level on screen.
+bool LevelSwitchReported() {
+    InterfaceManagerBase* interfaces = InterfaceManagerBase::Instance();
+    ViewContainer* view = interfaces != nullptr ? interfaces->GetView(InterfaceManagerBase::Loading) : nullptr;
+    if (view == nullptr || !view->IsA(BaseLoadingView::RTTI)) {
+        return false;
+    }
+    const Ptr<CoreUI::LoadFinished>& message = static_cast<BaseLoadingView*>(view)->GetLoadFinished();
+    return !message.IsValid() || message->GetFinished();
+}
+
+void BM_LevelSwitchMenuToHall(benchmark::State& state) {
+    LevelSwitchEnvironment();
+    double switchMs = -1.0;
+    double directMs = -1.0;
+    for (auto _ : state) {
+        CorvaneGameApplication app;
+        app.SetCompanyName("Quellant");
+        app.SetAppName("Corvane");
+        app.SetAppTitle("Corvane");
+        app.SetCmdLineArgs(Util::CommandLineArgs("-headless -level menu_final"));
+        if (!app.Open()) {
+            state.SkipWithError("the program did not open");
+            return;
+        }
+        enum class Step { StartUp, Switching, Done } step = Step::StartUp;
+        int frame = 0;
+        int settled = 0;
+        LevelSwitchClock::time_point start;
+        app.SetFrameCallback([&] {
+            BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
+            const bool loadScreen = InterfaceManagerBase::Instance()->IsLoadScreenActive();
+            if (step == Step::StartUp && !loadScreen && ++settled > 5) {
+                unit->SetNextLevel("hall");
+                start = LevelSwitchClock::now();
+                step = Step::Switching;
+            } else if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
+                switchMs = LevelSwitchMs(start);
+                // The same level again, straight through the loaders.
+                const LevelSwitchClock::time_point direct = LevelSwitchClock::now();
+                unit->CleanupWorld();
+                unit->SetCurrentLevel("hall");
+                unit->SetupWorldFromCurrentLevel();
+                directMs = LevelSwitchMs(direct);
+                step = Step::Done;
+            }
+            if (step == Step::Done || ++frame == kLevelSwitchFrameLimit) {
+                app.RequestState("Exit");
+            }
+        });
+        app.Run();
+        app.Close();
+    }
+    if (switchMs < 0.0) {
+        state.SkipWithError("the switch never reported");
+        return;
+    }
+    state.counters["switch_ms"] = switchMs;
+    state.counters["direct_load_ms"] = directMs;
+    state.counters["ratio_to_goal"] = switchMs / kLevelSwitchGoalMs;
+    state.counters["ratio_to_direct"] = directMs > 0.0 ? switchMs / directMs : 0.0;
+}
+BENCHMARK(BM_LevelSwitchMenuToHall)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

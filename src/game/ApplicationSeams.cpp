@@ -1,0 +1,10 @@
+#include "game/ApplicationSeams.h"
+
+namespace Game {
+
+ApplicationSeams& Application() {
+    thread_local ApplicationSeams seams;
+    return seams;
+}
+
+} // namespace Game

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/util/Array.h"
+#include "foundation/util/String.h"
+#include "views/ViewManager.h"
+
+class AnimatedBlendingLabel;
+class Button;
+class Text;
+class UIEvent;
+
+// The main menu's panel: the windows "menu" (play or resume, options,
+// credits, exit, change profile and the welcome line) and "exit" (the quit
+// question), window 0 and 1 of the view. "play" is offered to a player
+// without a previous level, "resume" to one with it, neither once the game
+// has been finished. Buttons act on a left press after the click sound.
+class BaseMenuView : public ViewManager {
+    CORVANE_DECLARE_CLASS(BaseMenuView);
+
+public:
+    static constexpr const char* kMenuWindow = "menu";
+    static constexpr const char* kExitWindow = "exit";
+    static constexpr const char* kWelcomeTextId = "7CBE3DF3-BDB9-4def-B181-8B1F2356E765";
+    // The demo's first level, for a configuration without "start_level".
+    static constexpr const char* kDefaultStartLevel = "hall";
+    static constexpr const char* kDefaultWelcomeFont = "ampir20";
+    static constexpr const char* kDefaultChangeProfileFont = "default";
+    static constexpr const char* kClickSound = "click_button";
+    static constexpr int kHighlightOrder = 1900000;
+    static constexpr int kExitLabelCount = 4;
+
+    BaseMenuView();
+
+    // UI events of the two windows and W2DGameFeature::SetMenu.
+    void HandleMessage(const Ptr<Messaging::Message>& message) override;
+    // Windows 0 and 1 must be attached first.
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnLoad() override;
+    void OnReset() override;
+    void Show() override;
+
+    bool IsGameFinished() const { return _gameFinished; }
+    bool AreFontsApplied() const { return _fontsApplied; }
+    const Util::String& GetWelcomePrefix() const { return _welcomePrefix; }
+    const Ptr<Text>& GetChangeProfileHighlight() const { return _changeProfileHighlight; }
+    const Util::Array<Ptr<AnimatedBlendingLabel>>& GetExitLabels() const { return _exitLabels; }
+
+protected:
+    ~BaseMenuView() override;
+
+    virtual void OnUIEvent(const UIEvent& event);
+    // The configured start level, else the built-in one.
+    static Util::String StartLevel();
+    void UpdateWelcome();
+    // Play or resume by the previous level and the finished flag.
+    void UpdateButtons();
+    void ApplyFonts();
+    void BuildExitLabels();
+    // Window 0 or 1; fatal, naming the window, when it is missing.
+    const Ptr<Window>& MenuWindow(int index) const;
+
+private:
+    Ptr<Button> _playButton;
+    Ptr<Button> _resumeButton;
+    Ptr<Text> _welcomeText;
+    bool _gameFinished = false;
+    bool _fontsApplied = false;
+    Util::String _welcomePrefix;
+    Util::Array<Ptr<AnimatedBlendingLabel>> _exitLabels;
+    Ptr<Window> _exitWindow;
+    Ptr<Text> _changeProfileHighlight;
+    Ptr<Text> _changeProfileText;
+    Util::String _changeProfileFont = kDefaultChangeProfileFont;
+};
+
+CORVANE_REGISTER_CLASS(BaseMenuView);

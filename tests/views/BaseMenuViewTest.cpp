@@ -1,0 +1,212 @@
+#include "views/BaseMenuView.h"
+
+#include "MenuScreensFixture.h"
+#include "support/ClassRegistration.h"
+#include "ui/AnimatedBlendingLabel.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "views/BaseMainMenuView.h"
+
+namespace {
+
+using MenuScreensTest::Log;
+
+// The main menu on the demo's "mainmenu.xml".
+class BaseMenuViewTest : public MenuScreensTest::Fixture {
+protected:
+    BaseMenuViewTest() {
+        _screen->SetLayoutFile("mainmenu.xml");
+        _screen->OnActivate();
+    }
+    ~BaseMenuViewTest() override { _screen->OnDeactivate(); }
+
+    BaseMenuView& Menu() const { return *_screen->GetMenuView(); }
+    Ptr<Element> Find(int window, const char* name) const {
+        return Menu().GetWindows()[window]->GetRootCanvas()->FindChild(name);
+    }
+    bool Offered(const char* button) const {
+        const Ptr<Element> element = Find(0, button);
+        return element->GetOwnVisible() && element->IsEnabled();
+    }
+    // What a visit of the menu level does: the switch shows it, then loads it.
+    void Enter() {
+        _screen->Hide();
+        _screen->Show();
+        _screen->OnLoad();
+    }
+    void Press(int window, const char* name, uint32_t type = UIEvent::kButtonDown, uint32_t button = 0) {
+        Post(Ptr<Messaging::Dispatcher>(_screen.Get()), Find(window, name), type, button);
+    }
+    std::string Welcome() const { return Find(0, "welcome_player").Cast<Text>()->GetText().AsCharPtr(); }
+
+    Ptr<BaseMainMenuView> _screen = BaseMainMenuView::Create();
+};
+
+TEST_F(BaseMenuViewTest, ClassesAndTheirTwoWindows) {
+    TestSupport::ExpectRegistered({"BaseMenuView", "BMVI", "ViewManager"});
+    TestSupport::ExpectRegistered({"BaseMainMenuView", "BMMV", "ViewContainer"});
+    ASSERT_EQ(Menu().GetWindows().Size(), 2);
+    EXPECT_EQ(Menu().GetWindows()[0]->GetTitle(), Util::String("menu"));
+    EXPECT_EQ(Menu().GetWindows()[1]->GetTitle(), Util::String("exit"));
+    EXPECT_FALSE(_screen->IsVisible());
+    EXPECT_EQ(Menu().GetWelcomePrefix(), Util::String("Welcome, "));
+
+    // Four cross-fading pictures on the exit question, 3 to 6 seconds each.
+    ASSERT_EQ(Menu().GetExitLabels().Size(), 4);
+    for (int i = 0; i < 4; i++) {
+        const Ptr<AnimatedBlendingLabel>& label = Menu().GetExitLabels()[i];
+        EXPECT_FLOAT_EQ(label->GetStaticShowTime(), static_cast<float>(i + 3));
+        EXPECT_FLOAT_EQ(label->GetBlendingTime(), 1.0f);
+        EXPECT_TRUE(label->IsCycled());
+        EXPECT_TRUE(label->IsPlaying());
+        EXPECT_EQ(label->GetParent(), Menu().GetWindows()[1]->GetRootCanvas().Cast<Element>());
+    }
+}
+
+TEST_F(BaseMenuViewTest, PlayOrResumeByThePreviousLevelAndNeitherOnceFinished) {
+    _loader->GetUserProfile()->SetString("nickname", "Ann");
+    struct Case {
+        const char* previous;
+        const char* finished;  // the global's value; null: absent
+        bool play;
+        bool resume;
+    };
+    const Case cases[] = {
+        {"", nullptr, true, false},
+        {"hall", nullptr, false, true},
+        {"", "true", false, false},
+        {"garden", "true", false, false},
+        {"garden", "false", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.previous) + " " + (c.finished ? c.finished : "-"));
+        _screen->OnReset();
+        _globals->attributes = Attr::AttributeContainer();
+        SetGlobal(Attr::PreviousLevel, c.previous);
+        if (c.finished != nullptr) {
+            _globals->attributes.SetAttr(Attr::Attribute(Attr::FinishGame, std::string(c.finished) == "true"));
+        }
+        Enter();
+        EXPECT_EQ(Offered("play"), c.play);
+        EXPECT_EQ(Offered("resume"), c.resume);
+        EXPECT_TRUE(Find(1, "yes")->GetWindow()->IsHidden());
+    }
+}
+
+TEST_F(BaseMenuViewTest, FinishingTheGameHidesResumeAtOnceUntilAnotherPlayersReset) {
+    _loader->GetUserProfile()->SetString("nickname", "Ann");
+    SetGlobal(Attr::PreviousLevel, "garden");
+    Enter();
+    ASSERT_TRUE(Offered("resume"));
+
+    _screen->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::SetMenu::Create()));
+    EXPECT_FALSE(Offered("resume"));
+    EXPECT_TRUE(Menu().IsGameFinished());
+    EXPECT_TRUE(_globals->attributes.GetAttr(Attr::FinishGame).GetBool());
+    Enter();
+    EXPECT_FALSE(Offered("play"));
+    EXPECT_FALSE(Offered("resume"));
+
+    // Another player: the reset, then that player's own globals.
+    _screen->OnReset();
+    _globals->attributes = Attr::AttributeContainer();
+    Enter();
+    EXPECT_TRUE(Offered("play"));
+    EXPECT_FALSE(Menu().IsGameFinished());
+}
+
+TEST_F(BaseMenuViewTest, ALeftPressClicksThenActsAndNothingElseDoes) {
+    _loader->GetUserProfile()->SetString("nickname", "Ann");
+    SetGlobal(Attr::PreviousLevel, "study");
+    Enter();
+    struct Case {
+        int window;
+        const char* element;
+        Log log;
+        const char* nextLevel;
+    };
+    const Case cases[] = {
+        {0, "play", {"effect click_button"}, "hall"},  // no configuration: the built-in start level
+        {0, "resume", {"effect click_button"}, "study"},
+        {0, "credits", {"effect click_button"}, "credits"},
+        {0, "options", {"effect click_button"}, ""},
+        {0, "change_profile", {"effect click_button", "interface ChoosePlayer shown"}, ""},
+        {0, "click_here_rect", {"effect click_button", "interface ChoosePlayer shown"}, ""},
+        {1, "yes", {"effect click_button", "state Exit"}, ""},
+        {0, "welcome_player", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        _base->SetNextLevel("");
+        _log.clear();
+        Press(c.window, c.element, UIEvent::kButtonDown, 1);
+        Press(c.window, c.element, UIEvent::kButtonUp, 0);
+        EXPECT_EQ(_log, Log{});
+        Press(c.window, c.element);
+        EXPECT_EQ(_log, c.log);
+        EXPECT_EQ(_base->GetNextLevel(), Util::String(c.nextLevel));
+    }
+}
+
+TEST_F(BaseMenuViewTest, ExitSwapsToTheQuestionAndNoSwapsBack) {
+    _loader->GetUserProfile()->SetString("nickname", "Ann");
+    Enter();
+    const Ptr<Window> menu = Menu().GetWindows()[0];
+    const Ptr<Window> question = Menu().GetWindows()[1];
+    ASSERT_FALSE(menu->IsHidden());
+    ASSERT_TRUE(question->IsHidden());
+    Press(0, "exit");
+    EXPECT_TRUE(menu->IsHidden());
+    EXPECT_FALSE(question->IsHidden());
+    Press(1, "no");
+    EXPECT_FALSE(menu->IsHidden());
+    EXPECT_TRUE(question->IsHidden());
+    EXPECT_EQ(_log, (Log{"effect click_button", "effect click_button"}));
+}
+
+TEST_F(BaseMenuViewTest, TheWelcomeLineGreetsThePlayerOrOpensTheChooser) {
+    Enter();
+    EXPECT_EQ(Welcome(), "");
+    // Show and load each ask: the second finds the chooser up already.
+    EXPECT_EQ(_log, (Log{"interface ChoosePlayer shown", "interface ChoosePlayer shown"}));
+
+    _log.clear();
+    _loader->GetUserProfile()->SetString("nickname", "Ann \xc3\xa9");
+    Enter();
+    EXPECT_EQ(Welcome(), "Welcome, Ann \xc3\xa9!");
+    EXPECT_EQ(_log, Log{});
+}
+
+TEST_F(BaseMenuViewTest, TheChangeOfPlayerLightsUpUnderTheMouseAndFontsApplyOnce) {
+    _loader->GetUserProfile()->SetString("nickname", "Ann");
+    Enter();
+    const Ptr<Text>& highlight = Menu().GetChangeProfileHighlight();
+    const Ptr<Element> line = Find(0, "change_profile");
+    EXPECT_STREQ(highlight->GetFontName().AsCharPtr(), "default");
+    EXPECT_STREQ(Find(0, "welcome_player").Cast<Text>()->GetFontName().AsCharPtr(), "ampir20");
+    EXPECT_EQ(highlight->GetLayer(), BaseMenuView::kHighlightOrder);
+    EXPECT_FALSE(highlight->GetOwnVisible());
+
+    Press(0, "change_profile", UIEvent::kMouseOver);
+    EXPECT_TRUE(highlight->GetOwnVisible());
+    EXPECT_FALSE(line->GetOwnVisible());
+    Press(0, "change_profile", UIEvent::kMouseLeave);
+    EXPECT_FALSE(highlight->GetOwnVisible());
+    EXPECT_TRUE(line->GetOwnVisible());
+
+    // Later loads keep what the first one applied.
+    highlight->SetFontName("other");
+    Enter();
+    EXPECT_STREQ(highlight->GetFontName().AsCharPtr(), "other");
+    EXPECT_TRUE(Menu().AreFontsApplied());
+}
+
+TEST(BaseMenuViewLayoutTest, AMissingElementIsFatalAndNamedNotANullLater) {
+    IoTest::Sandbox sandbox;
+    UITest::Scope scope{CORVANE_TEST_DATA "/views"};
+    Ptr<BaseMainMenuView> screen = BaseMainMenuView::Create();
+    screen->SetLayoutFile("mainmenu_noplay.xml");
+    EXPECT_EXIT(screen->OnActivate(), ::testing::ExitedWithCode(3), "window 'menu' has no Button 'play'");
+}
+
+} // namespace
