@@ -20,7 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "managers/ManagersWorld.h"
+#include "script/SetHidden.h"
+#include "script/SetVisible.h"
 #include "support/ClassRegistration.h"
+#include "support/NumberedGuids.h"
+#include "support/RecordingPort.h"
+#include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DQuad.h"
 #include "support/MessageWindows.h"
 #include "support/ReportRecorder.h"
 #include "ui/UITestScope.h"
@@ -382,6 +389,120 @@ TEST(MessageManagerEmptyLayout, ALayoutWithoutWindowsShowsNothing) {
     EXPECT_FALSE(manager->HandleMouse(Math::float2(10, 10), true));
     manager->OnFrame();
     manager->OnDeactivate();
+}
+
+} // namespace
+
+namespace {
+
+namespace GRF = W2DGraphicsFeature;
+
+// A level with a "character_mask" at (100, 50), 300 x 200, whose port records
+// the colours, shows and hides it is sent; hero and hint windows made in code.
+class CharacterMaskTest : public ManagersTest::ManagersWorld {
+protected:
+    CharacterMaskTest() {
+        UIElementFactory::RegisterElementClasses();
+        _ui->Open();
+        TestSupport::AddMessageWindow(*_manager, "Hero");
+        TestSupport::AddMessageWindow(*_manager, "Hint");
+        _texts->Add(TestSupport::NumberedGuid(1), "line", "Hero");
+        _texts->Add(TestSupport::NumberedGuid(2), "hint", "Hint");
+    }
+    ~CharacterMaskTest() override {
+        _ui->Close();
+        UIElementFactory::RegisterElementClasses();
+    }
+    void MakeMask() {
+        const Ptr<Game::Entity> mask =
+            Make("Item", "character_mask",
+                 {Attr::Attribute(Attr::Transform, Math::matrix44::translation(100.0f, 50.0f, 0.0f)),
+                  Attr::Attribute(Attr::NormalSize, Math::float4(300.0f, 200.0f, 0.0f, 0.0f))});
+        _mask = new TestSupport::RecordingPort(
+            {&GRF::SetColour::MessageId, &Actions::SetVisible::MessageId, &Actions::SetHidden::MessageId});
+        _mask->onMessage = [this](const Ptr<Messaging::Message>& message) {
+            if (message->CheckId(GRF::SetColour::MessageId)) {
+                colours.push_back(message.Cast<GRF::SetColour>()->colour);
+            }
+        };
+        mask->GetDispatcher()->AttachPort(_mask);
+    }
+    void Step(double seconds) {
+        _frame++;
+        _time->UpdateTime(seconds, _frame);
+        _manager->OnFrame();
+    }
+    float Alpha() const { return colours.empty() ? -1.0f : colours.back().w(); }
+
+    UITest::GraphicsRecorder _graphics;
+    UITest::ScriptedInput _mouse;
+    Ptr<UIManager> _ui = UIManager::Create();
+    Ptr<UIRenderer> _renderer = UIRenderer::Create();
+    Ptr<TestSupport::MemoryTexts> _texts = new TestSupport::MemoryTexts();
+    Ptr<MessageManager> _manager = MessageManager::Create();
+    Ptr<TestSupport::RecordingPort> _mask;
+    std::vector<Math::float4> colours;
+    uint32_t _frame = 0;
+};
+
+TEST_F(CharacterMaskTest, AHeroLineDarkensTheMaskInUnpausedGameTimeAndClearsItAfter) {
+    MakeMask();
+    _manager->OnActivate();
+    ASSERT_EQ(_manager->OpenMessageWindow(TestSupport::NumberedGuid(1), 0.0f), 0);
+    EXPECT_EQ(_mask->received, std::vector<std::string>{"Actions::SetVisible"});
+    Step(0.1);
+    EXPECT_NEAR(Alpha(), 0.2f, 1e-5f);
+    Step(0.1);
+    _time->Pause();
+    for (int i = 0; i < 5; i++) {
+        Step(0.1);
+    }
+    EXPECT_NEAR(Alpha(), 0.4f, 1e-5f);  // frozen while paused
+    _time->Continue();
+    Step(0.1);
+    Step(0.1);
+    EXPECT_NEAR(Alpha(), 0.6f, 1e-5f);
+    EXPECT_FALSE(_manager->IsMaskFadingIn());
+    EXPECT_EQ(colours.back(), Math::float4(0.0f, 0.0f, 0.0f, colours.back().w()));
+
+    // The quads around the mask (made, never put on a stage).
+    const auto& quads = _manager->GetMaskQuads();
+    EXPECT_EQ(quads[Util::String("left")]->size, Math::float4(100, 667, 0, 1));
+    EXPECT_EQ(quads[Util::String("right")]->position, Math::float4(400, 0, 0, 1));
+    EXPECT_EQ(quads[Util::String("top")]->size, Math::float4(300, 50, 0, 1));
+    EXPECT_EQ(quads[Util::String("bottom")]->position, Math::float4(100, 250, 0, 1));
+    EXPECT_EQ(quads[Util::String("bottom")]->size, Math::float4(300, 417, 0, 1));
+    EXPECT_FALSE(quads[Util::String("left")]->GetStage().IsValid());
+
+    _manager->CloseCurrentWindow();
+    EXPECT_TRUE(_manager->IsMaskFadingOut());
+    for (int i = 0; i < 4; i++) {
+        Step(0.1);
+    }
+    EXPECT_EQ(colours.back(), Math::float4(1, 1, 1, 0));
+    EXPECT_EQ(_mask->received.back(), "Actions::SetHidden");
+    EXPECT_FALSE(_manager->IsMaskFadingOut());
+    _manager->OnDeactivate();
+}
+
+TEST_F(CharacterMaskTest, AHintShowsAndHidesTheMaskWithinAFrameAndNoMaskMeansNoVeil) {
+    MakeMask();
+    _manager->OnActivate();
+    ASSERT_EQ(_manager->OpenMessageWindow(TestSupport::NumberedGuid(2), 0.0f), 0);
+    Step(0.1);
+    EXPECT_EQ(_mask->received, (std::vector<std::string>{"Actions::SetVisible", "W2DGraphicsFeature::SetColour",
+                                                         "W2DGraphicsFeature::SetColour", "Actions::SetHidden"}));
+    _manager->OnDeactivate();
+}
+
+TEST_F(CharacterMaskTest, WithoutAMaskAHeroLineFadesNothing) {
+    _manager->OnActivate();
+    ASSERT_EQ(_manager->OpenMessageWindow(TestSupport::NumberedGuid(1), 0.0f), 0);
+    EXPECT_FALSE(_manager->IsMaskFadingIn());
+    EXPECT_TRUE(_manager->IsMaskFadingOut());
+    Step(0.1);
+    EXPECT_FALSE(_manager->IsMaskFadingOut());
+    _manager->OnDeactivate();
 }
 
 } // namespace
