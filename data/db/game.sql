@@ -364,6 +364,11 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000006-0000-4000-8000-000000000002'), 'hall_any_key', 'hall', '', '', '', 0, 0,
     guid('ec0b1003-0000-4000-8000-000000000002'), guid('ec000003-0000-4000-8000-000000000002'),
     guid('5b10c000-0000-4000-8000-000000000002'), guid('50000000-0000-4000-8000-000000000002'));
+-- The hall's start greets the player with a hint in its message window.
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000008-0000-4000-8000-000000000002'), 'hall_welcome', 'hall', '', '', '', 0, 0,
+    guid('ec0b1004-0000-4000-8000-000000000002'), guid('ec000004-0000-4000-8000-000000000002'),
+    guid('e5b10002-0000-4000-8000-000000000002'), guid('e5000002-0000-4000-8000-000000000002'));
 
 -- Triggers that play the script actions through (block guids starting "a"):
 -- a click on the hall window waits, shows a message, gives the key, counts,

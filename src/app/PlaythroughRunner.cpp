@@ -30,6 +30,7 @@
 #include "script/Trigger.h"
 #include "script/TriggersManager.h"
 #include "views/InterfaceManager.h"
+#include "ui/BaseTextWindow.h"
 #include "views/MessageManagerBase.h"
 
 #include <algorithm>
@@ -825,6 +826,9 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
     if (what == "punished") {
         return value.empty() && (name == "on" || name == "off");
     }
+    if (what == "message") {
+        return value.empty();
+    }
     if (what == "counter") {
         int count = 0;
         return !value.empty() && PlaythroughRunnerParseCount(value, count);
@@ -847,6 +851,23 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
             return true;
         }
         Fail(where + "expected punished " + name + ", found " + (on ? "on" : "off"));
+        return false;
+    }
+    if (what == "message") {
+        // The shown message's window type, only when its window is on screen.
+        found = "none";
+        if (MessageManagerBase::HasInstance() && MessageManagerBase::Instance()->GetCurrentTextId().IsValid()) {
+            const MessageManagerBase* messages = MessageManagerBase::Instance();
+            const Ptr<BaseTextWindow> window = messages->GetWindow(messages->GetCurrentType());
+            found = messages->GetCurrentType().AsCharPtr();
+            if (!window.IsValid() || !window->IsShown()) {
+                found += " (not on screen)";
+            }
+        }
+        if (found == name) {
+            return true;
+        }
+        Fail(where + "expected message " + name + ", found " + found);
         return false;
     }
     if (what == "entercount") {

@@ -23,8 +23,11 @@ constexpr uint32_t kCentredAlign = 10;
 // half below the text.
 constexpr float kGrowMargin = 10.0f;
 
+// Towards zero, after taking back the drift of the normalised storage: a
+// 200-pixel side reads back as 199.99998 and must stay 200.
 int Truncated(float value) {
-    return static_cast<int>(value);
+    constexpr float kDrift = 1e-3f;
+    return static_cast<int>(value < 0.0f ? value - kDrift : value + kDrift);
 }
 } // namespace
 

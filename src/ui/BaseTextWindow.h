@@ -26,9 +26,11 @@ class BaseTextWindow : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(BaseTextWindow);
 
 public:
-    // Above the other UI windows; the text one step above its frame.
-    static constexpr int kWindowLayer = 220000;
-    static constexpr int kTextLayer = 230000;
+    // Above the play screen's windows and panels (up to 1800000) and below
+    // the menu screens that open over it (from 1940000); the text above its
+    // frame's pieces.
+    static constexpr int kWindowLayer = 1900000;
+    static constexpr int kTextLayer = 1910000;
     static constexpr float kCloseDelaySec = 3.5f;
 
     BaseTextWindow();

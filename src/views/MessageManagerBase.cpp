@@ -8,6 +8,8 @@
 #include "game/GameTimeSource.h"
 #include "game/GlobalAttrsManager.h"
 #include "gameplay/W2DInputManager.h"
+#include "io/IoServer.h"
+#include "io/URI.h"
 #include "managers/GameMessages.h"
 #include "managers/TextsManagerBase.h"
 #include "script/SetHidden.h"
@@ -128,6 +130,12 @@ void MessageManagerBase::OnActivate() {
 
 void MessageManagerBase::CreateWindows() {
     if (!UIManager::HasInstance() || !UIManager::Instance()->IsOpen()) {
+        return;
+    }
+    // A game without message windows still runs; the layout parser would end it.
+    const Util::String path = Util::String("export:ui/") + kLayoutFile;
+    if (!IO::IoServer::HasInstance() || !IO::IoServer::Instance()->FileExists(IO::URI(path))) {
+        Core::Warning("MessageManagerBase::CreateWindows(): no '%s'; messages are not shown\n", path.AsCharPtr());
         return;
     }
     const Util::Array<Ptr<Window>> windows = UIManager::Instance()->LoadWindows(kLayoutFile, true);
@@ -339,7 +347,8 @@ void MessageManagerBase::PlaceMaskQuads(const Ptr<Game::Entity>& mask) {
     place("left", 0.0f, 0.0f, at.x(), kMaskFrameBottom);
     place("right", at.x() + size.x(), 0.0f, 1024.0f, kMaskFrameBottom);
     place("top", at.x(), 0.0f, size.x(), at.y());
-    place("bottom", at.x(), at.y() + size.y(), size.x(), kMaskFrameBottom - at.y());
+    // From the mask's lower edge down to the frame's bottom, not past it.
+    place("bottom", at.x(), at.y() + size.y(), size.x(), kMaskFrameBottom - at.y() - size.y());
 }
 
 void MessageManagerBase::ColourMask(const Math::float4& colour) {

@@ -1,15 +1,35 @@
 #include "views/MessageManager.h"
 
 #include "game/GameAttributes.h"
+#include "game/GameTimeSource.h"
 #include "game/GlobalAttrsManager.h"
+#include "gameplay/W2DInputManager.h"
+#include "managers/GameMessages.h"
+#include "ui/UIEvent.h"
+#include "views/BasePlayScreenButtons.h"
+#include "views/BaseTaskView.h"
+#include "views/CloseUpWindow.h"
+#include "views/DreamWindow.h"
+#include "views/HeroWindow.h"
+#include "views/HintWindow.h"
+#include "views/NPCWindow.h"
+#include "views/TutorialWindowBase.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "managers/ManagersWorld.h"
+#include "script/SetHidden.h"
+#include "script/SetVisible.h"
 #include "support/ClassRegistration.h"
+#include "support/NumberedGuids.h"
+#include "support/RecordingPort.h"
+#include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DQuad.h"
 #include "support/MessageWindows.h"
+#include "support/ReportRecorder.h"
 #include "ui/UITestScope.h"
 
 namespace {
@@ -143,6 +163,346 @@ TEST(SavedMessagesFormat, ScriptFieldsCannotShiftRecordsAndHostileTextLoadsOnlyV
         }
         EXPECT_EQ(levels, c.levels) << c.text.substr(0, 80);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The manager over the windows of tests/data/views/ui/windows.xml (200 x 100
+// each, apart from one another), with texts of every window type, the game
+// and UI clocks stepped together.
+class MessageManagerWindowsTest : public ::testing::Test {
+protected:
+    MessageManagerWindowsTest() {
+        const char* const types[] = {"Hint",      "CloseUp", "Tutorial", "Hero",  "NPC",    "Dream",
+                                     "Cinematic", "Diary",   "Grimoire", "Missing", "NotSet", ""};
+        for (int i = 0; i < 12; i++) {
+            _texts->Add(Id(i), types[i], types[i]);
+        }
+        _texts->Add(Id(20), "another hint", "Hint");
+        _manager->OnActivate();
+    }
+    ~MessageManagerWindowsTest() override { _manager->OnDeactivate(); }
+
+    static Util::Guid Id(int n) {
+        Util::String text;
+        text.Format("11111111-2222-3333-4444-%012d", n);
+        return Util::Guid::FromStringStatic(text);
+    }
+    int32_t Open(int n) { return _manager->OpenMessageWindow(Id(n), 0.0f); }
+    Ptr<BaseTextWindow> WindowOf(const char* type) { return _manager->GetWindow(type); }
+    // Frames of 1/60 s until the window may be clicked away (at most 2 s).
+    void UntilReady(const char* type) {
+        for (int frame = 0; frame < 120 && !WindowOf(type)->CanClose(); frame++) {
+            Step(1.0 / 60.0);
+        }
+        ASSERT_TRUE(WindowOf(type)->CanClose()) << type;
+    }
+    void Step(double seconds) {
+        _scope.input.frameTime = seconds;
+        _frame++;
+        _time->UpdateTime(seconds, _frame);
+        _scope.manager->Update();
+        _manager->OnFrame();
+    }
+
+    UITest::Scope _scope{CORVANE_TEST_DATA "/views"};
+    Ptr<GameTimeSource> _time = GameTimeSource::Create();
+    Ptr<W2DInputManager> _input = W2DInputManager::Create();
+    Ptr<TestSupport::MemoryTexts> _texts = new TestSupport::MemoryTexts();
+    TestSupport::ReportRecorder _reports;
+    Ptr<MessageManager> _manager = MessageManager::Create();
+    uint32_t _frame = 0;
+};
+
+// The window centres of the fixture layout, and a point outside every window.
+const Math::float2 kHintAt(212, 134), kCloseUpAt(512, 134), kTutorialAt(812, 134), kHeroAt(212, 384),
+    kDreamAt(812, 384), kOutside(1000, 740);
+
+TEST_F(MessageManagerWindowsTest, BuildsOneWindowOfItsTypesClassPerTitle) {
+    struct Case {
+        const char* type;
+        const Core::Rtti* rtti;
+    };
+    const Case cases[] = {
+        {"Hint", &HintWindow::RTTI},       {"CloseUp", &CloseUpWindow::RTTI}, {"Tutorial", &TutorialWindowBase::RTTI},
+        {"Hero", &HeroWindow::RTTI},       {"NPC", &NPCWindow::RTTI},         {"Dream", &DreamWindow::RTTI},
+        {"Cinematic", &TextWindow::RTTI},  {"Diary", &TextWindow::RTTI},
+    };
+    ASSERT_EQ(_manager->GetWindows().Size(), 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Ptr<BaseTextWindow> window = WindowOf(c.type);
+        ASSERT_TRUE(window.IsValid());
+        EXPECT_EQ(window->GetRtti(), c.rtti);
+        EXPECT_TRUE(window->GetWindow()->IsOpen());
+        EXPECT_TRUE(window->GetWindow()->IsHidden());
+        EXPECT_EQ(window->GetWindow()->GetDispatcher().Get(), static_cast<Messaging::Dispatcher*>(_manager.Get()));
+    }
+    // The second "Hint" and the untitled window are left out with a warning naming the file.
+    int warnings = 0;
+    for (const auto& report : _reports.GetReports()) {
+        warnings += report.text.find("'windows.xml'") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(_manager->GetMaskQuads().Size(), 4);
+}
+
+TEST_F(MessageManagerWindowsTest, OpensTheTextsWindowAndRefusesWhatCannotBeShown) {
+    EXPECT_EQ(Open(0), 0);
+    EXPECT_TRUE(WindowOf("Hint")->IsShown());
+    EXPECT_EQ(WindowOf("Hint")->GetCurrentText(), "Hint");
+    EXPECT_EQ(Open(0), -1);   // shown already
+    EXPECT_EQ(Open(9), -1);   // a type "windows.xml" has no window for
+    EXPECT_EQ(Open(10), -1);  // "NotSet"
+    EXPECT_EQ(Open(11), -1);  // no type
+    EXPECT_EQ(_manager->GetCurrentTextId(), Id(0));
+
+    // A newer hint replaces the shown one in the same window.
+    EXPECT_EQ(Open(20), 1);
+    EXPECT_TRUE(_manager->CanShowMessage(0));
+    EXPECT_FALSE(_manager->CanShowMessage(1));
+    EXPECT_EQ(WindowOf("Hint")->GetCurrentText(), "another hint");
+    EXPECT_TRUE(WindowOf("Hint")->IsShown());
+}
+
+TEST_F(MessageManagerWindowsTest, ACloseUpStaysOpenBesideANewerMessage) {
+    const int32_t closeUp = Open(1);
+    EXPECT_EQ(Open(0), closeUp + 1);
+    EXPECT_TRUE(WindowOf("CloseUp")->IsShown());
+    EXPECT_TRUE(WindowOf("Hint")->IsShown());
+    EXPECT_EQ(_manager->GetCurrentType(), "Hint");
+    EXPECT_TRUE(_manager->CanShowMessage(closeUp));  // its waiting action ends
+}
+
+TEST_F(MessageManagerWindowsTest, ATutorialHoldsOffOtherMessagesUntilCloseTutor) {
+    ASSERT_EQ(Open(2), 0);
+    EXPECT_EQ(Open(0), -1);
+    EXPECT_EQ(_manager->ShowMessage(Id(3), -1, -1, "", ""), -1);
+    _manager->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::CloseTutor::Create()));
+    EXPECT_FALSE(WindowOf("Tutorial")->IsShown());
+    EXPECT_FALSE(_manager->GetCurrentTextId().IsValid());
+    EXPECT_EQ(Open(0), 1);
+
+    ASSERT_EQ(Open(6), 2);
+    _manager->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::CloseCinematicWindow::Create()));
+    EXPECT_FALSE(WindowOf("Cinematic")->IsShown());
+    EXPECT_TRUE(_manager->AcceptsMessage(W2DGameFeature::CloseCinematicWindow::MessageId));
+}
+
+TEST_F(MessageManagerWindowsTest, ADiaryOrGrimoireTextIsOpenedAndClosedAtOnce) {
+    ASSERT_EQ(Open(7), 0);
+    EXPECT_FALSE(WindowOf("Diary")->IsShown());
+    EXPECT_FALSE(_manager->GetCurrentTextId().IsValid());
+    EXPECT_TRUE(_manager->CanShowMessage(0));
+    EXPECT_EQ(Open(8), -1);  // "Grimoire" has no window in this layout
+}
+
+TEST_F(MessageManagerWindowsTest, ClicksCloseMessagesByTheRules) {
+    struct Case {
+        const char* name;
+        std::vector<int> texts;  // opened in this order
+        Math::float2 mouse;
+        bool click;
+        bool taken;           // HandleMouse's answer: the world does not get the mouse
+        const char* current;  // the current type afterwards
+    };
+    const Case cases[] = {
+        {"a click on a hint closes it", {0}, kHintAt, true, true, ""},
+        {"a click beside a hint closes it and reaches the world", {0}, kOutside, true, false, ""},
+        {"hovering a ready hint keeps the world's hover", {0}, kHintAt, false, true, "Hint"},
+        {"a click beside a hero line closes it and is consumed", {3}, kOutside, true, true, ""},
+        {"a tutorial is never closed by a click on it", {2}, kTutorialAt, true, true, "Tutorial"},
+        {"nor by one beside it", {2}, kOutside, true, false, "Tutorial"},
+        {"a click on a close-up window closes nothing", {1, 0}, kCloseUpAt, true, true, "Hint"},
+        {"a click on a ready dream closes it", {5}, kDreamAt, true, true, ""},
+        {"a click on a hero line closes it", {3}, kHeroAt, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _manager->CloseCurrentWindow();
+        for (int text : c.texts) {
+            ASSERT_NE(Open(text), -1);
+            UntilReady(_manager->GetCurrentType().AsCharPtr());
+        }
+        if (c.texts.front() == 1) {
+            UntilReady("CloseUp");
+        }
+        EXPECT_EQ(_manager->HandleMouse(c.mouse, c.click), c.taken);
+        EXPECT_EQ(_manager->GetCurrentType(), c.current);
+        WindowOf("CloseUp")->HideNow();
+        WindowOf("Tutorial")->HideNow();
+        _manager->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::CloseTutor::Create()));
+    }
+}
+
+TEST_F(MessageManagerWindowsTest, AWindowNotYetReadyKeepsItsMessage) {
+    ASSERT_EQ(Open(5), 0);
+    EXPECT_FALSE(WindowOf("Dream")->CanClose());
+    EXPECT_FALSE(_manager->HandleMouse(kDreamAt, true));
+    EXPECT_FALSE(_manager->HandleMouse(kOutside, true));
+    EXPECT_EQ(_manager->GetCurrentType(), "Dream");
+}
+
+TEST_F(MessageManagerWindowsTest, TheCloseButtonClosesTheShownMessage) {
+    ASSERT_EQ(Open(0), 0);
+    const Ptr<Window> window = WindowOf("Hint")->GetWindow();
+    Ptr<UIEvent> released = UIEvent::Create();
+    released->SetElement(window->GetRootCanvas()->FindChild("closeButton"));
+    released->SetType(UIEvent::kButtonUp);
+    released->SetButton(0);
+    window->PostEvent(released);
+    EXPECT_EQ(_manager->GetCurrentType(), "Hint");  // a release does nothing
+    Ptr<UIEvent> pressed = UIEvent::Create();
+    pressed->SetElement(window->GetRootCanvas()->FindChild("closeButton"));
+    pressed->SetType(UIEvent::kButtonDown);
+    pressed->SetButton(0);
+    window->PostEvent(pressed);
+    EXPECT_FALSE(WindowOf("Hint")->IsShown());
+    EXPECT_FALSE(_manager->GetCurrentTextId().IsValid());
+    EXPECT_EQ(_manager->GetCurrentNumber(), 2);  // raised by the close and once more
+}
+
+TEST_F(MessageManagerWindowsTest, MessageWindowsDrawAboveThePlayScreenAndBelowTheMenus) {
+    ASSERT_EQ(Open(0), 0);
+    const Ptr<Window> window = WindowOf("Hint")->GetWindow();
+    const int menuScreens = 1940000;
+    for (const Ptr<Element>& element : window->GetRootCanvas()->GetChildren()) {
+        SCOPED_TRACE(element->GetName().AsCharPtr());
+        const int layer = element->GetLayer() != -1 ? element->GetLayer() : element->ComputeLayer() + 1;
+        EXPECT_GT(layer, BasePlayScreenButtons::kWindowOrder);
+        EXPECT_GT(layer, BaseTaskView::kWindowOrder);
+        EXPECT_LT(layer, menuScreens);
+    }
+}
+
+TEST(MessageManagerEmptyLayout, ALayoutWithoutWindowsShowsNothing) {
+    UITest::Scope scope{CORVANE_TEST_DATA "/views/nowindows"};
+    Ptr<TestSupport::MemoryTexts> texts = new TestSupport::MemoryTexts();
+    texts->Add(Util::Guid::FromStringStatic(kHint), "hint", "Hint");
+    Ptr<MessageManager> manager = MessageManager::Create();
+    manager->OnActivate();
+    EXPECT_TRUE(manager->GetWindows().IsEmpty());
+    EXPECT_EQ(manager->ShowMessage(Util::Guid::FromStringStatic(kHint), -1, -1, "", ""), -1);
+    EXPECT_EQ(manager->OpenMessageWindow(Util::Guid::FromStringStatic(kHint), 0.0f), -1);
+    EXPECT_FALSE(manager->HandleMouse(Math::float2(10, 10), true));
+    manager->OnFrame();
+    manager->OnDeactivate();
+}
+
+} // namespace
+
+namespace {
+
+namespace GRF = W2DGraphicsFeature;
+
+// A level with a "character_mask" at (100, 50), 300 x 200, whose port records
+// the colours, shows and hides it is sent; hero and hint windows made in code.
+class CharacterMaskTest : public ManagersTest::ManagersWorld {
+protected:
+    CharacterMaskTest() {
+        UIElementFactory::RegisterElementClasses();
+        _ui->Open();
+        TestSupport::AddMessageWindow(*_manager, "Hero");
+        TestSupport::AddMessageWindow(*_manager, "Hint");
+        _texts->Add(TestSupport::NumberedGuid(1), "line", "Hero");
+        _texts->Add(TestSupport::NumberedGuid(2), "hint", "Hint");
+    }
+    ~CharacterMaskTest() override {
+        _ui->Close();
+        UIElementFactory::RegisterElementClasses();
+    }
+    void MakeMask() {
+        const Ptr<Game::Entity> mask =
+            Make("Item", "character_mask",
+                 {Attr::Attribute(Attr::Transform, Math::matrix44::translation(100.0f, 50.0f, 0.0f)),
+                  Attr::Attribute(Attr::NormalSize, Math::float4(300.0f, 200.0f, 0.0f, 0.0f))});
+        _mask = new TestSupport::RecordingPort(
+            {&GRF::SetColour::MessageId, &Actions::SetVisible::MessageId, &Actions::SetHidden::MessageId});
+        _mask->onMessage = [this](const Ptr<Messaging::Message>& message) {
+            if (message->CheckId(GRF::SetColour::MessageId)) {
+                colours.push_back(message.Cast<GRF::SetColour>()->colour);
+            }
+        };
+        mask->GetDispatcher()->AttachPort(_mask);
+    }
+    void Step(double seconds) {
+        _frame++;
+        _time->UpdateTime(seconds, _frame);
+        _manager->OnFrame();
+    }
+    float Alpha() const { return colours.empty() ? -1.0f : colours.back().w(); }
+
+    UITest::GraphicsRecorder _graphics;
+    UITest::ScriptedInput _mouse;
+    Ptr<UIManager> _ui = UIManager::Create();
+    Ptr<UIRenderer> _renderer = UIRenderer::Create();
+    Ptr<TestSupport::MemoryTexts> _texts = new TestSupport::MemoryTexts();
+    Ptr<MessageManager> _manager = MessageManager::Create();
+    Ptr<TestSupport::RecordingPort> _mask;
+    std::vector<Math::float4> colours;
+    uint32_t _frame = 0;
+};
+
+TEST_F(CharacterMaskTest, AHeroLineDarkensTheMaskInUnpausedGameTimeAndClearsItAfter) {
+    MakeMask();
+    _manager->OnActivate();
+    ASSERT_EQ(_manager->OpenMessageWindow(TestSupport::NumberedGuid(1), 0.0f), 0);
+    EXPECT_EQ(_mask->received, std::vector<std::string>{"Actions::SetVisible"});
+    Step(0.1);
+    EXPECT_NEAR(Alpha(), 0.2f, 1e-5f);
+    Step(0.1);
+    _time->Pause();
+    for (int i = 0; i < 5; i++) {
+        Step(0.1);
+    }
+    EXPECT_NEAR(Alpha(), 0.4f, 1e-5f);  // frozen while paused
+    _time->Continue();
+    Step(0.1);
+    Step(0.1);
+    EXPECT_NEAR(Alpha(), 0.6f, 1e-5f);
+    EXPECT_FALSE(_manager->IsMaskFadingIn());
+    EXPECT_EQ(colours.back(), Math::float4(0.0f, 0.0f, 0.0f, colours.back().w()));
+
+    // The quads around the mask (made, never put on a stage).
+    const auto& quads = _manager->GetMaskQuads();
+    EXPECT_EQ(quads[Util::String("left")]->size, Math::float4(100, 667, 0, 1));
+    EXPECT_EQ(quads[Util::String("right")]->position, Math::float4(400, 0, 0, 1));
+    EXPECT_EQ(quads[Util::String("top")]->size, Math::float4(300, 50, 0, 1));
+    EXPECT_EQ(quads[Util::String("bottom")]->position, Math::float4(100, 250, 0, 1));
+    EXPECT_EQ(quads[Util::String("bottom")]->size, Math::float4(300, 417, 0, 1));
+    EXPECT_FALSE(quads[Util::String("left")]->GetStage().IsValid());
+
+    _manager->CloseCurrentWindow();
+    EXPECT_TRUE(_manager->IsMaskFadingOut());
+    for (int i = 0; i < 4; i++) {
+        Step(0.1);
+    }
+    EXPECT_EQ(colours.back(), Math::float4(1, 1, 1, 0));
+    EXPECT_EQ(_mask->received.back(), "Actions::SetHidden");
+    EXPECT_FALSE(_manager->IsMaskFadingOut());
+    _manager->OnDeactivate();
+}
+
+TEST_F(CharacterMaskTest, AHintShowsAndHidesTheMaskWithinAFrameAndNoMaskMeansNoVeil) {
+    MakeMask();
+    _manager->OnActivate();
+    ASSERT_EQ(_manager->OpenMessageWindow(TestSupport::NumberedGuid(2), 0.0f), 0);
+    Step(0.1);
+    EXPECT_EQ(_mask->received, (std::vector<std::string>{"Actions::SetVisible", "W2DGraphicsFeature::SetColour",
+                                                         "W2DGraphicsFeature::SetColour", "Actions::SetHidden"}));
+    _manager->OnDeactivate();
+}
+
+TEST_F(CharacterMaskTest, WithoutAMaskAHeroLineFadesNothing) {
+    _manager->OnActivate();
+    ASSERT_EQ(_manager->OpenMessageWindow(TestSupport::NumberedGuid(1), 0.0f), 0);
+    EXPECT_FALSE(_manager->IsMaskFadingIn());
+    EXPECT_TRUE(_manager->IsMaskFadingOut());
+    Step(0.1);
+    EXPECT_FALSE(_manager->IsMaskFadingOut());
+    _manager->OnDeactivate();
 }
 
 } // namespace
