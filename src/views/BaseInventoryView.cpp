@@ -1,5 +1,6 @@
 #include "views/BaseInventoryView.h"
 
+#include "db/Database.h"
 #include "db/Reader.h"
 #include "foundation/core/Debug.h"
 #include "game/BaseGameFeatureUnit.h"
@@ -267,6 +268,8 @@ void BaseInventoryView::CreateTooltip() {
     _tooltipText->SetColor(colour);
     _tooltipText->SetLayer(kTooltipDrawOrder + 1);
     _tooltipText->SetVisible(false);
+    // The text lies over the slots it describes; the mouse must reach them.
+    _tooltipText->SetIgnoreInput(true);
     root->AttachChild(_tooltipText.Cast<Element>());
 }
 
@@ -439,8 +442,11 @@ bool BaseInventoryView::AddItem(const Ptr<Element>& element, const Util::String&
         const float scale = size.x() / kSlotMaxWidth;
         size = Math::float2(size.x() / scale, size.y() / scale);
     }
-    element->SetSize(Math::float2(static_cast<float>(static_cast<int>(size.x())),
-                                  static_cast<float>(static_cast<int>(size.y()))));
+    // Sizes come back from the normalised geometry a rounding short of the
+    // whole pixel they were set to; truncating that would lose a pixel.
+    constexpr float kRounding = 0.001f;
+    element->SetSize(Math::float2(static_cast<float>(static_cast<int>(size.x() + kRounding)),
+                                  static_cast<float>(static_cast<int>(size.y() + kRounding))));
     if (Item* item = AsItem(element)) {
         item->SetHomePosition(GetSlotPosition(guidText, true));
     }
@@ -819,7 +825,9 @@ bool BaseInventoryView::HintForItem(const Util::Guid& item) {
 
 bool BaseInventoryView::HintForFreeHotSpot() {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-    if (!database.IsValid()) {
+    // A world without hot spots has no table for them: no such hint, no end
+    // of the game.
+    if (!database.IsValid() || !database->IsOpen() || !database->HasTable(kHotSpotTable)) {
         return false;
     }
     Ptr<Db::Reader> reader = Db::Reader::Create();
