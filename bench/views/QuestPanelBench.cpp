@@ -113,8 +113,9 @@ void BM_QuestPanelHint_Std(benchmark::State& state) {
         for (const Util::Guid& item : items) {
             Ptr<GF::FindItemsHotspot> find = GF::FindItemsHotspot::Create();
             find->item = item;
+            const Ptr<Messaging::Message> query = find.Cast<Messaging::Message>();
             for (const Ptr<Messaging::Port>& spot : levels->hotSpots) {
-                spot->HandleMessage(find.Cast<Messaging::Message>());
+                spot->HandleMessage(query);
             }
             benchmark::DoNotOptimize(find->Handled());
         }
