@@ -108,6 +108,7 @@ private:
     void CreateTooltip();
     void UpdateTooltip();
     void RunReminder();
+    static bool AnyEnabled(const char* category);
     void ProcessScrollRequests();
     bool FourVisibleAtHome() const;
     void ScrollLeft();
@@ -144,6 +145,7 @@ private:
     Util::Array<Util::String> _removedNames;
     bool _scrollBackRequest = false;
     double _reminderStart = 0.0;
+    bool _reminderRunning = false;
     Math::float2 _homePosition;
     bool _slideInPending = false;
     bool _buttonsHeld = false;

@@ -104,7 +104,8 @@ TEST_F(ButtonBar, ARepeatedSetHintChangesNothingEvenDuringARecharge) {
 TEST_F(ButtonBar, AHintNobodyGivesStartsNoRecharge) {
     _sound->log.clear();
     Press("hint");
-    EXPECT_EQ(_sound->log, Log{"effect hint"});
+    // The press's own sound, then the quest panel's "no hint here".
+    EXPECT_EQ(_sound->log, (Log{"effect hint", "effect hint"}));
     EXPECT_EQ(_games->log, Log{"W2DGameFeature::HintClicked"});
     EXPECT_EQ(std::count(_answerer->log.begin(), _answerer->log.end(), "W2DGameFeature::Hint"), 1);
     EXPECT_FALSE(Bar()->IsRecharging());
