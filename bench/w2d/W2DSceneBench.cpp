@@ -145,6 +145,26 @@ struct W2DBenchVirtual {
     long ticks = 0;
 };
 
+// Seconds per round of one virtual call per entity.
+double W2DBenchVirtualFrame(long rounds) {
+    std::vector<W2DBenchVirtual*> plain;
+    for (int i = 0; i < kW2DBenchEntities; i++) {
+        plain.push_back(new W2DBenchVirtual());
+    }
+    const Clock::time_point start = Clock::now();
+    for (long round = 0; round < rounds; round++) {
+        for (W2DBenchVirtual* entity : plain) {
+            entity->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    const double seconds = W2DBenchSeconds(start, rounds);
+    for (W2DBenchVirtual* entity : plain) {
+        delete entity;
+    }
+    return seconds;
+}
+
 void BM_W2DSceneSteadyFrame(benchmark::State& state) {
     W2DBenchScene scene;
     long records = 0;
@@ -157,21 +177,7 @@ void BM_W2DSceneSteadyFrame(benchmark::State& state) {
     const double frameSeconds = W2DBenchSeconds(start, state.iterations());
     const long mallocs = Bench::MallocCalls() - mallocsBefore;
 
-    std::vector<W2DBenchVirtual*> plain;
-    for (int i = 0; i < kW2DBenchEntities; i++) {
-        plain.push_back(new W2DBenchVirtual());
-    }
-    const Clock::time_point baseStart = Clock::now();
-    for (long round = 0; round < state.iterations(); round++) {
-        for (W2DBenchVirtual* entity : plain) {
-            entity->Tick();
-        }
-        benchmark::ClobberMemory();
-    }
-    const double baseSeconds = W2DBenchSeconds(baseStart, state.iterations());
-    for (W2DBenchVirtual* entity : plain) {
-        delete entity;
-    }
+    const double baseSeconds = W2DBenchVirtualFrame(state.iterations());
     state.counters["us_per_frame"] = frameSeconds * 1e6;
     state.counters["records_per_frame"] = static_cast<double>(records) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());
@@ -198,21 +204,7 @@ void BM_W2DSceneOneEntityMoved(benchmark::State& state) {
     }
     const double frameSeconds = tickSeconds / static_cast<double>(state.iterations());
 
-    std::vector<W2DBenchVirtual*> plain;
-    for (int i = 0; i < kW2DBenchEntities; i++) {
-        plain.push_back(new W2DBenchVirtual());
-    }
-    const Clock::time_point baseStart = Clock::now();
-    for (long round = 0; round < state.iterations(); round++) {
-        for (W2DBenchVirtual* entity : plain) {
-            entity->Tick();
-        }
-        benchmark::ClobberMemory();
-    }
-    const double baseSeconds = W2DBenchSeconds(baseStart, state.iterations());
-    for (W2DBenchVirtual* entity : plain) {
-        delete entity;
-    }
+    const double baseSeconds = W2DBenchVirtualFrame(state.iterations());
     state.counters["us_per_frame"] = frameSeconds * 1e6;
     state.counters["ratio_to_virtual"] = frameSeconds / baseSeconds;
 }
