@@ -205,9 +205,10 @@ void UIRenderer::Flush() {
         _updates.Clear();
     }
     _updatesChanged = false;
-    if (_knownChanged) {
+    if (_knownChanged || _knownListKept) {
         CopyValues(_known, _knownList);
         _knownChanged = false;
+        _knownListKept = false;
     }
     if (_knownList.IsEmpty()) {
         return;
@@ -223,7 +224,7 @@ void UIRenderer::Flush() {
         if (message->GetRefCount() == 1) {
             _knownList = std::move(message->GetElements());
         } else {
-            _knownChanged = true;
+            _knownListKept = true;
         }
         return;
     }

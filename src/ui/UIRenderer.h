@@ -96,6 +96,8 @@ private:
     Util::Dictionary<int32_t, UIElementRenderData> _updates;
     bool _knownChanged = false;
     bool _updatesChanged = false;
+    // A receiver kept the last full list's message, and the list with it.
+    bool _knownListKept = false;
     // Where the last stored id stood among the known ones; only a guess.
     int _knownHint = -1;
 };

@@ -179,11 +179,11 @@ TEST_F(W2DEntityTest, EntitiesThatTookThemselvesOutLeaveAtTheNextFrame) {
     };
     Ptr<W2D::W2DEntity> a = new Named(&log, "a");
     Ptr<W2D::W2DEntity> b = new Named(&log, "b");
-    Ptr<W2D::W2DEntity> plain = _scene.Attach("quad");
     Ptr<W2D::W2DEntity> c = new Named(&log, "c");
-    for (const Ptr<W2D::W2DEntity>& e : {a, b, c}) {
-        _scene.stage->AttachEntity(e);
-    }
+    _scene.stage->AttachEntity(a);
+    _scene.stage->AttachEntity(b);
+    Ptr<W2D::W2DEntity> plain = _scene.Attach("quad");
+    _scene.stage->AttachEntity(c);
     _scene.server->OnFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
     b->OnRemoveFromStage();  // as a finished one-shot does
