@@ -21,6 +21,7 @@
 #include "io/IoServer.h"
 #include "platform/SystemFolders.h"
 #include "support/MallocCount.h"
+#include "support/ThreadCpuClock.h"
 #include "w2d/PeepingManagerBase.h"
 #include "w2d/W2DGraphicsMessages.h"
 
@@ -38,7 +39,7 @@
 
 namespace W2DInputBench {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Bench::ThreadCpuClock;
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

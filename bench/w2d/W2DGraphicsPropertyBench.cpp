@@ -12,6 +12,7 @@
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "support/MallocCount.h"
+#include "support/ThreadCpuClock.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
 #include "w2d/W2DGraphicsMessages.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Bench::ThreadCpuClock;
 constexpr int kGraphicsBenchEntities = 1000;
 
 // One 64 x 32 model "quad" in a temp folder that "wmdl:" names.

@@ -3,10 +3,13 @@
 // - steady frame: 2,000 model entities on one stage, nothing changed; the
 //   baseline makes one virtual call per entity. Reports records_per_frame and
 //   allocs_per_frame (goal 0 and 0) and ratio_to_virtual (goal within 2x).
+//   The same with one entity moved a frame shows the cost of a pass that has
+//   to look at every entity.
 // - every entity moved: the baseline transforms four points per quad and
 //   fills a render record of the same size. ratio_to_transform (goal 1.5x).
 // - 500 synchronous model loads against reading the same files' bytes
 //   through IO::FileStream. us_per_model and ratio_to_read (goal 2x).
+// Times are the thread's CPU time, on both sides of each ratio.
 
 #include "foundation/math/matrix44.h"
 #include "io/AssignRegistry.h"
@@ -24,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/MallocCount.h"
+#include "support/ThreadCpuClock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -34,7 +38,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Bench::ThreadCpuClock;
 constexpr int kW2DBenchEntities = 2000;
 constexpr int kW2DBenchModels = 500;
 
@@ -141,6 +145,26 @@ struct W2DBenchVirtual {
     long ticks = 0;
 };
 
+// Seconds per round of one virtual call per entity.
+double W2DBenchVirtualFrame(long rounds) {
+    std::vector<W2DBenchVirtual*> plain;
+    for (int i = 0; i < kW2DBenchEntities; i++) {
+        plain.push_back(new W2DBenchVirtual());
+    }
+    const Clock::time_point start = Clock::now();
+    for (long round = 0; round < rounds; round++) {
+        for (W2DBenchVirtual* entity : plain) {
+            entity->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    const double seconds = W2DBenchSeconds(start, rounds);
+    for (W2DBenchVirtual* entity : plain) {
+        delete entity;
+    }
+    return seconds;
+}
+
 void BM_W2DSceneSteadyFrame(benchmark::State& state) {
     W2DBenchScene scene;
     long records = 0;
@@ -153,27 +177,38 @@ void BM_W2DSceneSteadyFrame(benchmark::State& state) {
     const double frameSeconds = W2DBenchSeconds(start, state.iterations());
     const long mallocs = Bench::MallocCalls() - mallocsBefore;
 
-    std::vector<W2DBenchVirtual*> plain;
-    for (int i = 0; i < kW2DBenchEntities; i++) {
-        plain.push_back(new W2DBenchVirtual());
-    }
-    const Clock::time_point baseStart = Clock::now();
-    for (long round = 0; round < state.iterations(); round++) {
-        for (W2DBenchVirtual* entity : plain) {
-            entity->Tick();
-        }
-        benchmark::ClobberMemory();
-    }
-    const double baseSeconds = W2DBenchSeconds(baseStart, state.iterations());
-    for (W2DBenchVirtual* entity : plain) {
-        delete entity;
-    }
+    const double baseSeconds = W2DBenchVirtualFrame(state.iterations());
     state.counters["us_per_frame"] = frameSeconds * 1e6;
     state.counters["records_per_frame"] = static_cast<double>(records) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());
     state.counters["ratio_to_virtual"] = frameSeconds / baseSeconds;
 }
 BENCHMARK(BM_W2DSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// One entity moved a frame, round robin: the stage walks every plain entity
+// to find it. Against the same baseline as the steady frame; one record per
+// frame goes to the proxy, whose flush stays outside the scene's time.
+void BM_W2DSceneOneEntityMoved(benchmark::State& state) {
+    W2DBenchScene scene;
+    double tickSeconds = 0.0;
+    int next = 0;
+    for (auto _ : state) {
+        const Ptr<W2D::W2DEntity>& entity = scene.stage->GetEntities()[next];
+        next = (next + 1) % kW2DBenchEntities;
+        const Math::matrix44& t = entity->GetTransform();
+        entity->SetTransform(Math::matrix44::translation(t.row(3).x() > 900.0f ? 0.0f : t.row(3).x() + 1.0f, 100.0f, 10.0f));
+        const Clock::time_point start = Clock::now();
+        scene.server->OnFrame();
+        tickSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        scene.renderer->Flush();
+    }
+    const double frameSeconds = tickSeconds / static_cast<double>(state.iterations());
+
+    const double baseSeconds = W2DBenchVirtualFrame(state.iterations());
+    state.counters["us_per_frame"] = frameSeconds * 1e6;
+    state.counters["ratio_to_virtual"] = frameSeconds / baseSeconds;
+}
+BENCHMARK(BM_W2DSceneOneEntityMoved)->Unit(benchmark::kMicrosecond);
 
 void BM_W2DSceneEveryEntityMoved(benchmark::State& state) {
     W2DBenchScene scene;

@@ -53,6 +53,10 @@ public:
     virtual ~UIElementRenderData() = default;
     UIElementRenderData(const UIElementRenderData&) = default;
     UIElementRenderData& operator=(const UIElementRenderData&) = default;
+    // Records move through the proxy's sorted stores every frame: a move
+    // takes the strings' buffers instead of copying them.
+    UIElementRenderData(UIElementRenderData&&) noexcept = default;
+    UIElementRenderData& operator=(UIElementRenderData&&) noexcept = default;
 
     // Stores the flag and restarts the blink at the calling thread's current
     // frame time; that thread must own a frame clock (FrameSync::FrameSyncTimer).

@@ -11,6 +11,8 @@
 #include "ui/UnLoadUITexture.h"
 #include "ui/UpdateUIElement.h"
 
+#include <utility>
+
 CORVANE_IMPLEMENT_CLASS(UIRenderer, "UIRR", Core::RefCounted);
 
 UIRenderer::UIRenderer() {
@@ -27,7 +29,7 @@ void UIRenderer::UpdateElement(uint32_t elementId, const Math::float2 (&uvs)[4],
     UIElementRenderData record(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(),
                                textureName, kind);
     record.angle = angle;
-    Store(record);
+    Store(std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& boxPosition,
@@ -38,7 +40,7 @@ void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::fl
                                                            text, textAlign, angle);
     ClearBlinkAndFade(record);
     record.blinkColor = Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
-    Store(record);
+    Store(std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& emitterPosition,
@@ -56,7 +58,7 @@ void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::fl
                                                             shown, color, paused, loop);
     ClearBlinkAndFade(record);
     record.blinkColor = Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
-    Store(record);
+    Store(std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
@@ -66,7 +68,7 @@ void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::fl
     ClearBlinkAndFade(record);
     record.blinkColor = color;
     record.angle = angle;
-    Store(record);
+    Store(std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4 (&points)[4],
@@ -74,7 +76,7 @@ void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::fl
     UIElementRenderData record = UIElementRenderData::Effect(elementId, layer, points, effectClassName,
                                                              Threading::Thread::GetMyThreadId());
     ClearBlinkAndFade(record);
-    Store(record);
+    Store(std::move(record));
 }
 
 void UIRenderer::ClearBlinkAndFade(UIElementRenderData& record) {
@@ -88,13 +90,17 @@ void UIRenderer::ClearBlinkAndFade(UIElementRenderData& record) {
     record.fadeOutRemaining = 0.0;
 }
 
-void UIRenderer::Store(const UIElementRenderData& record) {
+void UIRenderer::Store(UIElementRenderData&& record) {
     const int32_t key = static_cast<int32_t>(record.elementId);
-    if (_known.Contains(key)) {
-        _updates.Add(key, record);
+    // Elements render in the same order every frame: the id after the last
+    // one found is the likely one.
+    const int next = _knownHint + 1;
+    _knownHint = (next < _known.Size() && _known.KeyAtIndex(next) == key) ? next : _known.FindIndex(key);
+    if (_knownHint != -1) {
+        _updates.Add(key, std::move(record));
         _updatesChanged = true;
     } else {
-        _known.Add(key, record);
+        _known.Add(key, std::move(record));
         _knownChanged = true;
     }
 }
@@ -185,22 +191,24 @@ void UIRenderer::CopyValues(const Util::Dictionary<int32_t, UIElementRenderData>
 }
 
 void UIRenderer::Flush() {
-    if (_updatesChanged) {
-        CopyValues(_updates, _updateList);
-        _updatesChanged = false;
-    }
-    if (_knownChanged) {
-        CopyValues(_known, _knownList);
-        _knownChanged = false;
-    }
     const uint32_t threadId = Threading::Thread::GetMyThreadId();
-    if (!_updateList.IsEmpty()) {
+    if (_updatesChanged && !_updates.IsEmpty()) {
         Ptr<CoreUI::UpdateUIElement> message = CoreUI::UpdateUIElement::Create();
         message->SetThreadId(threadId);
-        message->SetElements(_updateList);
+        // The pending records are dropped after the send: they move.
+        Util::Array<UIElementRenderData>& elements = message->GetElements();
+        elements.Reserve(_updates.Size());
+        for (int i = 0; i < _updates.Size(); ++i) {
+            elements.Append(std::move(_updates.ValueAtIndex(i)));
+        }
         Send(message);
         _updates.Clear();
-        _updateList.Clear();
+    }
+    _updatesChanged = false;
+    if (_knownChanged || _knownListKept) {
+        CopyValues(_known, _knownList);
+        _knownChanged = false;
+        _knownListKept = false;
     }
     if (_knownList.IsEmpty()) {
         return;
@@ -208,16 +216,25 @@ void UIRenderer::Flush() {
     Ptr<CoreUI::RenderUIElements> message = CoreUI::RenderUIElements::Create();
     message->SetThreadId(threadId);
     if (_submitted.IsEmpty()) {
-        message->SetElements(_knownList);
-    } else {
-        Util::Array<UIElementRenderData>& elements = message->GetElements();
-        elements = _submitted;
-        elements.Reserve(_known.Size());
-        for (int i = 0; i < _known.Size(); ++i) {
-            elements.Append(_known.ValueAtIndex(i));
+        // Lent to the message for the synchronous send and taken back, so the
+        // full list is not copied every frame; a receiver that kept the
+        // message keeps the list, and the next flush builds it again.
+        message->GetElements() = std::move(_knownList);
+        Send(message);
+        if (message->GetRefCount() == 1) {
+            _knownList = std::move(message->GetElements());
+        } else {
+            _knownListKept = true;
         }
-        _submitted.Clear();
+        return;
     }
+    Util::Array<UIElementRenderData>& elements = message->GetElements();
+    elements = _submitted;
+    elements.Reserve(_known.Size());
+    for (int i = 0; i < _known.Size(); ++i) {
+        elements.Append(_known.ValueAtIndex(i));
+    }
+    _submitted.Clear();
     Send(message);
 }
 

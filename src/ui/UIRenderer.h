@@ -82,7 +82,7 @@ protected:
     ~UIRenderer() override;
 
 private:
-    void Store(const UIElementRenderData& record);
+    void Store(UIElementRenderData&& record);
     // Blink and fade fields cleared, the blink restarted at the frame time.
     static void ClearBlinkAndFade(UIElementRenderData& record);
     // To the graphics handler; nothing without a graphics interface.
@@ -94,9 +94,12 @@ private:
     Util::Dictionary<int32_t, UIElementRenderData> _known;
     Util::Array<UIElementRenderData> _knownList;
     Util::Dictionary<int32_t, UIElementRenderData> _updates;
-    Util::Array<UIElementRenderData> _updateList;
     bool _knownChanged = false;
     bool _updatesChanged = false;
+    // A receiver kept the last full list's message, and the list with it.
+    bool _knownListKept = false;
+    // Where the last stored id stood among the known ones; only a guess.
+    int _knownHint = -1;
 };
 
 CORVANE_REGISTER_CLASS(UIRenderer);

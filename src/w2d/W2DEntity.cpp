@@ -21,10 +21,12 @@ void W2DEntity::SetTransform(const Math::matrix44& transform) {
     _transform = transform;
     OnTransformChanged();
     _transformDirty = true;
+    W2DModel::NoteSceneChange();
 }
 
 void W2DEntity::SetVisible(bool visible) {
     _visible = visible;
+    W2DModel::NoteSceneChange();
     if (_model.IsValid()) {
         _model->SetVisible(visible);
     }
@@ -65,11 +67,15 @@ void W2DEntity::OnAttachToStage(const Ptr<W2DStage>& stage) {
         // entity whose flags its last Render cleared would stay invisible.
         _transformDirty = true;
         _uvDirty = true;
+        W2DModel::NoteSceneChange();
     }
     W2DServer::Instance()->RegisterEntity(this);
 }
 
 void W2DEntity::OnRemoveFromStage() {
+    if (_stage.IsValid()) {
+        _stage->NoteEntityLeft();
+    }
     _stage = nullptr;
     if (!modelName.IsEmpty() && _model.IsValid()) {
         _model->SetLoader(nullptr);
@@ -79,6 +85,7 @@ void W2DEntity::OnRemoveFromStage() {
         W2DServer::Instance()->UnregisterEntity(this);
     }
     _model = nullptr;
+    W2DModel::NoteSceneChange();
 }
 
 Math::bbox W2DEntity::GetBoundingBox() const {
@@ -97,12 +104,14 @@ void W2DEntity::SetPoints(const Util::FixedArray<Math::float4>& points) {
     CORVANE_ASSERT(_model.IsValid() && points.Size() >= 4);
     _model->SetPoints(points);
     _transformDirty = true;
+    W2DModel::NoteSceneChange();
 }
 
 void W2DEntity::SetUVs(const Util::FixedArray<Math::float2>& uvs) {
     CORVANE_ASSERT(_model.IsValid() && uvs.Size() >= 4);
     _model->SetUVs(uvs);
     _uvDirty = true;
+    W2DModel::NoteSceneChange();
 }
 
 Util::FixedArray<Math::float4> W2DEntity::GetPoints() const {

@@ -83,12 +83,17 @@ protected:
     void ClearTransformDirty() { _transformDirty = false; }
 
 private:
+    friend class W2DStage;
+
     Math::matrix44 _transform;
     Ptr<W2DStage> _stage;
     bool _visible = true;
     Ptr<W2DModel> _model;
     bool _transformDirty = true;
     bool _uvDirty = true;
+    // Set by the stage on attach: exactly this class, so its frame hook is
+    // the empty one and its Render the base one.
+    bool _plainKind = false;
 };
 
 } // namespace W2D

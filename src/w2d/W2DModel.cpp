@@ -15,7 +15,17 @@ constexpr int kW2DModelCorners = 4;
 // Render-record kind of a textured scene quad.
 constexpr int32_t kW2DModelRecordKind = 1;
 
+thread_local uint64_t w2dModelSceneChanges = 0;
+
 } // namespace
+
+uint64_t W2DModel::GetSceneChanges() {
+    return w2dModelSceneChanges;
+}
+
+void W2DModel::NoteSceneChange() {
+    w2dModelSceneChanges++;
+}
 
 W2DModel::W2DModel()
     : _points(kW2DModelCorners, Math::float4(0.0f, 0.0f, 0.0f, 1.0f)), _uvs(kW2DModelCorners) {
@@ -79,11 +89,13 @@ void W2DModel::SetVisible(bool visible) {
     }
     _resubmit = true;
     _submitted = false;
+    NoteSceneChange();
 }
 
 void W2DModel::SetColour(const Math::float4& colour) {
     _colour = colour;
     _resubmit = true;
+    NoteSceneChange();
 }
 
 void W2DModel::SetPoints(const Util::FixedArray<Math::float4>& points) {
@@ -91,6 +103,7 @@ void W2DModel::SetPoints(const Util::FixedArray<Math::float4>& points) {
         _points[i] = Math::float4(points[i].x(), points[i].y(), points[i].z(), 1.0f);
     }
     _resubmit = true;
+    NoteSceneChange();
 }
 
 void W2DModel::SetUVs(const Util::FixedArray<Math::float2>& uvs) {
@@ -104,6 +117,7 @@ void W2DModel::SetClipCorners(const Math::float4 (&corners)[4]) {
         _clipCorners[i] = corners[i];
     }
     _resubmit = true;
+    NoteSceneChange();
 }
 
 void W2DModel::Unload() {
@@ -112,6 +126,7 @@ void W2DModel::Unload() {
             UIRenderer::Instance()->FlushElement(_elementId);
         }
         _submitted = false;
+        NoteSceneChange();
     }
     Resources::Resource::Unload();
 }

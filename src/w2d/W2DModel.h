@@ -69,6 +69,13 @@ public:
     // ':' or backslash), so no leading '/' either.
     static bool IsSafeModelName(const Util::String& name);
 
+    // Counts, per thread, every change that may give a plain scene entity's
+    // Render something to hand over (a dirty flag, a resubmit, a hide, a model
+    // won or lost). A stage that rendered everything at one count has nothing
+    // new for its plain entities while the count stands.
+    static uint64_t GetSceneChanges();
+    static void NoteSceneChange();
+
 protected:
     ~W2DModel() override;
 

@@ -3,7 +3,9 @@
 #include "foundation/core/Debug.h"
 #include "foundation/util/FourCC.h"
 #include "io/BinaryReader.h"
+#include "io/MemoryStream.h"
 #include "io/Stream.h"
+#include "io/StreamUse.h"
 #include "w2d/W2DModel.h"
 
 #include <cstring>
@@ -33,6 +35,39 @@ bool W2DModelLoaderNameOf(const Util::String& resourceId, Util::String& name) {
     return true;
 }
 
+// Files up to this size are read whole before they are parsed.
+constexpr int32_t kW2DModelLoaderWholeFileBytes = 64 * 1024;
+
+// A model is a few hundred bytes read field by field: from a file that would
+// be a system call per field, so a small file is read whole into memory
+// first, under its own URI. Anything else (a stream already in memory, a
+// stream that does not open, a large file) is parsed as it stands.
+Ptr<IO::Stream> W2DModelLoaderInMemory(const Ptr<IO::Stream>& stream) {
+    if (stream->IsA(IO::MemoryStream::RTTI)) {
+        return stream;
+    }
+    bool wasOpen = false;
+    if (!IO::BeginStreamUse(*stream, IO::Stream::ReadAccess, wasOpen)) {
+        return stream;
+    }
+    const int32_t size = stream->GetSize();
+    if (wasOpen || size < 0 || size > kW2DModelLoaderWholeFileBytes) {
+        IO::EndStreamUse(stream.Get(), wasOpen);
+        return stream;
+    }
+    Ptr<IO::MemoryStream> memory = IO::MemoryStream::Create();
+    memory->SetURI(stream->GetURI());
+    memory->SetAccessMode(IO::Stream::ReadWriteAccess);
+    memory->Open();
+    memory->SetSize(size);
+    const int32_t read = size > 0 ? stream->Read(memory->GetRawPointer(), size) : 0;
+    // A short read keeps what came: the parser then meets a cut record.
+    memory->SetSize(read > 0 ? read : 0);
+    memory->Seek(0, IO::Stream::Begin);
+    IO::EndStreamUse(stream.Get(), wasOpen);
+    return memory.Cast<IO::Stream>();
+}
+
 } // namespace
 
 W2DModelLoader::W2DModelLoader() = default;
@@ -59,7 +94,7 @@ bool W2DModelLoader::SetupModelFromStream(const Ptr<IO::Stream>& stream) {
     const Util::String file =
         stream->GetURI().IsEmpty() ? model->GetResourceId() : stream->GetURI().AsString();
     Ptr<IO::BinaryReader> reader = IO::BinaryReader::Create();
-    reader->SetStream(stream);
+    reader->SetStream(W2DModelLoaderInMemory(stream));
     if (!reader->Open()) {
         // Kept as loaded (a misspelt name shows nothing), but said.
         Core::Warning("W2DModelLoader: can't open '%s', the model stays empty!\n", file.AsCharPtr());

@@ -2,6 +2,9 @@
 
 #include "game/InterfaceSeams.h"
 #include "w2d/W2DEntity.h"
+#include "w2d/W2DModel.h"
+
+#include <typeinfo>
 
 namespace W2D {
 
@@ -12,7 +15,13 @@ W2DStage::W2DStage() = default;
 W2DStage::~W2DStage() = default;
 
 void W2DStage::AttachEntity(const Ptr<W2DEntity>& entity) {
+    // The dynamic type, not the registered class: a kind that overrides the
+    // hooks without a class declaration of its own is still no plain entity.
+    entity->_plainKind = typeid(*entity) == typeid(W2DEntity);
     _entities.Append(entity);
+    if (!entity->_plainKind) {
+        _kinds.Append(entity);
+    }
     entity->OnAttachToStage(this);
 }
 
@@ -23,6 +32,10 @@ void W2DStage::RemoveEntity(const Ptr<W2DEntity>& entity) {
     const int index = _entities.FindIndex(held);
     if (index >= 0) {
         _entities.EraseIndex(index);
+    }
+    const int kind = _kinds.FindIndex(held);
+    if (kind >= 0) {
+        _kinds.EraseIndex(kind);
     }
 }
 
@@ -42,40 +55,83 @@ void W2DStage::OnFrame() {
     if (W2DStagePauseShown()) {
         return;
     }
-    const int count = _entities.Size();
+    const int count = _kinds.Size();
     for (int i = 0; i < count; i++) {
-        _entities[i]->OnFrame();
+        _kinds[i]->OnFrame();
     }
 }
+
+namespace {
+
+// A plain entity's Render would hand nothing over: hidden, no model, or its
+// quad submitted with no change pending.
+bool W2DStageNothingToSubmit(const W2DEntity& entity) {
+    const W2DModel* model = entity.GetModel().Get();
+    return !entity.IsVisible() || model == nullptr ||
+           (!entity.IsTransformDirty() && !entity.IsUVDirty() && !model->NeedsResubmit() && model->IsSubmitted());
+}
+
+// Keeps the entities still attached, in their order.
+void W2DStageKeepAttached(Util::Array<Ptr<W2DEntity>>& entities) {
+    int kept = 0;
+    const int count = entities.Size();
+    for (int i = 0; i < count; i++) {
+        if (entities[i]->IsAttached()) {
+            if (kept != i) {
+                entities[kept] = entities[i];
+            }
+            kept++;
+        }
+    }
+    while (entities.Size() > kept) {
+        entities.EraseIndex(entities.Size() - 1);
+    }
+}
+
+} // namespace
 
 void W2DStage::Render() {
     if (W2DStagePauseShown()) {
         return;
     }
+    const uint64_t changes = W2DModel::GetSceneChanges();
+    if (_renderedAll && changes == _renderedChanges) {
+        // Nothing a plain entity renders from changed since the last full
+        // pass: only the other kinds have work.
+        const int count = _kinds.Size();
+        for (int i = 0; i < count; i++) {
+            _kinds[i]->Render();
+        }
+        return;
+    }
     const int count = _entities.Size();
     for (int i = 0; i < count; i++) {
-        _entities[i]->Render();
+        W2DEntity* entity = _entities[i].Get();
+        if (!entity->_plainKind) {
+            entity->Render();
+        } else if (!W2DStageNothingToSubmit(*entity)) {
+            entity->W2DEntity::Render();
+        }
     }
+    // A change made during the pass is seen at the next one.
+    _renderedAll = true;
+    _renderedChanges = changes;
 }
 
 void W2DStage::DropDetachedEntities() {
-    int kept = 0;
-    const int count = _entities.Size();
-    for (int i = 0; i < count; i++) {
-        if (_entities[i]->IsAttached()) {
-            if (kept != i) {
-                _entities[kept] = _entities[i];
-            }
-            kept++;
-        }
+    if (!_entityLeft) {
+        return;
     }
-    while (_entities.Size() > kept) {
-        _entities.EraseIndex(_entities.Size() - 1);
-    }
+    _entityLeft = false;
+    W2DStageKeepAttached(_entities);
+    W2DStageKeepAttached(_kinds);
 }
 
 void W2DStage::Discard() {
     _entities.Clear();
+    _kinds.Clear();
+    _entityLeft = false;
+    _renderedAll = false;
 }
 
 } // namespace W2D

@@ -5,6 +5,8 @@
 #include "foundation/util/Array.h"
 #include "foundation/util/String.h"
 
+#include <cstdint>
+
 namespace W2D {
 
 class W2DEntity;
@@ -37,10 +39,23 @@ protected:
     ~W2DStage() override;
 
 private:
+    friend class W2DEntity;
+
     void DropDetachedEntities();
+    // Told by an entity as it leaves, so that the steady frame need not look
+    // for entities that took themselves out.
+    void NoteEntityLeft() { _entityLeft = true; }
 
     Util::String _name;
     Util::Array<Ptr<W2DEntity>> _entities;
+    // In attach order, the entities of the other kinds, which update and
+    // render on their own terms: a plain entity's OnFrame does nothing and its
+    // Render only hands over changes, and most of the scene is plain.
+    Util::Array<Ptr<W2DEntity>> _kinds;
+    bool _entityLeft = false;
+    // The scene change count at the start of the last full render pass.
+    bool _renderedAll = false;
+    uint64_t _renderedChanges = 0;
 };
 
 } // namespace W2D

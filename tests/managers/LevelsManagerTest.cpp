@@ -207,6 +207,57 @@ TEST_F(LevelSpotsTest, QueriesReachTheActiveSpotsOfTheCurrentLevel) {
     }
 }
 
+// The hint's question "which zoom spot leads to this container?": the zoom
+// spots of the current level are asked in the entity manager's order, the
+// first that leads there answers and claims the query, later ones leave a
+// claimed query alone, and the sender reads the answer off the message.
+TEST_F(LevelSpotsTest, ZoomContainerQueriesAreAnsweredByTheFirstMatchingZoomSpot) {
+    Util::Guid drawer;
+    drawer.Generate();
+    Util::Guid chest;
+    chest.Generate();
+    // Answers as a zoom spot does: only an unclaimed query for its container.
+    const auto leadsTo = [this](const char* name, const Util::Guid& container, const char* level = nullptr) {
+        const Ptr<Game::Entity> spot = Make("ZoomSpot", name, {Attr::Attribute(Attr::W2DEnabled, true)}, level);
+        Ptr<TestSupport::RecordingPort> port(new TestSupport::RecordingPort({&GF::FindZoomContainer::MessageId}));
+        const Util::Guid own = spot->GetGuid(Attr::Guid);
+        port->onMessage = [this, name, container, own](const Ptr<Messaging::Message>& message) {
+            _reached.push_back(name);
+            const Ptr<GF::FindZoomContainer> query = message.Cast<GF::FindZoomContainer>();
+            if (!query->Handled() && query->container == container) {
+                query->zoomSpot = own;
+                query->SetHandled(true);
+            }
+        };
+        spot->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
+        return spot;
+    };
+    const Ptr<Game::Entity> desk = leadsTo("desk", drawer);
+    leadsTo("shelf", drawer);
+    const Ptr<Game::Entity> bed = leadsTo("bed", chest);
+    leadsTo("study_desk", chest, "study");
+    _entities->RemoveEntity(leadsTo("gone", chest));
+    Util::Guid nowhere;
+    nowhere.Generate();
+
+    const struct {
+        Util::Guid container;
+        bool handled;
+        Util::Guid answer;
+    } cases[] = {
+        {drawer, true, desk->GetGuid(Attr::Guid)},  // two spots lead there: the first asked answers
+        {chest, true, bed->GetGuid(Attr::Guid)},    // not the other level's spot nor the removed one
+        {nowhere, false, Util::Guid()},
+    };
+    for (const auto& c : cases) {
+        Ptr<GF::FindZoomContainer> query = GF::FindZoomContainer::Create();
+        query->container = c.container;
+        EXPECT_EQ(Send(query.Cast<Messaging::Message>()), (Strings{"desk", "shelf", "bed"}));
+        EXPECT_EQ(query->Handled(), c.handled);
+        EXPECT_EQ(query->zoomSpot, c.answer);
+    }
+}
+
 TEST_F(LevelSpotsTest, MiniGameHighlightsMatchTargetScreensByName) {
     Spot("SwitchSpot", "to_desk", true, "study_desk");
     Spot("SwitchSpot", "to_garden", true, "garden");

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,78 @@ TEST_F(W2DEntityTest, PointsAndUVsReachTheModelThroughTheDirtyFlags) {
     EXPECT_EQ(_scene.TakeHandedOver(), 1);
     EXPECT_EQ(_scene.Record(entity->GetModel()->GetElementId())->uvs[0].x(), 0.5f);
     EXPECT_FALSE(entity->IsUVDirty());
+}
+
+// Steady frames hand nothing over and skip the plain entities; every way of
+// changing a picture after them, through the entity or straight on its model,
+// still reaches the proxy at the next frame, and only that picture's record.
+TEST_F(W2DEntityTest, EveryChangeAfterSteadyFramesReachesTheProxy) {
+    using Entity = W2D::W2DEntity;
+    const Math::float4 corners[4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {0, 1, 0, 1}};
+    const struct {
+        const char* change;
+        std::function<void(Entity&)> apply;
+        int handed;
+    } cases[] = {
+        {"transform", [](Entity& e) { e.SetTransform(Math::matrix44::translation(5.0f, 6.0f, 7.0f)); }, 1},
+        {"entity colour", [](Entity& e) { e.SetColour(Math::float4(1, 0, 0, 1)); }, 1},
+        {"model colour", [](Entity& e) { e.GetModel()->SetColour(Math::float4(0, 1, 0, 1)); }, 1},
+        {"model clip corners", [&corners](Entity& e) { e.GetModel()->SetClipCorners(corners); }, 1},
+        {"points", [](Entity& e) { e.SetPoints(Util::FixedArray<Math::float4>(4, Math::float4(2, 2, 0, 1))); }, 1},
+        {"uvs", [](Entity& e) { e.SetUVs(Util::FixedArray<Math::float2>(4, Math::float2(0.5f, 0.5f))); }, 1},
+        {"hidden, then shown", [](Entity& e) {
+             e.SetVisible(false);
+             e.SetVisible(true);
+         }, 1},
+        {"model hidden", [](Entity& e) { e.GetModel()->SetVisible(false); }, 1},
+        {"shown while shown", [](Entity& e) { e.SetVisible(true); }, 0},
+        {"nothing", [](Entity&) {}, 0},
+    };
+    Ptr<Entity> other = _scene.Attach("quad");
+    Ptr<Entity> entity = _scene.Attach("quad");
+    _scene.server->OnFrame();
+    _scene.TakeHandedOver();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        _scene.server->OnFrame();
+        _scene.server->OnFrame();
+        EXPECT_EQ(_scene.TakeHandedOver(), 0);
+        c.apply(*entity);
+        _scene.server->OnFrame();
+        EXPECT_NE(_scene.Record(entity->GetModel()->GetElementId()), nullptr);
+        EXPECT_FALSE(_scene.renderer->GetUpdates().Contains(static_cast<int32_t>(other->GetModel()->GetElementId())));
+        EXPECT_EQ(_scene.TakeHandedOver(), c.handed);
+    }
+}
+
+// Entities that leave the stage on their own go at its next frame; the
+// rest keep their order and their frame hooks.
+TEST_F(W2DEntityTest, EntitiesThatTookThemselvesOutLeaveAtTheNextFrame) {
+    std::vector<std::string> log;
+    struct Named : W2D::W2DEntity {
+        Named(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
+        void OnFrame() override { log->push_back(name); }
+        std::vector<std::string>* log;
+        std::string name;
+    };
+    Ptr<W2D::W2DEntity> a = new Named(&log, "a");
+    Ptr<W2D::W2DEntity> b = new Named(&log, "b");
+    Ptr<W2D::W2DEntity> c = new Named(&log, "c");
+    _scene.stage->AttachEntity(a);
+    _scene.stage->AttachEntity(b);
+    Ptr<W2D::W2DEntity> plain = _scene.Attach("quad");
+    _scene.stage->AttachEntity(c);
+    _scene.server->OnFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    b->OnRemoveFromStage();  // as a finished one-shot does
+    log.clear();
+    _scene.server->OnFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+    const Util::Array<Ptr<W2D::W2DEntity>>& left = _scene.stage->GetEntities();
+    ASSERT_EQ(left.Size(), 3);
+    EXPECT_EQ(left[0], a);
+    EXPECT_EQ(left[1], plain);
+    EXPECT_EQ(left[2], c);
 }
 
 TEST_F(W2DEntityTest, NothingUpdatesOrSubmitsWhileThePauseScreenIsUp) {

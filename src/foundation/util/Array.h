@@ -66,6 +66,7 @@ public:
     // Keeps ascending order; an element equal to others goes behind them.
     // Returns the index the element now stands at.
     int InsertSorted(const TYPE& element);
+    int InsertSorted(TYPE&& element);
     // In an ascending array: the index of an element equal to the key, -1 when absent.
     template <class KEY>
     int BinarySearchIndex(const KEY& key) const;
@@ -286,11 +287,19 @@ void Array<TYPE>::Insert(int index, const TYPE& element) {
 
 template <class TYPE>
 int Array<TYPE>::InsertSorted(const TYPE& element) {
-    if (_size == 0) {
-        Append(element);
-        return 0;
+    // The element may live in this array: shifting would disturb it.
+    return InsertSorted(TYPE(element));
+}
+
+template <class TYPE>
+int Array<TYPE>::InsertSorted(TYPE&& element) {
+    // Keys that arrive in order (ids handed out one after another) append
+    // without a search.
+    if (_size == 0 || !(element < _elements[_size - 1])) {
+        Append(std::move(element));
+        return _size - 1;
     }
-    TYPE e(element);
+    TYPE e(std::move(element));
     int low = 0;
     int n = 0;
     int equalAt = Halve(e, low, n);

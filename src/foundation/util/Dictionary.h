@@ -5,6 +5,7 @@
 #include "foundation/util/KeyValuePair.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Util {
 
@@ -20,11 +21,13 @@ public:
     Dictionary() = default;
 
     void Add(const KEY& key, const VALUE& value) { Add(Pair(key, value)); }
-    void Add(const Pair& pair) {
+    void Add(const KEY& key, VALUE&& value) { Add(Pair(KEY(key), std::move(value))); }
+    void Add(const Pair& pair) { Add(Pair(pair)); }
+    void Add(Pair&& pair) {
         if (_inBulkAdd) {
-            _pairs.Append(pair);
+            _pairs.Append(std::move(pair));
         } else {
-            _pairs.InsertSorted(pair);
+            _pairs.InsertSorted(std::move(pair));
         }
     }
     void BeginBulkAdd() { _inBulkAdd = true; }

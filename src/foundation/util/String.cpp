@@ -70,8 +70,10 @@ String::String(String&& other) noexcept {
 }
 
 String& String::operator=(const String& other) {
+    // The other's length is known: copying records of many strings each
+    // frame should not measure every one of them again.
     if (this != &other) {
-        Assign(other.AsCharPtr());
+        AssignRange(other.AsCharPtr(), other._length);
     }
     return *this;
 }

@@ -31,7 +31,7 @@ public:
     }
     String(const String& other) {
         _localBuffer[0] = 0;
-        Assign(other.AsCharPtr());
+        AssignRange(other.AsCharPtr(), other._length);
     }
     String(String&& other) noexcept;
     ~String() { Release(); }
