@@ -688,6 +688,9 @@ void BasePartsInventoryView::DropCompletedItems() {
 }
 
 void BasePartsInventoryView::BuildGroup(const Util::String& cur) {
+    // Roles of an earlier group (kept over a reset) would make a level of
+    // the new one a main or close-up level.
+    _groupRoles.Clear();
     _groupRoot = cur;
     LevelsManager* levels = LevelsManager::Instance();
     _levelInfo = levels != nullptr ? levels->GetLevelInfo(cur) : Util::String();
@@ -859,15 +862,13 @@ void BasePartsInventoryView::RefreshItems() {
             if (name.IsEmpty()) {
                 continue;
             }
+            // A row without a visible placeholder of its name is taken for a
+            // completed item, also when its name lacks "_complete".
             const bool* shown = PartsPanel::Find(_shownByDefault, name);
             if (!PartsPanel::Contains(name, PartsPanel::kCompleteSuffix) && shown != nullptr && *shown) {
                 RefreshPartRow(reader, name);
-            } else if (PartsPanel::Contains(name, PartsPanel::kCompleteSuffix)) {
-                RefreshCompletedItemRow(reader, name);
             } else {
-                // A part without a visible placeholder still lends its text to
-                // the tooltip; it is no completed item.
-                PartsPanel::AddFirst(_displayTexts, name, PartsPanel::DisplayText(PartsPanel::ReaderString(*reader, Attr::NormalName)));
+                RefreshCompletedItemRow(reader, name);
             }
         }
         reader->Close();
@@ -884,6 +885,16 @@ void BasePartsInventoryView::RefreshPartRow(const Ptr<Db::Reader>& reader, const
         if (check->Handled()) {
             enabled = check->enabled;
         }
+    }
+    const Util::String textId = PartsPanel::ReaderString(*reader, Attr::NormalName);
+    if (!textId.IsEmpty()) {
+        PartsPanel::AddFirst(_displayTexts, name, PartsPanel::DisplayText(textId));
+    }
+    // A part already held keeps its placeholder hidden: shown again, it
+    // would keep its set from completing.
+    if (reader->HasAttr(Attr::Guid) && PartsPanel::InventoryHolds(reader->GetGuid(Attr::Guid))) {
+        HidePartPictures(name);
+        return;
     }
     const Util::String cur = BaseGameFeatureUnit::GetCurrentLevel();
     const bool* role = PartsPanel::Find(_groupRoles, cur);
@@ -917,10 +928,6 @@ void BasePartsInventoryView::RefreshPartRow(const Ptr<Db::Reader>& reader, const
     }
     if (showNormal && !closeUpShown && normal != nullptr) {
         (*normal)->SetVisible(true);
-    }
-    const Util::String textId = PartsPanel::ReaderString(*reader, Attr::NormalName);
-    if (!textId.IsEmpty()) {
-        PartsPanel::AddFirst(_displayTexts, name, PartsPanel::DisplayText(textId));
     }
 }
 
@@ -1063,17 +1070,20 @@ void BasePartsInventoryView::RestoreHeldParts() {
             continue;
         }
         const Ptr<Element>* placeholder = PartsPanel::Find(_pictures, record.name);
+        if (placeholder == nullptr) {
+            continue;
+        }
+        // The held part stands in for its placeholder, so that the set's
+        // last part still finds every other part found.
+        HidePartPictures(record.name);
         const Util::String heldName = Util::String(PartsPanel::kPartPrefix) + record.name;
-        if (placeholder == nullptr || canvas->FindChild(heldName).IsValid()) {
+        if (canvas->FindChild(heldName).IsValid()) {
             continue;
         }
         const Ptr<Element> held = CreateModelElement(record.pictoGraphics);
         held->SetName(heldName);
         held->SetPosition((*placeholder)->GetPosition());
         canvas->AttachChild(held);
-        // The held part stands in for its placeholder, so that the set's
-        // last part still finds every other part found.
-        HidePartPictures(record.name);
     }
 }
 
@@ -1277,11 +1287,11 @@ void BasePartsInventoryView::CheckSetCompletion(const Util::String& partName) {
         return;
     }
     // A part without a placeholder cannot tell whether its set is complete.
-    const Ptr<Element>* picture = PartsPanel::Find(_pictures, partName);
-    if (picture == nullptr) {
+    if (!_pictures.Contains(partName)) {
         return;
     }
-    (*picture)->SetVisible(false);
+    // Its light or close-up picture would keep the set from ever completing.
+    HidePartPictures(partName);
     Util::Array<Util::Guid> found;
     for (const PartRecord& record : _partRecords) {
         if (record.name == partName) {

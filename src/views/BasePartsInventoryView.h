@@ -162,6 +162,7 @@ public:
     const Util::Dictionary<Util::String, bool>& GetShownByDefault() const { return _shownByDefault; }
     const Util::Dictionary<Util::String, Util::String>& GetDisplayTexts() const { return _displayTexts; }
     const Util::Dictionary<Util::String, Ptr<Element>>& GetCompleteItems() const { return _completeItems; }
+    const Util::Dictionary<Util::String, Util::String>& GetCompleteItemTexts() const { return _completeItemTexts; }
     const Util::Dictionary<Util::String, CompletedItemRecord>& GetCompletedItems() const { return _completedItems; }
     const Util::Dictionary<int32_t, Util::String>& GetSlotSets() const { return _slotSets; }
     const Util::Dictionary<Util::String, int32_t>& GetSetPictureCounts() const { return _setPictureCounts; }
