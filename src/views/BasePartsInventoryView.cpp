@@ -1508,14 +1508,21 @@ void BasePartsInventoryView::OnSave() {
 // ---------------------------------------------------------------------------
 // The quest panel
 
-// TODO: the quest panel's own slots take the completed items once it has
-// them; until then it accepts every item and has shown none.
-bool BasePartsInventoryView::QuestAddItem(const Ptr<Element>& /*element*/, const Util::String& /*text*/) {
-    return PartsPanel::QuestPanel() != nullptr;
+bool BasePartsInventoryView::QuestAddItem(const Ptr<Element>& element, const Util::String& text) {
+    BaseInventoryView* quest = PartsPanel::QuestPanel();
+    return quest != nullptr && quest->AddItem(element, text);
 }
 
-void BasePartsInventoryView::QuestShowAddedItem(const Ptr<Element>& /*element*/) {}
+void BasePartsInventoryView::QuestShowAddedItem(const Ptr<Element>& element) {
+    if (BaseInventoryView* quest = PartsPanel::QuestPanel()) {
+        quest->ShowAddedItem(element);
+    }
+}
 
-Util::Array<Util::String> BasePartsInventoryView::QuestItemNames(bool /*removed*/) const {
-    return {};
+Util::Array<Util::String> BasePartsInventoryView::QuestItemNames(bool removed) const {
+    BaseInventoryView* quest = PartsPanel::QuestPanel();
+    if (quest == nullptr) {
+        return {};
+    }
+    return removed ? quest->GetRemovedItemNames() : quest->GetItemNames();
 }
