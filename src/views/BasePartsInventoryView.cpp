@@ -266,34 +266,23 @@ void BasePartsInventoryView::OnDeactivate() {
         inventory->RemovePort(this);
         _attachedToInventory = false;
     }
-    ClearPictures();
-    _partRecords.Clear();
-    _displayTexts.Clear();
-    _completeItems.Clear();
-    _pictures.Clear();
-    _completeItemTexts.Clear();
-    _completedItems.Clear();
-    _slotSets.Clear();
-    _setPictureCounts.Clear();
-    _groupLevels.Clear();
+    ClearTables();
     _tooltip = nullptr;
     _tooltipText = nullptr;
-    _shownByDefault.Clear();
     ViewManager::OnDeactivate();
 }
 
-void BasePartsInventoryView::OnReset() {
+void BasePartsInventoryView::ClearTables() {
     ClearPictures();
-    _partRecords.Clear();
+    DropCompletedItems();
     _displayTexts.Clear();
-    _completeItems.Clear();
-    _pictures.Clear();
-    _completeItemTexts.Clear();
-    _completedItems.Clear();
     _slotSets.Clear();
     _setPictureCounts.Clear();
     _groupLevels.Clear();
-    _shownByDefault.Clear();
+}
+
+void BasePartsInventoryView::OnReset() {
+    ClearTables();
     _rebuildPending = true;
     const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     _groupRoot = level == BaseGameFeatureUnit::kMenuLevel ? Util::String() : level;
@@ -323,6 +312,8 @@ void BasePartsInventoryView::PlaceCanvas(const Math::float2& from, const Math::f
     }
     BasePlayScreenView* screen = PartsPanel::PlayScreen();
     if (screen == nullptr || !screen->IsPanelSwitching()) {
+        // A slide under way would carry the canvas on from its new place.
+        canvas->SetAnimator(nullptr);
         canvas->MoveTo(to);
         return;
     }
@@ -1350,12 +1341,13 @@ void BasePartsInventoryView::CompleteSet(const Util::String& setName) {
     }
     const Ptr<Element> item = *waiting;
     const Util::String* text = PartsPanel::Find(_completeItemTexts, setName);
-    const int index = _completedItems.FindIndex(setName);
+    const Util::String itemText = text != nullptr ? *text : Util::String();
     const Ptr<Element> canvas = Canvas();
-    if (index != -1 && canvas.IsValid()) {
-        canvas->AttachChild(_completedItems.ValueAtIndex(index).element);
+    if (_completedItems.Contains(setName) && canvas.IsValid()) {
+        canvas->AttachChild(_completedItems[setName].element);
     }
-    QuestAddItem(item, text != nullptr ? *text : Util::String());
+    QuestAddItem(item, itemText);
+    const int index = _completedItems.FindIndex(setName);
     if (index == -1) {
         if (BasePlayScreenView* screen = PartsPanel::PlayScreen()) {
             screen->ShowQuestPanel();

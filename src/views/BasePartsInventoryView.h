@@ -195,6 +195,8 @@ protected:
     void RemoveRecordElements(const PartRecord& record);
 
     void ClearPictures();
+    // Pictures, records and every table but the group's roles and root.
+    void ClearTables();
     void RemoveAllPictures();
     void LoadPictures();
     Util::Array<Ptr<Element>> CreatePictureElements(const Ptr<Db::Reader>& reader);
