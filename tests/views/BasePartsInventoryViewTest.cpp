@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/math/matrix44.h"
 #include "script/SetEnable.h"
 #include "ui/ParticleElement.h"
 #include "ui/Text.h"
@@ -446,6 +447,45 @@ TEST_F(PartsPanel, TheTooltipNamesThePictureUnderTheMouse) {
     _input.Mouse(500.0f, 100.0f);
     Step(0.05);
     EXPECT_FALSE(frame->GetOwnVisible());
+}
+
+TEST_F(PartsPanel, AHintPointsToAPartThatCanBeTakenNow) {
+    Load("study");
+    struct Case {
+        const char* why;
+        bool containerEnabled, itemEnabled, placed;
+        bool given;
+    };
+    const Case cases[] = {
+        {"takeable", true, true, true, true},
+        {"its container is shut", false, true, true, false},
+        {"not enabled yet", true, false, true, false},
+        {"not placed in the scene", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Ptr<Game::Entity> drawer =
+            Make("HotSpot", "drawer", {Attr::Attribute(Attr::W2DEnabled, c.containerEnabled)});
+        const Ptr<Game::Entity> gem = Make(
+            "Item", "gem_1",
+            {Attr::Attribute(Attr::Container, drawer->GetGuid(Attr::Guid)), Attr::Attribute(Attr::W2DEnabled, c.itemEnabled),
+             Attr::Attribute(Attr::Transform, c.placed ? Math::matrix44::translation(300.0f, 200.0f, 0.0f)
+                                                       : Math::matrix44::identity())});
+        gem->SetGuid(Attr::Guid, NumberedGuid(6));
+        Ptr<TestSupport::RecordingPort> heard(new TestSupport::RecordingPort({&GF::Hint::MessageId}));
+        gem->GetDispatcher()->AttachPort(heard.Cast<Messaging::Port>());
+        Ptr<GF::Hint> hint = GF::Hint::Create();
+        Panel().HandleMessage(hint.Cast<Messaging::Message>());
+        EXPECT_EQ(hint->Handled(), c.given);
+        EXPECT_EQ(heard->received.size(), c.given ? 1u : 0u);
+        _entities->RemoveEntity(gem);
+        _entities->RemoveEntity(drawer);
+    }
+    // While the hidden-object list leads, the panel gives no hint at all.
+    _games->Add("search", "study", 1, true);
+    Ptr<GF::Hint> hint = GF::Hint::Create();
+    Panel().HandleMessage(hint.Cast<Messaging::Message>());
+    EXPECT_FALSE(hint->Handled());
 }
 
 } // namespace
