@@ -14,6 +14,7 @@ namespace {
 using PartsPanelTest::Fixture;
 using PartsPanelTest::Strings;
 using TestSupport::NumberedGuid;
+using TestSupport::GuidSql;
 using TestSupport::NumberedGuidText;
 namespace GF = W2DGameFeature;
 
@@ -468,10 +469,13 @@ TEST_F(PartsPanel, AHintPointsToAPartThatCanBeTakenNow) {
             Make("HotSpot", "drawer", {Attr::Attribute(Attr::W2DEnabled, c.containerEnabled)});
         const Ptr<Game::Entity> gem = Make(
             "Item", "gem_1",
-            {Attr::Attribute(Attr::Container, drawer->GetGuid(Attr::Guid)), Attr::Attribute(Attr::W2DEnabled, c.itemEnabled),
+            {Attr::Attribute(Attr::W2DEnabled, c.itemEnabled),
              Attr::Attribute(Attr::Transform, c.placed ? Math::matrix44::translation(300.0f, 200.0f, 0.0f)
                                                        : Math::matrix44::identity())});
-        gem->SetGuid(Attr::Guid, NumberedGuid(6));
+        gem->AddGuid(Attr::Container);
+        gem->SetGuid(Attr::Container, drawer->GetGuid(Attr::Guid));
+        ExecWorld({"INSERT INTO _Instance_Item (Guid, _Level, Name) VALUES (" + GuidSql(gem->GetGuid(Attr::Guid)) +
+                   ", 'study', 'gem_1')"});
         Ptr<TestSupport::RecordingPort> heard(new TestSupport::RecordingPort({&GF::Hint::MessageId}));
         gem->GetDispatcher()->AttachPort(heard.Cast<Messaging::Port>());
         Ptr<GF::Hint> hint = GF::Hint::Create();
