@@ -260,6 +260,26 @@ INSERT INTO "_Instance_Picto" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e02'), 'study', '', 'letter', 'letter',
     translation(90, 10, 0), 'pictos/letter', '', 1);
 
+-- The study's lens set in the parts panel: placeholders in the panel's first
+-- slot, the glass's light picture (shown while it cannot be taken) and the
+-- handle's close-up picture (shown in the study, as the handle lies at the
+-- desk). A part's picture row lies in the level of its part.
+ALTER TABLE "_Instance_Picto" ADD COLUMN W2DGraphicsCloseUp TEXT;
+INSERT INTO "_Instance_Picto" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e03'), 'study', '', 'picto_lens_1', 'lens_1',
+    translation(140, 688, 0), 'study/pictos/lens_1', 'study/pictos/lens_1_light', 1, '');
+INSERT INTO "_Instance_Picto" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e04'), 'study_desk', '', 'picto_lens_2', 'lens_2',
+    translation(206, 688, 0), 'study/pictos/lens_2', '', 1, 'study/pictos/lens_2_closeup');
+-- The lens's parts fly in from the scene at their large size; names for the
+-- panel's tooltip and the quest panel.
+UPDATE "_Instance_Item" SET W2DItemBigGraphics = 'study/lens_1_big', NormalName = '7e000101-0000-4000-8000-000000000002'
+    WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e05');
+UPDATE "_Instance_Item" SET W2DItemBigGraphics = 'study/lens_2_big', NormalName = '7e000102-0000-4000-8000-000000000002'
+    WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e06');
+UPDATE "_Instance_Item" SET NormalName = '7e000103-0000-4000-8000-000000000002'
+    WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e07');
+
 -- Mini-games: one row each, its progress saved into the row.
 CREATE TABLE "_Instance_MiniGame" (
     Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,

@@ -1,6 +1,7 @@
 #include "app/PlaythroughRunner.h"
 
 #include "app/GameApplication.h"
+#include "app/PartsPanelCommands.h"
 #include "app/PlayScreenCommands.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
@@ -239,6 +240,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (ParseInterfaceCommand(command, rest, parsed)) {
         } else if (PlayScreenCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::PlayScreen;
+        } else if (PartsPanelCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::PartsPanel;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -324,6 +327,13 @@ void PlaythroughRunner::OnFrame() {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected playscreen " +
                      command.text.substr(command.text.find(' ') + 1) + " '" + command.value + "', found '" + found +
                      "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::PartsPanel) {
+            const std::string found = PartsPanelCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected parts " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
                 return;
             }
         } else if (command.kind == Command::Kind::ExpectInterface) {

@@ -13,6 +13,9 @@
 namespace Db {
 class Reader;
 }
+namespace Actions {
+class SetEnable;
+}
 namespace W2DGameFeature {
 class StartAddingItemToInventoryMsg;
 class RemovingItemFromInventory;
@@ -144,9 +147,12 @@ public:
 
     // Seconds for a flight between the points: 400 units a second, 0.5 s to 1.2 s.
     static float ComputeFlightDuration(float x0, float y0, float x1, float y1);
-    // The set a picture or part name belongs to ("lens_1", "lens_1_light" ->
-    // "lens"); a name matches a set when its set name is that set.
+    // The set a picture or part name belongs to ("lens_1", "lens_1_light",
+    // "part_lens_1", "lens_1_picto" -> "lens"). Elements belong to a set when
+    // their set name is that set, never by a part of their name.
     static Util::String GetPictureSetName(const Util::String& pictureName);
+    // The first part's normal or light picture ("lens_1", "lens_1_light").
+    static bool IsFirstPart(const Util::String& pictureName);
     bool IsMouseOverPanelArea() const;
     // Slot 1 to 5 whose area holds the picture; -1 when none.
     int32_t FindSlot(const Util::String& pictureName) const;
@@ -156,6 +162,7 @@ public:
     const Util::Dictionary<Util::String, bool>& GetShownByDefault() const { return _shownByDefault; }
     const Util::Dictionary<Util::String, Util::String>& GetDisplayTexts() const { return _displayTexts; }
     const Util::Dictionary<Util::String, Ptr<Element>>& GetCompleteItems() const { return _completeItems; }
+    const Util::Dictionary<Util::String, Util::String>& GetCompleteItemTexts() const { return _completeItemTexts; }
     const Util::Dictionary<Util::String, CompletedItemRecord>& GetCompletedItems() const { return _completedItems; }
     const Util::Dictionary<int32_t, Util::String>& GetSlotSets() const { return _slotSets; }
     const Util::Dictionary<Util::String, int32_t>& GetSetPictureCounts() const { return _setPictureCounts; }
@@ -188,6 +195,8 @@ protected:
     void RemoveRecordElements(const PartRecord& record);
 
     void ClearPictures();
+    // Pictures, records and every table but the group's roles and root.
+    void ClearTables();
     void RemoveAllPictures();
     void LoadPictures();
     Util::Array<Ptr<Element>> CreatePictureElements(const Ptr<Db::Reader>& reader);
@@ -197,8 +206,32 @@ protected:
     void UpdateFoundMarkers();
     void HideFoundMarkers();
     void RestoreHeldParts();
-    // The group of the current level from the levels' info texts.
+    // The group of the level from the levels' info texts; a level without a
+    // marker is a group of its own.
     void BuildGroup(const Util::String& level);
+    void RefreshPartRow(const Ptr<Db::Reader>& reader, const Util::String& name);
+    void RefreshCompletedItemRow(const Ptr<Db::Reader>& reader, const Util::String& name);
+    // The completed item's element at its own place, named after its set.
+    Ptr<Element> CreateCompletedElement(const Ptr<Db::Reader>& reader, const Util::String& base);
+    // Empties the three completed-item tables; a completed item on the
+    // canvas leaves it.
+    void DropCompletedItems();
+    // The set's pictures (all, or only the hidden ones).
+    int CountSetPictures(const Util::String& setName, bool hiddenOnly) const;
+    // Normal, light and close-up picture of the part.
+    void HidePartPictures(const Util::String& partName);
+    // Arrived records of the Guid leave the panel.
+    void DropArrivedRecords(const Util::Guid& guid);
+    bool IsSetElement(const Ptr<Element>& element, const Util::String& setName) const;
+    // The completed item is shown in the quest panel, which opens.
+    void HandOverCompletedItem(const Util::String& setName);
+    void HandleSetEnable(const Ptr<Actions::SetEnable>& action);
+    Util::String TooltipTextFor(const Util::String& elementName) const;
+
+    // The quest panel's side; none when there is no play screen.
+    bool QuestAddItem(const Ptr<Element>& element, const Util::String& text);
+    void QuestShowAddedItem(const Ptr<Element>& element);
+    Util::Array<Util::String> QuestItemNames(bool removed) const;
 
     // The slide closing after an arrival or after Show.
     void CloseBySlide();

@@ -14,6 +14,10 @@ public:
     // The plain view's: no slide, and the play screen's parts-panel flag stays.
     void Show() override;
     void Hide() override;
+    // The panel keeps no pictures and flies no parts: its tables stay empty.
+    void OnLoad() override {}
+    void OnReset() override {}
+    void StartItemFlight(const Ptr<W2DGameFeature::StartAddingItemToInventoryMsg>& /*message*/) override {}
 
 protected:
     ~CorvaneSecondaryInventoryView() override;

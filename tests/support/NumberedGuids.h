@@ -18,9 +18,8 @@ inline Util::Guid NumberedGuid(int n) {
     return Util::Guid::FromStringStatic(NumberedGuidText(n).c_str());
 }
 
-// The SQL blob literal of guid n in the engine's byte layout (X'...').
-inline std::string NumberedGuidSql(int n) {
-    const Util::Guid guid = NumberedGuid(n);
+// The SQL blob literal of a guid in the engine's byte layout (X'...').
+inline std::string GuidSql(const Util::Guid& guid) {
     const unsigned char* bytes = nullptr;
     const int size = guid.AsBinary(bytes);
     std::string sql = "X'";
@@ -30,6 +29,11 @@ inline std::string NumberedGuidSql(int n) {
         sql += hex;
     }
     return sql + "'";
+}
+
+// The SQL blob literal of guid n.
+inline std::string NumberedGuidSql(int n) {
+    return GuidSql(NumberedGuid(n));
 }
 
 } // namespace TestSupport

@@ -140,9 +140,9 @@ TEST_F(PlayScreen, TheSameKindChangesNothingAndTheMainMenuShowsNoPanel) {
     EXPECT_FALSE(PanelShown("Quest"));  // not even the visibility
 
     _screen->SetInventoryKind(Kind::Parts);
-    EXPECT_TRUE(PanelShown("Parts"));
+    EXPECT_TRUE(PartsPanelOpen());
     _screen->SetInventoryKind(Kind::HiddenByType);  // no panel: the previous one hides
-    EXPECT_FALSE(PanelShown("Parts"));
+    EXPECT_FALSE(PartsPanelOpen());
     EXPECT_EQ(KindName(), "HiddenByType");
 
     _globals->SetString(Attr::CurrentLevel, "menu_final");
@@ -190,7 +190,7 @@ TEST_F(PlayScreen, SetInventoryBranchesByNameAndEnabled) {
         EXPECT_EQ(_screen->IsQuestPanelShown(), c.quest);
         EXPECT_EQ(_screen->IsPartsPanelShown(), c.parts);
         EXPECT_EQ(PanelShown("Quest"), c.quest);
-        EXPECT_EQ(PanelShown("Parts"), c.parts);
+        EXPECT_EQ(PartsPanelOpen(), c.parts);
         EXPECT_EQ(_screen->IsPanelSwitching(), c.switching);
         EXPECT_EQ(Bar()->ArePanelButtonsShown(), c.buttonsRaised);
         EXPECT_EQ(_screen->GetQuestPanel()->IsKeepOpen(), c.questKeepOpen);

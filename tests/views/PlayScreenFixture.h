@@ -17,6 +17,7 @@
 #include "minigames/MiniGamesManagerBase.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/UIAnimator.h"
 #include "ui/UIEvent.h"
 #include "ui/UITestScope.h"
 #include "views/BaseInventoryView.h"
@@ -153,6 +154,15 @@ public:  // tables of steps reach in
     Ptr<Element> BarElement(const char* name) const { return Find("buttons", name); }
     Ptr<Button> BarButton(const char* name) const { return BarElement(name).Cast<Button>(); }
     bool PanelShown(const char* viewName) const { return _screen->FindPanel(viewName)->IsVisible(); }
+    // The parts panel closes by moving below its open place and stays a shown
+    // view: open is a shown view whose canvas is (or slides) at home.
+    bool PartsPanelOpen() const {
+        const Ptr<BasePartsInventoryView>& parts = _screen->GetPartsPanel();
+        const Ptr<Element> canvas = parts->GetWindows()[0]->GetRootCanvas().Cast<Element>();
+        const Math::float2 place =
+            canvas->GetAnimator().IsValid() ? canvas->GetAnimator()->GetTargetPosition() : canvas->GetPosition();
+        return parts->IsVisible() && place.y() == parts->GetHomePosition().y();
+    }
     std::string KindName() const {
         const int32_t kind = _screen->GetInventoryKind();
         return kind == BasePlayScreenView::NoKind ? "none" : BasePlayScreenView::GetInventoryKindName(kind).AsCharPtr();
