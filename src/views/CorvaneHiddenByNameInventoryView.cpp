@@ -2,7 +2,14 @@
 
 #include "db/Reader.h"
 #include "game/BaseGameFeatureUnit.h"
+#include "game/Entity.h"
 #include "game/GameAttributes.h"
+#include "gameplay/PropertyCalls.h"
+#include "gameplay/W2DInputMessages.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Key.h"
+#include "graphics/input/Keyboard.h"
+#include "managers/GameMessages.h"
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
@@ -13,6 +20,7 @@
 #include "ui/Window.h"
 #include "views/BasePlayScreenButtons.h"
 #include "views/BasePlayScreenView.h"
+#include "views/InterfaceManagerBase.h"
 #include "w2d/PeepingManagerBase.h"
 
 #include <algorithm>
@@ -99,7 +107,7 @@ void CorvaneHiddenByNameInventoryView::ReadColours() {
     }
 }
 
-void CorvaneHiddenByNameInventoryView::DropRows() {
+void CorvaneHiddenByNameInventoryView::ClearRows() {
     const Ptr<Element> canvas = Canvas();
     if (canvas.IsValid()) {
         for (int i = 0; i < _rows.Size(); i++) {
@@ -156,7 +164,7 @@ void CorvaneHiddenByNameInventoryView::OnLoad() {
     if (!_visible) {
         return;
     }
-    DropRows();
+    ClearRows();
     _itemNames.Clear();
     LoadItemNames();
     BuildList();
@@ -166,7 +174,7 @@ void CorvaneHiddenByNameInventoryView::OnLoad() {
 void CorvaneHiddenByNameInventoryView::Show() {
     ReadColours();
     SetBarForList(true);
-    DropRows();
+    ClearRows();
     LoadItemNames();
     BuildList();
     _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
@@ -175,7 +183,7 @@ void CorvaneHiddenByNameInventoryView::Show() {
 }
 
 void CorvaneHiddenByNameInventoryView::Hide() {
-    DropRows();
+    ClearRows();
     _idNames.Clear();
     _itemNames.Clear();
     SetBarForList(false);
@@ -184,7 +192,7 @@ void CorvaneHiddenByNameInventoryView::Hide() {
 }
 
 void CorvaneHiddenByNameInventoryView::OnDeactivate() {
-    DropRows();
+    ClearRows();
     _itemLevels.Clear();
     _idNames.Clear();
     _itemNames.Clear();
@@ -421,7 +429,11 @@ void CorvaneHiddenByNameInventoryView::StrikeRow(int index) {
 }
 
 void CorvaneHiddenByNameInventoryView::OnFrame() {
-    if (!_visible || _itemNames.IsEmpty()) {
+    if (!_visible) {
+        return;
+    }
+    HandleCheatKeys();
+    if (_itemNames.IsEmpty()) {
         return;
     }
     for (int i = 0; i < _items.Size(); i++) {
@@ -442,5 +454,58 @@ void CorvaneHiddenByNameInventoryView::OnFrame() {
         if (rowIndex != -1) {
             _rows.ValueAtIndex(rowIndex)->SetColor(colour);
         }
+    }
+}
+
+Ptr<Game::Entity> CorvaneHiddenByNameInventoryView::FindItemEntityInLevel(const Util::Guid& item) const {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    if (!database.IsValid()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(database);
+    reader->SetTableName("_Instance_HOItem");
+    reader->AddFilterAttr(Attr::Attribute(Attr::Guid, item));
+    reader->AddFilterAttr(Attr::Attribute(Attr::Level, _currentLevel));
+    if (!reader->Open()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Game::Entity> entity;
+    if (reader->GetNumRows() == 1) {
+        reader->SetToRow(0);
+        entity = W2DGameFeature::PropertyCalls::FindEntity(reader->GetGuid(Attr::Guid));
+    }
+    reader->Close();
+    return entity;
+}
+
+void CorvaneHiddenByNameInventoryView::HandleCheatKeys() {
+    if (!InterfaceManagerBase::HasInstance() || !InterfaceManagerBase::Instance()->IsCheatMode() ||
+        Input::InputServer::Instance() == nullptr) {
+        return;
+    }
+    const Ptr<Input::Keyboard>& keyboard = Input::InputServer::Instance()->GetDefaultKeyboard();
+    if (!keyboard.IsValid()) {
+        return;
+    }
+    static const int findKey = Input::Key::FromString("C");
+    static const int showKey = Input::Key::FromString("H");
+    const bool showAll = keyboard->KeyWentDown(showKey);
+    if (!showAll && !keyboard->KeyWentDown(findKey)) {
+        return;
+    }
+    for (int i = 0; i < _items.Size(); i++) {
+        const Ptr<Game::Entity> entity = FindItemEntityInLevel(_items.KeyAtIndex(i));
+        if (!entity.IsValid()) {
+            continue;
+        }
+        if (showAll) {
+            entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::DebugShow::Create()));
+            continue;
+        }
+        Ptr<W2DInputFeature::Clicked> click = W2DInputFeature::Clicked::Create();
+        click->guid = _items.KeyAtIndex(i);
+        entity->GetDispatcher()->HandleMessage(click.Cast<Messaging::Message>());
+        return;
     }
 }

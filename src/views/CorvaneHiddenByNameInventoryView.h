@@ -10,6 +10,9 @@
 #include <vector>
 
 class Text;
+namespace Game {
+class Entity;
+}
 
 // The hidden-object list panel: the names of the items a "hiddenbyname"
 // mini-game asks for, one row per distinct name in up to five columns, the
@@ -39,7 +42,7 @@ public:
     void OnDeactivate() override;
     // A saved game loaded while the list is up: rebuilt from the found flags.
     void OnLoad() override;
-    // The row colours, while visible.
+    // While visible: the cheat keys, then the row colours.
     void OnFrame() override;
 
     // The listed game's items (ascending Guid) and their found flags.
@@ -50,10 +53,16 @@ public:
     // without exactly one row is named by the text of its own Guid.
     void LoadItemNames();
     void BuildList();
+    // Takes the rows and their strike lines off the canvas and forgets the
+    // rows and counts; the names stay for the next build.
+    void ClearRows();
     // Counts one found item of the row (index into the rows by name).
     void StrikeRow(int index);
     // Centre of the laid-out label at that position of the layout order.
     Math::float2 GetRowCentre(int index) const;
+    // In the interface's cheat mode: "C" clicks the first item of the current
+    // level still in the scene, "H" shows every item of the level.
+    void HandleCheatKeys();
 
     int GetColumnCount() const { return _columnCount; }
     const Util::Array<Ptr<Text>>& GetRowOrder() const { return _rowOrder; }
@@ -78,12 +87,12 @@ private:
     bool AreAllFoundInLevel(const Util::String& name) const;
     bool IsItemFound(const Util::Guid& item) const;
     const Util::String& DisplayName(const Util::Guid& item) const;
+    // The entity of the item's single "_Instance_HOItem" row on the current
+    // level; null without exactly one such row or once the item left the scene.
+    Ptr<Game::Entity> FindItemEntityInLevel(const Util::Guid& item) const;
     void ReadColours();
     // Lights, scroll lock and the bar's panel buttons while the list is up.
     void SetBarForList(bool listUp);
-    // Takes the rows and their strike lines off the canvas and forgets the
-    // rows and counts.
-    void DropRows();
     Ptr<Element> Canvas() const;
 
     Util::String _currentLevel;

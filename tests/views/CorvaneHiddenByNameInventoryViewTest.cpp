@@ -8,11 +8,18 @@
 #include "PlayScreenFixture.h"
 #include "db/DbServer.h"
 #include "db/RawDb.h"
+#include "game/CategoryManager.h"
+#include "game/Entity.h"
+#include "game/EntityManager.h"
+#include "gameplay/W2DInputMessages.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Key.h"
 #include "io/AssignRegistry.h"
 #include "io/IoSandbox.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
 #include "support/NumberedGuids.h"
+#include "support/RecordingPort.h"
 #include "ui/EQuad.h"
 #include "ui/Text.h"
 #include "ui/Window.h"
@@ -57,7 +64,7 @@ protected:
         Util::Dictionary<Util::Guid, bool> table;
         {
             DbTest::RawDb raw(_sandbox / "game.db4");
-            raw.Exec("CREATE TABLE _Instance_HOItem (Guid BLOB, _Level TEXT, NameInMiniGame TEXT)");
+            raw.Exec("CREATE TABLE _Instance_HOItem (Guid BLOB PRIMARY KEY, _Level TEXT, NameInMiniGame TEXT)");
             for (const Item& item : items) {
                 table.Add(NumberedGuid(item.id), item.found);
                 if (item.name == nullptr) {
@@ -237,6 +244,113 @@ TEST_F(HiddenList, ALoadRebuildsFromTheFoundFlagsWithoutStaleStrikeLines) {
     EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
     EXPECT_TRUE(Canvas()->FindChild("strike_aa").IsValid());
     EXPECT_EQ(List()->GetRemaining("a"), 1);
+}
+
+// The list over a scene: the "HOItem" category, one entity per item row of
+// the level, each logging "id:Class" of what it receives; the interface in
+// cheat mode and an open keyboard.
+class HiddenListInScene : public HiddenList {
+protected:
+    HiddenListInScene() {
+        {
+            DbTest::RawDb staticDb(_sandbox / "static.db4");
+            staticDb.Exec("CREATE TABLE _Categories (CategoryName TEXT, IsVirtualCategory INTEGER, "
+                          "IsSpecialCategory INTEGER, CategoryTemplateTable TEXT, CategoryInstanceTable TEXT)");
+            staticDb.Exec("INSERT INTO _Categories VALUES ('HOItem', 0, 0, '', '_Instance_HOItem')");
+        }
+        _db->OpenStaticDatabase((_sandbox / "static.db4").c_str());
+        _input->Open();
+        _interface->SetCheatMode(true);
+    }
+    ~HiddenListInScene() override {
+        _input->Close();
+        _categories->OnDeactivate();
+    }
+
+    // Fills the list's game and places the level's items in the scene.
+    void Enter(const std::vector<Item>& items) {
+        Fill(items);
+        _categories->OnActivate();
+        _categories->LoadInstances("hall");
+        for (const Item& item : items) {
+            const auto entries = _categories->FindInstancesByAttr(Attr::Attribute(Attr::Guid, NumberedGuid(item.id)),
+                                                                  true, true);
+            if (entries.IsEmpty()) {
+                continue;
+            }
+            Ptr<Game::Entity> entity = Game::Entity::Create();
+            entity->SetCategory("HOItem");
+            entity->SetValueTable(entries[0].valueTable);
+            entity->SetRow(entries[0].row);
+            _categories->SetInstanceEntity(entries[0], entity.Get());
+            Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
+                {&W2DInputFeature::Clicked::MessageId, &W2DGameFeature::DebugShow::MessageId,
+                 &W2DGameFeature::Hint::MessageId});
+            port->onMessage = [this, id = item.id](const Ptr<Messaging::Message>& message) {
+                std::string line = std::to_string(id) + ":" + message->GetClassName().AsCharPtr();
+                if (message->CheckId(W2DInputFeature::Clicked::MessageId)) {
+                    line += message.Cast<W2DInputFeature::Clicked>()->guid == NumberedGuid(id) ? "(own)" : "(other)";
+                }
+                _log.push_back(line);
+            };
+            entity->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
+            _entities.push_back(entity);
+        }
+    }
+    // A found item leaves the scene.
+    void Leave(int id) {
+        const auto entries =
+            _categories->FindInstancesByAttr(Attr::Attribute(Attr::Guid, NumberedGuid(id)), true, true);
+        _categories->SetInstanceEntity(entries[0], nullptr);
+    }
+    // A frame in which the key went down.
+    void PressKey(const char* key) {
+        _input->BeginFrame();
+        Input::InputEvent event;
+        event.SetType(Input::InputEvent::KeyDown);
+        event.SetKeyCode(static_cast<uint32_t>(Input::Key::FromString(key)));
+        _input->PutEvent(event);
+        Step(0.05);
+        event.SetType(Input::InputEvent::KeyUp);
+        _input->PutEvent(event);
+        _input->BeginFrame();
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(_log);
+        return taken;
+    }
+
+    Ptr<Input::InputServer> _input = Input::InputServer::Create();
+    Ptr<CategoryManager> _categories = CategoryManager::Create();
+    Ptr<EntityManager> _entityManager = EntityManager::Create();
+    std::vector<Ptr<Game::Entity>> _entities;
+    std::vector<std::string> _log;
+};
+
+TEST_F(HiddenListInScene, CheatKeysFindOneItemOfTheLevelPerPressOrShowThemAll) {
+    // Item 1 lies in another level, item 4 has no row: neither is touched.
+    Enter({{1, "a", "attic", false}, {2, "aa", "hall", false}, {3, "aaa", "hall", false}, {4, nullptr, "", false}});
+    List()->Show();
+    PressKey("C");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"2:W2DInputFeature::Clicked(own)"}));
+    Leave(2);
+    PressKey("C");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"3:W2DInputFeature::Clicked(own)"}));
+    Step(0.05);
+    EXPECT_TRUE(Take().empty());  // only in the frame the key went down
+
+    PressKey("H");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"3:W2DGameFeature::DebugShow"}));
+
+    _interface->SetCheatMode(false);
+    PressKey("C");
+    PressKey("H");
+    EXPECT_TRUE(Take().empty());
+    _interface->SetCheatMode(true);
+    List()->Hide();
+    PressKey("C");
+    EXPECT_TRUE(Take().empty());
 }
 
 } // namespace
