@@ -10,6 +10,8 @@
 #include "game/GlobalAttrsManager.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
+#include "minigames/HOMiniGame.h"
+#include "minigames/MiniGamesManagerBase.h"
 #include "ui/Text.h"
 #include "views/BasePlayScreenView.h"
 #include "views/CorvaneHiddenByNameInventoryView.h"
@@ -48,7 +50,8 @@ public:
 };
 
 // The demo's play screen in the level "hall" over a temp folder holding the
-// game database (one "_Instance_HOItem" row per item) and "Gabriola25" with
+// game database (one "_Instance_HOItem" row per item of the hall's running
+// "hiddenbyname" game) and "Gabriola25" with
 // the printable ASCII glyphs, each 8 to 15 pixels wide.
 struct HiddenListBenchScope : Bench::UIScope {
     HiddenListBenchScope() : Bench::UIScope(CORVANE_DEMO_DATA) {
@@ -81,12 +84,18 @@ struct HiddenListBenchScope : Bench::UIScope {
             sqlite3_step(insert);
             sqlite3_reset(insert);
             texts->Set(textId, kListNames[n]);
-            items.Add(item, false);
+            game->SetItemFound(item, false);
         }
         sqlite3_finalize(insert);
         sqlite3_close(raw);
         db->ReopenGameDatabase(path.c_str());
         globals->SetString(Attr::CurrentLevel, "hall");
+        game->SetName("hall_list");
+        game->SetType(MiniGame::HiddenByName);
+        game->SetLevel("hall");
+        game->ParseLevels();
+        game->SetState(MiniGame::Running);
+        games->AddMiniGame(game.Cast<MiniGame>());
         fonts->OnActivate();
     }
     ~HiddenListBenchScope() {
@@ -97,13 +106,14 @@ struct HiddenListBenchScope : Bench::UIScope {
     }
 
     std::filesystem::path folder;
-    Util::Dictionary<Util::Guid, bool> items;
     Ptr<GlobalAttrsManager> globals = GlobalAttrsManager::Create();
     Ptr<GameTimeSource> time = GameTimeSource::Create();
     Ptr<InterfaceManagerBase> interface = InterfaceManagerBase::Create();
     Ptr<Db::DbServer> db = Db::DbServer::Create();
     Ptr<HiddenListBenchTexts> texts{new HiddenListBenchTexts()};
     Ptr<FontManager> fonts = FontManager::Create();
+    Ptr<MiniGamesManagerBase> games = MiniGamesManagerBase::Create();
+    Ptr<HOMiniGame> game = HOMiniGame::Create();
 };
 
 double HiddenListBenchSeconds(HiddenListBenchClock::time_point start) {
@@ -117,7 +127,6 @@ void BM_BuildList(benchmark::State& state) {
     screen->OnActivate();
     screen->Show();
     auto* list = static_cast<CorvaneHiddenByNameInventoryView*>(screen->FindPanel("HiddenByName").Get());
-    list->SetItems(scope.items);
     list->Show();
     if (list->GetRowOrder().Size() != kListRows) {
         state.SkipWithError("the list did not build its rows");

@@ -13,6 +13,8 @@
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
+#include "minigames/HOMiniGame.h"
+#include "minigames/MiniGamesManagerBase.h"
 #include "ui/Canvas.h"
 #include "ui/EQuad.h"
 #include "ui/Text.h"
@@ -67,16 +69,25 @@ Ptr<Element> CorvaneHiddenByNameInventoryView::Canvas() const {
     return _windows.IsEmpty() ? Ptr<Element>() : _windows[0]->GetRootCanvas().Cast<Element>();
 }
 
-void CorvaneHiddenByNameInventoryView::SetItemFound(const Util::Guid& item, bool found) {
-    const int index = _items.FindIndex(item);
-    if (index != -1) {
-        _items.ValueAtIndex(index) = found;
+void CorvaneHiddenByNameInventoryView::FindMiniGame() {
+    _miniGame = nullptr;
+    const MiniGamesManagerBase* games = MiniGamesManagerBase::Instance();
+    if (games == nullptr) {
+        return;
+    }
+    for (const Ptr<MiniGame>& game : games->GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel())) {
+        if (game->GetType() == MiniGame::HiddenByName && game->IsA(HOMiniGame::RTTI)) {
+            _miniGame = game.Cast<HOMiniGame>();
+        }
     }
 }
 
+Util::Array<Util::Guid> CorvaneHiddenByNameInventoryView::Items() const {
+    return _miniGame.IsValid() ? _miniGame->GetItems() : Util::Array<Util::Guid>();
+}
+
 bool CorvaneHiddenByNameInventoryView::IsItemFound(const Util::Guid& item) const {
-    const int index = _items.FindIndex(item);
-    return index != -1 && _items.ValueAtIndex(index);
+    return _miniGame.IsValid() && _miniGame->IsItemFound(item);
 }
 
 const Util::String& CorvaneHiddenByNameInventoryView::DisplayName(const Util::Guid& item) const {
@@ -166,6 +177,7 @@ void CorvaneHiddenByNameInventoryView::OnLoad() {
     }
     ClearRows();
     _itemNames.Clear();
+    FindMiniGame();
     LoadItemNames();
     BuildList();
     _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
@@ -175,6 +187,7 @@ void CorvaneHiddenByNameInventoryView::Show() {
     ReadColours();
     SetBarForList(true);
     ClearRows();
+    FindMiniGame();
     LoadItemNames();
     BuildList();
     _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
@@ -202,8 +215,7 @@ void CorvaneHiddenByNameInventoryView::OnDeactivate() {
 void CorvaneHiddenByNameInventoryView::LoadItemNames() {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     const TextsManagerBase* texts = TextsManagerBase::Instance();
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::Guid& item = _items.KeyAtIndex(i);
+    for (const Util::Guid& item : Items()) {
         Ptr<Db::Reader> reader = Db::Reader::Create();
         reader->SetDatabase(database);
         reader->SetTableName("_Instance_HOItem");
@@ -245,8 +257,9 @@ void CorvaneHiddenByNameInventoryView::BuildList() {
         return;
     }
     CountNames();
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::String& name = DisplayName(_items.KeyAtIndex(i));
+    const Util::Array<Util::Guid> items = Items();
+    for (const Util::Guid& item : items) {
+        const Util::String& name = DisplayName(item);
         if (_rows.Contains(name)) {
             continue;  // the first item of a name makes the row
         }
@@ -264,8 +277,7 @@ void CorvaneHiddenByNameInventoryView::BuildList() {
     _columnCount = ComputeColumnCount();
     SortRowsByWidth();
     LayoutRows();
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::Guid& item = _items.KeyAtIndex(i);
+    for (const Util::Guid& item : items) {
         if (IsItemFound(item) || _idNames.Contains(item)) {
             const int index = _rows.FindIndex(DisplayName(item));
             if (index != -1) {
@@ -436,8 +448,7 @@ void CorvaneHiddenByNameInventoryView::OnFrame() {
     if (_itemNames.IsEmpty()) {
         return;
     }
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::Guid& item = _items.KeyAtIndex(i);
+    for (const Util::Guid& item : Items()) {
         const Util::String& name = DisplayName(item);
         const int rowIndex = _rows.FindIndex(name);
         Math::float4 colour = ColourFromBytes(_activeColour);
@@ -494,8 +505,8 @@ void CorvaneHiddenByNameInventoryView::HandleCheatKeys() {
     if (!showAll && !keyboard->KeyWentDown(findKey)) {
         return;
     }
-    for (int i = 0; i < _items.Size(); i++) {
-        const Ptr<Game::Entity> entity = FindItemEntityInLevel(_items.KeyAtIndex(i));
+    for (const Util::Guid& item : Items()) {
+        const Ptr<Game::Entity> entity = FindItemEntityInLevel(item);
         if (!entity.IsValid()) {
             continue;
         }
@@ -504,7 +515,7 @@ void CorvaneHiddenByNameInventoryView::HandleCheatKeys() {
             continue;
         }
         Ptr<W2DInputFeature::Clicked> click = W2DInputFeature::Clicked::Create();
-        click->guid = _items.KeyAtIndex(i);
+        click->guid = item;
         entity->GetDispatcher()->HandleMessage(click.Cast<Messaging::Message>());
         return;
     }

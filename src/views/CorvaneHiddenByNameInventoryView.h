@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class HOMiniGame;
 class Text;
 namespace Game {
 class Entity;
@@ -18,10 +19,9 @@ class Entity;
 // mini-game asks for, one row per distinct name in up to five columns, the
 // widest labels first. A name shared by several items counts down
 // ("Candle x 3", "x 2", "Candle") and is struck through once all are found;
-// rows whose remaining items all lie in other levels are dimmed.
-// TODO: the item flights, hints and cheat keys need the parts panel's
-// records and the hidden-object game; until they land the list reads the
-// items handed to SetItems.
+// rows whose remaining items all lie in other levels are dimmed. The items
+// and their found flags are those of the running "hiddenbyname" game of the
+// current level.
 class CorvaneHiddenByNameInventoryView : public BasePartsInventoryView {
     CORVANE_DECLARE_CLASS(CorvaneHiddenByNameInventoryView);
 
@@ -45,10 +45,10 @@ public:
     // While visible: the cheat keys, then the row colours.
     void OnFrame() override;
 
-    // The listed game's items (ascending Guid) and their found flags.
-    void SetItems(const Util::Dictionary<Util::Guid, bool>& items) { _items = items; }
-    void SetItemFound(const Util::Guid& item, bool found);
-    void SetCurrentLevel(const Util::String& level) { _currentLevel = level; }
+    // The last running "hiddenbyname" game of the current level; none when
+    // the level runs no such game (the list is then empty).
+    void FindMiniGame();
+    const Ptr<HOMiniGame>& GetMiniGame() const { return _miniGame; }
     // Reads each item's name and level from "_Instance_HOItem"; an item
     // without exactly one row is named by the text of its own Guid.
     void LoadItemNames();
@@ -86,6 +86,8 @@ private:
     std::vector<float> ColumnWidths(int columns) const;
     bool AreAllFoundInLevel(const Util::String& name) const;
     bool IsItemFound(const Util::Guid& item) const;
+    // The game's items in ascending Guid order.
+    Util::Array<Util::Guid> Items() const;
     const Util::String& DisplayName(const Util::Guid& item) const;
     // The entity of the item's single "_Instance_HOItem" row on the current
     // level; null without exactly one such row or once the item left the scene.
@@ -103,7 +105,7 @@ private:
     Util::Dictionary<Util::Guid, Util::String> _idNames;
     Util::Dictionary<Util::Guid, Util::String> _itemLevels;
     Util::Dictionary<Util::String, int> _remaining;
-    Util::Dictionary<Util::Guid, bool> _items;
+    Ptr<HOMiniGame> _miniGame;
     bool _shown = false;
     Math::float4 _activeColour{255.0f, 223.0f, 160.0f, 255.0f};
     Math::float4 _inactiveColour{128.0f, 128.0f, 128.0f, 255.0f};

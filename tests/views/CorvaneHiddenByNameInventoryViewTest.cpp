@@ -18,6 +18,7 @@
 #include "io/IoSandbox.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
+#include "minigames/HOMiniGame.h"
 #include "support/NumberedGuids.h"
 #include "support/RecordingPort.h"
 #include "ui/EQuad.h"
@@ -60,13 +61,26 @@ protected:
         _db->CloseAll();
     }
 
+    // A running "hiddenbyname" game of the hall and the attic named name.
+    Ptr<HOMiniGame> AddGame(const char* name, int32_t type = MiniGame::HiddenByName, const char* levels = "hall;attic",
+                            bool running = true) {
+        Ptr<HOMiniGame> game = HOMiniGame::Create();
+        game->SetName(name);
+        game->SetType(type);
+        game->SetLevel(levels);
+        game->ParseLevels();
+        game->SetState(running ? MiniGame::Running : MiniGame::NotStarted);
+        _games->AddMiniGame(game.Cast<MiniGame>());
+        return game;
+    }
+    // The game's items and their rows.
     void Fill(const std::vector<Item>& items) {
-        Util::Dictionary<Util::Guid, bool> table;
+        _game = AddGame("hall_list");
         {
             DbTest::RawDb raw(_sandbox / "game.db4");
             raw.Exec("CREATE TABLE _Instance_HOItem (Guid BLOB PRIMARY KEY, _Level TEXT, NameInMiniGame TEXT)");
             for (const Item& item : items) {
-                table.Add(NumberedGuid(item.id), item.found);
+                _game->SetItemFound(NumberedGuid(item.id), item.found);
                 if (item.name == nullptr) {
                     _texts->Set(NumberedGuid(item.id), "own " + std::to_string(item.id));
                     continue;
@@ -77,7 +91,6 @@ protected:
             }
         }
         ASSERT_TRUE(_db->ReopenGameDatabase((_sandbox / "game.db4").c_str()));
-        List()->SetItems(table);
     }
     CorvaneHiddenByNameInventoryView* List() const {
         return static_cast<CorvaneHiddenByNameInventoryView*>(_screen->FindPanel("HiddenByName").Get());
@@ -92,6 +105,7 @@ protected:
     Ptr<Db::DbServer> _db = Db::DbServer::Create();
     Ptr<ListTexts> _texts{new ListTexts()};
     Ptr<FontManager> _fonts = FontManager::Create();
+    Ptr<HOMiniGame> _game;
 };
 
 TEST_F(HiddenList, OneRowSitsAtItsOwnPlaceAndCountsDownToZeroWithAStrike) {
@@ -198,6 +212,41 @@ TEST_F(HiddenList, WideLabelsNarrowTheColumnsDownToOneWithoutFailing) {
     EXPECT_EQ(List()->GetRowOrder().Size(), 4);
 }
 
+TEST_F(HiddenList, TheListTakesTheLastRunningNameGameOfTheLevel) {
+    Fill({{1, "a", "hall", false}, {2, "aa", "hall", false}});
+    struct Other {
+        const char* name;
+        int32_t type;
+        const char* levels;
+        bool running;
+        const char* listed;  // the game the list shows afterwards
+    };
+    const Other others[] = {
+        {"by_type", MiniGame::HiddenByType, "hall", true, "hall_list"},
+        {"elsewhere", MiniGame::HiddenByName, "study", true, "hall_list"},
+        {"waiting", MiniGame::HiddenByName, "hall", false, "hall_list"},
+        {"later", MiniGame::HiddenByName, "hall", true, "later"},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.name);
+        AddGame(other.name, other.type, other.levels, other.running);
+        List()->Show();
+        ASSERT_TRUE(List()->GetMiniGame().IsValid());
+        EXPECT_EQ(List()->GetMiniGame()->GetName(), other.listed);
+    }
+    // The later game has no items: an empty list.
+    EXPECT_TRUE(List()->GetRowOrder().IsEmpty());
+
+    // No running game of the kind: nothing is listed, and nothing is kept
+    // from the last one.
+    for (const Ptr<MiniGame>& game : _games->GetMiniGames()) {
+        game->SetState(MiniGame::Completed);
+    }
+    List()->Show();
+    EXPECT_FALSE(List()->GetMiniGame().IsValid());
+    EXPECT_TRUE(List()->GetRows().IsEmpty());
+}
+
 TEST_F(HiddenList, AGameWithoutItemsGivesFiveColumnsAndNoRow) {
     Fill({});
     List()->Show();
@@ -239,7 +288,7 @@ TEST_F(HiddenList, ALoadRebuildsFromTheFoundFlagsWithoutStaleStrikeLines) {
     List()->Show();
     Strike("a");
     ASSERT_TRUE(Canvas()->FindChild("strike_a").IsValid());
-    List()->SetItemFound(NumberedGuid(2), true);
+    _game->SetItemFound(NumberedGuid(2), true);
     List()->OnLoad();
     EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
     EXPECT_TRUE(Canvas()->FindChild("strike_aa").IsValid());
