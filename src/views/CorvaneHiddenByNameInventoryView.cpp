@@ -10,6 +10,7 @@
 #include "graphics/input/Key.h"
 #include "graphics/input/Keyboard.h"
 #include "managers/GameMessages.h"
+#include "managers/LevelsManager.h"
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
@@ -23,6 +24,7 @@
 #include "views/BasePlayScreenButtons.h"
 #include "views/BasePlayScreenView.h"
 #include "views/InterfaceManagerBase.h"
+#include "views/MessageManagerBase.h"
 #include "w2d/PeepingManagerBase.h"
 
 #include <algorithm>
@@ -518,5 +520,43 @@ void CorvaneHiddenByNameInventoryView::HandleCheatKeys() {
         click->guid = item;
         entity->GetDispatcher()->HandleMessage(click.Cast<Messaging::Message>());
         return;
+    }
+}
+
+bool CorvaneHiddenByNameInventoryView::GiveHint(const Ptr<W2DGameFeature::Hint>& hint) {
+    if (!_visible) {
+        return false;
+    }
+    hint->SetHandled(true);
+    if (!HintItemInLevel()) {
+        HighlightMiniGameSwitchSpots();
+        hint->SetHandled(false);
+    }
+    return hint->Handled();
+}
+
+bool CorvaneHiddenByNameInventoryView::HintItemInLevel() {
+    // Found items have left the scene: the first one still there is unfound.
+    for (const Util::Guid& item : Items()) {
+        const Ptr<Game::Entity> entity = FindItemEntityInLevel(item);
+        if (entity.IsValid()) {
+            entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::Hint::Create()));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CorvaneHiddenByNameInventoryView::HighlightMiniGameSwitchSpots() {
+    LevelsManager* levels = LevelsManager::Instance();
+    if (levels == nullptr || !_miniGame.IsValid()) {
+        return;
+    }
+    Ptr<W2DGameFeature::HighLightMinigameSwitchSpots> highlight = W2DGameFeature::HighLightMinigameSwitchSpots::Create();
+    highlight->screens = _miniGame->GetLevels();
+    levels->HandleMessage(highlight.Cast<Messaging::Message>());
+    if (highlight->Handled() && MessageManagerBase::HasInstance()) {
+        static const Util::Guid textId = Util::Guid::FromStringStatic(kSwitchSpotsTextId);
+        MessageManagerBase::Instance()->OpenMessageWindow(textId, 0.0f);
     }
 }

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kStrikePrefix = "strike_";
     static constexpr int kStrikeOrder = 1940000;
     static constexpr float kStrikeGrowSec = 0.3f;
+    // The message that goes with the lit switch spots.
+    static constexpr const char* kSwitchSpotsTextId = "2D979219-1544-46df-BFCB-279E781B234B";
 
     CorvaneHiddenByNameInventoryView();
 
@@ -60,6 +62,14 @@ public:
     void StrikeRow(int index);
     // Centre of the laid-out label at that position of the layout order.
     Math::float2 GetRowCentre(int index) const;
+    // Points the player to an unfound item of the current level; with none,
+    // lights the switch spots to the game's levels and answers false.
+    bool GiveHint(const Ptr<W2DGameFeature::Hint>& hint) override;
+    // Sends a hint to the first item of the list still in the current level.
+    bool HintItemInLevel();
+    // Lights the switch spots leading to the game's levels and, when one lit
+    // up, says so in a message window.
+    void HighlightMiniGameSwitchSpots();
     // In the interface's cheat mode: "C" clicks the first item of the current
     // level still in the scene, "H" shows every item of the level.
     void HandleCheatKeys();

@@ -17,6 +17,7 @@
 #include "io/AssignRegistry.h"
 #include "io/IoSandbox.h"
 #include "managers/FontManager.h"
+#include "managers/LevelsManager.h"
 #include "managers/TextsManagerBase.h"
 #include "minigames/HOMiniGame.h"
 #include "support/NumberedGuids.h"
@@ -24,6 +25,7 @@
 #include "ui/EQuad.h"
 #include "ui/Text.h"
 #include "ui/Window.h"
+#include "views/MessageManagerBase.h"
 #include "w2d/PeepingManagerBase.h"
 
 namespace {
@@ -295,6 +297,33 @@ TEST_F(HiddenList, ALoadRebuildsFromTheFoundFlagsWithoutStaleStrikeLines) {
     EXPECT_EQ(List()->GetRemaining("a"), 1);
 }
 
+// The levels manager's switch-spot lighting: the levels asked for, and
+// whether a spot lit up.
+class SwitchSpots : public LevelsManager {
+public:
+    void HandleMessage(const Ptr<Messaging::Message>& message) override {
+        if (message->CheckId(W2DGameFeature::HighLightMinigameSwitchSpots::MessageId)) {
+            for (const Util::String& screen : message.Cast<W2DGameFeature::HighLightMinigameSwitchSpots>()->screens) {
+                asked.push_back(screen.AsCharPtr());
+            }
+            if (lit) {
+                message->SetHandled(true);
+            }
+        }
+    }
+    std::vector<std::string> asked;
+    bool lit = false;
+};
+
+class OpenedWindows : public MessageManagerBase {
+public:
+    int32_t OpenMessageWindow(const Util::Guid& textId, float delaySec) override {
+        opened.push_back(std::string(textId.AsString().AsCharPtr()) + " " + std::to_string(delaySec));
+        return 1;
+    }
+    std::vector<std::string> opened;
+};
+
 // The list over a scene: the "HOItem" category, one entity per item row of
 // the level, each logging "id:Class" of what it receives; the interface in
 // cheat mode and an open keyboard.
@@ -371,6 +400,8 @@ protected:
     }
 
     Ptr<Input::InputServer> _input = Input::InputServer::Create();
+    Ptr<SwitchSpots> _levels{new SwitchSpots()};
+    Ptr<OpenedWindows> _windows{new OpenedWindows()};
     Ptr<CategoryManager> _categories = CategoryManager::Create();
     Ptr<EntityManager> _entityManager = EntityManager::Create();
     std::vector<Ptr<Game::Entity>> _entities;
@@ -400,6 +431,43 @@ TEST_F(HiddenListInScene, CheatKeysFindOneItemOfTheLevelPerPressOrShowThemAll) {
     List()->Hide();
     PressKey("C");
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(HiddenListInScene, AHintGoesToAnItemOfTheLevelElseLightsTheWayToTheGamesLevels) {
+    Enter({{1, "a", "attic", false}, {2, "aa", "hall", false}, {3, "aaa", "hall", false}});
+    auto hint = [this]() {
+        Ptr<W2DGameFeature::Hint> message = W2DGameFeature::Hint::Create();
+        const bool answered = List()->GiveHint(message);
+        EXPECT_EQ(message->Handled(), answered);
+        return answered;
+    };
+    // Hidden, the list gives no hint.
+    EXPECT_FALSE(hint());
+    List()->Show();
+    EXPECT_TRUE(hint());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"2:W2DGameFeature::Hint"}));
+    Leave(2);
+    EXPECT_TRUE(hint());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"3:W2DGameFeature::Hint"}));
+    EXPECT_TRUE(_levels->asked.empty());
+
+    // Nothing of the list left in the hall: the spots to the game's levels.
+    Leave(3);
+    struct Case {
+        bool lit;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {{false, {}}, {true, {"2d979219-1544-46df-bfcb-279e781b234b 0.000000"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lit);
+        _levels->lit = c.lit;
+        _levels->asked.clear();
+        _windows->opened.clear();
+        EXPECT_FALSE(hint());
+        EXPECT_EQ(_levels->asked, (std::vector<std::string>{"hall", "attic"}));
+        EXPECT_EQ(_windows->opened, c.opened);
+        EXPECT_TRUE(Take().empty());
+    }
 }
 
 } // namespace
