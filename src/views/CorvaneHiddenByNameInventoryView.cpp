@@ -10,6 +10,7 @@
 #include "graphics/input/Key.h"
 #include "graphics/input/Keyboard.h"
 #include "managers/GameMessages.h"
+#include "managers/InventoryManagerBase.h"
 #include "managers/LevelsManager.h"
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
@@ -18,6 +19,7 @@
 #include "minigames/MiniGamesManagerBase.h"
 #include "ui/Canvas.h"
 #include "ui/EQuad.h"
+#include "ui/ParticleElement.h"
 #include "ui/Text.h"
 #include "ui/UIAnimator.h"
 #include "ui/Window.h"
@@ -55,6 +57,19 @@ int LineCount(int rows, int columns) {
 
 Util::String CountedLabel(const Util::String& name, int count) {
     return name + " x " + Util::String::FromInt(count);
+}
+
+void DetachFrom(const Ptr<Element>& canvas, const Ptr<Element>& element) {
+    if (canvas.IsValid() && element.IsValid() && canvas->HasChild(element)) {
+        canvas->RemoveChild(element);
+    }
+}
+
+Ptr<ParticleElement> MakeParticle(const Util::String& effect, const Ptr<UIAnimator>& animator) {
+    Ptr<ParticleElement> particle = ParticleElement::Create();
+    particle->SetEffect(effect);
+    particle->SetAnimator(animator);
+    return particle;
 }
 
 } // namespace
@@ -173,6 +188,15 @@ void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
     }
 }
 
+void CorvaneHiddenByNameInventoryView::DropFlights() {
+    const Ptr<Element> canvas = Canvas();
+    for (const PartRecord& record : _partRecords) {
+        DetachFrom(canvas, record.effect);
+        DetachFrom(canvas, record.flightEffect);
+    }
+    _partRecords.Clear();
+}
+
 void CorvaneHiddenByNameInventoryView::OnLoad() {
     if (!_visible) {
         return;
@@ -186,9 +210,11 @@ void CorvaneHiddenByNameInventoryView::OnLoad() {
 }
 
 void CorvaneHiddenByNameInventoryView::Show() {
+    AttachToInventoryManager();
     ReadColours();
     SetBarForList(true);
     ClearRows();
+    DropFlights();
     FindMiniGame();
     LoadItemNames();
     BuildList();
@@ -199,6 +225,11 @@ void CorvaneHiddenByNameInventoryView::Show() {
 
 void CorvaneHiddenByNameInventoryView::Hide() {
     ClearRows();
+    DropFlights();
+    if (InventoryManagerBase* inventory = InventoryManagerBase::Instance(); inventory != nullptr && inventory->HasPort(this)) {
+        inventory->RemovePort(this);
+        _attachedToInventory = false;
+    }
     _idNames.Clear();
     _itemNames.Clear();
     SetBarForList(false);
@@ -208,6 +239,8 @@ void CorvaneHiddenByNameInventoryView::Hide() {
 
 void CorvaneHiddenByNameInventoryView::OnDeactivate() {
     ClearRows();
+    DropFlights();
+    _miniGame = nullptr;
     _itemLevels.Clear();
     _idNames.Clear();
     _itemNames.Clear();
@@ -447,6 +480,7 @@ void CorvaneHiddenByNameInventoryView::OnFrame() {
         return;
     }
     HandleCheatKeys();
+    UpdateCompletedItems();
     if (_itemNames.IsEmpty()) {
         return;
     }
@@ -558,5 +592,97 @@ void CorvaneHiddenByNameInventoryView::HighlightMiniGameSwitchSpots() {
     if (highlight->Handled() && MessageManagerBase::HasInstance()) {
         static const Util::Guid textId = Util::Guid::FromStringStatic(kSwitchSpotsTextId);
         MessageManagerBase::Instance()->OpenMessageWindow(textId, 0.0f);
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::HandleMessage(const Ptr<Messaging::Message>& message) {
+    BasePartsInventoryView::HandleMessage(message);
+    if (message->CheckId(W2DGameFeature::MiniGameStarted::MessageId)) {
+        DropFlights();
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::StartItemFlight(
+    const Ptr<W2DGameFeature::StartAddingItemToInventoryMsg>& message) {
+    const Ptr<Element> canvas = Canvas();
+    if (message->kind != "HOItem" || !canvas.IsValid()) {
+        return;
+    }
+    PartRecord record;
+    record.guid = message->guid;
+    record.name = message->displayText;
+    record.phase = kPhaseFound;
+    Util::String effect = kFoundEffect;
+    if (ConfigManager* config = ConfigManager::Instance(); config != nullptr && config->HasAttr("hiddenbytype", "hiddenbytype_find")) {
+        effect = config->GetString("hiddenbytype", "hiddenbytype_find");
+    }
+    // The effect stays where the item lay in the scene while it plays.
+    const float x = message->position.x() + message->normalSize.x() / 2.0f;
+    const float y = message->position.y() + message->normalSize.y() / 2.0f;
+    Ptr<UIAnimator> animator = UIAnimator::Create();
+    animator->StartMove(x, y, x, y, kFoundEffectSec);
+    Ptr<ParticleElement> found = MakeParticle(effect, animator);
+    found->SetLoop(false);
+    record.effect = found.Cast<Element>();
+    canvas->AttachChild(record.effect);
+    _partRecords.Append(record);
+}
+
+void CorvaneHiddenByNameInventoryView::UpdateCompletedItems() {
+    for (int i = 0; i < _partRecords.Size(); i++) {
+        if (!_partRecords[i].done) {
+            UpdateFlight(i);
+        }
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::UpdateFlight(int32_t index) {
+    PartRecord& record = _partRecords[index];
+    const Ptr<Element> canvas = Canvas();
+    switch (record.phase) {
+    case kPhaseFound: {
+        const int row = _rows.FindIndex(record.name);
+        if (row == -1) {
+            // A name without a row has nowhere to fly: the item is reported at once.
+            DetachFrom(canvas, record.effect);
+            record.effect = nullptr;
+            record.phase = kPhaseArrived;
+            break;
+        }
+        const Math::float2 target = GetRowCentre(_rowOrder.FindIndex(_rows.ValueAtIndex(row)));
+        const Math::float2 from = record.effect->GetPosition();
+        Ptr<UIAnimator> animator = UIAnimator::Create();
+        animator->StartMove(from.x(), from.y(), target.x(), target.y(), kFlightSec);
+        animator->SetCurved(true);
+        record.flightEffect = MakeParticle(kFlightEffect, animator).Cast<Element>();
+        record.phase = kPhaseFlying;
+        canvas->AttachChild(record.flightEffect);
+        DetachFrom(canvas, record.effect);
+        break;
+    }
+    case kPhaseFlying: {
+        if (record.flightEffect->GetAnimator().IsValid()) {
+            break;
+        }
+        record.phase = kPhaseArrived;
+        DetachFrom(canvas, record.flightEffect);
+        record.effect = nullptr;
+        const int row = _rows.FindIndex(record.name);
+        if (row != -1) {
+            StrikeRow(row);
+        }
+        break;
+    }
+    case kPhaseArrived: {
+        // Reported once: the conditions and the game count each find once.
+        // Marked first, as what the report sets off may empty the records.
+        record.done = true;
+        const Util::Guid item = record.guid;
+        if (InventoryManagerBase* inventory = InventoryManagerBase::Instance()) {
+            inventory->SendItemFound(item);
+        }
+        break;
+    }
+    default: break;
     }
 }

@@ -32,6 +32,14 @@ public:
     static constexpr const char* kStrikePrefix = "strike_";
     static constexpr int kStrikeOrder = 1940000;
     static constexpr float kStrikeGrowSec = 0.3f;
+    static constexpr const char* kFoundEffect = "itemfoundtype";
+    static constexpr const char* kFlightEffect = "hint_fly";
+    static constexpr float kFoundEffectSec = 2.0f;
+    static constexpr float kFlightSec = 1.0f;
+    // Flight phases of a part record.
+    static constexpr int32_t kPhaseFound = 1;
+    static constexpr int32_t kPhaseFlying = 2;
+    static constexpr int32_t kPhaseArrived = 3;
     // The message that goes with the lit switch spots.
     static constexpr const char* kSwitchSpotsTextId = "2D979219-1544-46df-BFCB-279E781B234B";
 
@@ -44,8 +52,22 @@ public:
     void OnDeactivate() override;
     // A saved game loaded while the list is up: rebuilt from the found flags.
     void OnLoad() override;
-    // While visible: the cheat keys, then the row colours.
+    // While visible: the cheat keys, the flights, then the row colours.
     void OnFrame() override;
+    // The list saves nothing: it is rebuilt from the game's found flags.
+    void OnSave() override {}
+    // The base's handling; a newly started game drops the flights in progress
+    // without striking their rows.
+    void HandleMessage(const Ptr<Messaging::Message>& message) override;
+
+    // A found "HOItem" shows its found effect where it lay in the scene; the
+    // next frame a particle flies from there to its row.
+    void StartItemFlight(const Ptr<W2DGameFeature::StartAddingItemToInventoryMsg>& message) override;
+    // Advances the flights that are not done.
+    void UpdateCompletedItems() override;
+    // Phase 1 starts the flight, phase 2 waits for it to arrive and strikes
+    // the row, phase 3 reports the item found, once.
+    void UpdateFlight(int32_t index) override;
 
     // The last running "hiddenbyname" game of the current level; none when
     // the level runs no such game (the list is then empty).
@@ -106,6 +128,9 @@ private:
     // Lights, scroll lock and the bar's panel buttons while the list is up.
     void SetBarForList(bool listUp);
     Ptr<Element> Canvas() const;
+    // Takes the records' found effects and flying particles off the canvas
+    // and forgets the records.
+    void DropFlights();
 
     Util::String _currentLevel;
     Util::Dictionary<Util::String, Ptr<Text>> _rows;

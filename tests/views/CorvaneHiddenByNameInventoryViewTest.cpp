@@ -17,12 +17,15 @@
 #include "io/AssignRegistry.h"
 #include "io/IoSandbox.h"
 #include "managers/FontManager.h"
+#include "managers/InventoryManagerBase.h"
 #include "managers/LevelsManager.h"
 #include "managers/TextsManagerBase.h"
 #include "minigames/HOMiniGame.h"
 #include "support/NumberedGuids.h"
 #include "support/RecordingPort.h"
 #include "ui/EQuad.h"
+#include "ui/ParticleElement.h"
+#include "ui/UIAnimator.h"
 #include "ui/Text.h"
 #include "ui/Window.h"
 #include "views/MessageManagerBase.h"
@@ -109,6 +112,111 @@ protected:
     Ptr<FontManager> _fonts = FontManager::Create();
     Ptr<HOMiniGame> _game;
 };
+
+// The inventory manager's report of found items.
+class FoundReports : public InventoryManagerBase {
+public:
+    void SendItemFound(const Util::Guid& guid) override { found.push_back(guid); }
+    std::vector<Util::Guid> found;
+};
+
+class HiddenListFlights : public HiddenList {
+protected:
+    // The inventory's announcement of a found item of that kind, lying at
+    // (100, 200) with size (40, 60).
+    void Found(int id, const char* name, const char* kind = "HOItem") {
+        Ptr<W2DGameFeature::StartAddingItemToInventoryMsg> message =
+            W2DGameFeature::StartAddingItemToInventoryMsg::Create();
+        message->guid = NumberedGuid(id);
+        message->displayText = name;
+        message->name = name;
+        message->kind = kind;
+        message->position = Math::float4(100.0f, 200.0f, 0.0f, 0.0f);
+        message->normalSize = Math::float2(40.0f, 60.0f);
+        List()->StartItemFlight(message);
+    }
+    const BasePartsInventoryView::PartRecord& Record(int index) const { return List()->GetPartRecords()[index]; }
+    int Particles(const char* effect) const {
+        int count = 0;
+        for (const Ptr<Element>& child : Canvas()->GetChildren()) {
+            if (child->IsA(ParticleElement::RTTI) &&
+                child.Cast<ParticleElement>()->GetEffectName() == Util::String(effect) + "/" + effect) {
+                count++;
+            }
+        }
+        return count;
+    }
+
+    Ptr<FoundReports> _reports{new FoundReports()};
+};
+
+TEST_F(HiddenListFlights, AFoundItemFliesToItsRowIsStruckAndReportedOnce) {
+    Fill({{1, "a", "hall", false}, {2, "aa", "hall", false}, {3, "aa", "hall", false}});
+    List()->Show();
+    Found(1, "a");
+    ASSERT_EQ(List()->GetPartRecords().Size(), 1);
+    EXPECT_EQ(Record(0).phase, 1);
+    // The found effect plays once where the item lay.
+    const Ptr<ParticleElement> effect = Record(0).effect.Cast<ParticleElement>();
+    EXPECT_EQ(effect->GetEffectName(), "itemfoundtype/itemfoundtype");
+    EXPECT_FALSE(effect->GetLoop());
+    EXPECT_EQ(effect->GetAnimator()->GetTargetPosition(), Math::float2(120.0f, 230.0f));
+
+    Step(0.05);
+    EXPECT_EQ(Record(0).phase, 2);
+    EXPECT_EQ(Particles("itemfoundtype"), 0);
+    EXPECT_EQ(Particles("hint_fly"), 1);
+    const int row = List()->GetRowOrder().FindIndex(List()->GetRows()["a"]);
+    const Ptr<UIAnimator> flight = Record(0).flightEffect->GetAnimator();
+    EXPECT_EQ(flight->GetTargetPosition(), List()->GetRowCentre(row));
+    EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
+
+    Run(1.1);
+    EXPECT_EQ(Particles("hint_fly"), 0);
+    EXPECT_TRUE(Canvas()->FindChild("strike_a").IsValid());
+    EXPECT_EQ(List()->GetRemaining("a"), 0);
+    Run(0.5);
+    EXPECT_EQ(_reports->found, (std::vector<Util::Guid>{NumberedGuid(1)}));
+    EXPECT_TRUE(Record(0).done);
+    EXPECT_EQ(Record(0).phase, 3);
+
+    // One of two: the row counts down, no strike.
+    Found(2, "aa");
+    Run(1.5);
+    EXPECT_EQ(Label("aa"), "aa");
+    EXPECT_FALSE(Canvas()->FindChild("strike_aa").IsValid());
+    EXPECT_EQ(_reports->found.size(), 2u);
+}
+
+TEST_F(HiddenListFlights, OtherKindsFlyNotNamesWithoutARowAreOnlyReportedAndANewGameDropsFlights) {
+    Fill({{1, "a", "hall", false}, {2, "aa", "hall", false}});
+    List()->Show();
+    Found(1, "a", "Item");
+    EXPECT_TRUE(List()->GetPartRecords().IsEmpty());
+
+    Found(9, "nothing listed");
+    Run(0.5);
+    EXPECT_EQ(Particles("itemfoundtype") + Particles("hint_fly"), 0);
+    EXPECT_EQ(_reports->found, (std::vector<Util::Guid>{NumberedGuid(9)}));
+
+    // A game started mid-flight: the particles go, the row stays as it was.
+    Found(1, "a");
+    Step(0.05);
+    ASSERT_EQ(Particles("hint_fly"), 1);
+    List()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::MiniGameStarted::Create()));
+    EXPECT_TRUE(List()->GetPartRecords().IsEmpty());
+    EXPECT_EQ(Particles("hint_fly"), 0);
+    Run(1.5);
+    EXPECT_EQ(List()->GetRemaining("a"), 1);
+    EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
+    EXPECT_EQ(_reports->found.size(), 1u);
+
+    // Hiding takes a flight in progress with it.
+    Found(2, "aa");
+    List()->Hide();
+    EXPECT_EQ(Particles("itemfoundtype"), 0);
+    EXPECT_TRUE(List()->GetPartRecords().IsEmpty());
+}
 
 TEST_F(HiddenList, OneRowSitsAtItsOwnPlaceAndCountsDownToZeroWithAStrike) {
     Fill({{1, "aa", "hall", false}, {2, "aa", "hall", false}});
