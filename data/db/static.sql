@@ -112,6 +112,12 @@ INSERT INTO "_Scripts_Conditions" VALUES (
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('ec0b1003-0000-4000-8000-000000000002'), guid('ec000003-0000-4000-8000-000000000002'), 'Atom',
     'KeyPressed key=AnyKey');
+-- An empty "Or" is never true: the trigger runs when started by name.
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ec0b1004-0000-4000-8000-000000000002'), guid('ec000004-0000-4000-8000-000000000002'), 'Or', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('e5b10004-0000-4000-8000-000000000002'), guid('e5000004-0000-4000-8000-000000000002'), 'Action',
+    'StartMiniGame gamename=hall_list');
 
 -- The triggers that play the script actions through ("hall_actions",
 -- "study_actions", "garden_actions" in the game database).

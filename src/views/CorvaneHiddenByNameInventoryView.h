@@ -36,9 +36,8 @@ public:
     static constexpr const char* kFlightEffect = "hint_fly";
     static constexpr float kFoundEffectSec = 2.0f;
     static constexpr float kFlightSec = 1.0f;
-    // Flight phases of a part record.
+    // Flight phases of a part record, around the base's flying phase.
     static constexpr int32_t kPhaseFound = 1;
-    static constexpr int32_t kPhaseFlying = 2;
     static constexpr int32_t kPhaseArrived = 3;
     // The message that goes with the lit switch spots.
     static constexpr const char* kSwitchSpotsTextId = "2D979219-1544-46df-BFCB-279E781B234B";

@@ -211,11 +211,16 @@ TEST_F(HiddenListFlights, OtherKindsFlyNotNamesWithoutARowAreOnlyReportedAndANew
     EXPECT_FALSE(Canvas()->FindChild("strike_a").IsValid());
     EXPECT_EQ(_reports->found.size(), 1u);
 
-    // Hiding takes a flight in progress with it.
+    // Hiding takes a flight in progress with it, and leaves the inventory.
     Found(2, "aa");
+    if (!_reports->HasPort(List())) {
+        _reports->AttachPort(List());
+    }
     List()->Hide();
     EXPECT_EQ(Particles("itemfoundtype"), 0);
     EXPECT_TRUE(List()->GetPartRecords().IsEmpty());
+    EXPECT_FALSE(_reports->HasPort(List()));
+    EXPECT_FALSE(List()->IsAttachedToInventoryManager());
 }
 
 TEST_F(HiddenList, OneRowSitsAtItsOwnPlaceAndCountsDownToZeroWithAStrike) {
