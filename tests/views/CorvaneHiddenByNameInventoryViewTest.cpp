@@ -16,6 +16,7 @@
 #include "graphics/input/Key.h"
 #include "io/AssignRegistry.h"
 #include "io/IoSandbox.h"
+#include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
 #include "managers/InventoryManagerBase.h"
 #include "managers/LevelsManager.h"
@@ -221,6 +222,13 @@ TEST_F(HiddenListFlights, OtherKindsFlyNotNamesWithoutARowAreOnlyReportedAndANew
     EXPECT_TRUE(List()->GetPartRecords().IsEmpty());
     EXPECT_FALSE(_reports->HasPort(List()));
     EXPECT_FALSE(List()->IsAttachedToInventoryManager());
+
+    // The configuration may name another found effect.
+    Ptr<ConfigManager> config = ConfigManager::Create();
+    config->SetString("hiddenbytype", "hiddenbytype_find", "sparkle", false);
+    List()->Show();
+    Found(2, "aa");
+    EXPECT_EQ(Record(0).effect.Cast<ParticleElement>()->GetEffectName(), "sparkle/sparkle");
 }
 
 TEST_F(HiddenList, OneRowSitsAtItsOwnPlaceAndCountsDownToZeroWithAStrike) {
