@@ -304,6 +304,13 @@ INSERT INTO "_Instance_MiniGame" VALUES (
 INSERT INTO "_Instance_MiniGame" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e02'), 'study', '', 'study_search', 'study_search',
     'default', 'notstarted', 'study', '', '', '', '');
+-- The hall's search list: its candle, clock and book by name, started by the
+-- trigger "hall_list_start".
+INSERT INTO "_Instance_MiniGame" VALUES (
+    guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e03'), 'hall', 'base', 'hall_list', 'hall_list',
+    'hiddenbyname', 'notstarted', 'hall', '', '',
+    '6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e07;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e08;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e09',
+    '');
 
 -- The global values a new game starts with: one row.
 CREATE TABLE "_Globals" (
@@ -389,6 +396,11 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000008-0000-4000-8000-000000000002'), 'hall_welcome', 'hall', '', '', '', 0, 0,
     guid('ec0b1004-0000-4000-8000-000000000002'), guid('ec000004-0000-4000-8000-000000000002'),
     guid('e5b10002-0000-4000-8000-000000000002'), guid('e5000002-0000-4000-8000-000000000002'));
+-- Started by name only: starts the hall's search list.
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('7a000009-0000-4000-8000-000000000002'), 'hall_list_start', 'hall', '', '', '', 0, 0,
+    guid('ec0b1005-0000-4000-8000-000000000002'), guid('ec000005-0000-4000-8000-000000000002'),
+    guid('e5b10004-0000-4000-8000-000000000002'), guid('e5000004-0000-4000-8000-000000000002'));
 
 -- Triggers that play the script actions through (block guids starting "a"):
 -- a click on the hall window waits, shows a message, gives the key, counts,

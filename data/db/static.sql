@@ -118,6 +118,12 @@ INSERT INTO "_Scripts_Conditions" VALUES (
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('e5b10002-0000-4000-8000-000000000002'), guid('e5000002-0000-4000-8000-000000000002'), 'Action',
     'ShowMessage id=7e000010-0000-4000-8000-000000000002 category=hint');
+-- An empty "Or" is never true: the trigger runs when started by name.
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('ec0b1005-0000-4000-8000-000000000002'), guid('ec000005-0000-4000-8000-000000000002'), 'Or', '');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('e5b10004-0000-4000-8000-000000000002'), guid('e5000004-0000-4000-8000-000000000002'), 'Action',
+    'StartMiniGame gamename=hall_list');
 
 -- The triggers that play the script actions through ("hall_actions",
 -- "study_actions", "garden_actions" in the game database).

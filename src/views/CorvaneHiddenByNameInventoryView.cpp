@@ -2,17 +2,31 @@
 
 #include "db/Reader.h"
 #include "game/BaseGameFeatureUnit.h"
+#include "game/Entity.h"
 #include "game/GameAttributes.h"
+#include "gameplay/PropertyCalls.h"
+#include "gameplay/W2DInputMessages.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Key.h"
+#include "graphics/input/Keyboard.h"
+#include "managers/GameMessages.h"
+#include "managers/InventoryManagerBase.h"
+#include "managers/LevelsManager.h"
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
 #include "managers/TextsManagerBase.h"
+#include "minigames/HOMiniGame.h"
+#include "minigames/MiniGamesManagerBase.h"
 #include "ui/Canvas.h"
 #include "ui/EQuad.h"
+#include "ui/ParticleElement.h"
 #include "ui/Text.h"
 #include "ui/UIAnimator.h"
 #include "ui/Window.h"
 #include "views/BasePlayScreenButtons.h"
 #include "views/BasePlayScreenView.h"
+#include "views/InterfaceManagerBase.h"
+#include "views/MessageManagerBase.h"
 #include "w2d/PeepingManagerBase.h"
 
 #include <algorithm>
@@ -45,6 +59,19 @@ Util::String CountedLabel(const Util::String& name, int count) {
     return name + " x " + Util::String::FromInt(count);
 }
 
+void DetachFrom(const Ptr<Element>& canvas, const Ptr<Element>& element) {
+    if (canvas.IsValid() && element.IsValid() && canvas->HasChild(element)) {
+        canvas->RemoveChild(element);
+    }
+}
+
+Ptr<ParticleElement> MakeParticle(const Util::String& effect, const Ptr<UIAnimator>& animator) {
+    Ptr<ParticleElement> particle = ParticleElement::Create();
+    particle->SetEffect(effect);
+    particle->SetAnimator(animator);
+    return particle;
+}
+
 } // namespace
 
 CorvaneHiddenByNameInventoryView::CorvaneHiddenByNameInventoryView() = default;
@@ -59,16 +86,25 @@ Ptr<Element> CorvaneHiddenByNameInventoryView::Canvas() const {
     return _windows.IsEmpty() ? Ptr<Element>() : _windows[0]->GetRootCanvas().Cast<Element>();
 }
 
-void CorvaneHiddenByNameInventoryView::SetItemFound(const Util::Guid& item, bool found) {
-    const int index = _items.FindIndex(item);
-    if (index != -1) {
-        _items.ValueAtIndex(index) = found;
+void CorvaneHiddenByNameInventoryView::FindMiniGame() {
+    _miniGame = nullptr;
+    const MiniGamesManagerBase* games = MiniGamesManagerBase::Instance();
+    if (games == nullptr) {
+        return;
+    }
+    for (const Ptr<MiniGame>& game : games->GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel())) {
+        if (game->GetType() == MiniGame::HiddenByName && game->IsA(HOMiniGame::RTTI)) {
+            _miniGame = game.Cast<HOMiniGame>();
+        }
     }
 }
 
+Util::Array<Util::Guid> CorvaneHiddenByNameInventoryView::Items() const {
+    return _miniGame.IsValid() ? _miniGame->GetItems() : Util::Array<Util::Guid>();
+}
+
 bool CorvaneHiddenByNameInventoryView::IsItemFound(const Util::Guid& item) const {
-    const int index = _items.FindIndex(item);
-    return index != -1 && _items.ValueAtIndex(index);
+    return _miniGame.IsValid() && _miniGame->IsItemFound(item);
 }
 
 const Util::String& CorvaneHiddenByNameInventoryView::DisplayName(const Util::Guid& item) const {
@@ -99,7 +135,7 @@ void CorvaneHiddenByNameInventoryView::ReadColours() {
     }
 }
 
-void CorvaneHiddenByNameInventoryView::DropRows() {
+void CorvaneHiddenByNameInventoryView::ClearRows() {
     const Ptr<Element> canvas = Canvas();
     if (canvas.IsValid()) {
         for (int i = 0; i < _rows.Size(); i++) {
@@ -152,21 +188,34 @@ void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
     }
 }
 
+void CorvaneHiddenByNameInventoryView::DropFlights() {
+    const Ptr<Element> canvas = Canvas();
+    for (const PartRecord& record : _partRecords) {
+        DetachFrom(canvas, record.effect);
+        DetachFrom(canvas, record.flightEffect);
+    }
+    _partRecords.Clear();
+}
+
 void CorvaneHiddenByNameInventoryView::OnLoad() {
     if (!_visible) {
         return;
     }
-    DropRows();
+    ClearRows();
     _itemNames.Clear();
+    FindMiniGame();
     LoadItemNames();
     BuildList();
     _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
 }
 
 void CorvaneHiddenByNameInventoryView::Show() {
+    AttachToInventoryManager();
     ReadColours();
     SetBarForList(true);
-    DropRows();
+    ClearRows();
+    DropFlights();
+    FindMiniGame();
     LoadItemNames();
     BuildList();
     _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
@@ -175,7 +224,12 @@ void CorvaneHiddenByNameInventoryView::Show() {
 }
 
 void CorvaneHiddenByNameInventoryView::Hide() {
-    DropRows();
+    ClearRows();
+    DropFlights();
+    if (InventoryManagerBase* inventory = InventoryManagerBase::Instance(); inventory != nullptr && inventory->HasPort(this)) {
+        inventory->RemovePort(this);
+        _attachedToInventory = false;
+    }
     _idNames.Clear();
     _itemNames.Clear();
     SetBarForList(false);
@@ -184,7 +238,9 @@ void CorvaneHiddenByNameInventoryView::Hide() {
 }
 
 void CorvaneHiddenByNameInventoryView::OnDeactivate() {
-    DropRows();
+    ClearRows();
+    DropFlights();
+    _miniGame = nullptr;
     _itemLevels.Clear();
     _idNames.Clear();
     _itemNames.Clear();
@@ -194,8 +250,7 @@ void CorvaneHiddenByNameInventoryView::OnDeactivate() {
 void CorvaneHiddenByNameInventoryView::LoadItemNames() {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     const TextsManagerBase* texts = TextsManagerBase::Instance();
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::Guid& item = _items.KeyAtIndex(i);
+    for (const Util::Guid& item : Items()) {
         Ptr<Db::Reader> reader = Db::Reader::Create();
         reader->SetDatabase(database);
         reader->SetTableName("_Instance_HOItem");
@@ -237,8 +292,9 @@ void CorvaneHiddenByNameInventoryView::BuildList() {
         return;
     }
     CountNames();
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::String& name = DisplayName(_items.KeyAtIndex(i));
+    const Util::Array<Util::Guid> items = Items();
+    for (const Util::Guid& item : items) {
+        const Util::String& name = DisplayName(item);
         if (_rows.Contains(name)) {
             continue;  // the first item of a name makes the row
         }
@@ -256,8 +312,7 @@ void CorvaneHiddenByNameInventoryView::BuildList() {
     _columnCount = ComputeColumnCount();
     SortRowsByWidth();
     LayoutRows();
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::Guid& item = _items.KeyAtIndex(i);
+    for (const Util::Guid& item : items) {
         if (IsItemFound(item) || _idNames.Contains(item)) {
             const int index = _rows.FindIndex(DisplayName(item));
             if (index != -1) {
@@ -421,11 +476,15 @@ void CorvaneHiddenByNameInventoryView::StrikeRow(int index) {
 }
 
 void CorvaneHiddenByNameInventoryView::OnFrame() {
-    if (!_visible || _itemNames.IsEmpty()) {
+    if (!_visible) {
         return;
     }
-    for (int i = 0; i < _items.Size(); i++) {
-        const Util::Guid& item = _items.KeyAtIndex(i);
+    HandleCheatKeys();
+    UpdateCompletedItems();
+    if (_itemNames.IsEmpty()) {
+        return;
+    }
+    for (const Util::Guid& item : Items()) {
         const Util::String& name = DisplayName(item);
         const int rowIndex = _rows.FindIndex(name);
         Math::float4 colour = ColourFromBytes(_activeColour);
@@ -442,5 +501,188 @@ void CorvaneHiddenByNameInventoryView::OnFrame() {
         if (rowIndex != -1) {
             _rows.ValueAtIndex(rowIndex)->SetColor(colour);
         }
+    }
+}
+
+Ptr<Game::Entity> CorvaneHiddenByNameInventoryView::FindItemEntityInLevel(const Util::Guid& item) const {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    if (!database.IsValid()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(database);
+    reader->SetTableName("_Instance_HOItem");
+    reader->AddFilterAttr(Attr::Attribute(Attr::Guid, item));
+    reader->AddFilterAttr(Attr::Attribute(Attr::Level, _currentLevel));
+    if (!reader->Open()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Game::Entity> entity;
+    if (reader->GetNumRows() == 1) {
+        reader->SetToRow(0);
+        entity = W2DGameFeature::PropertyCalls::FindEntity(reader->GetGuid(Attr::Guid));
+    }
+    reader->Close();
+    return entity;
+}
+
+void CorvaneHiddenByNameInventoryView::HandleCheatKeys() {
+    if (!InterfaceManagerBase::HasInstance() || !InterfaceManagerBase::Instance()->IsCheatMode() ||
+        Input::InputServer::Instance() == nullptr) {
+        return;
+    }
+    const Ptr<Input::Keyboard>& keyboard = Input::InputServer::Instance()->GetDefaultKeyboard();
+    if (!keyboard.IsValid()) {
+        return;
+    }
+    static const int findKey = Input::Key::FromString("C");
+    static const int showKey = Input::Key::FromString("H");
+    const bool showAll = keyboard->KeyWentDown(showKey);
+    if (!showAll && !keyboard->KeyWentDown(findKey)) {
+        return;
+    }
+    for (const Util::Guid& item : Items()) {
+        const Ptr<Game::Entity> entity = FindItemEntityInLevel(item);
+        if (!entity.IsValid()) {
+            continue;
+        }
+        if (showAll) {
+            entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::DebugShow::Create()));
+            continue;
+        }
+        Ptr<W2DInputFeature::Clicked> click = W2DInputFeature::Clicked::Create();
+        click->guid = item;
+        entity->GetDispatcher()->HandleMessage(click.Cast<Messaging::Message>());
+        return;
+    }
+}
+
+bool CorvaneHiddenByNameInventoryView::GiveHint(const Ptr<W2DGameFeature::Hint>& hint) {
+    if (!_visible) {
+        return false;
+    }
+    hint->SetHandled(true);
+    if (!HintItemInLevel()) {
+        HighlightMiniGameSwitchSpots();
+        hint->SetHandled(false);
+    }
+    return hint->Handled();
+}
+
+bool CorvaneHiddenByNameInventoryView::HintItemInLevel() {
+    // Found items have left the scene: the first one still there is unfound.
+    for (const Util::Guid& item : Items()) {
+        const Ptr<Game::Entity> entity = FindItemEntityInLevel(item);
+        if (entity.IsValid()) {
+            entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::Hint::Create()));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CorvaneHiddenByNameInventoryView::HighlightMiniGameSwitchSpots() {
+    LevelsManager* levels = LevelsManager::Instance();
+    if (levels == nullptr || !_miniGame.IsValid()) {
+        return;
+    }
+    Ptr<W2DGameFeature::HighLightMinigameSwitchSpots> highlight = W2DGameFeature::HighLightMinigameSwitchSpots::Create();
+    highlight->screens = _miniGame->GetLevels();
+    levels->HandleMessage(highlight.Cast<Messaging::Message>());
+    if (highlight->Handled() && MessageManagerBase::HasInstance()) {
+        static const Util::Guid textId = Util::Guid::FromStringStatic(kSwitchSpotsTextId);
+        MessageManagerBase::Instance()->OpenMessageWindow(textId, 0.0f);
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::HandleMessage(const Ptr<Messaging::Message>& message) {
+    BasePartsInventoryView::HandleMessage(message);
+    if (message->CheckId(W2DGameFeature::MiniGameStarted::MessageId)) {
+        DropFlights();
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::StartItemFlight(
+    const Ptr<W2DGameFeature::StartAddingItemToInventoryMsg>& message) {
+    const Ptr<Element> canvas = Canvas();
+    if (message->kind != "HOItem" || !canvas.IsValid()) {
+        return;
+    }
+    PartRecord record;
+    record.guid = message->guid;
+    record.name = message->displayText;
+    record.phase = kPhaseFound;
+    Util::String effect = kFoundEffect;
+    if (ConfigManager* config = ConfigManager::Instance(); config != nullptr && config->HasAttr("hiddenbytype", "hiddenbytype_find")) {
+        effect = config->GetString("hiddenbytype", "hiddenbytype_find");
+    }
+    // The effect stays where the item lay in the scene while it plays.
+    const float x = message->position.x() + message->normalSize.x() / 2.0f;
+    const float y = message->position.y() + message->normalSize.y() / 2.0f;
+    Ptr<UIAnimator> animator = UIAnimator::Create();
+    animator->StartMove(x, y, x, y, kFoundEffectSec);
+    Ptr<ParticleElement> found = MakeParticle(effect, animator);
+    found->SetLoop(false);
+    record.effect = found.Cast<Element>();
+    canvas->AttachChild(record.effect);
+    _partRecords.Append(record);
+}
+
+void CorvaneHiddenByNameInventoryView::UpdateCompletedItems() {
+    for (int i = 0; i < _partRecords.Size(); i++) {
+        if (!_partRecords[i].done) {
+            UpdateFlight(i);
+        }
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::UpdateFlight(int32_t index) {
+    PartRecord& record = _partRecords[index];
+    const Ptr<Element> canvas = Canvas();
+    switch (record.phase) {
+    case kPhaseFound: {
+        const int row = _rows.FindIndex(record.name);
+        if (row == -1) {
+            // A name without a row has nowhere to fly: the item is reported at once.
+            DetachFrom(canvas, record.effect);
+            record.effect = nullptr;
+            record.phase = kPhaseArrived;
+            break;
+        }
+        const Math::float2 target = GetRowCentre(_rowOrder.FindIndex(_rows.ValueAtIndex(row)));
+        const Math::float2 from = record.effect->GetPosition();
+        Ptr<UIAnimator> animator = UIAnimator::Create();
+        animator->StartMove(from.x(), from.y(), target.x(), target.y(), kFlightSec);
+        animator->SetCurved(true);
+        record.flightEffect = MakeParticle(kFlightEffect, animator).Cast<Element>();
+        record.phase = kPhaseFlying;
+        canvas->AttachChild(record.flightEffect);
+        DetachFrom(canvas, record.effect);
+        break;
+    }
+    case kPhaseFlying: {
+        if (record.flightEffect->GetAnimator().IsValid()) {
+            break;
+        }
+        record.phase = kPhaseArrived;
+        DetachFrom(canvas, record.flightEffect);
+        record.effect = nullptr;
+        const int row = _rows.FindIndex(record.name);
+        if (row != -1) {
+            StrikeRow(row);
+        }
+        break;
+    }
+    case kPhaseArrived: {
+        // Reported once: the conditions and the game count each find once.
+        // Marked first, as what the report sets off may empty the records.
+        record.done = true;
+        const Util::Guid item = record.guid;
+        if (InventoryManagerBase* inventory = InventoryManagerBase::Instance()) {
+            inventory->SendItemFound(item);
+        }
+        break;
+    }
+    default: break;
     }
 }
