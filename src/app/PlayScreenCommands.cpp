@@ -1,9 +1,7 @@
 #include "app/PlayScreenCommands.h"
 
 #include "managers/GameMessages.h"
-#include "managers/InventoryManager.h"
 #include "ui/Element.h"
-#include "ui/Item.h"
 #include "ui/ParticleElement.h"
 #include "ui/Window.h"
 #include "ui/Canvas.h"
@@ -25,32 +23,6 @@ std::string OnOff(bool on) {
 std::string KindName(const BasePlayScreenView& screen) {
     const int32_t kind = screen.GetInventoryKind();
     return kind == BasePlayScreenView::NoKind ? "none" : BasePlayScreenView::GetInventoryKindName(kind).AsCharPtr();
-}
-
-// The parts panel's hand-over of a held item to the quest panel, as an
-// element of the item's panel size without picture.
-std::string AddQuestItem(BasePlayScreenView& screen, const Util::Guid& guid) {
-    const Ptr<BaseInventoryView>& panel = screen.GetQuestPanel();
-    if (!panel.IsValid() || !InventoryManager::HasInstance()) {
-        return "no quest panel";
-    }
-    const Util::Array<ItemRecord> items = InventoryManager::Instance()->GetItems();
-    for (const ItemRecord& record : items) {
-        if (record.guid != guid) {
-            continue;
-        }
-        Ptr<Item> item = Item::Create();
-        item->SetGuid(guid);
-        item->SetName(record.name);
-        item->SetSize(Math::float2(64.0f, 32.0f));
-        screen.ShowQuestPanel();
-        if (!panel->AddItem(item.Cast<Element>(), record.displayText)) {
-            return "refused";
-        }
-        panel->ShowAddedItem(item.Cast<Element>());
-        return std::string();
-    }
-    return "not in the inventory";
 }
 
 } // namespace
@@ -91,11 +63,6 @@ bool PlayScreenCommands::Parse(const std::string& command, const std::string& re
         return extra.empty();
     }
     std::string name;
-    if (key == "questitem") {
-        words >> name >> extra;
-        what = key + " " + name;
-        return Util::Guid::FromStringStatic(name.c_str()).IsValid() && extra.empty();
-    }
     words >> name >> value >> extra;
     what = key + " " + name;
     return key == "inventory" && !name.empty() && (value == "on" || value == "off") && extra.empty();
@@ -121,9 +88,6 @@ std::string PlayScreenCommands::Run(const std::string& what, const std::string& 
             manager->HandleMessage(message.Cast<Messaging::Message>());
         }
         return std::string();
-    }
-    if (what.rfind("questitem ", 0) == 0) {
-        return AddQuestItem(*screen, Util::Guid::FromStringStatic(what.substr(10).c_str()));
     }
     std::string found;
     if (what == "expect questitems") {

@@ -176,8 +176,11 @@ void BaseInventoryView::HandleMessage(const Ptr<Messaging::Message>& message) {
         OnHotSpotFeeded(message);
     } else if (message->CheckId(Hint::MessageId)) {
         const Ptr<Hint> hint = message.Cast<Hint>();
-        if (HintAllowed(hint)) {
+        // The parts-family panels hand an unanswered press on to this panel,
+        // each of them: it answers "no hint" once per press, not once per panel.
+        if (hint != _lastUnansweredHint && HintAllowed(hint)) {
             ShowHint(hint);
+            _lastUnansweredHint = hint->Handled() ? Ptr<Hint>() : hint;
         }
     } else if (message->CheckId(WrongItemPlaced::MessageId)) {
         ReleaseCursor();

@@ -133,6 +133,8 @@ private:
     Util::Array<Ptr<Element>> _slots;
     Ptr<Element> _tooltipBackground;
     Ptr<Text> _tooltipText;
+    // Held, so no later message can take its address.
+    Ptr<W2DGameFeature::Hint> _lastUnansweredHint;
     Util::Array<Util::String> _slotGuids;
     Math::float2 _slotOrigin;
     Util::Guid _lastAddedGuid;
