@@ -6,6 +6,7 @@
 // and textures loaded by the loaders, no screens) as the plain baseline.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "ui/UIElementFactory.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "ui/LoadFinished.h"
 #include "views/BaseLoadingView.h"
@@ -60,6 +61,9 @@ void BM_LevelSwitchMenuToHall(benchmark::State& state) {
     double switchMs = -1.0;
     double directMs = -1.0;
     for (auto _ : state) {
+        // An earlier program in this process closed its UI manager, which
+        // destroys the element registry.
+        UIElementFactory::RegisterElementClasses();
         CorvaneGameApplication app;
         app.SetCompanyName("Quellant");
         app.SetAppName("Corvane");

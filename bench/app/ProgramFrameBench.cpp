@@ -3,6 +3,7 @@
 // empty frame (clear and present only) of the same window in the same run.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "ui/UIElementFactory.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Direct3D.h"
@@ -123,6 +124,9 @@ void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
     std::vector<double> process;
     std::vector<double> mainThread;
     for (auto _ : state) {
+        // An earlier program in this process closed its UI manager, which
+        // destroys the element registry.
+        UIElementFactory::RegisterElementClasses();
         CorvaneGameApplication app;
         app.SetCompanyName("Quellant");
         app.SetAppName("Corvane");
