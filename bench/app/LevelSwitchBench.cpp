@@ -6,6 +6,7 @@
 // and textures loaded by the loaders, no screens) as the plain baseline.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "support/ProgramEnvironment.h"
 #include "ui/UIElementFactory.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "ui/LoadFinished.h"
@@ -27,18 +28,7 @@ constexpr double kLevelSwitchGoalMs = 200.0;
 constexpr int kLevelSwitchFrameLimit = 2000;
 
 void LevelSwitchEnvironment() {
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path user = fs::temp_directory_path() / "corvane-level-switch-bench";
-    fs::remove_all(user);
-    for (const char* folder : {"data", "config", "runtime"}) {
-        fs::create_directories(user / folder);
-    }
-    setenv("CORVANE_HOME", (build / "datatree").c_str(), 1);
-    setenv("XDG_DATA_HOME", (user / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (user / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (user / "runtime").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    BenchSupport::SetUpProgramEnvironment("corvane-level-switch-bench");
 }
 
 double LevelSwitchMs(LevelSwitchClock::time_point from) {

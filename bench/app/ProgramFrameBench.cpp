@@ -3,6 +3,7 @@
 // empty frame (clear and present only) of the same window in the same run.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "support/ProgramEnvironment.h"
 #include "ui/UIElementFactory.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Device.h"
@@ -38,21 +39,8 @@ double ProgramBenchPercentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
-// The data tree the build makes beside the bench folder, and a user folder
-// of the benchmark's own, so the run starts a new game.
 void ProgramBenchEnvironment() {
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path user = fs::temp_directory_path() / "corvane-program-bench";
-    fs::remove_all(user);
-    for (const char* folder : {"data", "config", "runtime"}) {
-        fs::create_directories(user / folder);
-    }
-    setenv("CORVANE_HOME", (build / "datatree").c_str(), 1);
-    setenv("XDG_DATA_HOME", (user / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (user / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (user / "runtime").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    BenchSupport::SetUpProgramEnvironment("corvane-program-bench");
 }
 
 intptr_t ProgramBenchQuietProc(Platform::Gfx::WindowHandle window, uint32_t message, uintptr_t wParam,

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace BenchSupport {
+
+// Points the program at the data tree the build makes beside the bench
+// folder and at an empty user folder of the benchmark's own (so the run
+// starts a new game), headless.
+inline void SetUpProgramEnvironment(const char* userFolderName) {
+    namespace fs = std::filesystem;
+    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const fs::path user = fs::temp_directory_path() / userFolderName;
+    fs::remove_all(user);
+    for (const char* folder : {"data", "config", "runtime"}) {
+        fs::create_directories(user / folder);
+    }
+    setenv("CORVANE_HOME", (build / "datatree").c_str(), 1);
+    setenv("XDG_DATA_HOME", (user / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (user / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (user / "runtime").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+} // namespace BenchSupport
