@@ -8,6 +8,7 @@
 #include "views/BaseInventoryView.h"
 #include "views/BasePlayScreenButtons.h"
 #include "views/BasePlayScreenView.h"
+#include "views/CorvaneHiddenByNameInventoryView.h"
 #include "views/InterfaceManagerBase.h"
 
 #include <sstream>
@@ -35,10 +36,18 @@ bool PlayScreenCommands::Parse(const std::string& command, const std::string& re
     std::string extra;
     if (command == "expect") {
         words >> first >> key >> value >> extra;
-        if (first != "playscreen" || value.empty() || !extra.empty()) {
+        if (first != "playscreen" || value.empty() || (!extra.empty() && key != "remaining")) {
             return false;
         }
         what = "expect " + key;
+        if (key == "remaining") {
+            // "remaining NAME N": the name goes with the count in the value.
+            const bool count = !extra.empty() && extra.find_first_not_of("0123456789") == std::string::npos;
+            std::string more;
+            words >> more;
+            value += " " + extra;
+            return count && more.empty();
+        }
         if (key == "kind") {
             return true;
         }
@@ -93,6 +102,13 @@ std::string PlayScreenCommands::Run(const std::string& what, const std::string& 
     if (what == "expect questitems") {
         found = screen->GetQuestPanel().IsValid() ? std::to_string(screen->GetQuestPanel()->GetSlots().Size())
                                                   : std::string("no quest panel");
+    } else if (what == "expect remaining") {
+        // The found items of a name the search list still waits for.
+        const std::string name = value.substr(0, value.find(' '));
+        const Ptr<CorvaneHiddenByNameInventoryView> list =
+            screen->FindPanel("HiddenByName").Cast<CorvaneHiddenByNameInventoryView>();
+        const int remaining = list.IsValid() ? list->GetRemaining(name.c_str()) : -1;
+        found = name + " " + (remaining == -1 ? std::string("no row") : std::to_string(remaining));
     } else if (what == "expect kind") {
         found = KindName(*screen);
     } else if (what == "expect panelbuttons") {

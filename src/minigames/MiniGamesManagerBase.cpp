@@ -415,6 +415,9 @@ void MiniGamesManagerBase::StartMiniGame(const Util::String& name) {
     } else {
         HandleMessage(started.Cast<Messaging::Message>());
     }
+    // Only now has the game its items: the play screen switches to the game's
+    // panel, which lists them.
+    PassToInterfaceManager(started.Cast<Messaging::Message>());
 }
 
 void MiniGamesManagerBase::FinishMiniGame(const Util::String& name) {

@@ -11,6 +11,8 @@
 #include "support/NumberedGuids.h"
 #include "support/RecordingPort.h"
 #include "support/ReportRecorder.h"
+#include "views/InterfaceManager.h"
+#include "views/ViewContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,35 @@ TEST_F(MiniGamesManagerTest, StartAndFinishAreAnnouncedTwiceAsTheGamesDo) {
     TestSupport::ReportRecorder reports;
     _manager->StartMiniGame("nobody");
     EXPECT_NE(reports.Printed().find("Can't find minigame.\n"), std::string::npos);
+}
+
+// A screen that notes, among the test games' calls, the start announcements
+// it is handed.
+class StartedScreen : public ViewContainer {
+public:
+    void HandleMessage(const Ptr<Messaging::Message>& message) override {
+        if (message->CheckId(W2DGameFeature::MiniGameStarted::MessageId)) {
+            const auto& started = *message.Cast<W2DGameFeature::MiniGameStarted>();
+            TestPuzzle::calls.push_back("screen " + std::string(started.name.AsCharPtr()) + " " +
+                                        std::to_string(started.type));
+        }
+    }
+};
+
+TEST_F(MiniGamesManagerTest, AStartIsAnnouncedToTheScreensOnceAfterTheGameHasStarted) {
+    Ptr<InterfaceManager> interface = InterfaceManager::Create();
+    interface->AddView(InterfaceManagerBase::PlayScreen, new StartedScreen());
+    _unit->OnLoad();
+    TestPuzzle::calls.clear();
+    _manager->StartMiniGame("testPuzzle");
+    // The screen hears it after the load and start, when the game has its items.
+    EXPECT_EQ(TestPuzzle::calls, (std::vector<std::string>{"testPuzzle loaded", "testPuzzle start", "screen testPuzzle 3"}));
+    EXPECT_EQ(_port->received.size(), 2u);  // the ports still hear it before and after
+
+    TestPuzzle::calls.clear();
+    TestSupport::ReportRecorder reports;
+    _manager->StartMiniGame("nobody");
+    EXPECT_TRUE(TestPuzzle::calls.empty());
 }
 
 TEST_F(MiniGamesManagerTest, ALevelsWonGamesAreToldToThePortsOnceTheTriggersAreLoaded) {
