@@ -38,6 +38,19 @@ constexpr const char* kStateNames[] = {"notstarted", "running", "completed"};
 constexpr const char* kListSeparator = ";";
 constexpr char kListFence = ' ';
 
+// Whether the text, its ASCII capitals read as small letters, is the
+// lower-case name; compared in place, as every row of the table asks.
+bool EqualsLowerName(const Util::String& text, const char* name) {
+    const char* c = text.AsCharPtr();
+    for (; *name != '\0'; c++, name++) {
+        const char lower = (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : *c;
+        if (lower != *name) {
+            return false;
+        }
+    }
+    return *c == '\0';
+}
+
 Util::Guid GuidOrNil(const Util::String& text) {
     return text.IsEmpty() ? Util::Guid() : Util::Guid::FromStringStatic(text);
 }
@@ -48,10 +61,8 @@ MiniGame::MiniGame() = default;
 MiniGame::~MiniGame() = default;
 
 int32_t MiniGame::TypeFromString(const Util::String& text) {
-    Util::String lower(text);
-    lower.ToLower();
     for (const TypeName& entry : kTypeNames) {
-        if (lower == entry.name) {
+        if (EqualsLowerName(text, entry.name)) {
             return entry.code;
         }
     }

@@ -46,6 +46,53 @@ bool GameHidesSkipOnFinish(int32_t type) {
 Util::String GamesCurrentLevel() {
     return BaseGameFeatureUnit::GetCurrentLevel();
 }
+
+// The game class of each type code, looked up on first use: a table's rows
+// share a handful of types.
+class TypeClassCache {
+public:
+    const Core::Rtti* ClassOf(int32_t type) {
+        if (type < 0 || type >= kTypeCount) {
+            return Lookup(type);
+        }
+        if (!_resolved[type]) {
+            _classes[type] = Lookup(type);
+            _resolved[type] = true;
+        }
+        return _classes[type];
+    }
+
+private:
+    // Null when the type's class is not built in.
+    static const Core::Rtti* Lookup(int32_t type) {
+        const char* typeClass = "HOMiniGame";
+        switch (type) {
+        case MiniGame::InvisibleItems:
+            typeClass = "InvisibleItems";
+            break;
+        case MiniGame::Lock:
+            typeClass = "Lock";
+            break;
+        case MiniGame::Mahjong:
+            typeClass = "Mahjong";
+            break;
+        case MiniGame::Default:
+            typeClass = "MiniGame";
+            break;
+        case MiniGame::ScriptGame:
+            typeClass = "Script";
+            break;
+        default:
+            break;
+        }
+        const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(Util::String(typeClass));
+        return rtti != nullptr && rtti->IsDerivedFrom(MiniGame::RTTI) ? rtti : nullptr;
+    }
+
+    static constexpr int32_t kTypeCount = MiniGame::Mahjong + 1;
+    const Core::Rtti* _classes[kTypeCount] = {};
+    bool _resolved[kTypeCount] = {};
+};
 } // namespace
 
 MiniGamesManagerBase::MiniGamesManagerBase() {
@@ -101,7 +148,8 @@ void MiniGamesManagerBase::OnReset() {
     _clickConditions.Clear();
 }
 
-Ptr<MiniGame> MiniGamesManagerBase::CreateMiniGame(const Util::String& rowName, int32_t type) {
+Ptr<MiniGame> MiniGamesManagerBase::CreateMiniGame(const Util::String& rowName, int32_t type,
+                                                  const Core::Rtti* typeClass) {
     Core::Factory* factory = Core::Factory::Instance();
     Util::String className(rowName);
     className.FirstCharToUpper();
@@ -109,39 +157,19 @@ Ptr<MiniGame> MiniGamesManagerBase::CreateMiniGame(const Util::String& rowName, 
         // The row's name must not make the factory build anything but a game
         // (a manager's name would replace a live singleton).
         if (rtti->IsDerivedFrom(MiniGame::RTTI)) {
-            return Ptr<MiniGame>(static_cast<MiniGame*>(factory->Create(className)));
+            return Ptr<MiniGame>(static_cast<MiniGame*>(rtti->Create()));
         }
         Core::Warning("MiniGamesManager: row '%s' names class '%s', which is no mini-game; using its type\n",
                       rowName.AsCharPtr(), className.AsCharPtr());
     }
-    const char* typeClass = "HOMiniGame";
-    switch (type) {
-    case MiniGame::Pieces:
+    if (type == MiniGame::Pieces) {
         return Ptr<MiniGame>();
-    case MiniGame::InvisibleItems:
-        typeClass = "InvisibleItems";
-        break;
-    case MiniGame::Lock:
-        typeClass = "Lock";
-        break;
-    case MiniGame::Mahjong:
-        typeClass = "Mahjong";
-        break;
-    case MiniGame::Default:
-        typeClass = "MiniGame";
-        break;
-    case MiniGame::ScriptGame:
-        typeClass = "Script";
-        break;
-    default:
-        break;
     }
-    const Core::Rtti* rtti = factory->GetClassRtti(Util::String(typeClass));
-    if (rtti == nullptr || !rtti->IsDerivedFrom(MiniGame::RTTI)) {
+    if (typeClass == nullptr) {
         // A type whose game class is still to come holds its state as a plain game.
         return MiniGame::Create();
     }
-    return Ptr<MiniGame>(static_cast<MiniGame*>(rtti->Create()));
+    return Ptr<MiniGame>(static_cast<MiniGame*>(typeClass->Create()));
 }
 
 void MiniGamesManagerBase::LoadMiniGames() {
@@ -151,10 +179,11 @@ void MiniGamesManagerBase::LoadMiniGames() {
         reader->SetDatabase(database);
         reader->SetTableName(MiniGame::kTableName);
         if (reader->Open()) {
+            TypeClassCache typeClasses;
             for (int row = 0; row < reader->GetNumRows(); row++) {
                 reader->SetToRow(row);
                 const int32_t type = MiniGame::TypeFromString(reader->GetString(Attr::GameType));
-                const Ptr<MiniGame> game = CreateMiniGame(reader->GetString(Attr::Name), type);
+                const Ptr<MiniGame> game = CreateMiniGame(reader->GetString(Attr::Name), type, typeClasses.ClassOf(type));
                 if (!game.IsValid()) {
                     continue;
                 }

@@ -66,8 +66,9 @@ private:
     void LoadMiniGames();
     void AttachToInventory();
     // The game object a row asks for: the class its name names when that is
-    // a mini-game, else the type's class; null for a "pieces" row.
-    static Ptr<MiniGame> CreateMiniGame(const Util::String& rowName, int32_t type);
+    // a mini-game, else the type's class (null: none built in, a plain game
+    // holds the state); null for a "pieces" row.
+    static Ptr<MiniGame> CreateMiniGame(const Util::String& rowName, int32_t type, const Core::Rtti* typeClass);
     void AnnounceFinished(const Ptr<Messaging::Message>& message);
     // Opens the single active game's help text, then hands it the click.
     void HandleHelpClick(const Ptr<Messaging::Message>& message);

@@ -301,6 +301,10 @@ TEST(MiniGameTypes, NamesAreReadInAnyCaseAndUnknownOnesAreFatal) {
     EXPECT_EQ(MiniGame::StateFromString("Completed"), MiniGame::NotStarted);
     EXPECT_EQ(MiniGame::StateToString(MiniGame::Completed), "completed");
     EXPECT_EXIT(MiniGame::TypeFromString("jigsaw"), ::testing::ExitedWithCode(3), "Unknown minigame type: jigsaw");
+    // Only the whole name matches, never a prefix of it or a longer word.
+    EXPECT_EQ(MiniGame::TypeFromString("LOCK"), MiniGame::Lock);
+    EXPECT_EXIT(MiniGame::TypeFromString("loc"), ::testing::ExitedWithCode(3), "Unknown minigame type: loc");
+    EXPECT_EXIT(MiniGame::TypeFromString("Locks"), ::testing::ExitedWithCode(3), "Unknown minigame type: Locks");
 }
 
 } // namespace
