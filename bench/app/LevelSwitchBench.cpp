@@ -7,7 +7,6 @@
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
-#include "ui/UIElementFactory.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "ui/LoadFinished.h"
 #include "views/BaseLoadingView.h"
@@ -51,15 +50,8 @@ void BM_LevelSwitchMenuToHall(benchmark::State& state) {
     double switchMs = -1.0;
     double directMs = -1.0;
     for (auto _ : state) {
-        // An earlier program in this process closed its UI manager, which
-        // destroys the element registry.
-        UIElementFactory::RegisterElementClasses();
         CorvaneGameApplication app;
-        app.SetCompanyName("Quellant");
-        app.SetAppName("Corvane");
-        app.SetAppTitle("Corvane");
-        app.SetCmdLineArgs(Util::CommandLineArgs("-headless -level menu_final"));
-        if (!app.Open()) {
+        if (!BenchSupport::OpenProgram(app, "-headless -level menu_final")) {
             state.SkipWithError("the program did not open");
             return;
         }

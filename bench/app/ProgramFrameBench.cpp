@@ -4,7 +4,6 @@
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
-#include "ui/UIElementFactory.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Direct3D.h"
@@ -112,15 +111,8 @@ void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
     std::vector<double> process;
     std::vector<double> mainThread;
     for (auto _ : state) {
-        // An earlier program in this process closed its UI manager, which
-        // destroys the element registry.
-        UIElementFactory::RegisterElementClasses();
         CorvaneGameApplication app;
-        app.SetCompanyName("Quellant");
-        app.SetAppName("Corvane");
-        app.SetAppTitle("Corvane");
-        app.SetCmdLineArgs(Util::CommandLineArgs("-headless -level hall"));
-        if (!app.Open()) {
+        if (!BenchSupport::OpenProgram(app, "-headless -level hall")) {
             state.SkipWithError("the program did not open");
             return;
         }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/CorvaneGameApplication.h"
+#include "foundation/util/CommandLineArgs.h"
+#include "ui/UIElementFactory.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,6 +26,18 @@ inline void SetUpProgramEnvironment(const char* userFolderName) {
     setenv("XDG_RUNTIME_DIR", (user / "runtime").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// Opens the game as the program does, with these command-line arguments.
+inline bool OpenProgram(CorvaneGameApplication& app, const char* args) {
+    // An earlier program in this process closed its UI manager, which
+    // destroys the element registry.
+    UIElementFactory::RegisterElementClasses();
+    app.SetCompanyName("Quellant");
+    app.SetAppName("Corvane");
+    app.SetAppTitle("Corvane");
+    app.SetCmdLineArgs(Util::CommandLineArgs(args));
+    return app.Open();
 }
 
 } // namespace BenchSupport

@@ -342,38 +342,33 @@ void BaseTextWindow::Update() {
 }
 
 void BaseTextWindow::Hide() {
-    if (!_window) {
-        return;
+    if (_window) {
+        HideAtHome();
     }
-    const Ptr<Canvas> root = _window->GetRootCanvas();
-    if (root) {
-        if (const Ptr<Element> text = root->FindChild(kTextName)) {
-            root->RemoveChild(text);
-        }
-    }
-    _window->Hide();
-    if (root) {
-        root->MoveTo(_basePosition);
-        root->SetSize(_baseSize);
-    }
-    _text = nullptr;
 }
 
 void BaseTextWindow::HideNow() {
     if (!_window) {
         return;
     }
+    // A slide under way would carry the window on from its home.
+    if (const Ptr<Canvas> root = _window->GetRootCanvas()) {
+        root->SetAnimator(nullptr);
+    }
+    HideAtHome();
+}
+
+void BaseTextWindow::HideAtHome() {
     const Ptr<Canvas> root = _window->GetRootCanvas();
     if (root) {
         if (const Ptr<Element> text = root->FindChild(kTextName)) {
             root->RemoveChild(text);
         }
-        root->MoveTo(_basePosition);
-        root->SetSize(_baseSize);
     }
     _window->Hide();
     if (root) {
-        root->SetAnimator(nullptr);
+        root->MoveTo(_basePosition);
+        root->SetSize(_baseSize);
     }
     _text = nullptr;
 }

@@ -124,6 +124,8 @@ private:
     // The bottom-edge pieces, in the order the frame moves them.
     void MoveBottomPieces(const Math::float2& offset);
     void RestoreBackground();
+    // Takes the text away, hides the window and puts it back at its base place and size.
+    void HideAtHome();
     void FitBackground();
     void BuildTiles();
     // The closable timer's step (kept in one place: it adds the whole time
