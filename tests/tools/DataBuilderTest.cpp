@@ -126,6 +126,23 @@ TEST_F(DataBuilderTest, BadSourcesFailNamingWhereAndKeepTheGoodOutput) {
     }
 }
 
+TEST_F(DataBuilderTest, PartFilesJoinTheDatabaseInNameOrderAndNameThemselvesInErrors) {
+    std::filesystem::create_directories(_temp / "game.d");
+    const std::string sql = Write("game.sql", kGoodSql);
+    // "a" creates the table "b" fills: name order, not listing order.
+    Write("game.d/b_rows.sql", "INSERT INTO T_ VALUES ('x', 1);");  // no final line break
+    Write("game.d/a_table.sql", "CREATE TABLE T_ (Id TEXT, W2DVisible INTEGER);\n");
+    Write("game.d/notes.txt", "not SQL");
+    DataTool::DataBuilder builder;
+    ASSERT_TRUE(builder.BuildDatabase(sql, _temp / "good.db4")) << builder.GetError();
+    EXPECT_EQ(Cell(_temp / "good.db4", "SELECT CAST(Id AS BLOB) FROM T_"), "x");
+
+    Write("game.d/c_bad.sql", "\n\nINSERT INTO T_ VALUES ('y', 3);\n");
+    EXPECT_FALSE(builder.BuildDatabase(sql, _temp / "bad.db4"));
+    EXPECT_NE(builder.GetError().find("game.d/c_bad.sql:3: table T_ column W2DVisible"), std::string::npos)
+        << builder.GetError();
+}
+
 TEST_F(DataBuilderTest, BlueprintsNameRegisteredClassesOnly) {
     struct Case { const char* xml; const char* says; };
     const Case cases[] = {

@@ -126,7 +126,7 @@ struct ColumnInfo {
 };
 
 struct TableInfo {
-    int line = 0;
+    std::string origin;  // "file:line" of the statement that made the table
     sqlite3_int64 checkedRowId = 0;
     std::vector<ColumnInfo> columns;
 };
@@ -379,12 +379,57 @@ bool DataBuilder::Fail(const std::string& message) {
     return false;
 }
 
-bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& outPath) {
-    bool readable = false;
-    const std::string sql = ReadFile(sqlPath, readable);
-    if (!readable) {
-        return Fail(sqlPath + ": cannot read");
+// The files a database is built from: the named one, then the .sql files of
+// the folder of the same name with ".d" in name order, so each part of the
+// data can keep its rows in a file of its own.
+std::vector<fs::path> DatabaseSources(const fs::path& sqlPath) {
+    std::vector<fs::path> sources{sqlPath};
+    fs::path folder = sqlPath;
+    folder.replace_extension(".d");
+    std::error_code error;
+    std::vector<fs::path> parts;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".sql") {
+            parts.push_back(entry.path());
+        }
     }
+    std::sort(parts.begin(), parts.end());
+    sources.insert(sources.end(), parts.begin(), parts.end());
+    return sources;
+}
+
+bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& outPath) {
+    // One text for all sources; each keeps its own name and line numbers in messages.
+    struct Segment {
+        int firstLine;  // in the joined text
+        std::string name;
+    };
+    std::vector<Segment> segments;
+    std::string sql;
+    for (const fs::path& source : DatabaseSources(sqlPath)) {
+        bool readable = false;
+        const std::string text = ReadFile(source.string(), readable);
+        if (!readable) {
+            return Fail(source.string() + ": cannot read");
+        }
+        const std::string name = source == fs::path(sqlPath) ? source.filename().string()
+                                                             : (source.parent_path().filename() / source.filename()).string();
+        segments.push_back({1 + static_cast<int>(std::count(sql.begin(), sql.end(), '\n')), name});
+        sql += text;
+        if (!sql.empty() && sql.back() != '\n') {
+            sql += '\n';
+        }
+    }
+    auto placeOf = [&](size_t offset) {
+        const int line = LineAt(sql, offset);
+        const Segment* in = &segments.front();
+        for (const Segment& segment : segments) {
+            if (segment.firstLine <= line) {
+                in = &segment;
+            }
+        }
+        return in->name + ":" + std::to_string(line - in->firstLine + 1);
+    };
     const std::string file = fs::path(sqlPath).filename().string();
     const std::string tempPath = outPath + ".building";
     std::error_code ignored;
@@ -407,8 +452,8 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     const char* next = sql.c_str();
     while (ok && *next != '\0') {
-        const int line = LineAt(sql, static_cast<size_t>(next - sql.c_str()));
-        const std::string where = file + ":" + std::to_string(line) + ": ";
+        const std::string origin = placeOf(static_cast<size_t>(next - sql.c_str()));
+        const std::string where = origin + ": ";
         sqlite3_stmt* statement = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db, next, -1, &statement, &tail) != SQLITE_OK) {
@@ -436,7 +481,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
                 return;
             }
             TableInfo& info = tables[name];
-            info.line = line;
+            info.origin = origin;
             if (!IsPlainIdentifier(name)) {
                 ok = Fail(where + "table " + name + ": not a plain identifier");
                 return;
@@ -486,7 +531,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
     // level loader refuses a level listed twice.
     const auto levels = tables.find("_Instance_Levels");
     if (ok && levels != tables.end()) {
-        const std::string where = file + ":" + std::to_string(levels->second.line) + ": table _Instance_Levels: ";
+        const std::string where = levels->second.origin + ": table _Instance_Levels: ";
         Query(db, "SELECT Id FROM _Instance_Levels GROUP BY Id HAVING count(*) > 1 ORDER BY Id LIMIT 1",
               [&](sqlite3_stmt* row) { ok = Fail(where + "the level '" + ColumnText(row, 0) + "' is listed twice"); });
         bool hasMenu = false;
@@ -537,7 +582,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
                     const int column = values.GetColumnIndex(Attr::AttrId(*info.columns[c].definition));
                     if (row >= values.GetNumRows() || column < 0 ||
                         !SameCell(values, column, row, rawRow, static_cast<int>(c))) {
-                        ok = Fail(file + ":" + std::to_string(info.line) + ": table " + name + " column " +
+                        ok = Fail(info.origin + ": table " + name + " column " +
                                   info.columns[c].name + ": row " + std::to_string(row) +
                                   " reads back differently through the engine");
                     }
@@ -545,7 +590,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
                 row++;
             });
             if (ok && row != values.GetNumRows()) {
-                ok = Fail(file + ":" + std::to_string(info.line) + ": table " + name + ": the engine reads " +
+                ok = Fail(info.origin + ": table " + name + ": the engine reads " +
                           std::to_string(values.GetNumRows()) + " rows, SQLite holds " + std::to_string(row));
             }
             reader->Close();

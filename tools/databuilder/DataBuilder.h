@@ -56,7 +56,8 @@ public:
     DataBuilder(const DataBuilder&) = delete;
     DataBuilder& operator=(const DataBuilder&) = delete;
 
-    // Runs the SQL file into a new database at outPath.
+    // Runs the SQL file, then those of the folder beside it named like it
+    // with ".d" (name order), into a new database at outPath.
     bool BuildDatabase(const std::string& sqlPath, const std::string& outPath);
     // Checks the blueprints file (the root, the element names, registered
     // manager and property classes) and copies it to outPath.
