@@ -430,24 +430,11 @@ Ptr<W2D::W2DParticleEntity> HotSpotPropertyBase::NewParticle(const Util::String&
 }
 
 void HotSpotPropertyBase::AttachParticle(const Ptr<W2D::W2DParticleEntity>& particle) {
-    if (!particle.IsValid() || particle->IsAttached()) {
-        return;
-    }
-    const Ptr<W2D::W2DStage> stage = PropertyCalls::WorldStage();
-    if (stage.IsValid()) {
-        stage->AttachEntity(particle);
-    }
+    PropertyCalls::AttachToWorldStage(particle.Cast<W2D::W2DEntity>());
 }
 
 bool HotSpotPropertyBase::RemoveParticle(const Ptr<W2D::W2DParticleEntity>& particle) {
-    if (!particle.IsValid()) {
-        return false;
-    }
-    if (particle->IsAttached()) {
-        particle->GetStage()->RemoveEntity(particle);
-        return true;
-    }
-    return particle->finished;
+    return PropertyCalls::TakeParticleOff(particle);
 }
 
 void HotSpotPropertyBase::CreatePlacedParticle() {

@@ -12,6 +12,7 @@
 #include "script/SetEnable.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DParticleEntity.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
@@ -86,6 +87,27 @@ double PropertyCalls::TimeSec() {
 
 Ptr<W2D::W2DStage> PropertyCalls::WorldStage() {
     return W2DGraphicsFeatureUnit::FindWorldStage();
+}
+
+void PropertyCalls::AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity) {
+    if (!entity.IsValid() || entity->IsAttached()) {
+        return;
+    }
+    const Ptr<W2D::W2DStage> stage = WorldStage();
+    if (stage.IsValid()) {
+        stage->AttachEntity(entity);
+    }
+}
+
+bool PropertyCalls::TakeParticleOff(const Ptr<W2D::W2DParticleEntity>& particle) {
+    if (!particle.IsValid()) {
+        return false;
+    }
+    if (particle->IsAttached()) {
+        particle->GetStage()->RemoveEntity(particle.Cast<W2D::W2DEntity>());
+        return true;
+    }
+    return particle->finished;
 }
 
 } // namespace W2DGameFeature

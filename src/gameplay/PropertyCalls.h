@@ -9,6 +9,8 @@ namespace Game {
 class Entity;
 }
 namespace W2D {
+class W2DEntity;
+class W2DParticleEntity;
 class W2DStage;
 }
 
@@ -47,6 +49,11 @@ public:
     static double TimeSec();
     // The 2D graphics unit's "worldstage", else the 2D server's current stage.
     static Ptr<W2D::W2DStage> WorldStage();
+    // Attaches to the world stage unless attached already.
+    static void AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity);
+    // Takes the particle off its stage; true when it was attached or had
+    // finished (a finished particle has taken itself out already).
+    static bool TakeParticleOff(const Ptr<W2D::W2DParticleEntity>& particle);
 };
 
 } // namespace W2DGameFeature

@@ -18,6 +18,10 @@ public:
     void Finish() override;
     bool GetState() const { return _state; }
     void SetState(bool state) { _state = state; }
+    // Set on the copies a container hands its contents, so that the
+    // contents do not hand them back to it.
+    bool GetNoForward() const { return _noForward; }
+    void SetNoForward(bool noForward) { _noForward = noForward; }
 
 protected:
     ~SetEnable() override;
@@ -27,6 +31,7 @@ private:
     void Send();
 
     bool _state = false;
+    bool _noForward = false;
 };
 
 } // namespace Actions

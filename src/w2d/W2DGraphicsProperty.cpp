@@ -485,6 +485,32 @@ bool W2DGraphicsProperty::StepMove(Move& move, float dt) {
     return true;
 }
 
+Math::float2 W2DGraphicsProperty::CurveCentre(const SetPosition& travel, float u, float w, float h) {
+    const float sx = travel.start.x() + w / 2.0f;
+    const float sy = travel.start.y() + h / 2.0f;
+    const float ex = travel.end.x() + w / 2.0f;
+    const float ey = travel.end.y() + h / 2.0f;
+    float c1x, c1y, c2x, c2y;
+    const Math::float4& curve = travel.curve;
+    if (curve.x() > 0.0f || curve.y() > 0.0f || curve.z() > 0.0f || curve.w() > 0.0f) {
+        c1x = curve.x();
+        c1y = curve.y();
+        c2x = curve.z();
+        c2y = curve.w();
+    } else {
+        // Half the end centre's x, as it has always been drawn.
+        c2x = ex / 2.0f;
+        c2y = sy;
+        c1x = sx - (c2x - sx) / 2.0f;
+        c1y = sy - 80.0f;
+    }
+    const float a = (1.0f - u) * (1.0f - u) * (1.0f - u);
+    const float b = 3.0f * u * (1.0f - u) * (1.0f - u);
+    const float c = 3.0f * u * u * (1.0f - u);
+    const float d = u * u * u;
+    return Math::float2(a * sx + b * c1x + c * c2x + d * ex, a * sy + b * c1y + c * c2y + d * ey);
+}
+
 bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
     if (travel.duration == 0.0f) {
         travel.duration = 0.01f;
@@ -520,30 +546,9 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
             entity.HasAttr(Attr::NormalSize) ? entity.GetFloat4(Attr::NormalSize) : Math::float4(0, 0, 0, 0);
         const float w = normalSize.x();
         const float h = normalSize.y();
-        const float sx = travel.start.x() + w / 2.0f;
-        const float sy = travel.start.y() + h / 2.0f;
-        const float ex = travel.end.x() + w / 2.0f;
-        const float ey = travel.end.y() + h / 2.0f;
-        float c1x, c1y, c2x, c2y;
-        const Math::float4& curve = travel.curve;
-        if (curve.x() > 0.0f || curve.y() > 0.0f || curve.z() > 0.0f || curve.w() > 0.0f) {
-            c1x = curve.x();
-            c1y = curve.y();
-            c2x = curve.z();
-            c2y = curve.w();
-        } else {
-            // Half the end centre's x, as it has always been drawn.
-            c2x = ex / 2.0f;
-            c2y = sy;
-            c1x = sx - (c2x - sx) / 2.0f;
-            c1y = sy - 80.0f;
-        }
-        const float a = (1.0f - u) * (1.0f - u) * (1.0f - u);
-        const float b = 3.0f * u * (1.0f - u) * (1.0f - u);
-        const float c = 3.0f * u * u * (1.0f - u);
-        const float d = u * u * u;
-        const float bx = a * sx + b * c1x + c * c2x + d * ex;
-        const float by = a * sy + b * c1y + c * c2y + d * ey;
+        const Math::float2 centre = CurveCentre(travel, u, w, h);
+        const float bx = centre.x();
+        const float by = centre.y();
         const float psi = _angle * kW2DGraphicsPropertyPi / 180.0f;
         const float ox = -(w / 2.0f) * std::cos(psi) + (h / 2.0f) * std::sin(psi);
         const float oy = -(w / 2.0f) * std::sin(psi) - (h / 2.0f) * std::cos(psi);

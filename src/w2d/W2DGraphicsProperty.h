@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Array.h"
@@ -49,6 +50,11 @@ public:
     virtual void CreateGraphics();
     // Every scene entity takes the matrix; the attribute is not changed.
     virtual void ApplyTransform(const Math::matrix44& transform, bool unused = false);
+
+    // The centre of a curved travel at u (0 to 1) for a picture of w x h: a
+    // cubic curve from the start centre to the end centre through the
+    // message's control points, or built-in ones when none is positive.
+    static Math::float2 CurveCentre(const SetPosition& travel, float u, float w, float h);
 
     // True when no running animation is filed under the key.
     bool IsSequenceFree(Util::Guid key) const;

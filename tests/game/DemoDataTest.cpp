@@ -29,9 +29,13 @@ TEST_F(DemoDataTest, CategoriesTemplatesAndLevelsLoad) {
     Ptr<CategoryManager> categories = CategoryManager::Create();
     _unit->AttachManager(categories);
     const char* const names[] = {"Background", "HOItem", "Item", "HotSpot", "Picto", "MiniGame"};
-    // Then "Tree", whose rows only group the others.
-    ASSERT_EQ(categories->GetNumCategories(), 7);
+    // Then "Tree", whose rows only group the others; the part files of the
+    // levels add theirs after it.
+    ASSERT_GE(categories->GetNumCategories(), 7);
     EXPECT_EQ(categories->GetCategoryByIndex(6).name, Util::String("Tree"));
+    for (const char* added : {"SwitchSpot", "Movable", "Container"}) {
+        EXPECT_EQ(categories->GetCategory(added).instanceTable, "_Instance_" + Util::String(added));
+    }
     for (int i = 0; i < 6; i++) {
         const CategoryManager::Category& category = categories->GetCategoryByIndex(i);
         EXPECT_EQ(category.name, Util::String(names[i]));
