@@ -172,6 +172,13 @@ TEST_F(BaseTextWindowTest, APatternUnderOnePixelBuildsNoTilesAndSaysWhichWindow)
     EXPECT_NE(reports.Printed().find("'Plain'"), std::string::npos) << reports.Printed();
 }
 
+TEST_F(BaseTextWindowTest, APatternOfOnePixelStillCoversTheBackground) {
+    Ptr<BaseTextWindow> window = Attach(0);
+    Piece(window, "patern")->SetSize(Math::float2(1, 1));
+    window->ShowText("text", 0.0f);
+    EXPECT_EQ(CountTiles(window), 300 * 200);
+}
+
 TEST_F(BaseTextWindowTest, ShowsOnlyTheNamedCornerAndPlacesTheTopLeftCorner) {
     Ptr<BaseTextWindow> window = Attach(2);
     window->GetWindow()->GetRootCanvas()->SetSize(Math::float2(301, 200));
@@ -238,6 +245,18 @@ TEST_F(BaseTextWindowTest, ACloseUpShowsItsLayoutWithoutText) {
     EXPECT_FALSE(Piece(window, "temp_text").IsValid());
     UITEST_EXPECT_PIXELS(Piece(window, "background")->GetSize(), Math::float2(300, 200));
     EXPECT_FALSE(window->GetWindow()->IsHidden());
+}
+
+TEST_F(BaseTextWindowTest, APlaceholderAloneShowsTheTextAndNothingGrows) {
+    Ptr<BaseTextWindow> window = Attach(4);
+    textHeight = 500.0f;
+    window->ShowText("a long caption", 0.0f);
+    ASSERT_TRUE(window->GetTextElement().IsValid());
+    UITEST_EXPECT_PIXELS(window->GetTextElement()->GetSize(), Math::float2(180, 40));
+    UITEST_EXPECT_PIXELS(window->GetWindow()->GetRootCanvas()->GetSize(), Math::float2(200, 60));
+    EXPECT_EQ(CountTiles(window), 0);
+    EXPECT_FALSE(window->IsFrameBuilt());
+    EXPECT_TRUE(window->IsShown());
 }
 
 TEST_F(BaseTextWindowTest, WithoutTheFontManagerTheFrameIsNotFitted) {
