@@ -27,8 +27,13 @@ void CoreUIEffectBase::OnResetDevice() {}
 Ptr<Resources::ManagedTexture> CoreUIEffectBase::CaptureScreen(const char* resourceId) {
     Ptr<Resources::ManagedTexture> texture = Resources::ManagedTexture::Create();
     CoreUIRendererBase::CaptureBackBuffer(texture, resourceId);
-    // Without the shared server there is nothing to draw from.
+    // Without the shared server, or when the device made no copy, there is no
+    // picture: drawing the page anyway would cover the screen with a blank sheet.
     if (!texture->GetResource().IsValid()) {
+        return nullptr;
+    }
+    if (texture->GetState() != Resources::Resource::Loaded) {
+        ReleaseCapture(texture);
         return nullptr;
     }
     return texture;

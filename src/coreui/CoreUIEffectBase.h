@@ -43,7 +43,7 @@ protected:
     // A new managed texture holding the shared texture resource of that id,
     // filled with a copy of the back buffer; a second effect of the same id
     // shares the resource and copies into it again. Null without the shared
-    // resource server.
+    // resource server or when no copy could be made.
     static Ptr<Resources::ManagedTexture> CaptureScreen(const char* resourceId);
     // Gives the effect's use of its capture back to the shared resource
     // server (the last user's release unloads it) and drops the texture.

@@ -9,8 +9,10 @@
 
 namespace CoreUITest {
 
-// The offscreen graphics of the graphics tests, with the IO thread open
-// first: the renderer loads its textures as it opens.
+// The graphics tests' offscreen graphics with the IO thread open first: the
+// UI renderer loads its textures through it as it opens. (The shader data's
+// sandbox must exist before the IO thread opens, so the graphics tests'
+// fixture cannot simply be wrapped.)
 struct OffscreenGraphics {
     OffscreenGraphics() {
         io->Open();

@@ -1,6 +1,6 @@
 #include "coreui/PageLeaf.h"
 
-#include "OffscreenGraphics.h"
+#include "coreui/OffscreenGraphics.h"
 #include "coreui/CoreUIRenderer.h"
 #include "graphics/UIRendererSeams.h"
 #include "platform/gfx/ImageCodec.h"

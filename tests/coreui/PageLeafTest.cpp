@@ -248,6 +248,21 @@ TEST_F(PageLeafTest, ALostDeviceEndsTheSoftTurnAndEmptiesBoth) {
     EXPECT_EQ(batches.Size(), 0);
 }
 
+TEST_F(PageLeafTest, AScreenTheDeviceCannotCopyTurnsNoBlankPage) {
+    Open();
+    Backend().GetLog().Script("Device::CreateTexture", {Platform::Gfx::Results::InvalidCall,
+                                                        Platform::Gfx::Results::InvalidCall});
+    PageLeaf& soft = Add<PageLeaf>("PageLeaf", 1);
+    PageLeafHard& hard = Add<PageLeafHard>("PageLeafHard", 2);
+    EXPECT_FALSE(soft.GetTexture().IsValid());
+    EXPECT_FALSE(hard.GetTexture().IsValid());
+    EXPECT_FALSE(Resources::SharedResourceServer::Instance()->HasSharedResource("page_leaf_effect"));
+    EXPECT_FALSE(soft.Update(0.1));
+    EXPECT_EQ(Draw(soft), 0u);
+    hard.SetCorner(Math::float2(200.0f, 60.0f));
+    EXPECT_EQ(Draw(hard), 0u);
+}
+
 TEST_F(PageLeafTest, WithTooLittleRoomNeitherTurnWritesAnything) {
     Open();
     PageLeaf& soft = Add<PageLeaf>("PageLeaf", 1);

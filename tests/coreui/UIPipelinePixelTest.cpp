@@ -12,7 +12,7 @@
 #include "support/FileContents.h"
 #include "support/PixelTestSupport.h"
 #include "support/WaitFor.h"
-#include "OffscreenGraphics.h"
+#include "coreui/OffscreenGraphics.h"
 #include "ParticleFiles.h"
 #include "make-font/FontMaker.h"
 #include "texture/TextureRecipe.h"
