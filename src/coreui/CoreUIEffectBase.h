@@ -2,6 +2,7 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
+#include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Array.h"
 #include "render/RenderBatch.h"
@@ -9,7 +10,11 @@
 #include <cstdint>
 
 namespace CoreGraphics {
+class ShaderInstance;
 class VertexBuffer;
+}
+namespace Resources {
+class ManagedTexture;
 }
 
 // A render-side transition effect, created by class name from a kind-8 draw
@@ -19,7 +24,8 @@ class VertexBuffer;
 class CoreUIEffectBase : public Core::RefCounted {
 public:
     // Writes the effect's vertices from `vertices` on, appends its batches and
-    // returns the number of vertices written.
+    // returns the number of vertices written. `maxVertices` is the room left
+    // in the buffer: an effect that needs more writes nothing and returns 0.
     virtual uint32_t Render(Util::Array<CoreUI::RenderBatch>& batches, uint32_t firstVertex,
                             Ptr<CoreGraphics::VertexBuffer>& vertexBuffer, float* vertices, float depth,
                             uint32_t maxVertices, const Math::matrix44* transform);
@@ -33,4 +39,30 @@ public:
 protected:
     CoreUIEffectBase() = default;
     ~CoreUIEffectBase() override = default;
+
+    // A new managed texture holding the shared texture resource of that id,
+    // filled with a copy of the back buffer; a second effect of the same id
+    // shares the resource and copies into it again. Null without the shared
+    // resource server or when no copy could be made.
+    static Ptr<Resources::ManagedTexture> CaptureScreen(const char* resourceId);
+    // Gives the effect's use of its capture back to the shared resource
+    // server (the last user's release unloads it) and drops the texture.
+    static void ReleaseCapture(Ptr<Resources::ManagedTexture>& texture);
+
+    // Clip-space x of a virtual-screen x, with Direct3D's half-pixel shift.
+    static float ClipX(float x) { return 2.0f * x / 1024.0f - 1.0f - 1.0f / 1024.0f; }
+    // Clip-space y of a virtual-screen y; `halfPixel` is the y shift's sign
+    // (the page turns use both).
+    static float ClipY(float y, float halfPixel) { return 1.0f - 2.0f * y / 768.0f + halfPixel / 768.0f; }
+    // One vertex at out: (clipX, clipY, 0, 1) through the transform (none is
+    // the identity), z = depth; out moves on by one vertex.
+    static void WriteVertex(float*& out, float clipX, float clipY, float depth, const Math::float4& colour, float u,
+                            float v, const Math::matrix44* transform);
+    static void AppendBatch(Util::Array<CoreUI::RenderBatch>& batches, uint32_t firstVertex, uint32_t count,
+                            const Ptr<Resources::ManagedTexture>& texture,
+                            const Ptr<CoreGraphics::ShaderInstance>& shader);
+    // The UI renderer's "shd:quad" and the particle server's
+    // "shd:w2dparticle_norm"; null (the default UI shader) without them.
+    static Ptr<CoreGraphics::ShaderInstance> QuadShader();
+    static Ptr<CoreGraphics::ShaderInstance> ParticleNormalShader();
 };

@@ -109,6 +109,12 @@ public:
     // The third value carries a pixel pointer and is pointer-sized.
     void ChangeParticleImage(uint32_t elementId, int32_t value1, int32_t value2, intptr_t value3, int32_t value4);
 
+    // A fresh copy of the back buffer in a new managed texture holding the
+    // shared resource of that id (a texture that holds a resource already is
+    // left alone). Without the shared resource server the texture stays empty;
+    // without a device the resource stays unloaded. The transition effects
+    // capture through it as well.
+    static void CaptureBackBuffer(Ptr<Resources::ManagedTexture>& texture, const char* resourceId);
     // Handled 0, finished, handled 1; the owner polls both flags.
     template <class MESSAGE>
     static void SignalFinished(MESSAGE& message) {
@@ -156,9 +162,6 @@ private:
     // Releases what the record at the index owns and erases it; the caller
     // rebuilds the draw order.
     void RemoveElementAt(int index, bool fade);
-    // A fresh copy of the back buffer in a new managed texture holding the
-    // shared resource of that id.
-    void CaptureBackBuffer(Ptr<Resources::ManagedTexture>& texture, const char* resourceId);
     // The emitter's place when its element follows the mouse.
     Math::float2 GetCursorEmitterPosition(const Graphics::LinkElementToCursor& link) const;
 

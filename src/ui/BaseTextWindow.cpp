@@ -10,6 +10,8 @@
 #include "ui/UISeams.h"
 #include "ui/Window.h"
 
+#include <cmath>
+
 CORVANE_IMPLEMENT_CLASS(BaseTextWindow, "UITW", Core::RefCounted);
 
 namespace {
@@ -140,7 +142,10 @@ void BaseTextWindow::Show() {
         _window->Show();
         return;
     }
-    if (_placement.x() != -1.0f || _placement.y() != -1.0f) {
+    // A placement that is no number would carry every piece to NaN: the
+    // layout's position stays then, as for (-1, -1).
+    const bool placed = std::isfinite(_placement.x()) && std::isfinite(_placement.y());
+    if (placed && (_placement.x() != -1.0f || _placement.y() != -1.0f)) {
         root->MoveTo(Math::float2(static_cast<float>(Truncated(_baseSize.x())) / 2.0f + _placement.x(),
                                   static_cast<float>(Truncated(_baseSize.y())) / 2.0f + _placement.y()));
     }

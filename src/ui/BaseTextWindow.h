@@ -47,8 +47,8 @@ public:
     void SetDispatcher(const Ptr<Messaging::Dispatcher>& dispatcher);
     // The corner piece the next show leaves visible.
     void SetCornerName(const Util::String& name) { _cornerName = name; }
-    // The top-left corner of the next show, in pixels; (-1, -1) keeps the
-    // layout's position.
+    // The top-left corner of the next show, in pixels; (-1, -1), or a value
+    // that is not a finite number, keeps the layout's position.
     void SetPlacement(float x, float y) { _placement = Math::float2(x, y); }
     // Nothing when the root canvas has no direct child of that name.
     void MoveChildBy(const Util::String& name, float dx, float dy);

@@ -149,6 +149,17 @@ protected:
         _backend->GetFakeWindows().SendMessage(display->GetWindowHandle(), Platform::Gfx::Msg::MouseMove, 0,
                                                Platform::Gfx::MakeLParam(x, y));
     }
+    // A full-screen display of the given size and margins.
+    void Fullscreen(int32_t width, int32_t height, float marginX, float marginY) {
+        CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance();
+        CoreGraphics::DisplayMode mode = display->GetDisplayMode();
+        mode.SetWidth(width);
+        mode.SetHeight(height);
+        mode.SetBorderX(marginX);
+        mode.SetBorderY(marginY);
+        display->SetDisplayMode(mode);
+        display->SetFullscreenFlag(true);
+    }
     Platform::Gfx::FakeBackend& Backend() { return *_backend; }
 
     TestSupport::ReportRecorder _reports;

@@ -12,6 +12,7 @@
 #include "support/FileContents.h"
 #include "support/PixelTestSupport.h"
 #include "support/WaitFor.h"
+#include "coreui/OffscreenGraphics.h"
 #include "ParticleFiles.h"
 #include "make-font/FontMaker.h"
 #include "texture/TextureRecipe.h"
@@ -41,28 +42,7 @@ std::string UIPipelinePixelTestRead(const std::string& path) {
     return text.str();
 }
 
-// The offscreen graphics of the graphics tests, with the IO thread open
-// first: the renderer loads its textures as it opens.
-struct UIPipelinePixelTestGraphics {
-    UIPipelinePixelTestGraphics() {
-        io->Open();
-        graphics->Open();
-        display->SetFullscreen(false);
-        display->Open();
-    }
-    ~UIPipelinePixelTestGraphics() {
-        display = nullptr;
-        graphics->Close();
-        io->Close();
-    }
-    const Ptr<Graphics::GraphicsHandler>& GetHandler() const { return graphics->GetHandler(); }
-
-    TestSupport::ReportRecorder reports;
-    TestSupport::ShaderDataScope shaderData;
-    Ptr<IO::IoInterface> io = IO::IoInterface::Create();
-    Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
-    Ptr<Graphics::Display> display = Graphics::Display::Create();
-};
+using UIPipelinePixelTestGraphics = CoreUITest::OffscreenGraphics;
 
 // The whole road of a frame on SDL's offscreen driver: the sample layout
 // loaded through the UI manager, the UI feature unit's frame, the messages,

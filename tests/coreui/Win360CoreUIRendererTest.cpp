@@ -152,17 +152,6 @@ protected:
         }
         return draws;
     }
-    // A full-screen display of the given size and margins.
-    void Fullscreen(int32_t width, int32_t height, float marginX, float marginY) {
-        CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance();
-        CoreGraphics::DisplayMode mode = display->GetDisplayMode();
-        mode.SetWidth(width);
-        mode.SetHeight(height);
-        mode.SetBorderX(marginX);
-        mode.SetBorderY(marginY);
-        display->SetDisplayMode(mode);
-        display->SetFullscreenFlag(true);
-    }
     // The border texture's resource replaced by a device texture of the size.
     void BorderOfSize(uint32_t width, uint32_t height) {
         Gfx::Texture* deviceTexture = nullptr;

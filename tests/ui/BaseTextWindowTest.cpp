@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "game/ConfigManagerBase.h"
@@ -171,6 +172,13 @@ TEST_F(BaseTextWindowTest, APatternUnderOnePixelBuildsNoTilesAndSaysWhichWindow)
     EXPECT_NE(reports.Printed().find("'Plain'"), std::string::npos) << reports.Printed();
 }
 
+TEST_F(BaseTextWindowTest, APatternOfOnePixelStillCoversTheBackground) {
+    Ptr<BaseTextWindow> window = Attach(0);
+    Piece(window, "patern")->SetSize(Math::float2(1, 1));
+    window->ShowText("text", 0.0f);
+    EXPECT_EQ(CountTiles(window), 300 * 200);
+}
+
 TEST_F(BaseTextWindowTest, ShowsOnlyTheNamedCornerAndPlacesTheTopLeftCorner) {
     Ptr<BaseTextWindow> window = Attach(2);
     window->GetWindow()->GetRootCanvas()->SetSize(Math::float2(301, 200));
@@ -181,6 +189,10 @@ TEST_F(BaseTextWindowTest, ShowsOnlyTheNamedCornerAndPlacesTheTopLeftCorner) {
     // A bare layout shows unchanged: no text element without a placeholder.
     EXPECT_FALSE(window->GetTextElement().IsValid());
     window->Hide();
+    UITEST_EXPECT_PIXELS(window->GetWindow()->GetRootCanvas()->GetPosition(), window->GetBasePosition());
+    // A placement that is no number keeps the layout's place.
+    window->SetPlacement(std::numeric_limits<float>::quiet_NaN(), 50);
+    window->ShowText("nan", 0.0f);
     UITEST_EXPECT_PIXELS(window->GetWindow()->GetRootCanvas()->GetPosition(), window->GetBasePosition());
 
     Ptr<BaseTextWindow> framed = Attach(0);
@@ -217,11 +229,12 @@ TEST_F(BaseTextWindowTest, TheTextTakesTheConfiguredFontAndColourPerKind) {
     EXPECT_EQ(window->GetTextElement()->GetColor(), Math::float4(1, 0, 0, 1));
 
     // A cinematic caption is white whatever the configuration says.
-    window->GetWindow()->SetTitle("Cinematic");
-    window->SetWindow(window->GetWindow());
+    Ptr<BaseTextWindow> cinematic = Attach(3);
+    config.strings["fontname_Cinematic"] = "caption";
     config.colours["fontcolor_Cinematic"] = Math::float4(0, 1, 0, 1);
-    window->ShowText("caption", 0.0f);
-    EXPECT_EQ(window->GetTextElement()->GetColor(), Math::float4(1, 1, 1, 1));
+    cinematic->ShowText("caption", 0.0f);
+    EXPECT_EQ(cinematic->GetTextElement()->GetFontName(), "caption");
+    EXPECT_EQ(cinematic->GetTextElement()->GetColor(), Math::float4(1, 1, 1, 1));
 }
 
 TEST_F(BaseTextWindowTest, ACloseUpShowsItsLayoutWithoutText) {
@@ -232,6 +245,18 @@ TEST_F(BaseTextWindowTest, ACloseUpShowsItsLayoutWithoutText) {
     EXPECT_FALSE(Piece(window, "temp_text").IsValid());
     UITEST_EXPECT_PIXELS(Piece(window, "background")->GetSize(), Math::float2(300, 200));
     EXPECT_FALSE(window->GetWindow()->IsHidden());
+}
+
+TEST_F(BaseTextWindowTest, APlaceholderAloneShowsTheTextAndNothingGrows) {
+    Ptr<BaseTextWindow> window = Attach(4);
+    textHeight = 500.0f;
+    window->ShowText("a long caption", 0.0f);
+    ASSERT_TRUE(window->GetTextElement().IsValid());
+    UITEST_EXPECT_PIXELS(window->GetTextElement()->GetSize(), Math::float2(180, 40));
+    UITEST_EXPECT_PIXELS(window->GetWindow()->GetRootCanvas()->GetSize(), Math::float2(200, 60));
+    EXPECT_EQ(CountTiles(window), 0);
+    EXPECT_FALSE(window->IsFrameBuilt());
+    EXPECT_TRUE(window->IsShown());
 }
 
 TEST_F(BaseTextWindowTest, WithoutTheFontManagerTheFrameIsNotFitted) {
@@ -287,6 +312,18 @@ TEST_F(BaseTextWindowTest, BecomesClosableAfterItsTimerAndNotWhileItsCanvasAnima
     }
     EXPECT_TRUE(window->CanClose());
     EXPECT_LT(frames, 60);
+
+    // Shown afresh and never held: after n frames the timer holds
+    // n (n + 1) / 120 seconds, which reaches 3.5 at the 20th frame (0.33 s).
+    window->ShowText("again", 0.0f);
+    frames = 0;
+    while (!window->CanClose() && frames < 600) {
+        Step(1.0 / 60.0);
+        window->Update();
+        frames++;
+    }
+    EXPECT_GE(frames, 20);
+    EXPECT_LE(frames, 21);
 }
 
 TEST_F(BaseTextWindowTest, HideNowStopsARunningAnimationAndCloseLetsGoOfTheWindow) {
