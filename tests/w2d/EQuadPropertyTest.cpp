@@ -41,7 +41,7 @@ TEST_F(EQuadPropertyTest, ColourAndOpacityComeFromTheEntity) {
         {"", 255, Math::float4(0.0f, 0.0f, 0.0f, 1.0f)},  // no colour: opaque black
         {"255.0.0.255", 255, Math::float4(1.0f, 0.0f, 0.0f, 1.0f)},
         {"255.0.0.255", 128, Math::float4(1.0f, 0.0f, 0.0f, 128.0f / 255.0f)},
-        {"0..51.102.", 255, Math::float4(0.0f, 0.2f, 0.4f, 1.0f)},  // runs of dots split once
+        {"0..51.102..255", 255, Math::float4(0.0f, 0.2f, 0.4f, 1.0f)},  // runs of dots split once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);

@@ -15,6 +15,18 @@ namespace {
 namespace GF = W2DGraphicsFeature;
 using W2DGameFeature::W2DParticleProperty;
 
+// The script action that moves an entity, as a trigger's statement reads.
+Ptr<Actions::Action> Move(const std::string& arguments) {
+    const std::string statement = "SetPosition " + arguments;
+    Ptr<Actions::Action> action = Actions::CreateAction(statement.c_str());
+    action->ParseArgs(Util::CommandLineArgs(statement.c_str()));
+    return action;
+}
+
+Math::float4 At(const W2DParticleProperty& property) {
+    return property.GetParticle()->GetTransform().row(3);
+}
+
 class W2DParticlePropertyTest : public W2DTest::VisualWorld {
 protected:
     W2DParticlePropertyTest() : VisualWorld({"W2DGameFeature::W2DParticleProperty"}) {}
@@ -27,13 +39,6 @@ protected:
         });
     }
     static W2DParticleProperty& Particles(const Ptr<Game::Entity>& entity) { return Find<W2DParticleProperty>(entity); }
-    static Ptr<Actions::Action> Move(const std::string& arguments) {
-        const std::string statement = "SetPosition " + arguments;
-        Ptr<Actions::Action> action = Actions::CreateAction(statement.c_str());
-        action->ParseArgs(Util::CommandLineArgs(statement.c_str()));
-        return action;
-    }
-    static Math::float4 At(const W2DParticleProperty& property) { return property.GetParticle()->GetTransform().row(3); }
     // The render side's answer to a one-shot emitter: it has run out.
     void RunOut(const Ptr<W2D::W2DParticleEntity>& particle) {
         Stage()->Render();
