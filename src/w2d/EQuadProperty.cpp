@@ -10,7 +10,6 @@
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DQuad.h"
-#include "w2d/W2DStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +68,7 @@ void EQuadProperty::OnActivate() {
     quad->changed = true;
     _quad = quad;
     if (_visible) {
-        if (const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage(); stage.IsValid()) {
-            stage->AttachEntity(quad.Cast<W2D::W2DEntity>());
-        }
+        W2DGraphicsFeatureUnit::AttachToWorldStage(quad.Cast<W2D::W2DEntity>());
     }
     if (entity.HasAttr(Attr::BaseOpacity)) {
         const float alpha = static_cast<float>(entity.GetInt(Attr::BaseOpacity)) / 255.0f;
@@ -84,8 +81,8 @@ void EQuadProperty::OnActivate() {
 
 void EQuadProperty::OnDeactivate() {
     Game::Property::OnDeactivate();
-    if (_visible && _quad->IsAttached()) {
-        _quad->GetStage()->RemoveEntity(_quad.Cast<W2D::W2DEntity>());
+    if (_visible) {
+        W2DGraphicsFeatureUnit::RemoveFromStage(_quad.Cast<W2D::W2DEntity>());
     }
     _visible = false;
     _quad = nullptr;
@@ -95,12 +92,10 @@ void EQuadProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
     Game::Entity& entity = *GetEntity();
     if (message->CheckId(GF::SetVisibilityMsg::MessageId)) {
         const bool visible = message.Cast<GF::SetVisibilityMsg>()->visible;
-        if (!visible && _quad->IsAttached()) {
-            _quad->GetStage()->RemoveEntity(_quad.Cast<W2D::W2DEntity>());
-        } else if (visible && !_quad->IsAttached()) {
-            if (const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage(); stage.IsValid()) {
-                stage->AttachEntity(_quad.Cast<W2D::W2DEntity>());
-            }
+        if (!visible) {
+            W2DGraphicsFeatureUnit::RemoveFromStage(_quad.Cast<W2D::W2DEntity>());
+        } else if (!_quad->IsAttached()) {
+            W2DGraphicsFeatureUnit::AttachToWorldStage(_quad.Cast<W2D::W2DEntity>());
         }
         _visible = visible;
         entity.SetBool(Attr::W2DVisible, visible);

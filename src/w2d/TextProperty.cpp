@@ -7,7 +7,6 @@
 #include "w2d/EQuadProperty.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
-#include "w2d/W2DStage.h"
 #include "w2d/W2DText.h"
 
 namespace W2DGameFeature {
@@ -50,11 +49,9 @@ bool TextProperty::IsContainerShown(bool& found) const {
 
 void TextProperty::ShowText(bool show) {
     if (show && !_text->IsAttached()) {
-        if (const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage(); stage.IsValid()) {
-            stage->AttachEntity(_text.Cast<W2D::W2DEntity>());
-        }
-    } else if (!show && _text->IsAttached()) {
-        _text->GetStage()->RemoveEntity(_text.Cast<W2D::W2DEntity>());
+        W2DGraphicsFeatureUnit::AttachToWorldStage(_text.Cast<W2D::W2DEntity>());
+    } else if (!show) {
+        W2DGraphicsFeatureUnit::RemoveFromStage(_text.Cast<W2D::W2DEntity>());
     }
     _visible = show;
 }
@@ -99,8 +96,8 @@ void TextProperty::OnActivate() {
 
 void TextProperty::OnDeactivate() {
     Game::Property::OnDeactivate();
-    if (_visible && _text->IsAttached()) {
-        _text->GetStage()->RemoveEntity(_text.Cast<W2D::W2DEntity>());
+    if (_visible) {
+        W2DGraphicsFeatureUnit::RemoveFromStage(_text.Cast<W2D::W2DEntity>());
     }
     _visible = false;
     _text = nullptr;

@@ -7,7 +7,6 @@
 #include "io/PathComponent.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
-#include "w2d/W2DStage.h"
 #include "w2d/W2DVideoEntity.h"
 
 #include <algorithm>
@@ -93,7 +92,6 @@ void W2DCharacterVideoProperty::SetupClips() {
         _size = Math::float2(size.x(), size.y());
     }
     const Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
-    const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage();
     for (int i = 0; i < names.Size(); i++) {
         const Util::String& name = names[i];
         if (i >= files.Size() || i >= times.Size()) {
@@ -124,8 +122,8 @@ void W2DCharacterVideoProperty::SetupClips() {
         clip->changed = true;
         _clips.Add(name, clip);
         _timings.Add(name, times[i].AsFloat());
-        if (safe && stage.IsValid()) {
-            stage->AttachEntity(clip.Cast<W2D::W2DEntity>());
+        if (safe) {
+            W2DGraphicsFeatureUnit::AttachToWorldStage(clip.Cast<W2D::W2DEntity>());
         }
     }
     _defaultClip = entity.GetString(Attr::DefaultVideo);
@@ -189,9 +187,7 @@ void W2DCharacterVideoProperty::PlayClip(const Util::String& name, bool faded) {
 void W2DCharacterVideoProperty::DetachClips() {
     for (int i = 0; i < _clips.Size(); i++) {
         const Ptr<W2D::W2DVideoEntity>& clip = _clips.ValueAtIndex(i);
-        if (clip->IsAttached()) {
-            clip->GetStage()->RemoveEntity(clip.Cast<W2D::W2DEntity>());
-        }
+        W2DGraphicsFeatureUnit::RemoveFromStage(clip.Cast<W2D::W2DEntity>());
     }
 }
 

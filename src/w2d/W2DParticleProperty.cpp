@@ -12,7 +12,6 @@
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DGraphicsProperty.h"
 #include "w2d/W2DParticleEntity.h"
-#include "w2d/W2DStage.h"
 
 #include <cmath>
 #include <numbers>
@@ -87,17 +86,12 @@ void W2DParticleProperty::CreateParticle() {
     particle->changed = true;
     particle->SetTransform(entity.GetMatrix44(Attr::Transform));
     _particle = particle;
-    const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage();
-    if (stage.IsValid()) {
-        stage->AttachEntity(particle.Cast<W2D::W2DEntity>());
-    }
+    W2DGraphicsFeatureUnit::AttachToWorldStage(particle.Cast<W2D::W2DEntity>());
 }
 
 void W2DParticleProperty::DestroyParticle() {
     // A finished one-shot effect has already left its stage, which drops it.
-    if (_particle.IsValid() && _particle->IsAttached()) {
-        _particle->GetStage()->RemoveEntity(_particle.Cast<W2D::W2DEntity>());
-    }
+    W2DGraphicsFeatureUnit::RemoveFromStage(_particle.Cast<W2D::W2DEntity>());
     _particle = nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include "io/PathComponent.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
-#include "w2d/W2DStage.h"
 #include "w2d/W2DVideoEntity.h"
 
 namespace W2DGameFeature {
@@ -75,20 +74,12 @@ void W2DVideoProperty::CreateVideo() {
     // Not looping: the scene entity watches for the end of the file.
     video->looping = false;
     video->changed = true;
-    const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage();
-    if (stage.IsValid()) {
-        stage->AttachEntity(video.Cast<W2D::W2DEntity>());
-    }
+    W2DGraphicsFeatureUnit::AttachToWorldStage(video.Cast<W2D::W2DEntity>());
     _video = video;
 }
 
 void W2DVideoProperty::DestroyVideo() {
-    if (!_video.IsValid()) {
-        return;
-    }
-    if (_video->IsAttached()) {
-        _video->GetStage()->RemoveEntity(_video.Cast<W2D::W2DEntity>());
-    }
+    W2DGraphicsFeatureUnit::RemoveFromStage(_video.Cast<W2D::W2DEntity>());
     _video = nullptr;
 }
 
