@@ -19,10 +19,10 @@ CREATE TABLE "_Instance_Particle" (
 );
 INSERT INTO "_Instance_Particle" VALUES (
     guid('821dcb69-9320-4184-a0cc-940ffd869409'), 'garden', '', 'garden_fountain', 'fountain',
-    translation(300, 470, 20), 1, 'fountain', 1, 0);
+    translation(300, 470, 130), 1, 'fountain', 1, 0);
 INSERT INTO "_Instance_Particle" VALUES (
     guid('ad89b50a-93fe-43e6-ae61-9e6a7fa48368'), 'garden', '', 'garden_sparkle', 'sparkle',
-    translation(300, 430, 30), 0, 'sparkle', 0, 0);
+    translation(300, 430, 140), 0, 'sparkle', 0, 0);
 
 -- Videos playing on the scene: one file each, in a folder named after it.
 CREATE TABLE "_Instance_Video" (
@@ -58,7 +58,7 @@ CREATE TABLE "_Instance_Character" (
 );
 INSERT INTO "_Instance_Character" VALUES (
     guid('55014f12-98be-4a99-8632-5d981128e7bc'), 'study', '', 'study_cat', 'cat',
-    translation(760, 520, 15), float4(128, 128, 0, 0), 1, 1,
+    translation(760, 520, 200), float4(128, 128, 0, 0), 1, 1,
     'idle;wave', 'cat_idle/cat_idle.ogv;cat_wave/cat_wave.ogv', '0;3.5', 'idle', float4(1, 1, 1, 1));
 
 -- Solid-colour quads: "Colour" as "R.G.B.A" (0 to 255), opaque black without.
@@ -77,7 +77,7 @@ CREATE TABLE "_Instance_Quad" (
 );
 INSERT INTO "_Instance_Quad" VALUES (
     guid('348385e4-b486-47a4-8f11-00934ef556d7'), 'study', '', 'study_cupboard_dim', 'cupboard_dim',
-    translation(60, 140, 40), float4(280, 440, 0, 0), 0, 0, '0.0.0.255', 128);
+    translation(210, 210, 310), float4(220, 340, 0, 0), 0, 0, '0.0.0.255', 128);
 
 -- Text labels: the text of "TextGuid" in "Colour" with "Font".
 CREATE TABLE "_Instance_Label" (
@@ -97,8 +97,16 @@ CREATE TABLE "_Instance_Label" (
 );
 INSERT INTO "_Instance_Label" VALUES (
     guid('9eb89142-3c41-4826-896d-d9be4ba5d243'), 'garden', '', 'garden_plaque_label', 'plaque_label',
-    translation(380, 640, 25), float4(240, 32, 0, 0), 1, guid('6edbb832-b85a-4539-a463-cdde9fe0de90'),
+    translation(392, 712, 960), float4(240, 32, 0, 0), 1, guid('6edbb832-b85a-4539-a463-cdde9fe0de90'),
     '0.0.0.255', 'Gabriola20', 0, 255);
+
+-- The fountain and its sparkle stand on the garden's lawn and scroll with it;
+-- the label sits on the fixed frame below the lawn.
+UPDATE "_Instance_Container"
+    SET Entities = Entities || '821dcb69-9320-4184-a0cc-940ffd869409;ad89b50a-93fe-43e6-ae61-9e6a7fa48368;',
+        EntityStateVisible = EntityStateVisible || '1;0;',
+        EntityStateEnabled = EntityStateEnabled || '1;1;'
+    WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');
 
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('a1a3d431-710a-41a1-bae5-2d4a875c6b6e'), 'garden_leftborder', 'garden', '', '', '', 0, 0,
