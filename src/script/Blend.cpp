@@ -3,6 +3,8 @@
 #include "foundation/core/RttiMacros.h"
 #include "game/Entity.h"
 #include "script/ScriptStatement.h"
+#include "w2d/EQuadProperty.h"
+#include "w2d/TextProperty.h"
 #include "w2d/W2DGraphicsMessages.h"
 
 namespace Actions {
@@ -36,13 +38,36 @@ void Blend::ParseArgs(const Util::CommandLineArgs& args) {
 }
 
 bool Blend::Update() {
-    return RunTimedAnimation<W2DGraphicsFeature::Blend>(
-        _key, _started, _sequence, [this](W2DGraphicsFeature::Blend& message) {
-            message.duration = _time;
-            message.elapsed = 0.0f;
-            message.fromValue = _useFromValue ? _fromValue : -1.0f;
-            message.toValue = _toValue;
-        });
+    const auto fill = [this](W2DGraphicsFeature::Blend& message) {
+        message.duration = _time;
+        message.elapsed = 0.0f;
+        message.fromValue = _useFromValue ? _fromValue : -1.0f;
+        message.toValue = _toValue;
+    };
+    if (!_sequence || !_entity.IsValid() || FindGraphicsProperty().IsValid()) {
+        return RunTimedAnimation<W2DGraphicsFeature::Blend>(_key, _started, _sequence, fill);
+    }
+    // Without a graphics property the entity's quad, else its text, decides
+    // the wait; with neither the blend completes at once.
+    if (!_started) {
+        RunTimedAnimation<W2DGraphicsFeature::Blend>(_key, _started, false, fill);
+        _started = true;
+    }
+    if (IsBlendIdle()) {
+        _started = false;
+        return false;
+    }
+    return true;
+}
+
+bool Blend::IsBlendIdle() const {
+    if (const Ptr<Game::Property> quad = _entity->FindProperty(W2DGameFeature::EQuadProperty::RTTI); quad.IsValid()) {
+        return quad.Cast<W2DGameFeature::EQuadProperty>()->IsIdle();
+    }
+    if (const Ptr<Game::Property> text = _entity->FindProperty(W2DGameFeature::TextProperty::RTTI); text.IsValid()) {
+        return text.Cast<W2DGameFeature::TextProperty>()->IsIdle();
+    }
+    return true;
 }
 
 } // namespace Actions

@@ -1,5 +1,6 @@
 #include "w2d/W2DGraphicsFeatureUnit.h"
 
+#include "w2d/W2DEntity.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
@@ -50,4 +51,16 @@ Ptr<W2D::W2DStage> W2DGraphicsFeatureUnit::FindWorldStage() {
         return Instance()->GetWorldStage();
     }
     return W2D::W2DServer::HasInstance() ? W2D::W2DServer::Instance()->GetCurrentStage() : Ptr<W2D::W2DStage>();
+}
+
+void W2DGraphicsFeatureUnit::AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity) {
+    if (const Ptr<W2D::W2DStage> stage = FindWorldStage(); stage.IsValid()) {
+        stage->AttachEntity(entity);
+    }
+}
+
+void W2DGraphicsFeatureUnit::RemoveFromStage(const Ptr<W2D::W2DEntity>& entity) {
+    if (entity.IsValid() && entity->IsAttached()) {
+        entity->GetStage()->RemoveEntity(entity);
+    }
 }

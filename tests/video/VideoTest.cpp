@@ -323,4 +323,25 @@ TEST_F(VideoTest, DamagedFilesNeverCrashOrHang) {
     EXPECT_TRUE(holder->GetManagedTexture()->GetResource().IsValid());
 }
 
+// A character's clips play into one texture: the tool writes its size file,
+// sized for the largest clip, beside each clip's own.
+TEST(VideoToolTest, ClipsSharingATextureGetOneSizeFileForTheLargest) {
+    IoTest::Sandbox sandbox;
+    const std::string source =
+        "video small\nsize 32 16\ntexture cat\ndraw fill #ff0000ff\nend\n"
+        "video wide\nsize 64 16\ntexture cat\ndraw fill #00ff00ff\nend\n"
+        "video tall\nsize 16 48\ntexture cat\ndraw fill #0000ffff\nend\n";
+    std::string error;
+    ASSERT_TRUE(VideoTool::VideoSource::Run(source, sandbox.Path(), error)) << error;
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(sandbox / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read("cat/cat"), "64\n48\n");
+    EXPECT_EQ(read("wide/wide"), "64\n16\n");
+    EXPECT_FALSE(VideoTool::VideoSource::Run("video a\nsize 16 16\ntexture ../up\nend\n", sandbox.Path(), error));
+}
+
 } // namespace

@@ -3,9 +3,11 @@
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -28,6 +30,8 @@ struct VideoSpec {
     int textureWidth = -1;
     int textureHeight = -1;
     long truncate = -1;
+    // The texture the pictures go to when several videos share one.
+    std::string sharedTexture;
     std::vector<std::string> draws;
 };
 
@@ -122,6 +126,11 @@ bool VideoSourceParse(const std::string& text, std::vector<VideoSpec>& videos, s
                 return fail("alpha yes|no");
             }
             current->alpha = first == "yes";
+        } else if (command == "texture") {
+            if (!(words >> first) || first.find('/') != std::string::npos || first.find("..") != std::string::npos) {
+                return fail("texture needs a plain name");
+            }
+            current->sharedTexture = first;
         } else if (command == "draw") {
             std::string rest;
             std::getline(words, rest);
@@ -332,6 +341,9 @@ bool VideoSource::Run(const std::string& sourceText, const std::string& outDir, 
     if (!VideoSourceParse(sourceText, videos, error)) {
         return false;
     }
+    // Shared textures by name: the largest width and height of their videos.
+    std::map<std::string, std::pair<int, int>> shared;
+    ::mkdir(outDir.c_str(), 0755);
     for (const VideoSpec& spec : videos) {
         std::string ogv;
         if (!VideoSourceEncode(spec, ogv, error)) {
@@ -342,13 +354,24 @@ bool VideoSource::Run(const std::string& sourceText, const std::string& outDir, 
             ogv.resize(static_cast<size_t>(spec.truncate));
         }
         const std::string folder = outDir + "/" + spec.name;
-        ::mkdir(outDir.c_str(), 0755);
         ::mkdir(folder.c_str(), 0755);
         const int textureWidth = spec.textureWidth >= 0 ? spec.textureWidth : static_cast<int>(spec.width);
         const int textureHeight = spec.textureHeight >= 0 ? spec.textureHeight : static_cast<int>(spec.height);
         if (!VideoSourceWriteFile(folder + "/" + spec.name + ".ogv", ogv, error) ||
             !VideoSourceWriteFile(folder + "/" + spec.name,
                                   std::to_string(textureWidth) + "\n" + std::to_string(textureHeight) + "\n", error)) {
+            return false;
+        }
+        if (!spec.sharedTexture.empty()) {
+            std::pair<int, int>& size = shared[spec.sharedTexture];
+            size = {std::max(size.first, textureWidth), std::max(size.second, textureHeight)};
+        }
+    }
+    for (const auto& [name, size] : shared) {
+        const std::string folder = outDir + "/" + name;
+        ::mkdir(folder.c_str(), 0755);
+        if (!VideoSourceWriteFile(folder + "/" + name,
+                                  std::to_string(size.first) + "\n" + std::to_string(size.second) + "\n", error)) {
             return false;
         }
     }

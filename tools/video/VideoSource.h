@@ -18,6 +18,10 @@ namespace VideoTool {
 //   alpha yes|no            the pictures' alpha channel as the alpha stream
 //   alphasize W H           alpha images of another size (damaged data)
 //   texturesize W H         the size file's lines (default: the frame size)
+//   texture NAME            the video plays into the texture NAME, which it
+//                           shares with the other videos naming it (a
+//                           character's clips): OUTDIR/NAME/NAME is written
+//                           too, sized for the largest of them
 //   truncate BYTES          cuts the written video (damaged data)
 //   draw COMMAND            a drawing command of the texture tool (fill,
 //                           gradient, rect, circle, outline), drawn every
