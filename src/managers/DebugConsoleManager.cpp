@@ -1,0 +1,57 @@
+#include "managers/DebugConsoleManager.h"
+
+#include "game/BaseGameFeatureUnit.h"
+#include "w2d/W2DGraphicsFeatureUnit.h"
+#include "w2d/W2DQuad.h"
+#include "w2d/W2DStage.h"
+#include "w2d/W2DText.h"
+
+CORVANE_IMPLEMENT_CLASS(DebugConsoleManager, "DEBU", Game::Manager);
+
+DebugConsoleManager::DebugConsoleManager() {
+    CORVANE_CONSTRUCT_SINGLETON;
+}
+
+DebugConsoleManager::~DebugConsoleManager() {
+    CORVANE_DESTRUCT_SINGLETON;
+}
+
+void DebugConsoleManager::OnActivate() {
+    Game::Manager::OnActivate();
+    _consoleBar = W2D::W2DQuad::Create();
+    _consoleBar->colour = Math::float4(0.0f, 0.0f, 0.0f, 0.7f);
+    _consoleBar->position = Math::float4(0.0f, 0.0f, 0.0f, 1.0f);
+    _consoleBar->depth = kBarOrder;
+    _consoleBar->size = Math::float4(1024.0f, 250.0f, 0.0f, 1.0f);
+    _consoleBar->changed = true;
+
+    _consoleText = W2D::W2DText::Create();
+    _consoleText->colour = Math::float4(0.0f, 1.0f, 0.0f, 1.0f);
+    _consoleText->position = Math::float4(0.0f, 0.0f, 0.0f, 1.0f);
+    _consoleText->depth = kTextOrder;
+    _consoleText->size = Math::float4(500.0f, 25.0f, 0.0f, 1.0f);
+    _consoleText->fontName = kFontName;
+    _consoleText->changed = true;
+}
+
+void DebugConsoleManager::OnDeactivate() {
+    const Ptr<W2D::W2DStage> stage =
+        W2DGraphicsFeatureUnit::HasInstance() ? W2DGraphicsFeatureUnit::Instance()->GetWorldStage() : nullptr;
+    for (const Ptr<W2D::W2DEntity> entity : {_consoleBar.Cast<W2D::W2DEntity>(), _consoleText.Cast<W2D::W2DEntity>()}) {
+        if (entity.IsValid() && entity->IsAttached() && stage.IsValid()) {
+            stage->RemoveEntity(entity);
+        }
+    }
+    _consoleBar = nullptr;
+    _consoleText = nullptr;
+    Game::Manager::OnDeactivate();
+}
+
+void DebugConsoleManager::OnLoad() {
+    _previousLevel = _currentLevel;
+    _currentLevel = BaseGameFeatureUnit::GetCurrentLevel();
+    if (_consoleText.IsValid()) {
+        _consoleText->text = _currentLevel;
+        _consoleText->changed = true;
+    }
+}
