@@ -77,8 +77,14 @@ TEST_F(SecondaryPanel, ShowTakesTheBarButtonsLightsAndScrollingAndHideGivesThemB
     EXPECT_EQ(_screen->FindWindow("Secondary")->GetLayer(), 1000000);
     EXPECT_EQ(_screen->FindWindow("playscreen")->GetLayer(), 1000000);
 
-    // A script had disabled the task button: hiding enables it all the same.
+    // A script disables the task button: hiding enables it all the same.
+    Ptr<GF::SetTask> task = GF::SetTask::Create();
+    task->visible = true;
+    task->enabled = false;
+    _interface->HandleMessage(task.Cast<Messaging::Message>());
+    ASSERT_FALSE(_screen->FindWindow("buttons")->GetRootCanvas()->FindChild("task")->IsEnabled());
     SetInventory("Quest", true);
+    Run(1.0);  // the quest panel's slide holds the panel buttons until it ends
     EXPECT_FALSE(Panel().IsVisible());
     EXPECT_EQ(BarButtons(), "ve ve ve");
     EXPECT_EQ(Lights(), "on/on");
