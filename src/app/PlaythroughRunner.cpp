@@ -4,6 +4,7 @@
 #include "app/PartsPanelCommands.h"
 #include "app/VisualCommands.h"
 #include "app/PlayScreenCommands.h"
+#include "app/PlayerCommands.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
@@ -245,6 +246,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::PartsPanel;
         } else if (VisualCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::Visual;
+        } else if (PlayerCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::Players;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -344,6 +347,13 @@ void PlaythroughRunner::OnFrame() {
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
                      command.value + "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::Players) {
+            const std::string found = PlayerCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": " + command.text + " '" + command.value +
+                     "', found '" + found + "'");
                 return;
             }
         } else if (command.kind == Command::Kind::ExpectInterface) {

@@ -22,21 +22,20 @@ BaseUseCursor::~BaseUseCursor() = default;
 
 void BaseUseCursor::Update() {
     _animationTime += static_cast<float>(UI::FrameTime());
-    if (GetChildren().IsEmpty()) {
-        return;
-    }
-    const Ptr<Element>& frames = GetChildren()[0];
-    const Ptr<Element> gear1 = frames->FindChild("gear_1");
-    const Ptr<Element> gear2 = frames->FindChild("gear_2");
-    const Ptr<Element> arrow = frames->FindChild("arrow");
+    const Ptr<Element> frames = GetChildren().IsEmpty() ? Ptr<Element>() : GetChildren()[0];
+    const Ptr<Element> gear1 = frames.IsValid() ? frames->FindChild("gear_1") : Ptr<Element>();
+    const Ptr<Element> gear2 = frames.IsValid() ? frames->FindChild("gear_2") : Ptr<Element>();
+    const Ptr<Element> arrow = frames.IsValid() ? frames->FindChild("arrow") : Ptr<Element>();
     if (gear1.IsValid()) {
         gear1->SetAngle(_animationTime * 360.0f / kBaseUseCursorTurnSec);
     }
     if (gear2.IsValid()) {
         gear2->SetAngle(_animationTime * -360.0f / kBaseUseCursorTurnSec);
-        if (_animationTime >= kBaseUseCursorTurnSec) {
-            _animationTime = 0.0f;
-        }
+    }
+    // Wrapped whether or not there is a second gear: a whole turn looks the
+    // same from 0 again, and an unbounded clock loses its precision.
+    if (_animationTime >= kBaseUseCursorTurnSec) {
+        _animationTime = 0.0f;
     }
     const struct {
         const Ptr<Element>* frame;

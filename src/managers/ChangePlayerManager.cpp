@@ -13,6 +13,8 @@
 #include "render/coreaudio/SetVolumeByCategory.h"
 #include "render/coreaudio/Win32AudioInterface.h"
 
+#include <utility>
+
 CORVANE_IMPLEMENT_CLASS(ChangePlayerManager, "CHAN", Game::Manager);
 
 namespace {
@@ -34,14 +36,6 @@ const unsigned char kChangePlayerAlphabet[] = {
     0xB3, 0xE2, 0xE0, 0xEF, 0xF0, 0xEE, 0xEB, 0xEB, 0xE6, 0xE4, 0xE4, 0xE6, 0xFF, 0xF7, 0xF1, 0xEC, 0xE8,
 };
 static_assert(sizeof(kChangePlayerAlphabet) == 119, "the nickname alphabet has 119 bytes before its lower case");
-
-void ChangePlayerSendVolume(Audio::Win32AudioInterface* audio, int category, float volume) {
-    Ptr<Audio::SetVolumeByCategory> message = Audio::SetVolumeByCategory::Create();
-    message->SetCategory(category);
-    message->SetVolume(volume);
-    message->SetMuted(volume <= ChangePlayerManager::kMutedVolume);
-    audio->Send(message.Cast<Messaging::Message>());
-}
 
 void ChangePlayerShowLoadScreen(const char* mode) {
     const Game::InterfaceSeams& seams = Game::Interface();
@@ -331,7 +325,7 @@ bool ChangePlayerManager::DeleteProfile(int n) {
     return world && file;
 }
 
-void ChangePlayerManager::ApplyVolumes() {
+Util::Array<Ptr<Audio::SetVolumeByCategory>> ChangePlayerManager::MakeVolumeMessages() {
     float music = kDefaultVolume;
     float sound = kDefaultVolume;
     float ambient = kDefaultVolume;
@@ -347,11 +341,25 @@ void ChangePlayerManager::ApplyVolumes() {
             music = profile->GetFloat("music_slide");
         }
     }
+    Util::Array<Ptr<Audio::SetVolumeByCategory>> messages;
+    const std::pair<int, float> volumes[] = {
+        {kSoundCategory, sound}, {kAmbientCategory, ambient}, {kMusicCategory, music}};
+    for (const auto& [category, volume] : volumes) {
+        Ptr<Audio::SetVolumeByCategory> message = Audio::SetVolumeByCategory::Create();
+        message->SetCategory(category);
+        message->SetVolume(volume);
+        message->SetMuted(volume <= kMutedVolume);
+        messages.Append(message);
+    }
+    return messages;
+}
+
+void ChangePlayerManager::ApplyVolumes() {
     Audio::Win32AudioInterface* audio = Audio::Win32AudioInterface::Instance();
     if (audio == nullptr || !audio->IsOpen()) {
         return;
     }
-    ChangePlayerSendVolume(audio, kSoundCategory, sound);
-    ChangePlayerSendVolume(audio, kAmbientCategory, ambient);
-    ChangePlayerSendVolume(audio, kMusicCategory, music);
+    for (const Ptr<Audio::SetVolumeByCategory>& message : MakeVolumeMessages()) {
+        audio->Send(message.Cast<Messaging::Message>());
+    }
 }

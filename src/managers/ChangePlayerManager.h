@@ -7,6 +7,9 @@
 #include "game/Manager.h"
 
 class UserProfile;
+namespace Audio {
+class SetVolumeByCategory;
+}
 
 // Keeps the player profiles, the folders "player_<n>" below the profiles
 // root: lists them for the player chooser, creates, selects and deletes
@@ -64,8 +67,12 @@ public:
     // nothing deleted, for the current player or a number without a listed
     // folder.
     bool DeleteProfile(int n);
-    // Sends the current player's sound, ambient and music volumes.
+    // Sends the current player's sound, ambient and music volumes, without
+    // waiting; nothing without an open audio interface.
     void ApplyVolumes();
+    // Those three messages, in sending order: 0.5 where the profile has no
+    // slider, muted at 0.03 or less.
+    static Util::Array<Ptr<Audio::SetVolumeByCategory>> MakeVolumeMessages();
 
     // "player_" and the number.
     static Util::String ProfileName(int n);

@@ -213,6 +213,10 @@ Ptr<Element> BasePartsInventoryView::Canvas() const {
     return _windows[0]->GetRootCanvas().Cast<Element>();
 }
 
+bool BasePartsInventoryView::IsHiddenByNameGameLeading() {
+    return PartsPanel::IsHiddenByNameLeading();
+}
+
 // ---------------------------------------------------------------------------
 // Shell
 

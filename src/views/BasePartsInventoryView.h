@@ -182,6 +182,9 @@ protected:
 
     // The window's root canvas; null before a window is attached.
     Ptr<Element> Canvas() const;
+    // The first running game of the current level is a search list, which
+    // answers the hints itself.
+    static bool IsHiddenByNameGameLeading();
 
     void SetupTooltip();
     void UpdateTooltip();

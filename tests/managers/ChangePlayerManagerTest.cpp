@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
 #include "platform/FileSystem.h"
+#include "render/coreaudio/SetVolumeByCategory.h"
 #include "support/FileContents.h"
 #include "support/ClassRegistration.h"
 
@@ -242,6 +244,43 @@ TEST_F(ChangePlayerManagerTest, SelectingContinuesThatPlayersWorldAndNothingForT
     EXPECT_TRUE(Saved("player_2")->IsDefault());
 }
 
+// Switching back and forth rewrites both files: each keeps its nickname,
+// number and sliders, and only the current one is the default.
+TEST_F(ChangePlayerManagerTest, SwitchingBackAndForthKeepsEveryProfileWhole) {
+    WritePlayer(1, "Ann", true);
+    WritePlayer(2, "Ben");
+    {
+        std::string xml = TestSupport::ReadFile(File("player_2"));
+        xml.insert(xml.find("</Profile>"), "<attrName title=\"music_slide\" type=\"float\" value=\"0.25\"/>\n");
+        ASSERT_TRUE(TestSupport::WriteFile(File("player_2"), xml));
+    }
+    StartAs("player_1");
+    _players->SelectProfile(2);
+    _players->SelectProfile(1);
+    _players->SelectProfile(2);
+    EXPECT_EQ(_log, (Log{"Load", "save player_1", "reset", "load player_2", "Clean",
+                         "Load", "save player_2", "reset", "load player_1", "Clean",
+                         "Load", "save player_1", "reset", "load player_2", "Clean"}));
+    struct Expected {
+        const char* name;
+        const char* nickname;
+        int number;
+        bool isDefault;
+    };
+    for (const Expected& e : {Expected{"player_1", "Ann", 1, false}, Expected{"player_2", "Ben", 2, true}}) {
+        SCOPED_TRACE(e.name);
+        const Ptr<UserProfile> saved = Saved(e.name);
+        ASSERT_TRUE(saved->IsLoaded());
+        EXPECT_EQ(saved->GetString("nickname"), Util::String(e.nickname));
+        EXPECT_EQ(saved->GetInt("nickname_index"), e.number);
+        EXPECT_EQ(saved->IsDefault(), e.isDefault);
+    }
+    EXPECT_FLOAT_EQ(Saved("player_2")->GetFloat("music_slide"), 0.25f);
+    EXPECT_FALSE(Saved("player_1")->HasAttr("music_slide"));
+    // The next start chooses the player used last.
+    EXPECT_EQ(LoaderServer::Instance()->ChooseProfile()->GetName(), Util::String("player_2"));
+}
+
 TEST_F(ChangePlayerManagerTest, DeletingRemovesOnlyAListedPlayerOtherThanTheCurrentOne) {
     WritePlayer(1, "Ann", true);
     WritePlayer(2, "Ben");
@@ -261,4 +300,47 @@ TEST_F(ChangePlayerManagerTest, DeletingRemovesOnlyAListedPlayerOtherThanTheCurr
     EXPECT_FALSE(_players->DeleteProfile(2));
 }
 
+// Sound, ambient, music: each as stored, 0.5 without a slider, muted at 0.03
+// or less.
+TEST_F(ChangePlayerManagerTest, VolumesFollowTheCurrentPlayersSliders) {
+    using Volumes = std::vector<std::string>;
+    const auto volumes = [] {
+        Volumes texts;
+        for (const Ptr<Audio::SetVolumeByCategory>& m : ChangePlayerManager::MakeVolumeMessages()) {
+            char text[48];
+            std::snprintf(text, sizeof(text), "%d %.3f%s", m->GetCategory(), m->GetVolume(),
+                          m->GetMuted() ? " muted" : "");
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    EXPECT_EQ(volumes(), (Volumes{"1 0.500", "2 0.500", "0 0.500"}));  // no player yet
+
+    struct Case {
+        const char* sliders;
+        Volumes sent;
+    };
+    const Case cases[] = {
+        {"", {"1 0.500", "2 0.500", "0 0.500"}},
+        {"<attrName title=\"sound_slide\" type=\"float\" value=\"0.03\"/>"
+         "<attrName title=\"ambient_slide\" type=\"float\" value=\"0.031\"/>",
+         {"1 0.030 muted", "2 0.031", "0 0.500"}},
+        {"<attrName title=\"music_slide\" type=\"float\" value=\"0\"/>"
+         "<attrName title=\"sound_slide\" type=\"float\" value=\"1.5\"/>"
+         "<attrName title=\"ambient_slide\" type=\"float\" value=\"-0.2\"/>",
+         {"1 1.500", "2 -0.200 muted", "0 0.000 muted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sliders);
+        Platform::FileSystem::CreateDirectories(Folder("player_1").c_str());
+        ASSERT_TRUE(TestSupport::WriteFile(File("player_1"), std::string("<?xml version=\"1.0\"?>\n<Profile>\n") +
+                                                                 "<attrName title=\"default\" type=\"bool\" "
+                                                                 "value=\"true\"/>" +
+                                                                 c.sliders + "</Profile>\n"));
+        LoaderServer::Instance()->SetUserProfile(LoaderServer::Instance()->ChooseProfile());
+        EXPECT_EQ(volumes(), c.sent);
+    }
+}
+
 } // namespace
+
