@@ -1,6 +1,7 @@
 #include "app/PlaythroughRunner.h"
 
 #include "app/GameApplication.h"
+#include "app/OptionsCommands.h"
 #include "app/PartsPanelCommands.h"
 #include "app/PlayScreenCommands.h"
 #include "foundation/console/Console.h"
@@ -242,6 +243,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::PlayScreen;
         } else if (PartsPanelCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::PartsPanel;
+        } else if (OptionsCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::Options;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -333,6 +336,13 @@ void PlaythroughRunner::OnFrame() {
             const std::string found = PartsPanelCommands::Run(command.text, command.value);
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected parts " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::Options) {
+            const std::string found = OptionsCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected options " + command.text + " '" +
                      command.value + "', found '" + found + "'");
                 return;
             }
