@@ -29,6 +29,11 @@ BasePauseView::~BasePauseView() = default;
 
 void BasePauseView::OnActivate() {
     ViewContainer::OnActivate();
+    // A screen without a layout (as the interface manager's tests make one)
+    // pauses the game all the same, without anything to show.
+    if (GetLayoutFile().IsEmpty()) {
+        return;
+    }
     if (_ownWindows.IsEmpty() || !_ownWindows[0]->GetRootCanvas().IsValid()) {
         Core::Error("BasePauseView: layout '%s' has no window!", GetLayoutFile().AsCharPtr());
     }

@@ -20,7 +20,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 using TestSupport::NumberedGuid;
-using TestSupport::NumberedGuidSql;
 using TestSupport::NumberedGuidText;
 
 // A screen that notes the skip and info requests the games hand the
@@ -46,11 +45,6 @@ protected:
     ScriptAndDragTest() {
         _interfaces->AddView(InterfaceManagerBase::PlayScreen, new SkipScreen(&_screen));
         _input->Open();
-        // The carried item (51) and another item of the list (52) on the hall.
-        Exec("INSERT INTO _Instance_Item (_Level, Guid, _Layers, Id, Name) VALUES ('hall', " + NumberedGuidSql(51) +
-             ", '', 'd', 'drag_item');"
-             "INSERT INTO _Instance_Item (_Level, Guid, _Layers, Id, Name) VALUES ('hall', " +
-             NumberedGuidSql(52) + ", '', 'r', 'rope');");
     }
     ~ScriptAndDragTest() override { _input->Close(); }
 
@@ -58,11 +52,18 @@ protected:
         _miniGames->OnLoad();
         return _miniGames->GetMiniGameByName(name);
     }
+    // The carried item (51): the world's lamp under the carried item's name.
     Ptr<Game::Entity> Carried(bool visible = true) {
-        return Attach("Item", "drag_item", [&](Game::Entity& entity) {
+        return Attach("Item", "lamp", [&](Game::Entity& entity) {
+            entity.SetString(Attr::Name, Drag::kDragItemName);
+            entity.SetGuid(Attr::Guid, NumberedGuid(51));
             entity.SetBool(Attr::W2DVisible, visible);
             entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(5.0f, 6.0f, 7.0f));
         });
+    }
+    // Another item of the list (52): the world's key.
+    void Rope() {
+        Attach("Item", "key", [](Game::Entity& entity) { entity.SetGuid(Attr::Guid, NumberedGuid(52)); });
     }
     void MoveMouse(float x, float y) {
         _input->BeginFrame();
@@ -122,8 +123,9 @@ TEST_F(ScriptAndDragTest, SkipAndAScriptFinishEndTheScriptGame) {
 TEST_F(ScriptAndDragTest, EnteringOffersTheSkipButtonResettingItOnlyOnTheFirstEntry) {
     AddGameRow(1, "cutscene", "script", "running", "hall", "");
     const Ptr<MiniGame> game = Load("cutscene");
-    // The level load started the running game again and entered it.
-    EXPECT_EQ(_screen, (Strings{"skip shown reset"}));
+    // The level load started the running game again (the manager offers the
+    // skip button then), and the game's entry offers it once more.
+    EXPECT_EQ(_screen, (Strings{"skip shown reset", "skip shown"}));
     _screen.clear();
     game->OnEnter();
     EXPECT_EQ(_screen, (Strings{"skip shown"}));
@@ -135,16 +137,15 @@ TEST_F(ScriptAndDragTest, EnteringOffersTheSkipButtonResettingItOnlyOnTheFirstEn
 TEST_F(ScriptAndDragTest, TheCarriedItemFollowsTheMouseAboveEverythingAndIsIgnoredByPicking) {
     AddGameRow(1, "drag", "default", "notstarted", "hall",
                NumberedGuidText(52) + ";not a guid;" + NumberedGuidText(53) + ";" + NumberedGuidText(51));
-    Attach("Item", "rope");
+    Rope();
     const Ptr<Game::Entity> item = Carried(false);
-    item->SetGuid(Attr::Guid, NumberedGuid(51));
     TakeSent();
     const Ptr<Drag> game = Load("drag").Cast<Drag>();
     ASSERT_TRUE(game.IsValid());
     EXPECT_EQ(game->GetItems().Size(), 4) << "the text that is no Guid stays as the nil Guid";
 
     _miniGames->StartMiniGame("drag");
-    EXPECT_EQ(TakeSent(), (Strings{"drag_item W2DGraphicsFeature::SetVisibilityMsg on"}));
+    EXPECT_EQ(TakeSent(), (Strings{"lamp W2DGraphicsFeature::SetVisibilityMsg on"}));
     EXPECT_EQ(game->GetDragEntity(), item);
     EXPECT_TRUE(Ignored(item));
     EXPECT_EQ(_screen, (Strings{"info"}));
@@ -173,7 +174,7 @@ TEST_F(ScriptAndDragTest, TheCarriedItemFollowsTheMouseAboveEverythingAndIsIgnor
     // Finish hides it and forgets it: no further moves.
     item->SetBool(Attr::W2DVisible, true);
     _miniGames->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::SkipClicked::Create()));
-    EXPECT_EQ(TakeSent(), (Strings{"drag_item W2DGraphicsFeature::SetVisibilityMsg off"}));
+    EXPECT_EQ(TakeSent(), (Strings{"lamp W2DGraphicsFeature::SetVisibilityMsg off"}));
     EXPECT_FALSE(game->GetDragEntity().IsValid());
     EXPECT_EQ(game->GetState(), MiniGame::Completed);
     _miniGames->OnFrame();
@@ -183,7 +184,6 @@ TEST_F(ScriptAndDragTest, TheCarriedItemFollowsTheMouseAboveEverythingAndIsIgnor
 TEST_F(ScriptAndDragTest, LeavingForgetsTheItemAndEnteringFindsItAgain) {
     AddGameRow(1, "drag", "default", "running", "hall", NumberedGuidText(51));
     const Ptr<Game::Entity> item = Carried();
-    item->SetGuid(Attr::Guid, NumberedGuid(51));
     const Ptr<Drag> game = Load("drag").Cast<Drag>();
     ASSERT_TRUE(game.IsValid());
     EXPECT_EQ(game->GetDragEntity(), item);
@@ -199,7 +199,7 @@ TEST_F(ScriptAndDragTest, LeavingForgetsTheItemAndEnteringFindsItAgain) {
 
 TEST_F(ScriptAndDragTest, ADragGameWithoutItsItemRunsWithNothingCarried) {
     AddGameRow(1, "drag", "default", "notstarted", "hall", NumberedGuidText(52) + ";" + NumberedGuidText(54));
-    Attach("Item", "rope", [](Game::Entity& entity) { entity.SetGuid(Attr::Guid, NumberedGuid(52)); });
+    Rope();
     TakeSent();
     const Ptr<Drag> game = Load("drag").Cast<Drag>();
     _miniGames->StartMiniGame("drag");

@@ -5,15 +5,16 @@
 #include "support/ClassRegistration.h"
 #include "views/BaseSurveyView.h"
 #include "w2d/PeepingManagerBase.h"
+#include "w2d/W2DQuad.h"
 
 namespace {
 
 using MenuScreensTest::Log;
 
 // A screen that notes when it is shown.
-class OptionsScreen : public ViewContainer {
+class NotedOptionsScreen : public ViewContainer {
 public:
-    explicit OptionsScreen(Log* log) : _log(log) {}
+    explicit NotedOptionsScreen(Log* log) : _log(log) {}
     void Show() override { _log->push_back("options shown"); }
 
 private:
@@ -24,7 +25,7 @@ private:
 class EscapeAndSurvey : public MenuScreensTest::Fixture {
 protected:
     EscapeAndSurvey() {
-        _interfaces->AddView(InterfaceManagerBase::Options, new OptionsScreen(&_log));
+        _interfaces->AddView(InterfaceManagerBase::Options, new NotedOptionsScreen(&_log));
         _escape->SetLayoutFile("escape.xml");
         _escape->OnActivate();
         _survey->SetLayoutFile("survey.xml");

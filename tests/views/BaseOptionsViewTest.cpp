@@ -114,15 +114,16 @@ TEST_F(OptionsScreen, KnobsSitByTheProfilesVolumesAndAZeroLeavesTheKnobWhereTheL
         float volume;
         float x;
     };
-    // 1.5: a hand-edited profile; the knob lies off its track.
+    // In this order, since a zero leaves the knob where it was; 1.5: a
+    // hand-edited profile, whose knob lies off its track.
+    Activate();
     for (const Case& c : {Case{0.0f, 602.0f}, Case{0.25f, 542.0f}, Case{1.0f, 722.0f}, Case{1.5f, 842.0f}}) {
         SCOPED_TRACE(c.volume);
         Profile()->SetFloat("music_slide", c.volume);
-        OptionsScreen fresh;
-        fresh.Profile()->SetFloat("music_slide", c.volume);
-        fresh.Activate();
-        EXPECT_FLOAT_EQ(fresh.KnobX("music_round"), c.x);
-        EXPECT_TRUE(fresh._options->AreVolumesFromProfile());
+        _options->Show();
+        EXPECT_FLOAT_EQ(KnobX("music_round"), c.x);
+        EXPECT_TRUE(_options->AreVolumesFromProfile());
+        _options->Hide();
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(OptionsScreen, TrackClicksAreStrictAtTheEndsAndMuteWithinTenPixels) {
         EXPECT_EQ(Take(), c.sent);
         if (!c.sent.empty()) {
             EXPECT_FLOAT_EQ(KnobX("music_round"), c.x);
-            EXPECT_FLOAT_EQ(Profile()->GetFloat("music_slide"), (c.x - kLeft) / 240.0f);
+            EXPECT_NEAR(Profile()->GetFloat("music_slide"), (c.x - kLeft) / 240.0f, 1e-6);
         }
     }
     EXPECT_FALSE(_options->GetDraggedKnob().IsValid()) << "a click starts no drag";

@@ -1,6 +1,8 @@
 #include "views/BasePauseView.h"
 
 #include "MenuScreensFixture.h"
+#include "foundation/core/CoreServer.h"
+#include "foundation/messaging/BatchMessage.h"
 #include "game/Win32TimeManager.h"
 #include "gameplay/W2DInputManager.h"
 #include "platform/audio/RecordingSoundSystem.h"
@@ -65,6 +67,7 @@ protected:
         return state;
     }
 
+    Ptr<Core::CoreServer> _core = Core::CoreServer::Create();
     Platform::Audio::RecordingSoundSystem _soundSystem;
     Ptr<Audio::Win32AudioInterface> _audio = Audio::Win32AudioInterface::Create();
     Ptr<Win32TimeManager> _timeManager = Win32TimeManager::Create();
