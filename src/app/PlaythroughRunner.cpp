@@ -1,6 +1,7 @@
 #include "app/PlaythroughRunner.h"
 
 #include "app/GameApplication.h"
+#include "app/OptionsCommands.h"
 #include "app/PartsPanelCommands.h"
 #include "app/VisualCommands.h"
 #include "app/PlayScreenCommands.h"
@@ -248,6 +249,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::Visual;
         } else if (PlayerCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::Players;
+        } else if (OptionsCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::Options;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -354,6 +357,13 @@ void PlaythroughRunner::OnFrame() {
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": " + command.text + " '" + command.value +
                      "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::Options) {
+            const std::string found = OptionsCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected options " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
                 return;
             }
         } else if (command.kind == Command::Kind::ExpectInterface) {

@@ -49,9 +49,7 @@ public:
 private:
     struct Command {
         enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
-                          Players,
-                          Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel,
-                          Visual };
+                          Players, Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel, Visual, Options };
         Kind kind;
         int line;
         int frames;

@@ -16,7 +16,8 @@ CORVANE_IMPLEMENT_CLASS(MiniGamesTest::WorldColumns, "MGWC", Game::Property);
 
 void WorldColumns::SetupDefaultAttributes() {
     for (const Attr::AttributeDefinition* column : {&Attr::W2DVisible, &Attr::W2DEnabled, &Attr::Link,
-                                                    &Attr::PositionStart, &Attr::Container, &Attr::W2DGraphics}) {
+                                                    &Attr::PositionStart, &Attr::Container, &Attr::W2DGraphics,
+                                                    &Attr::Transform}) {
         CategoryManager::Instance()->AddAttr(*column);
     }
 }

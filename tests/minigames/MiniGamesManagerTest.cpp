@@ -124,7 +124,7 @@ TEST_F(MiniGamesManagerTest, TableRowsBecomeGamesByClassNameOrTypeCode) {
     // like a manager is a plain game of its type, with a warning naming it;
     // status names are case-sensitive.
     EXPECT_EQ(Names(), (std::vector<std::string>{"testPuzzle:TestPuzzle:3:0", "cover:HOMiniGame:9:0",
-                                                 "scripted:MiniGame:10:2", "miniGamesManager:MiniGame:0:0",
+                                                 "scripted:Script:10:2", "miniGamesManager:MiniGame:0:0",
                                                  "testPuzzle:TestPuzzle:0:1", "TestPuzzle:TestPuzzle:3:1"}));
     EXPECT_EQ(MiniGamesManagerBase::Instance(), _manager.Get());
     EXPECT_NE(reports.Printed().find("miniGamesManager"), std::string::npos);

@@ -58,6 +58,9 @@ public:
         if (message->CheckId(W2DGameFeature::SetInterface::MessageId)) {
             const auto& set = *message.Cast<W2DGameFeature::SetInterface>();
             _log->push_back("interface " + std::string(set.interface.AsCharPtr()) + (set.visible ? " shown" : ""));
+        } else if (message->CheckId(W2DGameFeature::SetEscapeWindow::MessageId)) {
+            _log->push_back(message.Cast<W2DGameFeature::SetEscapeWindow>()->show ? "escape window shown"
+                                                                                   : "escape window hidden");
         }
     }
 

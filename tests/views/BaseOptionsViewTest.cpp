@@ -1,0 +1,342 @@
+#include "views/BaseOptionsView.h"
+
+#include "MenuScreensFixture.h"
+#include "gameplay/W2DInputManager.h"
+#include "managers/ConfigManager.h"
+#include "managers/CursorManager.h"
+#include "support/ClassRegistration.h"
+
+#include <cstdio>
+
+namespace {
+
+using MenuScreensTest::Log;
+
+// The options screen with the display and the audio side recorded: the
+// display mode it is told, the full-screen switches and volume messages it
+// sends, as "fullscreen on" and "volume 1 0.250 on" (category, volume, mute).
+class RecordedOptions : public BaseOptionsView {
+public:
+    explicit RecordedOptions(Log* log) : _log(log) {}
+    CoreGraphics::DisplayMode mode;
+
+protected:
+    CoreGraphics::DisplayMode QueryDisplayMode() override { return mode; }
+    void SendFullScreen(bool fullScreen) override { _log->push_back(fullScreen ? "fullscreen on" : "fullscreen off"); }
+    void SendVolume(int32_t category, float volume, bool mute) override {
+        char line[64];
+        std::snprintf(line, sizeof line, "volume %d %.3f %s", static_cast<int>(category), volume, mute ? "on" : "off");
+        _log->push_back(line);
+    }
+
+private:
+    Log* _log;
+};
+
+// The demo's "options.xml": the music track's centre lies at x 602 and it is
+// 240 pixels long (ends 482 and 722); the sound and ambient tracks are the
+// same length below it.
+class OptionsScreen : public MenuScreensTest::Fixture {
+protected:
+    static constexpr float kLeft = 482.0f;
+    static constexpr float kRight = 722.0f;
+
+    OptionsScreen() {
+        _options->mode.SetFullscreen(true);
+        _options->SetLayoutFile("options.xml");
+    }
+    ~OptionsScreen() override {
+        if (_activated) {
+            _options->OnDeactivate();
+        }
+    }
+    void Activate() {
+        _options->OnActivate();
+        _activated = true;
+    }
+    Ptr<Element> Find(const char* name) const {
+        return _options->GetOwnWindows()[0]->GetRootCanvas()->FindChild(name);
+    }
+    float KnobX(const char* knob) const { return Find(knob)->GetPosition().x(); }
+    // One frame with the mouse at x (on the music row) and, when asked, the
+    // left button going down or up in it; then the screen's event on the
+    // element and its frame.
+    void Frame(float x, const char* element = nullptr, uint32_t type = 0, bool released = false) {
+        _input->BeginFrame();
+        Input::InputEvent move(Input::InputEvent::MouseMove);
+        move.SetPixelPosition(Math::float2(x, 234.0f));
+        _input->PutEvent(move);
+        if (released) {
+            Input::InputEvent up(Input::InputEvent::MouseButtonUp);
+            up.SetMouseButton(0);
+            up.SetPixelPosition(Math::float2(x, 234.0f));
+            _input->PutEvent(up);
+        }
+        if (element != nullptr) {
+            Post(Ptr<Messaging::Dispatcher>(_options.Get()), Find(element), type);
+        }
+        _options->OnFrame();
+        _input->EndFrame();
+    }
+    void Press(const char* element) { Post(Ptr<Messaging::Dispatcher>(_options.Get()), Find(element), UIEvent::kButtonDown); }
+    Log Take() {
+        Log taken;
+        taken.swap(_log);
+        return taken;
+    }
+    const Ptr<UserProfile>& Profile() const { return _loader->GetUserProfile(); }
+
+    Ptr<W2DInputManager> _pickInput = W2DInputManager::Create();
+    Ptr<CursorManager> _cursors = CursorManager::Create();
+    Ptr<ConfigManager> _config = ConfigManager::Create();
+    Ptr<RecordedOptions> _options{new RecordedOptions(&_log)};
+    bool _activated = false;
+};
+
+TEST_F(OptionsScreen, ActivationAppliesTheDefaultsAndTheProfilesFullScreenOnce) {
+    TestSupport::ExpectRegistered({"BaseOptionsView", "OPTV", "ViewContainer"});
+    _config->SetFloat("default", "music_slide", 0.25f, false);
+    _config->SetFloat("default", "ambient_slide", 0.75f, false);
+    Profile()->SetBool("options_fullscreen", false);
+    Activate();
+    EXPECT_EQ(Take(), (Log{"volume 1 0.500 off", "volume 2 0.750 off", "volume 0 0.250 off", "fullscreen off"}));
+    EXPECT_EQ(_options->GetWindows()[0]->GetLayer(), 1970000);
+    EXPECT_EQ(_options->GetBackground().GetQuad()->depth, 1960000);
+    EXPECT_FALSE(_options->IsVisible());
+    EXPECT_FLOAT_EQ(_options->GetTrackLeftEnd(BaseOptionsView::Music), kLeft);
+    EXPECT_FLOAT_EQ(_options->GetTrackLeftEnd(3), 0.0f);
+    EXPECT_FLOAT_EQ(KnobX("music_round"), kLeft + 60.0f) << "a quarter along";
+    EXPECT_EQ(_options->GetCurrentSlider(), BaseOptionsView::Music);
+}
+
+TEST_F(OptionsScreen, KnobsSitByTheProfilesVolumesAndAZeroLeavesTheKnobWhereTheLayoutPutIt) {
+    struct Case {
+        float volume;
+        float x;
+    };
+    // In this order, since a zero leaves the knob where it was; 1.5: a
+    // hand-edited profile, whose knob lies off its track.
+    Activate();
+    for (const Case& c : {Case{0.0f, 602.0f}, Case{0.25f, 542.0f}, Case{1.0f, 722.0f}, Case{1.5f, 842.0f}}) {
+        SCOPED_TRACE(c.volume);
+        Profile()->SetFloat("music_slide", c.volume);
+        _options->Show();
+        EXPECT_FLOAT_EQ(KnobX("music_round"), c.x);
+        EXPECT_TRUE(_options->AreVolumesFromProfile());
+        _options->Hide();
+    }
+}
+
+TEST_F(OptionsScreen, TrackClicksAreStrictAtTheEndsAndMuteWithinTenPixels) {
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    _interfaces->ShowOptions();
+    Take();
+    struct Case {
+        float x;
+        Log sent;
+    };
+    const Case cases[] = {
+        {kLeft, {}},
+        {kRight, {}},
+        {kLeft + 10.0f, {"volume 0 0.042 on"}},
+        {kLeft + 10.5f, {"volume 0 0.044 off"}},
+        {kRight - 0.5f, {"volume 0 0.998 off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Frame(c.x, "music_rect", UIEvent::kButtonDown);
+        EXPECT_EQ(Take(), c.sent);
+        if (!c.sent.empty()) {
+            EXPECT_FLOAT_EQ(KnobX("music_round"), c.x);
+            EXPECT_NEAR(Profile()->GetFloat("music_slide"), (c.x - kLeft) / 240.0f, 1e-6);
+        }
+    }
+    EXPECT_FALSE(_options->GetDraggedKnob().IsValid()) << "a click starts no drag";
+    EXPECT_STREQ(_options->GetDragTrackName().AsCharPtr(), "music_slide");
+}
+
+TEST_F(OptionsScreen, ADragFollowsThePointerInsideTheTrackUntilTheButtonComesUp) {
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    _interfaces->ShowOptions();
+    Take();
+    Frame(600.0f, "music_round", UIEvent::kButtonDown);
+    EXPECT_EQ(Take(), (Log{"volume 0 0.492 off"}));
+    Frame(650.0f);
+    EXPECT_EQ(Take(), (Log{"volume 0 0.700 off"}));
+    // Fast past the left end: the knob keeps its last place inside.
+    Frame(490.0f);
+    Frame(100.0f);
+    EXPECT_EQ(Take(), (Log{"volume 0 0.033 on"}));
+    EXPECT_FLOAT_EQ(KnobX("music_round"), 490.0f);
+    Frame(700.0f, nullptr, 0, true);
+    EXPECT_EQ(Take(), (Log{"volume 0 0.908 off"}));
+    EXPECT_FALSE(_options->GetDraggedKnob().IsValid());
+    Frame(650.0f);
+    EXPECT_TRUE(Take().empty()) << "the release ended the drag";
+    // A release event on another element ends a drag as well.
+    Frame(600.0f, "sound_round", UIEvent::kButtonDown);
+    EXPECT_EQ(_options->GetCurrentSlider(), BaseOptionsView::Sound);
+    Frame(600.0f, "panel", UIEvent::kButtonUp);
+    EXPECT_FALSE(_options->GetDraggedKnob().IsValid());
+    EXPECT_EQ(_options->GetCurrentSlider(), BaseOptionsView::NoSlider);
+}
+
+TEST_F(OptionsScreen, WithoutProfileVolumesTheDefaultsAreReadEveryFrame) {
+    Activate();
+    _options->Show();
+    _config->SetFloat("default", "sound_slide", 0.2f, false);
+    Frame(0.0f);
+    EXPECT_FLOAT_EQ(_options->GetVolume(BaseOptionsView::Sound), 0.2f);
+    Profile()->SetFloat("sound_slide", 0.9f);
+    _options->Hide();
+    _options->Show();
+    _config->SetFloat("default", "sound_slide", 0.3f, false);
+    Frame(0.0f);
+    EXPECT_FLOAT_EQ(_options->GetVolume(BaseOptionsView::Sound), 0.9f);
+}
+
+TEST_F(OptionsScreen, FullScreenChangesOnlyOnClosingAndCancelKeepsEverythingAsOk) {
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    struct Case {
+        const char* close;
+        int toggles;
+        const char* sent;
+        bool stored;
+    };
+    for (const Case& c : {Case{"ok", 1, "fullscreen off", false}, Case{"cancel", 2, "fullscreen on", true},
+                          Case{"cancel", 1, "fullscreen off", false}}) {
+        SCOPED_TRACE(std::string(c.close) + " " + std::to_string(c.toggles));
+        _interfaces->ShowOptions();
+        Take();
+        for (int i = 0; i < c.toggles; i++) {
+            Press("fullscreen_rect");
+        }
+        Press("cursor_rect");
+        EXPECT_TRUE(Take().empty()) << "nothing is sent before closing";
+        EXPECT_EQ(_cursors->useSystemCursor, _options->IsSystemCursor()) << "the cursor changes at once";
+        Press(c.close);
+        EXPECT_EQ(Take(), Log{c.sent});
+        EXPECT_FALSE(_interfaces->IsOptionsShown());
+        EXPECT_FALSE(_options->IsVisible());
+        // Written to the profile's file.
+        const Ptr<UserProfile> reread = Fixture::Profile("player_1");
+        ASSERT_TRUE(reread->HasAttr("options_fullscreen"));
+        EXPECT_EQ(reread->GetBool("options_fullscreen"), c.stored);
+        EXPECT_EQ(reread->GetBool("options_cursor"), _options->IsSystemCursor());
+    }
+}
+
+TEST_F(OptionsScreen, WithoutWindowModeTheFullScreenOptionIsGreyedAndDead) {
+    _options->mode.SetModeSwitchAllowed(false);
+    Activate();
+    _options->Show();
+    EXPECT_FALSE(_options->IsWindowModeAvailable());
+    EXPECT_EQ(Find("fullscreen_ok")->GetColor(), Math::float4(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(Find("fullscreen")->GetColor(), Math::float4(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_TRUE(Find("fullscreen_ok")->GetOwnVisible());
+    Press("fullscreen_rect");
+    EXPECT_TRUE(_options->IsFullScreen());
+    // Once the display can switch again, the label gets its own colour back.
+    const Math::float4 own(1.0f, 1.0f, 1.0f, 1.0f);
+    _options->mode.SetModeSwitchAllowed(true);
+    _options->Hide();
+    _options->Show();
+    EXPECT_EQ(Find("fullscreen")->GetColor(), own);
+    EXPECT_EQ(Find("fullscreen_ok")->GetColor(), own);
+}
+
+TEST_F(OptionsScreen, DifficultyFollowsTheStartModeAndTutorialStaysOnceSet) {
+    Activate();
+    struct Case {
+        const char* startMode;  // null: absent
+        const char* gameMode;
+        const char* press;
+        const char* gameModeAfter;
+        bool tutorial;
+    };
+    const Case cases[] = {
+        {nullptr, "HardMode", "easy_mode_rect", "HardMode", false},
+        {"HardMode", "HardMode", "easy_mode_rect", "EasyMode", true},
+        {"EasyMode", "HardMode", "easy_mode_rect", "EasyMode", false},
+        {"EasyMode", "EasyMode", "hard_mode_rect", "HardMode", true},
+        {"HardMode", "EasyMode", "hard_mode_rect", "HardMode", false},
+        {"HardMode", nullptr, "hard_mode_rect", nullptr, false},  // no mode: shown as hard already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + " " + (c.startMode ? c.startMode : "-") + " " +
+                     (c.gameMode ? c.gameMode : "-"));
+        _globals->attributes.Clear();
+        if (c.startMode != nullptr) {
+            SetGlobal(Attr::StartMode, c.startMode);
+        }
+        if (c.gameMode != nullptr) {
+            SetGlobal(Attr::GameMode, c.gameMode);
+        }
+        _options->Show();
+        Press(c.press);
+        const bool hasMode = _globals->attributes.HasAttr(Attr::GameMode);
+        EXPECT_EQ(hasMode, c.gameModeAfter != nullptr);
+        if (hasMode) {
+            EXPECT_STREQ(_globals->attributes.GetAttr(Attr::GameMode).GetString().AsCharPtr(), c.gameModeAfter);
+            EXPECT_EQ(Find("hard_mode_choose")->GetOwnVisible(), std::string(c.gameModeAfter) == "HardMode");
+            EXPECT_EQ(Find("easy_mode_choose")->GetOwnVisible(), std::string(c.gameModeAfter) == "EasyMode");
+        }
+        EXPECT_EQ(_globals->attributes.HasAttr(Attr::Tutorial), c.tutorial);
+        _options->Hide();
+    }
+    // Easy after a hard start, then hard again: the tutorial stays on.
+    _globals->attributes.Clear();
+    SetGlobal(Attr::StartMode, "HardMode");
+    SetGlobal(Attr::GameMode, "HardMode");
+    _options->Show();
+    Press("easy_mode_rect");
+    Press("hard_mode_rect");
+    EXPECT_STREQ(_globals->attributes.GetAttr(Attr::GameMode).GetString().AsCharPtr(), "HardMode");
+    EXPECT_TRUE(_globals->attributes.GetAttr(Attr::Tutorial).GetBool());
+}
+
+TEST_F(OptionsScreen, ANewPlayersVolumesAreAppliedAtTheReset) {
+    Activate();
+    Take();
+    Ptr<UserProfile> next = Fixture::Profile("player_2");
+    next->SetFloat("music_slide", 0.1f);
+    next->SetFloat("sound_slide", 0.9f);
+    _loader->SetUserProfile(next);
+    _options->OnReset();
+    EXPECT_EQ(Take(), (Log{"volume 1 0.900 off", "volume 2 0.500 off", "volume 0 0.100 off"}));
+    _options->OnReset();
+    EXPECT_EQ(Take().size(), 3u) << "each reset applies them again";
+    _options->Show();
+    EXPECT_TRUE(Take().empty()) << "a show does not";
+}
+
+TEST_F(OptionsScreen, WithoutAPlayerTheChoicesStayInMemory) {
+    _loader->SetUserProfile(nullptr);
+    _config->SetFloat("default", "music_slide", 0.5f, false);
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    _interfaces->ShowOptions();
+    Take();
+    Frame(650.0f, "music_rect", UIEvent::kButtonDown);
+    EXPECT_EQ(Take(), (Log{"volume 0 0.700 off"}));
+    Frame(0.0f);
+    EXPECT_FLOAT_EQ(_options->GetVolume(BaseOptionsView::Music), 0.7f) << "the default does not override it";
+    Press("ok");
+    EXPECT_EQ(Take(), (Log{"fullscreen on"}));
+    _options->OnSave();
+    _interfaces->ShowOptions();
+    EXPECT_FLOAT_EQ(KnobX("music_round"), 650.0f);
+}
+
+TEST(OptionsLayouts, AMissingElementIsFatalNamingFileAndElement) {
+    IoTest::Sandbox sandbox;
+    UITest::Scope scope{CORVANE_DEMO_DATA};
+    Ptr<BaseOptionsView> options = BaseOptionsView::Create();
+    options->SetLayoutFile("escape.xml");
+    EXPECT_EXIT(options->OnActivate(), ::testing::ExitedWithCode(3), "layout 'escape.xml' has no element 'music_slide'");
+}
+
+} // namespace
