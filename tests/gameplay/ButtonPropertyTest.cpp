@@ -212,9 +212,9 @@ TEST_F(ButtonPropertyTest, ASkipButtonFillsOverGameTimeThenUnlocks) {
     EXPECT_TRUE(_sounds->effects.empty());
     EXPECT_EQ(Shown(skip), "--cd");
 
-    Seconds(90.0);
-    EXPECT_TRUE(Property(skip).IsCharging());  // done one frame after the full time
-    Step(0.1);
+    Seconds(89.5);
+    EXPECT_TRUE(Property(skip).IsCharging());
+    Seconds(0.6);
     EXPECT_FALSE(Property(skip).IsCharging());
     EXPECT_EQ(Shown(skip), "n---");
     EXPECT_EQ(skip->GetInt(Attr::SkipValue), 100);

@@ -53,8 +53,8 @@ protected:
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + Path("fnt")).c_str()));
         _fonts->OnActivate();
         _texts->Set(50, "Coins:");
-        _server->Open();
-        _stage = _server->CreateStage("worldstage");
+        _w2d->Open();
+        _stage = _w2d->CreateStage("worldstage");
         _table->BeginAddColumns();
         for (const Attr::AttributeDefinition* column : {&Attr::Guid, &Attr::Counter, &Attr::CounterText, &Attr::Font,
                                                          &Attr::W2DVisible, &Attr::Transform}) {
@@ -66,7 +66,7 @@ protected:
         for (const Ptr<Game::Entity>& entity : _made) {
             entity->OnDeactivate();
         }
-        _server->Close();
+        _w2d->Close();
         _fonts->OnDeactivate();
     }
 
@@ -109,7 +109,7 @@ protected:
     Ptr<CounterManager> _counters = CounterManager::Create();
     Ptr<FontManager> _fonts = FontManager::Create();
     Ptr<LabelTexts> _texts{new LabelTexts()};
-    Ptr<W2D::W2DServer> _server = W2D::W2DServer::Create();
+    Ptr<W2D::W2DServer> _w2d = W2D::W2DServer::Create();
     Ptr<W2D::W2DStage> _stage;
     Ptr<Db::ValueTable> _table = Db::ValueTable::Create();
     std::vector<Ptr<Game::Entity>> _made;
@@ -211,7 +211,9 @@ TEST_F(CounterViewPropertyTest, AnUnknownCounterStaysSilentAndIsLookedUpAgainEac
     EXPECT_FALSE(Property(view).GetCounter().IsValid());
     EXPECT_TRUE(_stage->GetEntities().IsEmpty());
     // The counter arrives with a later load.
+    _server->CloseGameDatabase();
     MakeDb("game.db4", {"INSERT INTO _Instance_Counters VALUES (" + NumberedGuidSql(7) + ", 'late', 1, 2)"});
+    OpenGameDb("game.db4");
     _counters->OnReset();
     _counters->OnLoad();
     view->OnRender();
@@ -221,11 +223,13 @@ TEST_F(CounterViewPropertyTest, AnUnknownCounterStaysSilentAndIsLookedUpAgainEac
 
 TEST_F(CounterViewPropertyTest, DeactivationTakesTheTextsOffTheStage) {
     const Ptr<Game::Entity> view = View(1);
+    const Ptr<CounterViewProperty> property(&Property(view));
     view->OnRender();
     view->OnDeactivate();
     _made.clear();
     EXPECT_TRUE(_stage->GetEntities().IsEmpty());
-    EXPECT_FALSE(Property(view).GetLabelText().IsValid());
+    EXPECT_FALSE(property->GetLabelText().IsValid());
+    EXPECT_FALSE(property->GetCounter().IsValid());
 }
 
 } // namespace
