@@ -3,6 +3,7 @@
 #include "foundation/util/Guid.h"
 #include "game/Entity.h"
 #include "gameplay/PropertyCalls.h"
+#include "managers/TasksManager.h"
 #include "ui/Text.h"
 #include "views/BasePlayScreenView.h"
 #include "views/BaseTaskView.h"
@@ -51,6 +52,24 @@ std::string CounterViewState(const std::string& guid) {
     return shown + view.GetValueText()->text.AsCharPtr();
 }
 
+// Empty when the manager took the call.
+std::string ChangeTask(const std::string& what) {
+    const std::string name = what.substr(what.find(' ') + 1);
+    if (!TasksManager::HasInstance()) {
+        return "no tasks manager";
+    }
+    const Ptr<Script::GameTask> task = TasksManager::Instance()->FindTaskByName(name.c_str());
+    if (!task.IsValid()) {
+        return "no task " + name;
+    }
+    if (what.rfind("add ", 0) == 0) {
+        TasksManager::Instance()->AddTask(task->GetGuid());
+    } else {
+        TasksManager::Instance()->CompleteTask(task->GetGuid());
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool ProgressCommands::Parse(const std::string& command, const std::string& rest, std::string& what,
@@ -58,6 +77,14 @@ bool ProgressCommands::Parse(const std::string& command, const std::string& rest
     std::istringstream words(rest);
     std::string first;
     words >> first;
+    if (command == "task" && (first == "add" || first == "complete")) {
+        std::string name;
+        std::string extra;
+        words >> name >> extra;
+        what = "task " + first + " " + name;
+        value.clear();
+        return !name.empty() && extra.empty();
+    }
     if (command != "expect" || (first != "taskpanel" && first != "counterview")) {
         return false;
     }
@@ -84,6 +111,9 @@ bool ProgressCommands::Parse(const std::string& command, const std::string& rest
 }
 
 std::string ProgressCommands::Run(const std::string& what, const std::string& value) {
+    if (what.rfind("task ", 0) == 0) {
+        return ChangeTask(what.substr(5));
+    }
     const std::string found =
         what.rfind("counterview ", 0) == 0 ? CounterViewState(what.substr(12)) : TaskPanelState(what);
     return found == value ? std::string() : found;

@@ -11,6 +11,9 @@ namespace App {
 //   expect counterview GUID TEXT|gone      the counter view entity shows
 //                                          TEXT (label and value, as drawn
 //                                          side by side), or is gone for good
+//   task add|complete NAME                 the tasks manager starts or
+//                                          completes the task NAME (it must
+//                                          exist), as a script action does
 class ProgressCommands {
 public:
     // Reads one line; false for a line that is none of these commands.
