@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kTasks = 1000;
 
-// A game database of kTasks tasks, every fourth one running, in a temp folder.
+// A game database of kTasks tasks, every fourth one running, in a temp folder,
+// and the IO and database servers (made first: SQLite takes the engine's heap).
 class TasksWorld {
 public:
     TasksWorld() {
@@ -46,15 +47,16 @@ public:
     ~TasksWorld() { std::filesystem::remove_all(_folder); }
     std::string Path() const { return _folder + "/game.db4"; }
 
+    Ptr<IO::IoServer> io = IO::IoServer::Create();
+    Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
+
 private:
     std::string _folder;
 };
 
 void BM_TasksSave_Util(benchmark::State& state) {
     TasksWorld world;
-    Ptr<IO::IoServer> io = IO::IoServer::Create();
-    Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
-    dbServer->OpenGameDatabase(world.Path().c_str());
+    world.dbServer->OpenGameDatabase(world.Path().c_str());
     Ptr<TasksManager> tasks = TasksManager::Create();
     for (auto _ : state) {
         state.PauseTiming();
@@ -63,7 +65,7 @@ void BM_TasksSave_Util(benchmark::State& state) {
         tasks->OnSave();
     }
     state.SetItemsProcessed(state.iterations() * kTasks);
-    dbServer->CloseAll();
+    world.dbServer->CloseAll();
 }
 
 void BM_TasksSave_Std(benchmark::State& state) {

@@ -1,13 +1,16 @@
 // A counter view's rendered frame (the value text rewritten, re-measured with
 // the font manager and handed to the UI renderer proxy) against one raw
 // measurement of the same text by the font (Font::MeasureText), in one run
-// (goal: within 1.5x). Named ..._Util and ..._Std so the ratio table of this
-// binary lists the view's time over the plain one. The proxy's own frame
-// flush is outside the timing.
+// (goal: within 1.5x). /0 keeps the value, as on most frames; /1 changes it
+// every frame, so every frame measures and hands over the new text. Named
+// ..._Util and ..._Std so the ratio table of this
+// binary lists the view's time over the plain one. The frame includes the
+// proxy's flush of the two texts' records.
 
 #include "coreui/Font.h"
 #include "db/DbServer.h"
 #include "db/ValueTable.h"
+#include "foundation/timing/FrameSyncTimer.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "io/AssignRegistry.h"
@@ -89,6 +92,8 @@ void BM_CounterViewFrame_Util(benchmark::State& state) {
     CounterViewBenchScope scope;
     Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
     dbServer->OpenGameDatabase((scope.folder + "/game.db4").c_str());
+    // Text records take their start time from the thread's frame clock.
+    Ptr<FrameSync::FrameSyncTimer> timer = FrameSync::FrameSyncTimer::Create();
     Ptr<UIManager> ui = UIManager::Create();
     Ptr<UIRenderer> renderer = UIRenderer::Create();
     Ptr<FontManager> fonts = FontManager::Create();
@@ -119,12 +124,17 @@ void BM_CounterViewFrame_Util(benchmark::State& state) {
     if (stage->GetEntities().Size() != 2) {
         state.SkipWithError("the counter view is not on the stage");
     }
+    const bool changing = state.range(0) != 0;
+    const Util::Guid counter = Util::Guid::FromStringStatic(kCounterGuid);
+    int32_t value = 3;
     for (auto _ : state) {
+        if (changing) {
+            value = value == 3 ? 4 : 3;
+            counters->SetCounterValue(counter, value);
+        }
         view->OnRender();
         server->OnFrame();
-        state.PauseTiming();
         renderer->Flush();
-        state.ResumeTiming();
     }
     view->OnDeactivate();
     server->Close();
@@ -140,7 +150,7 @@ void BM_CounterViewFrame_Std(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CounterViewFrame_Util);
+BENCHMARK(BM_CounterViewFrame_Util)->Arg(0)->Arg(1);
 BENCHMARK(BM_CounterViewFrame_Std);
 
 } // namespace

@@ -120,10 +120,15 @@ void CounterViewProperty::OnRender() {
     }
     const Util::String value = Util::String::FromInt(_counter->GetValue());
     const Util::String maximum = Util::String::FromInt(_counter->GetMaximum());
-    _valueText->text = value;
-    _valueText->text.Append("/");
-    _valueText->text.Append(maximum);
-    _valueText->changed = true;
+    Util::String shown = value;
+    shown.Append("/");
+    shown.Append(maximum);
+    // An unchanged value keeps the record the renderer already holds: no new
+    // measurement and hand-over every frame.
+    if (shown != _valueText->text) {
+        _valueText->text = shown;
+        _valueText->changed = true;
+    }
     if (_stage.IsValid()) {
         for (const Ptr<W2D::W2DText>& text : {_labelText, _valueText}) {
             if (!text->IsAttached()) {

@@ -13,7 +13,8 @@ namespace W2DGameFeature {
 // Shows a script counter on the scene as "label  value/maximum", centred on
 // the entity's position, until the value reaches the maximum; then both texts
 // go for good. The layout is measured once, from the sample " 20/20", so the
-// label never moves while the value changes. A counter that is not known yet
+// label never moves while the value changes; the value text is handed over
+// again only when it changes. A counter that is not known yet
 // is looked up again every rendered frame.
 class CounterViewProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGameFeature::CounterViewProperty);
