@@ -2,6 +2,7 @@
 #include "app/PlaythroughRunner.h"
 #include "foundation/core/Debug.h"
 #include "foundation/core/SysFunc.h"
+#include "platform/DocumentOpener.h"
 #include "platform/NamedLock.h"
 #include "platform/Program.h"
 
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
     if (headless) {
         Platform::Program::SetEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
         Platform::Program::SetEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
+        // Nobody is there to see a browser: a link is only noted.
+        Platform::DocumentOpener::SetRunner([](const std::vector<std::string>& argv) {
+            Core::Printf("Not opened in a headless run: %s\n", argv.back().c_str());
+            return true;
+        });
     }
 
     CorvaneGameApplication app;

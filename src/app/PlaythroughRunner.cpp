@@ -4,6 +4,7 @@
 #include "app/OptionsCommands.h"
 #include "app/PartsPanelCommands.h"
 #include "app/VisualCommands.h"
+#include "app/ProgressCommands.h"
 #include "app/PlayScreenCommands.h"
 #include "app/PlayerCommands.h"
 #include "foundation/console/Console.h"
@@ -251,6 +252,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::Players;
         } else if (OptionsCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::Options;
+        } else if (ProgressCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::Progress;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -347,6 +350,13 @@ void PlaythroughRunner::OnFrame() {
             }
         } else if (command.kind == Command::Kind::Visual) {
             const std::string found = VisualCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::Progress) {
+            const std::string found = ProgressCommands::Run(command.text, command.value);
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
                      command.value + "', found '" + found + "'");

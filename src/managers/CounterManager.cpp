@@ -41,9 +41,10 @@ void CounterManager::DropCounters() {
 
 void CounterManager::OnFrame() {
     Game::Manager::OnFrame();
-    if (!TriggersManager::HasInstance() || !TriggersManager::Instance()->IsLoaded()) {
+    if (_announced || !TriggersManager::HasInstance() || !TriggersManager::Instance()->IsLoaded()) {
         return;
     }
+    _announced = true;
     // Copied: a condition hearing its counter may change the set of counters.
     const Util::Array<Ptr<Counter>> counters = _counters.ValuesAsArray();
     for (const Ptr<Counter>& counter : counters) {
@@ -60,6 +61,8 @@ void CounterManager::OnLoad() {
 
 void CounterManager::OnSave() {
     SaveCounters();
+    // The next level's conditions hear every value once its triggers are built.
+    _announced = false;
     Game::Manager::OnSave();
 }
 
@@ -77,9 +80,15 @@ void CounterManager::LoadCounters() {
             reader->SetToRow(row);
             Ptr<Counter> counter = static_cast<Counter*>(Core::Factory::Instance()->Create(Util::String("Counter")));
             counter->InitFromRow(reader);
-            if (counter->IsLoaded() && !_counters.Contains(counter->GetGuid())) {
-                _counters.Add(counter->GetGuid(), counter);
+            if (!counter->IsLoaded()) {
+                continue;
             }
+            if (_counters.Contains(counter->GetGuid())) {
+                Core::Warning("CounterManager: counter '%s' is listed twice; the first row is kept\n",
+                              counter->GetGuid().AsString().AsCharPtr());
+                continue;
+            }
+            _counters.Add(counter->GetGuid(), counter);
         }
         reader->Close();
     }

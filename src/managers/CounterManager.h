@@ -10,9 +10,10 @@
 #include <cstdint>
 
 // Owns the counters of "_Instance_Counters" by Guid, changes them for the
-// counter actions, lets each report to its conditions every frame once the
-// triggers (and so the conditions) are loaded, and saves the values. A Guid that names no counter is
-// warned about and changes nothing.
+// counter actions and saves the values. Once the triggers (and so the
+// conditions) are loaded, every counter reports its value to its conditions
+// once, and again after each save. A Guid that names no counter is warned
+// about and changes nothing; of rows with a repeated Guid the first is kept.
 class CounterManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(CounterManager);
     CORVANE_DECLARE_SINGLETON(CounterManager)
@@ -46,6 +47,7 @@ public:
 
     const Util::Dictionary<Util::Guid, Ptr<Counter>>& GetCounters() const { return _counters; }
     bool IsLoaded() const { return _loaded; }
+    bool IsAnnounced() const { return _announced; }
 
 protected:
     ~CounterManager() override;
@@ -59,6 +61,7 @@ private:
 
     Util::Dictionary<Util::Guid, Ptr<Counter>> _counters;
     bool _loaded = false;
+    bool _announced = false;
 };
 
 CORVANE_REGISTER_CLASS(CounterManager);

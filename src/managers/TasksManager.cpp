@@ -67,7 +67,12 @@ void TasksManager::LoadTasks() {
                 Ptr<Script::GameTask> task =
                     static_cast<Script::GameTask*>(Core::Factory::Instance()->Create(Util::String("GameTask")));
                 task->InitFromRow(reader);
-                if (!task->IsLoaded() || _tasks.Contains(task->GetGuid())) {
+                if (!task->IsLoaded()) {
+                    continue;
+                }
+                if (_tasks.Contains(task->GetGuid())) {
+                    Core::Warning("TasksManager: task '%s' is listed twice; the first row is kept\n",
+                                  task->GetGuid().AsString().AsCharPtr());
                     continue;
                 }
                 _tasks.Add(task->GetGuid(), task);
@@ -144,5 +149,8 @@ void TasksManager::CompleteTask(Util::Guid guid) {
         message->task = guid;
         HandleMessage(message.Cast<Messaging::Message>());
         return;
+    }
+    if (!FindTask(guid).IsValid()) {
+        Core::Warning("TasksManager::CompleteTask(): no task '%s'\n", guid.AsString().AsCharPtr());
     }
 }

@@ -10,7 +10,8 @@
 // Owns the tasks of "_Instance_Task" by Guid, starts and completes them for
 // the task actions (announcing W2DGameFeature::TaskAdded and TaskCompleted to
 // its attached ports) and saves their states. A Guid that names no task is
-// warned about and changes nothing.
+// warned about and changes nothing; of rows with a repeated Guid the first is
+// kept.
 class TasksManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(TasksManager);
     CORVANE_DECLARE_SINGLETON(TasksManager)

@@ -13,7 +13,9 @@ void InteractionColumns::SetupDefaultAttributes() {
           &Attr::PositionStart, &Attr::Coward, &Attr::CowardDistance, &Attr::Draggable, &Attr::Container,
           &Attr::W2DInputSize, &Attr::W2DInputClickMask, &Attr::ItemsToBeFeeded, &Attr::ItemsAlreadyFeeded,
           &Attr::UseParticle, &Attr::MessageOnClick, &Attr::MessageOnClickEasy, &Attr::MessageOnWrongPlaced,
-          &Attr::HotSpotBehaviour, &Attr::DontUseOnClickMessage, &Attr::DontUseWrongPlacedMessage}) {
+          &Attr::HotSpotBehaviour, &Attr::DontUseOnClickMessage, &Attr::DontUseWrongPlacedMessage,
+          &Attr::W2DOverGraphics, &Attr::W2DClickedGraphics, &Attr::W2DDisabledGraphics, &Attr::ButtonType,
+          &Attr::SkipValue, &Attr::NormalName, &Attr::Font}) {
         CategoryManager::Instance()->AddAttr(*column);
     }
 }

@@ -54,8 +54,8 @@ public:
     bool blockReturns = false;
 };
 
-// Declares every column the item and hot-spot properties read that they do
-// not declare themselves.
+// Declares every column the item, hot-spot and button properties read that
+// they do not declare themselves.
 class InteractionColumns : public Game::Property {
     CORVANE_DECLARE_CLASS(GameplayTest::InteractionColumns);
 

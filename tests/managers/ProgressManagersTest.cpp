@@ -72,7 +72,7 @@ TEST_F(ProgressManagersTest, UnknownGuidsWarnAndChangeNothing) {
             EXPECT_NE(report.text.find(TestSupport::NumberedGuidText(99)), std::string::npos) << report.text;
         }
     }
-    EXPECT_EQ(warnings, 5);
+    EXPECT_EQ(warnings, 6);
 }
 
 TEST_F(ProgressManagersTest, TasksStartCompleteAnnounceAndSaveTheirState) {
