@@ -1,6 +1,7 @@
-// The whole program headless on the demo level "hall": CPU time per frame,
-// median and 99th percentile, as a ratio to the 2 ms frame goal and to an
-// empty frame (clear and present only) of the same window in the same run.
+// The whole program headless on a demo level ("hall", the study, the wide
+// garden): CPU time per frame, median and 99th percentile, as a ratio to the
+// 2 ms frame goal and to an empty frame (clear and present only) of the same
+// window in the same run.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
@@ -106,13 +107,13 @@ bool ProgramBenchEmptyFrames(ProgramBenchMedians& medians) {
 
 // Process CPU covers the driver's rendering threads too; the main thread's
 // CPU is the game's own share.
-void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
+void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level) {
     ProgramBenchEnvironment();
     std::vector<double> process;
     std::vector<double> mainThread;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        if (!BenchSupport::OpenProgram(app, "-headless -level hall")) {
+        if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + level).c_str())) {
             state.SkipWithError("the program did not open");
             return;
         }
@@ -155,6 +156,8 @@ void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
     state.counters["median_ratio_to_goal"] = median / kProgramBenchFrameGoalMs;
     state.counters["p99_ratio_to_goal"] = p99 / kProgramBenchFrameGoalMs;
 }
-BENCHMARK(BM_ProgramHeadlessHallFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Hall, "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Study, "study")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Garden, "garden")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
