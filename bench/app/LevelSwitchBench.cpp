@@ -1,9 +1,10 @@
-// The whole program headless: the switch from the menu level to the hall,
-// wall time from the request (the loading screen's "Load" at that frame's
-// end) to the frame that sees the renderer's finished report, as a ratio to
-// the 200 ms level-load goal; and, in the same run, the same level loaded
-// directly (the old world saved and cleared, the hall's databases, models
-// and textures loaded by the loaders, no screens) as the plain baseline.
+// The whole program headless: the switch from the menu level to the hall, and
+// from the hall to the study, wall time from the request (the loading
+// screen's "Load" at that frame's end) to the frame that sees the renderer's
+// finished report, as a ratio to the 200 ms level-load goal; and, in the same
+// run, the same level loaded directly (the old world saved and cleared, the
+// level's databases, models, masks and textures loaded by the loaders, no
+// screens) as the plain baseline.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -45,13 +47,13 @@ bool LevelSwitchReported() {
     return !message.IsValid() || message->GetFinished();
 }
 
-void BM_LevelSwitchMenuToHall(benchmark::State& state) {
+void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     LevelSwitchEnvironment();
     double switchMs = -1.0;
     double directMs = -1.0;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        if (!BenchSupport::OpenProgram(app, "-headless -level menu_final")) {
+        if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + from).c_str())) {
             state.SkipWithError("the program did not open");
             return;
         }
@@ -63,7 +65,7 @@ void BM_LevelSwitchMenuToHall(benchmark::State& state) {
             BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
             const bool loadScreen = InterfaceManagerBase::Instance()->IsLoadScreenActive();
             if (step == Step::StartUp && !loadScreen && ++settled > 5) {
-                unit->SetNextLevel("hall");
+                unit->SetNextLevel(to);
                 start = LevelSwitchClock::now();
                 step = Step::Switching;
             } else if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
@@ -71,7 +73,7 @@ void BM_LevelSwitchMenuToHall(benchmark::State& state) {
                 // The same level again, straight through the loaders.
                 const LevelSwitchClock::time_point direct = LevelSwitchClock::now();
                 unit->CleanupWorld();
-                unit->SetCurrentLevel("hall");
+                unit->SetCurrentLevel(to);
                 unit->SetupWorldFromCurrentLevel();
                 directMs = LevelSwitchMs(direct);
                 step = Step::Done;
@@ -92,6 +94,7 @@ void BM_LevelSwitchMenuToHall(benchmark::State& state) {
     state.counters["ratio_to_goal"] = switchMs / kLevelSwitchGoalMs;
     state.counters["ratio_to_direct"] = directMs > 0.0 ? switchMs / directMs : 0.0;
 }
-BENCHMARK(BM_LevelSwitchMenuToHall)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelSwitch, MenuToHall, "menu_final", "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelSwitch, HallToStudy, "hall", "study")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
-// The whole program headless on the demo levels "hall" and "garden": CPU time per frame,
-// median and 99th percentile, as a ratio to the 2 ms frame goal and to an
-// empty frame (clear and present only) of the same window in the same run.
+// The whole program headless on a demo level ("hall", the study, the wide
+// garden): CPU time per frame, median and 99th percentile, as a ratio to the
+// 2 ms frame goal and to an empty frame (clear and present only) of the same
+// window in the same run.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
@@ -106,13 +107,13 @@ bool ProgramBenchEmptyFrames(ProgramBenchMedians& medians) {
 
 // Process CPU covers the driver's rendering threads too; the main thread's
 // CPU is the game's own share.
-void ProgramBenchLevelFrames(benchmark::State& state, const std::string& level) {
+void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level) {
     ProgramBenchEnvironment();
     std::vector<double> process;
     std::vector<double> mainThread;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        if (!BenchSupport::OpenProgram(app, ("-headless -level " + level).c_str())) {
+        if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + level).c_str())) {
             state.SkipWithError("the program did not open");
             return;
         }
@@ -155,16 +156,9 @@ void ProgramBenchLevelFrames(benchmark::State& state, const std::string& level) 
     state.counters["median_ratio_to_goal"] = median / kProgramBenchFrameGoalMs;
     state.counters["p99_ratio_to_goal"] = p99 / kProgramBenchFrameGoalMs;
 }
-
-void BM_ProgramHeadlessHallFrames(benchmark::State& state) {
-    ProgramBenchLevelFrames(state, "hall");
-}
-BENCHMARK(BM_ProgramHeadlessHallFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The garden with its fountain running and its label shown.
-void BM_ProgramHeadlessGardenFrames(benchmark::State& state) {
-    ProgramBenchLevelFrames(state, "garden");
-}
-BENCHMARK(BM_ProgramHeadlessGardenFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Hall, "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Study, "study")->Iterations(1)->Unit(benchmark::kMillisecond);
+// The garden runs its fountain and shows its label.
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Garden, "garden")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/ProgressCommands.h"
 #include "app/PlayScreenCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/RoomsCommands.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
@@ -254,6 +255,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::Options;
         } else if (ProgressCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::Progress;
+        } else if (RoomsCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::Rooms;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -350,6 +353,13 @@ void PlaythroughRunner::OnFrame() {
             }
         } else if (command.kind == Command::Kind::Visual) {
             const std::string found = VisualCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::Rooms) {
+            const std::string found = RoomsCommands::Run(command.text, command.value);
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
                      command.value + "', found '" + found + "'");

@@ -1,5 +1,6 @@
 #include "gameplay/PointedSwitchSpotProperty.h"
 
+#include "db/Database.h"
 #include "db/Reader.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "game/CategoryManager.h"
@@ -141,9 +142,9 @@ void PointedSwitchSpotProperty::ShowTooltip() {
     if (_tooltip.IsValid() && FontManager::HasInstance()) {
         const Math::float4 extent = FontManager::Instance()->GetTextExtent(0.0f, 0.0f, 1024.0f, 768.0f, 0,
                                                                            _tooltipText->text, _tooltipText->fontName);
-        const float textWidth = extent.z();
-        if (textWidth + 20.0f > _tooltipSize.x()) {
-            _tooltip->SetSize(Math::float2(textWidth + 30.0f, _tooltipSize.y()));
+        const float width = TooltipWidth(extent.z(), _tooltipSize.x());
+        if (width != _tooltipSize.x()) {
+            _tooltip->SetSize(Math::float2(width, _tooltipSize.y()));
         }
     }
     if (!_tooltipText->IsAttached()) {
@@ -168,9 +169,11 @@ void PointedSwitchSpotProperty::HideTooltip() {
     }
 }
 
-void PointedSwitchSpotProperty::PlaceTooltip() {
-    const Math::float2 mouse = PointedSwitchSpotMouse();
-    const Math::float2 size = _tooltip.IsValid() ? _tooltip->GetSize() : _tooltipSize;
+float PointedSwitchSpotProperty::TooltipWidth(float textWidth, float layoutWidth) {
+    return textWidth + 20.0f > layoutWidth ? textWidth + 30.0f : layoutWidth;
+}
+
+Math::float2 PointedSwitchSpotProperty::TooltipPosition(const Math::float2& mouse, const Math::float2& size) {
     const float w = size.x();
     const float h = size.y();
     const float x = mouse.x() <= 700.0f ? mouse.x() + w / 2.0f + 50.0f : mouse.x() - w + 80.0f;
@@ -178,8 +181,18 @@ void PointedSwitchSpotProperty::PlaceTooltip() {
     if (y < 50.0f) {
         y += 100.0f;
     }
+    return Math::float2(x, y);
+}
+
+void PointedSwitchSpotProperty::PlaceTooltip() {
+    const Math::float2 size = _tooltip.IsValid() ? _tooltip->GetSize() : _tooltipSize;
+    const float w = size.x();
+    const float h = size.y();
+    const Math::float2 centre = TooltipPosition(PointedSwitchSpotMouse(), size);
+    const float x = centre.x();
+    const float y = centre.y();
     if (_tooltip.IsValid()) {
-        _tooltip->SetPosition(Math::float2(x, y));
+        _tooltip->SetPosition(centre);
     }
     _tooltipText->position = Math::float4(x - w / 2.0f, y - h / 2.0f, 0.0f, 1.0f);
     _tooltipText->size = Math::float4(w, h, 0.0f, 1.0f);
@@ -211,7 +224,8 @@ Util::String PointedSwitchSpotProperty::TargetLevelText() const {
     const Util::String target = GetEntity()->GetString(Attr::W2DTargetScreen);
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     Util::Guid id;
-    if (database.IsValid()) {
+    // A world without the level table names no level: the raw name stands.
+    if (database.IsValid() && database->HasTable("_Instance_Levels")) {
         Ptr<Db::Reader> reader = Db::Reader::Create();
         reader->SetDatabase(database);
         reader->SetTableName("_Instance_Levels");

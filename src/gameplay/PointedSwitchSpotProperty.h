@@ -37,8 +37,15 @@ public:
     void OnBeginFrame() override;
     void OnRenderDebug() override {}
 
-    // The target level's display name, or empty (see TooltipText).
+    // The display name of the target level, through its "NormalName" in
+    // "_Instance_Levels"; empty when there is none.
     Util::String TargetLevelText() const;
+    // The tooltip's centre for the mouse and the element's size: right of the
+    // mouse up to x 700, else left of it; moved down near the top edge.
+    static Math::float2 TooltipPosition(const Math::float2& mouse, const Math::float2& size);
+    // The element's width for a text of that width: the layout's, or the
+    // text's plus 30 once the text leaves less than 20 pixels of room.
+    static float TooltipWidth(float textWidth, float layoutWidth);
 
     const Ptr<W2D::W2DText>& GetTooltipText() const { return _tooltipText; }
     const Ptr<Element>& GetTooltip() const { return _tooltip; }

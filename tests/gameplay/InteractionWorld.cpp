@@ -3,6 +3,8 @@
 #include "game/CategoryManager.h"
 #include "support/EntityMessageLog.h"
 
+#include <algorithm>
+
 namespace GameplayTest {
 
 CORVANE_IMPLEMENT_CLASS(GameplayTest::InteractionColumns, "GPIC", Game::Property);
@@ -15,18 +17,23 @@ void InteractionColumns::SetupDefaultAttributes() {
           &Attr::UseParticle, &Attr::MessageOnClick, &Attr::MessageOnClickEasy, &Attr::MessageOnWrongPlaced,
           &Attr::HotSpotBehaviour, &Attr::DontUseOnClickMessage, &Attr::DontUseWrongPlacedMessage,
           &Attr::W2DOverGraphics, &Attr::W2DClickedGraphics, &Attr::W2DDisabledGraphics, &Attr::ButtonType,
-          &Attr::SkipValue, &Attr::NormalName, &Attr::Font}) {
+          &Attr::SkipValue, &Attr::NormalName, &Attr::Font,
+          &Attr::Entities, &Attr::EntityStateVisible, &Attr::EntityStateEnabled}) {
         CategoryManager::Instance()->AddAttr(*column);
     }
 }
 
 namespace {
 
-std::string InteractionWorldBlueprint(const char* category, const char* property) {
+// `properties`: class names between ";", in blueprint order.
+std::string InteractionWorldBlueprint(const char* category, const std::string& properties) {
     std::string text = std::string("<Entity type=\"") + category +
                        "\" cppclass=\"Entity\"><Property type=\"GameplayTest::InteractionColumns\"/>";
-    if (property[0] != '\0') {
-        text += std::string("<Property type=\"") + property + "\"/>";
+    size_t start = 0;
+    while (start < properties.size()) {
+        const size_t end = std::min(properties.find(';', start), properties.size());
+        text += "<Property type=\"" + properties.substr(start, end - start) + "\"/>";
+        start = end + 1;
     }
     return text + "</Entity>";
 }

@@ -70,7 +70,8 @@ public:
 // input. Each entity made has a port that lists what its dispatcher receives.
 class InteractionWorld : public GameTest::GameWorld {
 protected:
-    // Class names of the property items and hot spots carry ("": none).
+    // Class names of the properties items and hot spots carry, between ";"
+    // ("": none).
     InteractionWorld(const char* itemProperty, const char* hotSpotProperty);
     ~InteractionWorld() override;
 

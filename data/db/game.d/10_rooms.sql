@@ -90,16 +90,20 @@ ALTER TABLE "_Instance_Item" ADD COLUMN Link BLOB;
 
 -- The garden is wider than the screen: the sky "1330" and the lawn, which
 -- lies in the container "2048" with everything on it, scroll with parallax
--- behind the fixed frame "1024" (the layers are found by their names).
+-- below the fixed lintel "1024" (the layers are found by their names); the
+-- doormat stays on the threshold. Pictures cover only what they draw.
 UPDATE "_Instance_Background" SET Name = '1330', W2DGraphics = 'garden/sky',
     Transform = translation(-153, 0, 0), NormalSize = float4(1330, 768, 0, 0)
     WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e06');
 INSERT INTO "_Instance_Background" VALUES (
     guid('1f6abe61-08ea-492d-978d-d3988749ac46'), 'garden', '', 'garden_ground', 'garden_ground',
-    translation(-512, 0, 1), float4(2048, 768, 0, 0), 'garden/ground', 1);
+    translation(-512, 240, 1), float4(2048, 528, 0, 0), 'garden/ground', 1);
 INSERT INTO "_Instance_Background" VALUES (
     guid('5ff8e92e-e036-4ac0-9079-12838a7dad98'), 'garden', '', 'garden_frame', '1024',
-    translation(0, 0, 900), float4(1024, 768, 0, 0), 'garden/frame', 1);
+    translation(0, 0, 900), float4(1024, 90, 0, 0), 'garden/frame', 1);
+INSERT INTO "_Instance_Background" VALUES (
+    guid('7ef2eeb8-3cd8-4431-85ed-e503b6ea55c0'), 'garden', '', 'garden_doormat', 'garden_doormat',
+    translation(432, 640, 900), float4(160, 60, 0, 0), 'garden/doormat', 1);
 INSERT INTO "_Instance_Container" VALUES (
     guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), 'garden', '', 'garden_layer', '2048',
     translation(0, 0, 0), float4(2048, 768, 0, 0), '', 1, 1, NULL,
