@@ -3,6 +3,7 @@
 #include "app/GameApplication.h"
 #include "app/PartsPanelCommands.h"
 #include "app/PlayScreenCommands.h"
+#include "app/SceneSpotCommands.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
@@ -242,6 +243,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::PlayScreen;
         } else if (PartsPanelCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::PartsPanel;
+        } else if (SceneSpotCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::SceneSpot;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -333,6 +336,13 @@ void PlaythroughRunner::OnFrame() {
             const std::string found = PartsPanelCommands::Run(command.text, command.value);
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected parts " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::SceneSpot) {
+            const std::string found = SceneSpotCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
                      command.value + "', found '" + found + "'");
                 return;
             }

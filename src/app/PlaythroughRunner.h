@@ -49,7 +49,7 @@ public:
 private:
     struct Command {
         enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
-                          Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel };
+                          Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel, SceneSpot };
         Kind kind;
         int line;
         int frames;
