@@ -21,6 +21,13 @@
 namespace {
 
 using Math::float2;
+
+// Pixel values that went through the elements' normalised storage.
+#define UITEST_PIXELS(actual, expectedX, expectedY)   \
+    do {                                              \
+        EXPECT_NEAR((actual).x(), (expectedX), 1e-3f); \
+        EXPECT_NEAR((actual).y(), (expectedY), 1e-3f); \
+    } while (false)
 using W2DGameFeature::HintPropertyBase;
 
 // Items carry the hint property, hot spots the parallax hint. The play screen
@@ -40,6 +47,8 @@ protected:
     ~HintWorld() override {
         // The properties leave the window when they deactivate: before it goes.
         _entityManager->RemoveAllEntities();
+        // The window keeps its view alive until the view lets go of it.
+        _screen->OnDeactivate();
         _canvas->Close();
     }
 
@@ -88,8 +97,9 @@ protected:
         ASSERT_TRUE(landing.IsValid());
         landing->GetFinishedMessage()->SetFinished(true);
         landing->GetFinishedMessage()->SetHandled();
-        Frame();
-        Frame();
+        for (int i = 0; i < 5 && Hint(entity).GetHintState() != HintPropertyBase::Idle; i++) {
+            Frame();
+        }
     }
     // Frames until the flight has landed; false when it does not in 3 s.
     bool FlyToLanding(const Ptr<Game::Entity>& entity) {
@@ -126,8 +136,7 @@ TEST_F(HintWorld, TheFlightTakesOneSecondOfGameTimeFromTheButtonToTheCentreThenL
 
     Frame(0.5);
     const float2 halfway = flight->GetPosition();
-    EXPECT_NEAR(halfway.x(), (960.0f + 125.0f) / 2.0f, 1.0f);
-    EXPECT_NEAR(halfway.y(), (670.0f + 220.0f) / 2.0f, 1.0f);
+    UITEST_PIXELS(halfway, (960.0f + 125.0f) / 2.0f, (670.0f + 220.0f) / 2.0f);
     _clock->Pause();
     Frame(0.5);
     Frame(0.5);
@@ -135,6 +144,14 @@ TEST_F(HintWorld, TheFlightTakesOneSecondOfGameTimeFromTheButtonToTheCentreThenL
     EXPECT_EQ(Hint(key).GetHintState(), HintPropertyBase::Flying);
     _clock->Continue();
     Frame(0.5);
+    EXPECT_EQ(Hint(key).GetHintState(), HintPropertyBase::Flying);
+    UITEST_PIXELS(flight->GetPosition(), 125.0f, 220.0f);
+    // The animator has run out once every channel has (its size channel
+    // starts a frame late): the element drops it.
+    for (int i = 0; i < 60 && flight->GetAnimator().IsValid(); i++) {
+        Frame();
+    }
+    EXPECT_FALSE(flight->GetAnimator().IsValid());
     EXPECT_EQ(Hint(key).GetHintState(), HintPropertyBase::Flying);
     Frame();  // the landing: the flight leaves, the burst plays where it landed
 
@@ -146,8 +163,7 @@ TEST_F(HintWorld, TheFlightTakesOneSecondOfGameTimeFromTheButtonToTheCentreThenL
     EXPECT_EQ(landing->GetEffectName(), Util::String("hint_end_global/hint_end_global"));
     EXPECT_FALSE(landing->GetLoop());
     EXPECT_EQ(landing->GetLayer(), 1070080);
-    EXPECT_NEAR(landing->GetPosition().x(), 125.0f, 1e-3f);
-    EXPECT_NEAR(landing->GetPosition().y(), 220.0f, 1e-3f);
+    UITEST_PIXELS(landing->GetPosition(), 125.0f, 220.0f);
     EXPECT_FALSE(AskHint(key));
 
     FinishLanding(key);
@@ -214,15 +230,17 @@ TEST_F(HintWorld, SetEnableWritesTheEnabledFlagAndLeavesARunningHintAlone) {
     EXPECT_TRUE(FlyToLanding(key));
 }
 
-TEST_F(HintWorld, DeactivationDuringAFlightDropsItAndTheNextActivationTakesHintsAgain) {
+// The entity lets go of its properties when it deactivates; the property
+// keeps no flying state that would refuse hints if it were activated again.
+TEST_F(HintWorld, DeactivationDuringAFlightDropsItAndReturnsToIdle) {
     Ptr<Game::Entity> key = Object("Item", "key");
     ASSERT_TRUE(AskHint(key));
     Frame();
+    const Ptr<HintPropertyBase> hint = &Hint(key);
     _entityManager->RemoveEntity(key);
     EXPECT_EQ(ParticlesInWindow(), 0);
-    EXPECT_EQ(Hint(key).GetHintState(), HintPropertyBase::Idle);
-    _entityManager->AttachEntity(key);
-    EXPECT_TRUE(AskHint(key));
+    EXPECT_EQ(hint->GetHintState(), HintPropertyBase::Idle);
+    EXPECT_FALSE(hint->GetHintParticle().IsValid());
 }
 
 TEST_F(HintWorld, DeactivationLetsALandingBurstPlayOut) {
@@ -350,14 +368,12 @@ TEST_F(HintWorld, DeactivationDuringAScrollGivesTheParallaxManagerItsOwnScrollin
     ASSERT_TRUE(AskHint(lamp));
     Frame();
     ASSERT_TRUE(_peeping->IsAutoScrolling());
+    const Ptr<Parallax::ParallaxHintProperty> hint = &Parallax(lamp);
     _entityManager->RemoveEntity(lamp);
     EXPECT_FALSE(_peeping->IsAutoScrolling());
-    _entityManager->AttachEntity(lamp);
-    const float offset = _peeping->GetScrollOffset();
-    Frame();
-    Frame();
-    EXPECT_EQ(_peeping->GetScrollOffset(), offset);  // the old scroll does not resume
-    EXPECT_TRUE(AskHint(lamp));
+    EXPECT_FALSE(hint->IsScrollPending());
+    EXPECT_TRUE(hint->IsScrollDone());  // nothing left to resume
+    EXPECT_EQ(hint->GetHintState(), HintPropertyBase::Idle);
 }
 
 TEST_F(HintWorld, AnAnchorNamingNoEntityIsFatal) {

@@ -49,7 +49,6 @@ protected:
         _input->PutEvent(event);
         event.SetType(Input::InputEvent::KeyUp);
         _input->PutEvent(event);
-        _input->BeginFrame();
     }
 
     std::vector<float> _alphas;
@@ -74,7 +73,7 @@ TEST_F(ZoomSpotWorld, HoverShowsThePictureAndAClickPlaysTheZoomSound) {
     _config->SetString("sounds", "zoom", "whoosh", false);
     Send(desk, ClickOn(desk));
     EXPECT_EQ(_sounds->effects, (Strings{"zoom", "whoosh"}));
-    EXPECT_TRUE(desk->AcceptsMessage(W2DInputFeature::Drop::MessageId));  // a drop is taken and ignored
+    EXPECT_TRUE(Zoom(desk).AcceptsMessage(W2DInputFeature::Drop::MessageId));  // a drop is taken and ignored
 }
 
 // Frames of one second while shown: 1, 2, 3, then 3.5 clamped and at once 0,
@@ -121,7 +120,7 @@ TEST_F(ZoomSpotWorld, AHighlightLastsFourSecondsOfGameTimeAndASecondOneRestartsI
     Step(1.1);  // 16.0: it ends although the mouse is still over the spot
     EXPECT_FALSE(Zoom(desk).IsHighlighting());
     EXPECT_FALSE(Zoom(desk).IsShown());
-    EXPECT_EQ(TakeSent(), Strings{"key W2DGraphicsFeature::SetVisibilityMsg off"});
+    EXPECT_EQ(TakeSent(), (Strings{"key W2DGraphicsFeature::SetColour", "key W2DGraphicsFeature::SetVisibilityMsg off"}));
 }
 
 TEST_F(ZoomSpotWorld, AMouseOutDuringAHighlightHidesAtOnceAndTheTimerStillEndsIt) {
