@@ -101,9 +101,20 @@ Util::String HintPropertyBase::EffectName(const char* key, const char* defaultNa
     return name;
 }
 
-Ptr<ParticleElement> HintPropertyBase::NewParticle(const Util::String& effect) {
+Ptr<ParticleElement> HintPropertyBase::NewFlightParticle(const Util::String& effect) {
     Ptr<ParticleElement> particle = ParticleElement::Create();
     particle->SetEffect(effect);
+    particle->SetLayer(kParticleOrder);
+    particle->SetRenderDirty();
+    particle->SetAnimator(UIAnimator::Create());
+    return particle;
+}
+
+Ptr<ParticleElement> HintPropertyBase::NewLandingParticle(const Util::String& effect) {
+    Ptr<ParticleElement> particle = ParticleElement::Create();
+    particle->SetEffect(effect);
+    particle->SetLoop(false);
+    particle->SetRenderDirty();
     return particle;
 }
 
@@ -116,10 +127,7 @@ bool HintPropertyBase::StartHint(bool /*flag*/) {
     if (!WindowRoot().IsValid()) {
         return false;
     }
-    _hintParticle = NewParticle(EffectName("hint_fly", "hint_fly", "Item", "HOItem"));
-    _hintParticle->SetLayer(kParticleOrder);
-    _hintParticle->SetRenderDirty();
-    _hintParticle->SetAnimator(UIAnimator::Create());
+    _hintParticle = NewFlightParticle(EffectName("hint_fly", "hint_fly", "Item", "HOItem"));
     const Game::Entity& entity = *GetEntity();
     const Math::float4 place = entity.GetMatrix44(Attr::Transform).row(3);
     const Math::float4 size =
@@ -134,46 +142,37 @@ void HintPropertyBase::LaunchFlight(const Math::float2& target) {
     _hintState = Flying;
 }
 
-bool HintPropertyBase::TakeLanding(Math::float2& landingPoint) {
-    if (_hintState != Flying || _hintParticle->GetAnimator().IsValid()) {
-        return false;
-    }
-    const Ptr<Element> root = WindowRoot();
-    if (root.IsValid() && root->HasChild(_hintParticle.Cast<Element>())) {
-        root->RemoveChild(_hintParticle.Cast<Element>());
-    }
-    _hintState = Ending;
-    landingPoint = _hintParticle->GetPosition();
-    return true;
-}
-
-void HintPropertyBase::FinishIfEnded() {
-    if (_hintState != Ending || !_hintParticle->IsFinished()) {
-        return;
-    }
-    _hintState = Idle;
-    const Ptr<Element> root = WindowRoot();
-    if (root.IsValid() && root->HasChild(_hintParticle.Cast<Element>())) {
-        root->RemoveChild(_hintParticle.Cast<Element>());
-    }
-    _hintParticle = nullptr;
+Ptr<ParticleElement> HintPropertyBase::StartLanding(const Math::float2& landingPoint) {
+    Ptr<ParticleElement> landing = NewLandingParticle(EffectName("hint_end", "hint_end_global", "Item", nullptr));
+    landing->SetPosition(landingPoint);
+    landing->SetLayer(kParticleOrder);
+    landing->SetRenderDirty();
+    return landing;
 }
 
 void HintPropertyBase::UpdateHint() {
     if (!_hintParticle.IsValid()) {
         return;
     }
-    Math::float2 landingPoint;
-    if (TakeLanding(landingPoint)) {
-        _hintParticle = NewParticle(EffectName("hint_end", "hint_end_global", "Item", nullptr));
-        _hintParticle->SetLoop(false);
-        _hintParticle->SetRenderDirty();
-        _hintParticle->SetPosition(landingPoint);
-        _hintParticle->SetLayer(kParticleOrder);
-        _hintParticle->SetRenderDirty();
-        WindowRoot()->AttachChild(_hintParticle.Cast<Element>());
+    const Ptr<Element> root = WindowRoot();
+    if (_hintState == Flying && !_hintParticle->GetAnimator().IsValid()) {
+        if (root.IsValid() && root->HasChild(_hintParticle.Cast<Element>())) {
+            root->RemoveChild(_hintParticle.Cast<Element>());
+        }
+        _hintState = Ending;
+        _hintParticle = StartLanding(_hintParticle->GetPosition());
+        if (root.IsValid()) {
+            root->AttachChild(_hintParticle.Cast<Element>());
+        }
     }
-    FinishIfEnded();
+    if (_hintState == Ending && _hintParticle->IsFinished()) {
+        _hintState = Idle;
+        // The canvas takes a completed burst out itself; one still there goes now.
+        if (root.IsValid() && root->HasChild(_hintParticle.Cast<Element>())) {
+            root->RemoveChild(_hintParticle.Cast<Element>());
+        }
+        _hintParticle = nullptr;
+    }
 }
 
 } // namespace W2DGameFeature

@@ -59,16 +59,16 @@ protected:
     // "hint"/key, then "inventory"/key for the inventory categories given.
     Util::String EffectName(const char* key, const char* defaultName, const char* inventoryCategory,
                             const char* otherInventoryCategory) const;
-    // A particle of the effect, not yet in the window.
-    static Ptr<ParticleElement> NewParticle(const Util::String& effect);
+    // The flight's particle: looping, in front of the panels, with a fresh
+    // animator; not yet in the window.
+    static Ptr<ParticleElement> NewFlightParticle(const Util::String& effect);
+    // The landing burst: played once; not yet in the window.
+    static Ptr<ParticleElement> NewLandingParticle(const Util::String& effect);
+    // Makes the landing burst at the point; UpdateHint puts it in the window.
+    virtual Ptr<ParticleElement> StartLanding(const Math::float2& landingPoint);
     // Starts the particle's animator on the flight to the target, puts it in
     // the window and marks the hint flying.
     void LaunchFlight(const Math::float2& target);
-    // The flight has landed: true when the particle was a flight whose
-    // animator ran out; it then leaves the window, and the landing point is set.
-    bool TakeLanding(Math::float2& landingPoint);
-    // The landing burst has played out: back to idle.
-    void FinishIfEnded();
     // The window, found through the interface manager's play-screen container.
     static Ptr<Window> FindPlayScreenWindow();
 

@@ -61,10 +61,7 @@ bool ParallaxHintProperty::StartHint(bool flag) {
         _anchorPosition = Math::float2(anchor.x(), anchor.y());
         _hasAnchor = true;
     }
-    _hintParticle = NewParticle(EffectName("hint_fly", "hint_fly", "Item", nullptr));
-    _hintParticle->SetLayer(kParticleOrder);
-    _hintParticle->SetRenderDirty();
-    _hintParticle->SetAnimator(UIAnimator::Create());
+    _hintParticle = NewFlightParticle(EffectName("hint_fly", "hint_fly", "Item", nullptr));
     if (!flag && _hasAnchor) {
         const float offset =
             PeepingManagerBase::HasInstance() ? PeepingManagerBase::Instance()->GetScrollOffset() : 0.0f;
@@ -119,23 +116,14 @@ void ParallaxHintProperty::OnBeginFrame() {
     UpdateHint();
 }
 
-void ParallaxHintProperty::UpdateHint() {
-    if (!_hintParticle.IsValid()) {
-        return;
-    }
-    Math::float2 landingPoint;
-    if (TakeLanding(landingPoint)) {
-        _hintParticle = NewParticle(EffectName("hint_end", "hint_end", "Item", nullptr));
-        _hintParticle->SetLoop(false);
-        _hintParticle->SetRenderDirty();
-        Ptr<UIAnimator> circle = UIAnimator::Create();
-        circle->StartMove(landingPoint.x(), landingPoint.y(), landingPoint.x(), landingPoint.y(), kLandingSec);
-        circle->SetCurved(true);
-        _hintParticle->SetAnimator(circle);
-        WindowRoot()->AttachChild(_hintParticle.Cast<Element>());
-        SetHintFlying(false);
-    }
-    FinishIfEnded();
+Ptr<ParticleElement> ParallaxHintProperty::StartLanding(const Math::float2& landingPoint) {
+    Ptr<ParticleElement> landing = NewLandingParticle(EffectName("hint_end", "hint_end", "Item", nullptr));
+    Ptr<UIAnimator> circle = UIAnimator::Create();
+    circle->StartMove(landingPoint.x(), landingPoint.y(), landingPoint.x(), landingPoint.y(), kLandingSec);
+    circle->SetCurved(true);
+    landing->SetAnimator(circle);
+    SetHintFlying(false);
+    return landing;
 }
 
 } // namespace Parallax

@@ -35,7 +35,6 @@ public:
     void OnDeactivate() override;
     void OnBeginFrame() override;
     bool StartHint(bool flag) override;
-    void UpdateHint() override;
 
     bool IsScrollPending() const { return _scrollPending; }
     bool IsScrollDone() const { return _scrollDone; }
@@ -45,6 +44,10 @@ public:
 
 protected:
     ~ParallaxHintProperty() override;
+
+    // The burst circles the landing point once over 2 s; the parallax manager
+    // scrolls on its own again.
+    Ptr<ParticleElement> StartLanding(const Math::float2& landingPoint) override;
 
 private:
     // One step; true once the scroll has ended.
