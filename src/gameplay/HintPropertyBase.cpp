@@ -1,6 +1,5 @@
 #include "gameplay/HintPropertyBase.h"
 
-#include "foundation/core/Debug.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"

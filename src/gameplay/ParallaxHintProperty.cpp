@@ -4,7 +4,6 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
-#include "ui/Canvas.h"
 #include "ui/ParticleElement.h"
 #include "ui/UIAnimator.h"
 #include "ui/Window.h"
