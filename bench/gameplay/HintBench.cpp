@@ -45,7 +45,7 @@ void BM_IdleHints(benchmark::State& state) {
     std::vector<Game::Property*> hints;
     std::vector<Game::Property*> empties;
     for (int i = 0; i < kProperties; i++) {
-        owned.push_back(W2DGameFeature::HintProperty::Create().Cast<Game::Property>());
+        owned.push_back(Ptr<Game::Property>(W2DGameFeature::HintProperty::Create()));
         hints.push_back(owned.back().Get());
         owned.push_back(Ptr<Game::Property>(new EmptyProperty()));
         empties.push_back(owned.back().Get());

@@ -76,7 +76,10 @@ void HintPropertyBase::OnDeactivate() {
 }
 
 void HintPropertyBase::OnBeginFrame() {
-    UpdateHint();
+    // Every item of a level carries the property; an idle one costs one test.
+    if (_hintParticle.IsValid()) {
+        UpdateHint();
+    }
 }
 
 Ptr<Element> HintPropertyBase::WindowRoot() const {
