@@ -8,6 +8,7 @@
 #include "app/PlayScreenCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/RoomsCommands.h"
+#include "app/SceneSpotCommands.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
@@ -257,6 +258,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             parsed.kind = Command::Kind::Progress;
         } else if (RoomsCommands::Parse(command, rest, parsed.text, parsed.value)) {
             parsed.kind = Command::Kind::Rooms;
+        } else if (SceneSpotCommands::Parse(command, rest, parsed.text, parsed.value)) {
+            parsed.kind = Command::Kind::SceneSpot;
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -353,6 +356,13 @@ void PlaythroughRunner::OnFrame() {
             }
         } else if (command.kind == Command::Kind::Visual) {
             const std::string found = VisualCommands::Run(command.text, command.value);
+            if (!found.empty()) {
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
+                     command.value + "', found '" + found + "'");
+                return;
+            }
+        } else if (command.kind == Command::Kind::SceneSpot) {
+            const std::string found = SceneSpotCommands::Run(command.text, command.value);
             if (!found.empty()) {
                 Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
                      command.value + "', found '" + found + "'");

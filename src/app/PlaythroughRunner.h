@@ -49,7 +49,7 @@ public:
 private:
     struct Command {
         enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
-                          Players, Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel, Visual, Options, Progress, Rooms };
+                          Players, Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel, Visual, Options, Progress, Rooms, SceneSpot };
         Kind kind;
         int line;
         int frames;

@@ -16,6 +16,8 @@
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
+#include <cmath>
+
 namespace W2DGameFeature {
 
 Util::String PropertyCalls::ConfiguredName(const char* section, const char* key, const char* defaultName) {
@@ -79,6 +81,18 @@ bool PropertyCalls::ContainsAnyFragment(const Util::String& name, const Util::Ar
 
 float PropertyCalls::FrameTimeSec() {
     return GameTimeSource::HasInstance() ? static_cast<float>(GameTimeSource::Instance()->GetFrameTime()) : 0.0f;
+}
+
+float PropertyCalls::PulseStep(float& pulseTime, float periodSec, float frameTimeSec) {
+    pulseTime += frameTimeSec;
+    if (pulseTime > periodSec) {
+        pulseTime = periodSec;
+    }
+    const float alpha = 1.0f - 0.5f * std::sin(3.1415927f * pulseTime / periodSec);
+    if (pulseTime == periodSec) {
+        pulseTime = 0.0f;
+    }
+    return alpha;
 }
 
 double PropertyCalls::TimeSec() {

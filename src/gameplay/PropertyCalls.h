@@ -45,6 +45,10 @@ public:
     static bool ContainsAnyFragment(const Util::String& name, const Util::Array<Util::String>& fragments);
     // The frame time of the game clock, 0 while it is paused or absent.
     static float FrameTimeSec();
+    // One frame of a pulsing spot's cycle: the time runs up to the period,
+    // where the opacity is back at 1 and the cycle starts over. Returns the
+    // opacity 1 - 0.5 sin(pi t / period).
+    static float PulseStep(float& pulseTime, float periodSec, float frameTimeSec);
     // The game clock's time, 0 without one.
     static double TimeSec();
     // The 2D graphics unit's "worldstage", else the 2D server's current stage.

@@ -165,14 +165,7 @@ void ZoomHotSpotPropertyBase::UpdatePulse(float frameTime) {
     if (!_highlighted || !_hasGraphics || !_enabled) {
         return;
     }
-    _pulseTime += frameTime;
-    if (_pulseTime > _pulsePeriod) {
-        _pulseTime = _pulsePeriod;
-    }
-    _highlightAlpha = 1.0f - 0.5f * std::sin(3.14159265f * _pulseTime / _pulsePeriod);
-    if (_pulseTime == _pulsePeriod) {
-        _pulseTime = 0.0f;
-    }
+    _highlightAlpha = PropertyCalls::PulseStep(_pulseTime, _pulsePeriod, frameTime);
     Ptr<W2DGraphicsFeature::SetColour> colour = W2DGraphicsFeature::SetColour::Create();
     colour->colour = Math::float4(1.0f, 1.0f, 1.0f, _highlightAlpha);
     GetEntity()->GetDispatcher()->HandleMessage(colour);

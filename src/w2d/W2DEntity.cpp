@@ -114,6 +114,15 @@ void W2DEntity::SetUVs(const Util::FixedArray<Math::float2>& uvs) {
     W2DModel::NoteSceneChange();
 }
 
+void W2DEntity::SetClipCorners(const Util::Array<Math::float4>& corners) {
+    if (!_model.IsValid() || corners.Size() < 4) {
+        return;
+    }
+    const Math::float4 quad[4] = {corners[0], corners[1], corners[2], corners[3]};
+    _model->SetClipCorners(quad);
+    _transformDirty = false;
+}
+
 Util::FixedArray<Math::float4> W2DEntity::GetPoints() const {
     CORVANE_ASSERT(_model.IsValid());
     return _model->GetPoints();

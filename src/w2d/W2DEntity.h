@@ -5,6 +5,7 @@
 #include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
+#include "foundation/util/Array.h"
 #include "foundation/util/FixedArray.h"
 #include "foundation/util/String.h"
 
@@ -59,6 +60,11 @@ public:
     void SetPoints(const Util::FixedArray<Math::float4>& points);
     void SetUVs(const Util::FixedArray<Math::float2>& uvs);
     Util::FixedArray<Math::float4> GetPoints() const;
+    // Corners already in clip space, handed to the model as they stand; they
+    // replace the ones the model would compute from its points and transform.
+    // A pending transform change is dropped, or the next render would compute
+    // the model's own corners over them. Without a model nothing happens.
+    void SetClipCorners(const Util::Array<Math::float4>& corners);
     Util::FixedArray<Math::float2> GetUVs() const;
     bool IsTransformDirty() const { return _transformDirty; }
     bool IsUVDirty() const { return _uvDirty; }

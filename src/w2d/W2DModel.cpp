@@ -114,7 +114,7 @@ void W2DModel::SetUVs(const Util::FixedArray<Math::float2>& uvs) {
 
 void W2DModel::SetClipCorners(const Math::float4 (&corners)[4]) {
     for (int i = 0; i < kW2DModelCorners; i++) {
-        _clipCorners[i] = corners[i];
+        _clipCorners[i] = Math::float4(corners[i].x(), corners[i].y(), corners[i].z(), 1.0f);
     }
     _resubmit = true;
     NoteSceneChange();

@@ -1,0 +1,104 @@
+-- Hints, close-ups and zoom spots: their instance tables and rows.
+
+-- Anchors: where the parallax hint scrolls a wide play screen before the
+-- flight to a far object ("Anchor" of the object names the anchor's Guid);
+-- the scroll ends near the anchor's x less half the screen.
+CREATE TABLE "_Instance_Anchor" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB
+);
+ALTER TABLE "_Instance_HOItem" ADD COLUMN Anchor TEXT;
+
+-- Close-ups: "Transform" is the closed rectangle's top-left and depth,
+-- "TransformEnd" the open one's; "NormalSize" the closed width and height,
+-- then the open ones. The picture's model holds the open rectangle in screen
+-- units. Scripts show and hide them.
+CREATE TABLE "_Instance_Closeup" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB,
+    TransformEnd BLOB,
+    NormalSize BLOB,
+    W2DGraphics TEXT,
+    W2DVisible INTEGER
+);
+
+-- Zoom spots: the ways into close-up levels. The picture shows while the
+-- mouse is over the spot; "ToContainer" is the container it leads to (the
+-- hints light the spot up when a sought item lies there); the switch spot's
+-- "W2DTargetScreen" does the zoom.
+CREATE TABLE "_Instance_ZoomSpot" (
+    Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
+    _Level TEXT,
+    _Layers TEXT,
+    Id TEXT,
+    Name TEXT,
+    Transform BLOB,
+    NormalSize BLOB,
+    W2DGraphics TEXT,
+    W2DVisible INTEGER,
+    W2DEnabled INTEGER,
+    W2DInputSize BLOB,
+    W2DInputClickMask TEXT,
+    W2DTargetScreen TEXT,
+    ToContainer BLOB,
+    ZoomSpotBehaviour TEXT,
+    HotSpotBehaviour TEXT
+);
+
+-- The study's way into its desk is a zoom spot: its highlight shows and
+-- pulses under the mouse, it leads to the box (so a hint for what lies in the
+-- box lights it up), and its switch spot does the zoom. It keeps the switch
+-- spot's Guid and name.
+DELETE FROM "_Instance_SwitchSpot" WHERE Guid = guid('cc049427-1135-4a60-ba95-5a6acb037447');
+INSERT INTO "_Instance_ZoomSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, W2DInputSize, W2DInputClickMask, W2DTargetScreen, ToContainer, ZoomSpotBehaviour,
+    HotSpotBehaviour) VALUES (
+    guid('cc049427-1135-4a60-ba95-5a6acb037447'), 'study', '', 'study_to_desk', 'study_to_desk',
+    translation(570, 340, 20), float4(300, 110, 0, 0), 'study/to_desk', 0, 1, float4(300, 110, 0, 0), NULL,
+    'study_desk', guid('ad69aac1-6159-4495-8b72-70e97f0f3127'), 'Zoom_In', 'Zoom_In');
+
+-- The garden's far objects: the watering can beyond the left edge, the snail
+-- and the glove beyond the right one. An anchor's x is the scroll offset the
+-- hint asks for plus 512, within the lawn's reach of 512 either way.
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('9ef729f4-65f9-4ab7-944b-8d47cc5bf1bf'), 'garden', '', 'anchor_watering_can', 'anchor_watering_can',
+    translation(1024, 584, 0));
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('a8ea0e51-ed9b-4ead-a044-0cf5ff36ab3b'), 'garden', '', 'anchor_snail', 'anchor_snail',
+    translation(0, 612, 0));
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'), 'garden', '', 'anchor_glove', 'anchor_glove',
+    translation(0, 540, 0));
+UPDATE "_Instance_HOItem" SET Anchor = '9ef729f4-65f9-4ab7-944b-8d47cc5bf1bf'
+    WHERE Guid = guid('1dc37cd9-e1ee-4039-abcc-5443b780a54a');
+UPDATE "_Instance_HOItem" SET Anchor = 'a8ea0e51-ed9b-4ead-a044-0cf5ff36ab3b'
+    WHERE Guid = guid('ef83503c-e614-4b1d-a0a9-8c61f2598b52');
+UPDATE "_Instance_HOItem" SET Anchor = '5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'
+    WHERE Guid = guid('488d3f88-4d77-49f3-a002-fee94e3c45c8');
+
+-- The garden's statue stands on the fixed frame; a click on it opens the
+-- close-up of its plaque, which closes again after four seconds (the trigger
+-- "garden_plaque"). The lawn is the level's "background" the close-up zooms.
+UPDATE "_Instance_Background" SET Name = 'background' WHERE Guid = guid('1f6abe61-08ea-492d-978d-d3988749ac46');
+INSERT INTO "_Instance_Background" VALUES (
+    guid('dc94640c-1833-4498-9d0d-a1f1e3ac64b6'), 'garden', '', 'garden_statue', 'garden_statue',
+    translation(412, 180, 920), float4(200, 300, 0, 0), 'garden/statue', 1);
+INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, Container, ItemsToBeFeeded, HintMsg, W2DInputSize, HotSpotBehaviour) VALUES (
+    guid('9991627f-b560-48de-8568-9cf1563a55ce'), 'garden', '', 'garden_statue_spot', 'garden_statue_spot',
+    translation(412, 180, 925), float4(200, 300, 0, 0), '', 1, 1, NULL, '', '', float4(200, 300, 0, 0), '');
+INSERT INTO "_Instance_Closeup" VALUES (
+    guid('7abd3230-d868-43c8-93ed-fa6fdc2e0483'), 'garden', '', 'garden_plaque', 'garden_plaque',
+    translation(412, 334, 960), translation(312, 284, 960), float4(200, 100, 400, 200), 'garden/plaque_closeup', 0);
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('e18a8b17-ddfe-4afa-a7d2-9271a2a1cb01'), 'garden_plaque', 'garden', '', '', '', 1, 0,
+    guid('6c97d778-c393-4272-bbf5-9894ea2ca1db'), guid('109ed562-4176-4bd5-a6a8-1c95904cf16d'),
+    guid('7d9f9eee-8356-43f7-be48-72512a0c390a'), guid('aa9fba5f-b1c4-4d8b-806d-68d7321957e5'));

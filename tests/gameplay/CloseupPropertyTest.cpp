@@ -1,0 +1,256 @@
+#include "gameplay/CloseupProperty.h"
+
+#include "game/BaseGameMessages.h"
+#include "gameplay/InteractionWorld.h"
+#include "io/AssignRegistry.h"
+#include "support/ClassRegistration.h"
+#include "support/FileContents.h"
+#include "support/ReportRecorder.h"
+#include "ui/UIManager.h"
+#include "w2d/W2DSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using W2DGameFeature::CloseupProperty;
+
+// Items carry the close-up property; the hot spot "lamp", renamed
+// "background", is the level's background, whose transform messages the test
+// keeps. The pictures stand on a 2D server's "worldstage"; the model
+// "plaque" is the open rectangle (50, 40) to (450, 240).
+class CloseupWorld : public GameplayTest::InteractionWorld {
+protected:
+    CloseupWorld() : InteractionWorld("W2DGameFeature::CloseupProperty", "") {
+        const std::string model = W2DTest::Bytes().Head().Rect(50, 40, 400, 200).Tag("STNM").Text("t").Tag("<WMD").Get();
+        EXPECT_TRUE(TestSupport::WriteFile(Path("plaque.wmdl"), model));
+        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + Path("")).c_str()));
+        _server->Open();
+        _stage = _server->CreateStage("worldstage");
+    }
+    ~CloseupWorld() override {
+        _entityManager->RemoveAllEntities();
+        _server->Close();
+    }
+
+    // The Part's example: closed at (100, 100, 5) of 200 x 100, open at
+    // (50, 40, 5) of 400 x 200.
+    Ptr<Game::Entity> Plaque(bool visible = false) {
+        return Attach("Item", "key", [&](Game::Entity& entity) {
+            entity.AddMatrix44(Attr::TransformEnd);
+            entity.SetString(Attr::W2DGraphics, "plaque");
+            entity.SetBool(Attr::W2DVisible, visible);
+            entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(100.0f, 100.0f, 5.0f));
+            entity.SetMatrix44(Attr::TransformEnd, Math::matrix44::translation(50.0f, 40.0f, 5.0f));
+            entity.SetFloat4(Attr::NormalSize, Math::float4(200.0f, 100.0f, 400.0f, 200.0f));
+        });
+    }
+    // The background at (10, 20, 1), whose UpdateTransform matrices are kept.
+    Ptr<Game::Entity> Background() {
+        Ptr<Game::Entity> background = Attach("HotSpot", "lamp", [](Game::Entity& entity) {
+            entity.SetString(Attr::Name, "background");
+            entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(10.0f, 20.0f, 1.0f));
+        });
+        Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort({&BaseGameFeature::UpdateTransform::MessageId});
+        port->onMessage = [this](const Ptr<Messaging::Message>& message) {
+            _moves.push_back(message.Cast<BaseGameFeature::UpdateTransform>()->GetMatrix());
+        };
+        background->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
+        return background;
+    }
+    static CloseupProperty& Closeup(const Ptr<Game::Entity>& entity) {
+        return *entity->FindProperty(CloseupProperty::RTTI).Cast<CloseupProperty>();
+    }
+    static void Show(const Ptr<Game::Entity>& entity, bool visible) {
+        Ptr<W2DGraphicsFeature::SetVisibilityMsg> message = W2DGraphicsFeature::SetVisibilityMsg::Create();
+        message->visible = visible;
+        Send(entity, message.Cast<Messaging::Message>());
+    }
+    // One frame of the given length: begin frame, the stage, the render callbacks.
+    void Frame(const Ptr<Game::Entity>& entity, double frameTimeSec) {
+        Step(frameTimeSec);
+        _server->OnFrame();
+        entity->OnRender();
+    }
+    static void ExpectRect(const Util::Array<Math::float4>& corners, float x, float y, float w, float h, float z) {
+        const Util::Array<Math::float4> expected = CloseupProperty::ClipCorners(x, y, w, h, z);
+        ASSERT_EQ(corners.Size(), 4);
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(corners[i].x(), expected[i].x(), 1e-5f);
+            EXPECT_NEAR(corners[i].y(), expected[i].y(), 1e-5f);
+            EXPECT_EQ(corners[i].z(), z);
+            EXPECT_EQ(corners[i].w(), 1.0f);
+        }
+    }
+
+    Ptr<UIManager> _ui = UIManager::Create();
+    Ptr<W2D::W2DServer> _server = W2D::W2DServer::Create();
+    Ptr<W2D::W2DStage> _stage;
+    std::vector<Math::matrix44> _moves;
+};
+
+TEST_F(CloseupWorld, IsRegisteredUnderItsOwnName) {
+    TestSupport::ExpectRegistered({"W2DGameFeature::CloseupProperty", "CLPR", "Game::Property"});
+}
+
+TEST_F(CloseupWorld, TheTopLeftPixelMapsToTheClipCorner) {
+    const Util::Array<Math::float4> corners = CloseupProperty::ClipCorners(0.0f, 0.0f, 1024.0f, 768.0f, 7.0f);
+    EXPECT_EQ(corners[0], Math::float4(-1.0f - 1.0f / 1024.0f, 1.0f + 0.0013020834f, 7.0f, 1.0f));
+    EXPECT_NEAR(corners[2].x(), 1.0f - 1.0f / 1024.0f, 1e-6f);
+    EXPECT_NEAR(corners[2].y(), -1.0f + 1.0f / 768.0f, 1e-6f);
+}
+
+TEST_F(CloseupWorld, OpeningRunsThreePassesAtFourTenthsAndZoomsTheBackgroundAlong) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    CloseupProperty& closeup = Closeup(plaque);
+    EXPECT_EQ(closeup.GetScale(), Math::float2(2.0f, 2.0f));
+    EXPECT_EQ(closeup.GetOffset(), Math::float2(-50.0f, -60.0f));
+    EXPECT_EQ(closeup.GetBackgroundEnd().row(3), Math::float4(-90.0f, -100.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(closeup.GetPicture()->IsAttached());
+
+    Show(plaque, true);
+    EXPECT_TRUE(closeup.GetPicture()->IsAttached());  // on the stage in the same frame
+    EXPECT_TRUE(plaque->GetBool(Attr::W2DVisible));
+    const float elapsed[] = {0.4f, 0.8f, 0.0f};
+    for (float expected : elapsed) {
+        EXPECT_TRUE(closeup.IsOpening());
+        Frame(plaque, 0.4);
+        EXPECT_FLOAT_EQ(closeup.GetElapsed(), expected);
+    }
+    EXPECT_FALSE(closeup.IsOpening());
+    EXPECT_FALSE(closeup.IsClosed());
+    EXPECT_TRUE(closeup.GetPicture()->IsAttached());
+    ExpectRect(closeup.GetCorners(), 50.0f, 40.0f, 400.0f, 200.0f, 5.0f);
+    ASSERT_EQ(_moves.size(), 3u);
+    // At the end the background is scaled by 2 about the origin, shifted by (-100, -120).
+    EXPECT_EQ(_moves.back().row(0), Math::float4(2.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-180.0f, -200.0f, 1.0f, 1.0f));
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(10.0f, 20.0f, 1.0f, 1.0f));
+}
+
+TEST_F(CloseupWorld, HalfwayThePictureAndTheBackgroundAreHalfwayToo) {
+    Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    Show(plaque, true);
+    Frame(plaque, 0.5);
+    ExpectRect(Closeup(plaque).GetCorners(), 75.0f, 70.0f, 300.0f, 150.0f, 5.0f);
+    ASSERT_EQ(_moves.size(), 1u);
+    // Translation (10 - 50, 20 - 60) scaled by 1.5.
+    EXPECT_EQ(_moves[0].row(1), Math::float4(0.0f, 1.5f, 0.0f, 0.0f));
+    EXPECT_EQ(_moves[0].row(3), Math::float4(-60.0f, -60.0f, 1.0f, 1.0f));
+
+    Frame(plaque, 0.5);
+    Show(plaque, false);  // closing runs backwards from the open rectangle
+    Frame(plaque, 0.5);
+    ExpectRect(Closeup(plaque).GetCorners(), 75.0f, 70.0f, 300.0f, 150.0f, 5.0f);
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-60.0f, -60.0f, 1.0f, 1.0f));
+    Frame(plaque, 0.5);
+    EXPECT_TRUE(Closeup(plaque).IsClosed());
+    EXPECT_FALSE(Closeup(plaque).GetPicture()->IsAttached());
+    EXPECT_FALSE(plaque->GetBool(Attr::W2DVisible));
+    EXPECT_EQ(_moves.back().row(3), Math::float4(10.0f, 20.0f, 1.0f, 1.0f));
+}
+
+TEST_F(CloseupWorld, AShownPictureHasItsClosedCornersBeforeItsFirstRender) {
+    Ptr<Game::Entity> plaque = Plaque();
+    Show(plaque, true);
+    const Ptr<W2D::W2DEntity> picture = Closeup(plaque).GetPicture();
+    ASSERT_TRUE(picture->GetModel().IsValid());
+    EXPECT_FALSE(picture->IsTransformDirty());  // the render keeps the handed corners
+    _server->OnFrame();
+    const Util::Array<Math::float4> expected = CloseupProperty::ClipCorners(100.0f, 100.0f, 200.0f, 100.0f, 5.0f);
+    EXPECT_EQ(picture->GetModel()->GetClipCorners()[0], expected[0]);
+    EXPECT_EQ(picture->GetModel()->GetClipCorners()[2], expected[2]);
+}
+
+TEST_F(CloseupWorld, PausedGameTimeHoldsTheAnimation) {
+    Ptr<Game::Entity> plaque = Plaque();
+    Show(plaque, true);
+    Frame(plaque, 0.4);
+    _clock->Pause();
+    Frame(plaque, 0.4);
+    EXPECT_FLOAT_EQ(Closeup(plaque).GetElapsed(), 0.4f);
+}
+
+TEST_F(CloseupWorld, ActivatedVisibleItIsOpenAtOnceWithTheModelsOwnCorners) {
+    Background();
+    Ptr<Game::Entity> plaque = Plaque(true);
+    const CloseupProperty& closeup = Closeup(plaque);
+    EXPECT_FALSE(closeup.IsClosed());
+    EXPECT_FALSE(closeup.IsOpening());
+    ASSERT_TRUE(closeup.GetPicture()->IsAttached());
+    Frame(plaque, 0.4);
+    EXPECT_TRUE(_moves.empty());
+    const Math::float4 corner = closeup.GetPicture()->GetModel()->GetClipCorners()[0];
+    EXPECT_EQ(corner, W2D::W2DModel::ToClipSpace(50.0f, 40.0f, 0.0f));
+    Show(plaque, true);  // already open: nothing to run
+    EXPECT_FALSE(closeup.IsOpening());
+}
+
+TEST_F(CloseupWorld, ASaveWhileOpenRestoresTheBackgroundAndTakesThePictureOff) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    Show(plaque, true);
+    Frame(plaque, 1.0);
+    background->SetMatrix44(Attr::Transform, Math::matrix44::translation(-180.0f, -200.0f, 1.0f));
+    plaque->OnSave();
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(10.0f, 20.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(Closeup(plaque).GetPicture()->IsAttached());
+    EXPECT_FALSE(plaque->GetBool(Attr::W2DVisible));
+    EXPECT_FALSE(Closeup(plaque).IsClosed());  // still counts as open
+    Show(plaque, true);
+    EXPECT_FALSE(Closeup(plaque).IsOpening());
+    EXPECT_FALSE(Closeup(plaque).GetPicture()->IsAttached());
+    Show(plaque, false);
+    EXPECT_TRUE(Closeup(plaque).IsClosing());
+    Frame(plaque, 1.0);
+    EXPECT_TRUE(Closeup(plaque).IsClosed());
+}
+
+TEST_F(CloseupWorld, AHideWhileOpeningLetsTheOpeningEndOpen) {
+    Ptr<Game::Entity> plaque = Plaque();
+    Show(plaque, true);
+    Frame(plaque, 0.4);
+    Show(plaque, false);
+    EXPECT_FALSE(plaque->GetBool(Attr::W2DVisible));
+    EXPECT_FALSE(Closeup(plaque).IsClosing());
+    Frame(plaque, 1.0);
+    EXPECT_FALSE(Closeup(plaque).IsClosed());
+    EXPECT_TRUE(plaque->GetBool(Attr::W2DVisible));
+}
+
+TEST_F(CloseupWorld, AClosedSizeOfZeroOpensWithoutZoomingTheBackground) {
+    Background();
+    TestSupport::ReportRecorder reports;
+    Ptr<Game::Entity> plaque = Attach("Item", "key", [](Game::Entity& entity) {
+        entity.SetString(Attr::W2DGraphics, "plaque");
+        entity.SetBool(Attr::W2DVisible, false);
+        entity.SetFloat4(Attr::NormalSize, Math::float4(0.0f, 100.0f, 400.0f, 200.0f));
+    });
+    EXPECT_NE(reports.Printed().find("'key' has a closed size of zero"), std::string::npos);
+    EXPECT_EQ(Closeup(plaque).GetScale(), Math::float2(1.0f, 1.0f));
+    Show(plaque, true);
+    Frame(plaque, 1.0);
+    EXPECT_FALSE(Closeup(plaque).IsClosed());
+    EXPECT_TRUE(_moves.empty());
+}
+
+TEST_F(CloseupWorld, WithoutTheEndTransformOrTheSizesItStillOpensAndCloses) {
+    TestSupport::ReportRecorder reports;
+    Ptr<Game::Entity> bare = Make("Item", "key");
+    bare->SetString(Attr::W2DGraphics, "plaque");
+    bare->SetMatrix44(Attr::Transform, Math::matrix44::translation(100.0f, 100.0f, 5.0f));
+    _entityManager->AttachEntity(bare);
+    Show(bare, true);
+    Frame(bare, 1.0);
+    Show(bare, false);
+    Frame(bare, 1.0);
+    EXPECT_TRUE(Closeup(bare).IsClosed());
+}
+
+} // namespace
