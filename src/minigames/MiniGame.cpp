@@ -102,6 +102,10 @@ void MiniGame::SetupFromRow(const Ptr<Db::Reader>& reader) {
 }
 
 void MiniGame::Save() {
+    WriteRow(nullptr);
+}
+
+void MiniGame::WriteRow(const Util::String* itemsState) const {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     if (!database.IsValid()) {
         return;
@@ -111,12 +115,18 @@ void MiniGame::Save() {
     writer->SetTableName(MiniGame::kTableName);
     writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
     writer->AddColumn(Db::Column(Attr::GameStatus, Db::Column::Default));
+    if (itemsState != nullptr) {
+        writer->AddColumn(Db::Column(Attr::ItemsState, Db::Column::Default));
+    }
     if (!writer->Open()) {
         return;
     }
     writer->BeginRow();
     writer->SetGuid(Attr::Guid, _guid);
     writer->SetString(Attr::GameStatus, StateToString(_state));
+    if (itemsState != nullptr) {
+        writer->SetString(Attr::ItemsState, *itemsState);
+    }
     writer->EndRow();
     writer->Close();
 }
@@ -142,14 +152,18 @@ void MiniGame::Complete() {
 
 void MiniGame::Finish() {
     _state = Completed;
+    AnnounceFinished();
+    _active = false;
+    _saveAfterFinish = true;
+}
+
+void MiniGame::AnnounceFinished() const {
     Ptr<W2DGameFeature::MiniGameFinished> finished = W2DGameFeature::MiniGameFinished::Create();
     finished->name = _name;
     finished->type = _type;
     if (MiniGamesManager::HasInstance()) {
         MiniGamesManager::Instance()->HandleMessage(finished.Cast<Messaging::Message>());
     }
-    _active = false;
-    _saveAfterFinish = true;
 }
 
 Util::Array<Util::Guid> MiniGame::GuidsFromString(const Util::String& text) {

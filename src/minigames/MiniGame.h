@@ -131,6 +131,10 @@ protected:
     // A writer on the table with Guid (primary), W2DVisible and W2DEnabled;
     // null when there is no game database or it does not open.
     static Ptr<Db::Writer> OpenVisibilityWriter(const Util::String& table);
+    // Writes the game's row: Guid, GameStatus and, when given, ItemsState.
+    void WriteRow(const Util::String* itemsState) const;
+    // MiniGameFinished with the game's name and type to the mini-games manager.
+    void AnnounceFinished() const;
     void HideLiveItems(const Util::String& category);
     void HideStoredItems(const Util::String& level, const Util::String& category);
     void RestoreLiveItems(const Util::String& category);
