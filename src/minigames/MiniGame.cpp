@@ -11,6 +11,7 @@
 #include "game/GameAttributes.h"
 #include "game/Manager.h"
 #include "gameplay/PropertyCalls.h"
+#include "graphics/input/InputServer.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGamesManager.h"
 #include "script/SetHidden.h"
@@ -164,6 +165,50 @@ void MiniGame::AnnounceFinished() const {
     if (MiniGamesManager::HasInstance()) {
         MiniGamesManager::Instance()->HandleMessage(finished.Cast<Messaging::Message>());
     }
+}
+
+Ptr<Game::Entity> MiniGame::FindLevelItem(const Util::Guid& item, const Util::String& level) {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    if (!database.IsValid()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(database);
+    reader->SetTableName("_Instance_HOItem");
+    reader->AddFilterAttr(Attr::Attribute(Attr::Guid, item));
+    reader->AddFilterAttr(Attr::Attribute(Attr::Level, level));
+    if (!reader->Open()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Game::Entity> entity;
+    if (reader->GetNumRows() == 1) {
+        reader->SetToRow(0);
+        entity = W2DGameFeature::PropertyCalls::FindEntity(reader->GetGuid(Attr::Guid));
+    }
+    reader->Close();
+    return entity;
+}
+
+Math::float2 MiniGame::MousePosition() {
+    Input::InputServer* input = Input::InputServer::Instance();
+    if (input == nullptr || !input->GetDefaultMouse().IsValid()) {
+        return Math::float2(-1.0f, -1.0f);
+    }
+    return input->GetDefaultMouse()->GetPixelPosition();
+}
+
+bool MiniGame::HintAt(const Ptr<Game::Entity>& entity) {
+    if (!entity.IsValid() || !entity->HasAttr(Attr::Transform)) {
+        return false;
+    }
+    const Math::float4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    const Math::float4 position = entity->GetMatrix44(Attr::Transform).row(3);
+    if (position.x() == origin.x() && position.y() == origin.y() && position.z() == origin.z() &&
+        position.w() == origin.w()) {
+        return false;
+    }
+    entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::Hint::Create()));
+    return true;
 }
 
 Util::Array<Util::Guid> MiniGame::GuidsFromString(const Util::String& text) {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
+#include "foundation/math/float2.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/Guid.h"
@@ -11,6 +12,9 @@
 
 namespace Messaging {
 class Message;
+}
+namespace Game {
+class Entity;
 }
 namespace Db {
 class Reader;
@@ -99,6 +103,14 @@ public:
     void RestoreLevelItems(const Util::String& category);
     // True when no entity has the Guid, else whether it is away from its start.
     static bool IsLinkedItemShown(const Util::Guid& link);
+    // The live entity of the item's "_Instance_HOItem" row on the level, when
+    // exactly one row matches; null otherwise.
+    static Ptr<Game::Entity> FindLevelItem(const Util::Guid& item, const Util::String& level);
+    // Hands the entity a hint unless it stands at the origin (never placed);
+    // whether it did.
+    static bool HintAt(const Ptr<Game::Entity>& entity);
+    // The input server's mouse on the 1024 x 768 screen; off it without a mouse.
+    static Math::float2 MousePosition();
 
     const Util::Array<Util::String>& GetLevels() const { return _levels; }
     // Every item this game hid, with the enabled flag it had before.

@@ -48,14 +48,6 @@ void Ignore(const Ptr<Game::Entity>& entity) {
     }
 }
 
-Math::float2 MousePosition() {
-    Input::InputServer* input = Input::InputServer::Instance();
-    if (input == nullptr || !input->GetDefaultMouse().IsValid()) {
-        return Math::float2(-1.0f, -1.0f);
-    }
-    return input->GetDefaultMouse()->GetPixelPosition();
-}
-
 bool IsSkippedCategory(const Util::String& category) {
     for (const char* skipped : kSkippedCategories) {
         if (category == skipped) {
@@ -72,7 +64,7 @@ Util::Array<Ptr<Game::Entity>> CandidatesUnderMouse() {
     if (!EntityManager::HasInstance()) {
         return under;
     }
-    const Math::float2 mouse = MousePosition();
+    const Math::float2 mouse = MiniGame::MousePosition();
     EntityManager* entities = EntityManager::Instance();
     Util::Array<Ptr<Game::Entity>> candidates = entities->FindEntitiesByAttr(Attr::Attribute(Attr::W2DEnabled, true), false);
     for (const Ptr<Game::Entity>& entity :

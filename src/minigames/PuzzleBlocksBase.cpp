@@ -1,5 +1,6 @@
 #include "minigames/PuzzleBlocksBase.h"
 
+#include "db/Reader.h"
 #include "foundation/core/Debug.h"
 #include "game/Entity.h"
 #include "game/EntityManager.h"
