@@ -188,20 +188,9 @@ void CoverItems::ActivateItems() {
                 }
             }
         } else {
-            const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-            if (!database.IsValid()) {
-                continue;
-            }
             // A game of pieces leaves the items' enabled flags as they are.
-            Ptr<Db::Writer> writer = Db::Writer::Create();
-            writer->SetDatabase(database);
-            writer->SetTableName(HOMiniGame::kItemTableName);
-            writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
-            writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
-            if (_type != Pieces) {
-                writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
-            }
-            if (!writer->Open()) {
+            const Ptr<Db::Writer> writer = OpenVisibilityWriter(HOMiniGame::kItemTableName, _type != Pieces);
+            if (!writer.IsValid()) {
                 continue;
             }
             for (int i = 0; i < _itemStates.Size(); i++) {

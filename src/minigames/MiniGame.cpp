@@ -371,7 +371,7 @@ void MiniGame::RestoreLiveItems(const Util::String& category) {
     }
 }
 
-Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table) {
+Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table, bool withEnabled) {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     if (!database.IsValid()) {
         return Ptr<Db::Writer>();
@@ -381,7 +381,9 @@ Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table) {
     writer->SetTableName(table);
     writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
     writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
-    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
+    if (withEnabled) {
+        writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
+    }
     return writer->Open() ? writer : Ptr<Db::Writer>();
 }
 

@@ -140,9 +140,10 @@ public:
 protected:
     ~MiniGame() override;
 
-    // A writer on the table with Guid (primary), W2DVisible and W2DEnabled;
-    // null when there is no game database or it does not open.
-    static Ptr<Db::Writer> OpenVisibilityWriter(const Util::String& table);
+    // A writer on the table with Guid (primary), W2DVisible and, unless
+    // left out, W2DEnabled; null when there is no game database or it does
+    // not open.
+    static Ptr<Db::Writer> OpenVisibilityWriter(const Util::String& table, bool withEnabled = true);
     // Writes the game's row: Guid, GameStatus and, when given, ItemsState.
     void WriteRow(const Util::String* itemsState) const;
     // MiniGameFinished with the game's name and type to the mini-games manager.
