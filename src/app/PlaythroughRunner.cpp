@@ -27,6 +27,7 @@
 #include "managers/LevelsManager.h"
 #include "managers/TasksManager.h"
 #include "minigames/MiniGamesManagerBase.h"
+#include "platform/RuntimeRandom.h"
 #include "platform/Clock.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ImageCodec.h"
@@ -68,6 +69,12 @@ std::string PlaythroughRunnerTriggerState(TriggersManager* triggers, const std::
            : state >= Script::Trigger::NotStarted && state <= Script::Trigger::Completed
                ? Script::Trigger::StateToString(state)
                : "no such trigger";
+}
+
+// The seconds "fix time" gives the random numbers' seed.
+int64_t& PlaythroughRunnerFixedSeconds() {
+    static int64_t seconds = 0;
+    return seconds;
 }
 
 bool PlaythroughRunnerParseCount(const std::string& text, int& out) {
@@ -874,6 +881,12 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
     std::string value;
     std::string extra;
     words >> what >> name >> value >> extra;
+    if (command == "fix" && what == "time" && !name.empty() && value.empty()) {
+        // The seconds the shuffling mini-games seed the random numbers with.
+        parsed.kind = Command::Kind::ExpectProgress;
+        parsed.text = "fixtime " + name;
+        return name.size() <= 12 && name.find_first_not_of("0123456789") == std::string::npos;
+    }
     if (command == "start" && what == "minigame" && !name.empty() && value.empty()) {
         // Run on the progress road: the manager starts it as a script action does.
         parsed.kind = Command::Kind::ExpectProgress;
@@ -915,6 +928,11 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
     const std::string what = command.text.substr(0, blank);
     const std::string name = command.text.substr(blank + 1);
     std::string found = "nothing";
+    if (what == "fixtime") {
+        PlaythroughRunnerFixedSeconds() = std::stoll(name);
+        Platform::RuntimeRandom::SetSecondsSource([]() { return PlaythroughRunnerFixedSeconds(); });
+        return true;
+    }
     if (what == "punished") {
         const bool on = LevelsManager::HasInstance() && LevelsManager::Instance()->IsPunishing();
         if ((name == "on") == on) {

@@ -11,6 +11,7 @@
 #include "game/GameAttributes.h"
 #include "game/Manager.h"
 #include "gameplay/PropertyCalls.h"
+#include "graphics/input/InputServer.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGamesManager.h"
 #include "script/SetHidden.h"
@@ -102,6 +103,10 @@ void MiniGame::SetupFromRow(const Ptr<Db::Reader>& reader) {
 }
 
 void MiniGame::Save() {
+    WriteRow(nullptr);
+}
+
+void MiniGame::WriteRow(const Util::String* itemsState) const {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     if (!database.IsValid()) {
         return;
@@ -111,12 +116,18 @@ void MiniGame::Save() {
     writer->SetTableName(MiniGame::kTableName);
     writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
     writer->AddColumn(Db::Column(Attr::GameStatus, Db::Column::Default));
+    if (itemsState != nullptr) {
+        writer->AddColumn(Db::Column(Attr::ItemsState, Db::Column::Default));
+    }
     if (!writer->Open()) {
         return;
     }
     writer->BeginRow();
     writer->SetGuid(Attr::Guid, _guid);
     writer->SetString(Attr::GameStatus, StateToString(_state));
+    if (itemsState != nullptr) {
+        writer->SetString(Attr::ItemsState, *itemsState);
+    }
     writer->EndRow();
     writer->Close();
 }
@@ -142,14 +153,62 @@ void MiniGame::Complete() {
 
 void MiniGame::Finish() {
     _state = Completed;
+    AnnounceFinished();
+    _active = false;
+    _saveAfterFinish = true;
+}
+
+void MiniGame::AnnounceFinished() const {
     Ptr<W2DGameFeature::MiniGameFinished> finished = W2DGameFeature::MiniGameFinished::Create();
     finished->name = _name;
     finished->type = _type;
     if (MiniGamesManager::HasInstance()) {
         MiniGamesManager::Instance()->HandleMessage(finished.Cast<Messaging::Message>());
     }
-    _active = false;
-    _saveAfterFinish = true;
+}
+
+Ptr<Game::Entity> MiniGame::FindLevelItem(const Util::Guid& item, const Util::String& level) {
+    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
+    if (!database.IsValid()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(database);
+    reader->SetTableName("_Instance_HOItem");
+    reader->AddFilterAttr(Attr::Attribute(Attr::Guid, item));
+    reader->AddFilterAttr(Attr::Attribute(Attr::Level, level));
+    if (!reader->Open()) {
+        return Ptr<Game::Entity>();
+    }
+    Ptr<Game::Entity> entity;
+    if (reader->GetNumRows() == 1) {
+        reader->SetToRow(0);
+        entity = W2DGameFeature::PropertyCalls::FindEntity(reader->GetGuid(Attr::Guid));
+    }
+    reader->Close();
+    return entity;
+}
+
+Math::float2 MiniGame::MousePosition() {
+    Input::InputServer* input = Input::InputServer::Instance();
+    if (input == nullptr || !input->GetDefaultMouse().IsValid()) {
+        return Math::float2(-1.0f, -1.0f);
+    }
+    return input->GetDefaultMouse()->GetPixelPosition();
+}
+
+bool MiniGame::HintAt(const Ptr<Game::Entity>& entity) {
+    if (!entity.IsValid() || !entity->HasAttr(Attr::Transform)) {
+        return false;
+    }
+    const Math::float4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    const Math::float4 position = entity->GetMatrix44(Attr::Transform).row(3);
+    if (position.x() == origin.x() && position.y() == origin.y() && position.z() == origin.z() &&
+        position.w() == origin.w()) {
+        return false;
+    }
+    entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::Hint::Create()));
+    return true;
 }
 
 Util::Array<Util::Guid> MiniGame::GuidsFromString(const Util::String& text) {
@@ -312,7 +371,7 @@ void MiniGame::RestoreLiveItems(const Util::String& category) {
     }
 }
 
-Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table) {
+Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table, bool withEnabled) {
     const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
     if (!database.IsValid()) {
         return Ptr<Db::Writer>();
@@ -322,7 +381,9 @@ Ptr<Db::Writer> MiniGame::OpenVisibilityWriter(const Util::String& table) {
     writer->SetTableName(table);
     writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
     writer->AddColumn(Db::Column(Attr::W2DVisible, Db::Column::Default));
-    writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
+    if (withEnabled) {
+        writer->AddColumn(Db::Column(Attr::W2DEnabled, Db::Column::Default));
+    }
     return writer->Open() ? writer : Ptr<Db::Writer>();
 }
 

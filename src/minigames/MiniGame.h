@@ -2,6 +2,7 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
+#include "foundation/math/float2.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/Guid.h"
@@ -11,6 +12,9 @@
 
 namespace Messaging {
 class Message;
+}
+namespace Game {
+class Entity;
 }
 namespace Db {
 class Reader;
@@ -99,6 +103,14 @@ public:
     void RestoreLevelItems(const Util::String& category);
     // True when no entity has the Guid, else whether it is away from its start.
     static bool IsLinkedItemShown(const Util::Guid& link);
+    // The live entity of the item's "_Instance_HOItem" row on the level, when
+    // exactly one row matches; null otherwise.
+    static Ptr<Game::Entity> FindLevelItem(const Util::Guid& item, const Util::String& level);
+    // Hands the entity a hint unless it stands at the origin (never placed);
+    // whether it did.
+    static bool HintAt(const Ptr<Game::Entity>& entity);
+    // The input server's mouse on the 1024 x 768 screen; off it without a mouse.
+    static Math::float2 MousePosition();
 
     const Util::Array<Util::String>& GetLevels() const { return _levels; }
     // Every item this game hid, with the enabled flag it had before.
@@ -128,9 +140,14 @@ public:
 protected:
     ~MiniGame() override;
 
-    // A writer on the table with Guid (primary), W2DVisible and W2DEnabled;
-    // null when there is no game database or it does not open.
-    static Ptr<Db::Writer> OpenVisibilityWriter(const Util::String& table);
+    // A writer on the table with Guid (primary), W2DVisible and, unless
+    // left out, W2DEnabled; null when there is no game database or it does
+    // not open.
+    static Ptr<Db::Writer> OpenVisibilityWriter(const Util::String& table, bool withEnabled = true);
+    // Writes the game's row: Guid, GameStatus and, when given, ItemsState.
+    void WriteRow(const Util::String* itemsState) const;
+    // MiniGameFinished with the game's name and type to the mini-games manager.
+    void AnnounceFinished() const;
     void HideLiveItems(const Util::String& category);
     void HideStoredItems(const Util::String& level, const Util::String& category);
     void RestoreLiveItems(const Util::String& category);

@@ -505,25 +505,7 @@ void CorvaneHiddenByNameInventoryView::OnFrame() {
 }
 
 Ptr<Game::Entity> CorvaneHiddenByNameInventoryView::FindItemEntityInLevel(const Util::Guid& item) const {
-    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-    if (!database.IsValid()) {
-        return Ptr<Game::Entity>();
-    }
-    Ptr<Db::Reader> reader = Db::Reader::Create();
-    reader->SetDatabase(database);
-    reader->SetTableName("_Instance_HOItem");
-    reader->AddFilterAttr(Attr::Attribute(Attr::Guid, item));
-    reader->AddFilterAttr(Attr::Attribute(Attr::Level, _currentLevel));
-    if (!reader->Open()) {
-        return Ptr<Game::Entity>();
-    }
-    Ptr<Game::Entity> entity;
-    if (reader->GetNumRows() == 1) {
-        reader->SetToRow(0);
-        entity = W2DGameFeature::PropertyCalls::FindEntity(reader->GetGuid(Attr::Guid));
-    }
-    reader->Close();
-    return entity;
+    return MiniGame::FindLevelItem(item, _currentLevel);
 }
 
 void CorvaneHiddenByNameInventoryView::HandleCheatKeys() {
