@@ -25,7 +25,8 @@ const char* const kW2DWriterList =
     "texture levels/study/desk\n"
     "points 10 0 300 20 290 200 0 180\n"
     "uv 0.125 0.25 0.5 1\n"
-    "colour 1 0.5 0.25 0.75\n";
+    "colour 1 0.5 0.25 0.75\n"
+    "position 352 288\n";
 
 std::vector<Wmdl::ModelSource> W2DWriterParse(const std::string& text) {
     std::vector<Wmdl::ModelSource> models;
@@ -54,6 +55,8 @@ TEST(W2DModelWriterTest, WrittenModelsReadBackThroughTheLoader) {
         EXPECT_EQ(model->GetColour(),
                   Math::float4(source.colour[0], source.colour[1], source.colour[2], source.colour[3]));
         EXPECT_EQ(model->GetTextureName(), Util::String(source.texture.c_str()));
+        EXPECT_EQ(model->GetPosition().x(), source.position[0]);
+        EXPECT_EQ(model->GetPosition().y(), source.position[1]);
         EXPECT_EQ(model->GetBoundingBox().pmin, Math::point(min.x(), min.y(), 0.0f));
         EXPECT_EQ(model->GetBoundingBox().pmax, Math::point(max.x(), max.y(), 0.0f));
     }
@@ -62,6 +65,8 @@ TEST(W2DModelWriterTest, WrittenModelsReadBackThroughTheLoader) {
     EXPECT_EQ(models[0].points[2][1], 80.0f);
     EXPECT_EQ(models[1].uvs[1][0], 0.5f);
     EXPECT_EQ(models[1].uvs[1][1], 0.25f);
+    EXPECT_EQ(models[0].position[0], 0.0f) << "no position line: the screen's corner";
+    EXPECT_EQ(models[1].position[1], 288.0f);
 }
 
 TEST(W2DModelWriterTest, RecordsComeInTheCanonicalOrder) {
@@ -112,6 +117,7 @@ TEST(W2DModelWriterTest, BadListsAreRefusedNamingTheLine) {
         {"short rect", "corvane-models 1\nmodel a\nrect 0 0 4\n", "rect needs x y w h"},
         {"extra number", "corvane-models 1\nmodel a\nuv 0 0 1 1 1\n", "uv needs u0 v0 u1 v1"},
         {"not a number", "corvane-models 1\nmodel a\ncolour 1 1 x 1\n", "colour needs r g b a"},
+        {"short position", "corvane-models 1\nmodel a\nposition 4\n", "position needs x y"},
         {"unknown line", "corvane-models 1\nmodel a\nscale 2\n", "unknown line 'scale'"},
         {"before a model", "corvane-models 1\ntexture t\n", "'texture' before the first model line"},
     };

@@ -216,6 +216,10 @@ bool ParseModelList(const std::string& text, const std::string& source, std::vec
             if (!ReadNumbers(in, model.colour, 4)) {
                 return fail(lineNumber, "colour needs r g b a");
             }
+        } else if (keyword == "position") {
+            if (!ReadNumbers(in, model.position, 2)) {
+                return fail(lineNumber, "position needs x y");
+            }
         } else if (keyword == "clickable") {
             float size[2];
             if (!ReadNumbers(in, size, 2) || size[0] < 1.0f || size[1] < 1.0f || size[0] > 16384.0f ||
@@ -269,8 +273,8 @@ std::string WriteModel(const ModelSource& model) {
         out.F32(uv[1]);
     }
     out.Tag("POSI");
-    out.F32(0.0f);
-    out.F32(0.0f);
+    out.F32(model.position[0]);
+    out.F32(model.position[1]);
     out.Tag("<WMD");
     return out.Bytes();
 }

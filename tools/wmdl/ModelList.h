@@ -13,6 +13,7 @@ struct ModelSource {
     float points[4][3] = {};  // TL, TR, BR, BL in virtual-screen units
     float uvs[4][2] = {};     // in the same corner order
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float position[2] = {};   // where a UI element drawn from the model sits, in pixels
     bool clickable = false;   // its texture is also its click mask
     int textureWidth = 0;
     int textureHeight = 0;
@@ -25,7 +26,7 @@ bool ParseModelList(const std::string& text, const std::string& source, std::vec
                     std::string& error);
 
 // The file's bytes: magic, version, ">WMD" (0, name), "STNM", "WCLR",
-// "WPTS" (4), "WUVS" (4), "POSI" (0, 0), "<WMD"; little-endian.
+// "WPTS" (4), "WUVS" (4), "POSI" (position), "<WMD"; little-endian.
 std::string WriteModel(const ModelSource& model);
 
 } // namespace Wmdl
