@@ -52,10 +52,11 @@ void Lock::SetupFromRow(const Ptr<Db::Reader>& reader) {
     _guid = reader->GetGuid(Attr::Guid);
     _name = reader->GetString(Attr::Name);
     _state = StateFromString(reader->GetString(Attr::GameStatus));
-    _items = GuidsFromString(reader->GetString(Attr::Items));
+    // A world written before the games kept items has neither column: a lock without parts.
+    _items = reader->HasAttr(Attr::Items) ? GuidsFromString(reader->GetString(Attr::Items)) : Util::Array<Util::Guid>();
     _level = reader->GetString(Attr::GameLevel);
     _rotations.Clear();
-    const Util::String saved = reader->GetString(Attr::ItemsState);
+    const Util::String saved = reader->HasAttr(Attr::ItemsState) ? reader->GetString(Attr::ItemsState) : Util::String();
     if (!saved.IsEmpty()) {
         ParseRotations(saved);
     } else {
