@@ -1,6 +1,4 @@
--- The garden gate's lock: the category of its rings and its triggers' scripts
--- (see game.d/80_lock.sql).
-INSERT INTO "_Categories" VALUES ('LockPart', 0, 0, '', '_Instance_LockPart');
+-- The garden gate's lock: its triggers' scripts (see game.d/80_lock.sql).
 
 -- garden_lock_start: the search list finished and the gate clicked.
 INSERT INTO "_Scripts_Conditions" VALUES (
