@@ -11,7 +11,6 @@
 #include "game/Manager.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
-#include "minigames/MiniGamesManager.h"
 #include "platform/RuntimeRandom.h"
 #include "render/Resource.h"
 #include "ui/Canvas.h"
@@ -260,16 +259,9 @@ void Lock::HandleMessage(const Ptr<Messaging::Message>& message) {
 }
 
 void Lock::Finish() {
-    _state = Completed;
-    _active = false;
-    // The next save writes "completed", so the won lock stays won after a restart.
-    _saveAfterFinish = true;
-    Ptr<W2DGameFeature::MiniGameFinished> finished = W2DGameFeature::MiniGameFinished::Create();
-    finished->name = _name;
-    finished->type = _type;
-    if (MiniGamesManager::HasInstance()) {
-        MiniGamesManager::Instance()->HandleMessage(finished.Cast<Messaging::Message>());
-    }
+    // The base's finish also marks the game for the next save, which writes
+    // "completed": the won lock stays won after a restart.
+    MiniGame::Finish();
     RemoveParts();
     ShowPlayScreenElements(true);
     SetPlayScreenMode(true);
