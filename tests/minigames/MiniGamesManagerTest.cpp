@@ -264,7 +264,7 @@ TEST_F(MiniGamesManagerTest, ResetLeavesAndDropsTheGamesAndANewPlayerGetsTheirOw
     MakeDb("other.db4", {kCreateTable, Row(9, "theirs", "lock", "notstarted", "hall")});
     OpenGameDb("other.db4");
     _unit->OnLoad();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"theirs:MiniGame:11:0"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"theirs:Lock:11:0"}));
 }
 
 class HeardClicks : public Conditions::Condition {
