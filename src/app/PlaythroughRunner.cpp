@@ -347,60 +347,38 @@ void PlaythroughRunner::OnFrame() {
                 return;
             }
         } else if (command.kind == Command::Kind::PlayScreen) {
-            const std::string found = PlayScreenCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected playscreen " +
-                     command.text.substr(command.text.find(' ') + 1) + " '" + command.value + "', found '" + found +
-                     "'");
+            if (!Holds(command, "expected playscreen " + command.text.substr(command.text.find(' ') + 1),
+                       PlayScreenCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::PartsPanel) {
-            const std::string found = PartsPanelCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected parts " + command.text + " '" +
-                     command.value + "', found '" + found + "'");
+            if (!Holds(command, "expected parts " + command.text,
+                       PartsPanelCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::Visual) {
-            const std::string found = VisualCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
-                     command.value + "', found '" + found + "'");
+            if (!Holds(command, "expected " + command.text, VisualCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::SceneSpot) {
-            const std::string found = SceneSpotCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
-                     command.value + "', found '" + found + "'");
+            if (!Holds(command, "expected " + command.text, SceneSpotCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::Rooms) {
-            const std::string found = RoomsCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
-                     command.value + "', found '" + found + "'");
+            if (!Holds(command, "expected " + command.text, RoomsCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::Progress) {
-            const std::string found = ProgressCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected " + command.text + " '" +
-                     command.value + "', found '" + found + "'");
+            if (!Holds(command, "expected " + command.text, ProgressCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::Players) {
-            const std::string found = PlayerCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": " + command.text + " '" + command.value +
-                     "', found '" + found + "'");
+            if (!Holds(command, command.text, PlayerCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::Options) {
-            const std::string found = OptionsCommands::Run(command.text, command.value);
-            if (!found.empty()) {
-                Fail(_scriptName + ":" + std::to_string(command.line) + ": expected options " + command.text + " '" +
-                     command.value + "', found '" + found + "'");
+            if (!Holds(command, "expected options " + command.text,
+                       OptionsCommands::Run(command.text, command.value))) {
                 return;
             }
         } else if (command.kind == Command::Kind::ExpectInterface) {
@@ -859,6 +837,15 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
     }
     Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
+}
+
+bool PlaythroughRunner::Holds(const Command& command, const std::string& what, const std::string& found) {
+    if (found.empty()) {
+        return true;
+    }
+    Fail(_scriptName + ":" + std::to_string(command.line) + ": " + what + " '" + command.value + "', found '" + found +
+         "'");
+    return false;
 }
 
 void PlaythroughRunner::Fail(const std::string& message) {

@@ -94,6 +94,9 @@ private:
     // Saves the back buffer as NAME.png in the shots folder.
     bool SaveShot(const Command& command);
     // Reports the failure, sets exit code 1 and ends the run.
+    // A check's answer: empty when it holds, else what was found, which fails
+    // the run naming the line, "what" and the expected value.
+    bool Holds(const Command& command, const std::string& what, const std::string& found);
     void Fail(const std::string& message);
     void Finish();
 
