@@ -14,10 +14,10 @@ INSERT INTO "_Scripts_Conditions" VALUES (
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('49698288-9e3c-45b2-82be-16710f0ca331'), guid('63d6cf3e-152d-4cbb-afc2-362339ea1697'), 'Action',
     'MoveToAnchor moveto=leftborder');
--- The garden's sparkle plays once (started by name until the garden's list
--- can be played through).
+-- The garden's sparkle plays once, when the garden's search list is won.
 INSERT INTO "_Scripts_Conditions" VALUES (
-    guid('56a51795-07d6-44a2-9c74-e497df04148f'), guid('c068619d-2988-4c71-b458-feee2aa1cf62'), 'Or', '');
+    guid('56a51795-07d6-44a2-9c74-e497df04148f'), guid('c068619d-2988-4c71-b458-feee2aa1cf62'), 'Atom',
+    'ConditionMiniGameFinished minigame=garden_search');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('bab7f9e4-d8fe-4216-91d1-1ecbb42d08d5'), guid('f5c69f8a-9846-4d80-b22f-63a97fdb1421'), 'Action',
     'SetVisible entity=ad89b50a-93fe-43e6-ae61-9e6a7fa48368');
