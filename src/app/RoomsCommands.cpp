@@ -4,6 +4,7 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PointedSwitchSpotProperty.h"
+#include "gameplay/PropertyCalls.h"
 #include "w2d/PeepingManagerBase.h"
 #include "w2d/W2DText.h"
 
@@ -16,11 +17,8 @@ namespace App {
 namespace {
 
 std::string RoomsEntityState(const std::string& guidText, const std::string& what) {
-    const Util::Guid guid = Util::Guid::FromStringStatic(guidText.c_str());
     const Ptr<Game::Entity> entity =
-        EntityManager::HasInstance() && guid.IsValid()
-            ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, guid), false)
-            : nullptr;
+        W2DGameFeature::PropertyCalls::FindEntity(Util::Guid::FromStringStatic(guidText.c_str()));
     if (!entity.IsValid()) {
         return "no such entity";
     }

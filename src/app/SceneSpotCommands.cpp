@@ -1,10 +1,9 @@
 #include "app/SceneSpotCommands.h"
 
 #include "game/Entity.h"
-#include "game/EntityManager.h"
-#include "game/GameAttributes.h"
 #include "gameplay/CloseupProperty.h"
 #include "gameplay/HintPropertyBase.h"
+#include "gameplay/PropertyCalls.h"
 #include "gameplay/ZoomSpotProperty.h"
 #include "ui/ParticleElement.h"
 
@@ -73,10 +72,8 @@ bool SceneSpotCommands::Parse(const std::string& command, const std::string& res
 
 std::string SceneSpotCommands::Run(const std::string& what, const std::string& value) {
     const std::string kind = what.substr(0, what.find(' '));
-    const Util::Guid guid = Util::Guid::FromStringStatic(what.substr(what.find(' ') + 1).c_str());
-    const Ptr<Game::Entity> entity =
-        EntityManager::HasInstance() ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, guid), false)
-                                     : Ptr<Game::Entity>();
+    const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(
+        Util::Guid::FromStringStatic(what.substr(what.find(' ') + 1).c_str()));
     if (!entity.IsValid()) {
         return "no such entity";
     }

@@ -1,8 +1,7 @@
 #include "app/VisualCommands.h"
 
 #include "game/Entity.h"
-#include "game/EntityManager.h"
-#include "game/GameAttributes.h"
+#include "gameplay/PropertyCalls.h"
 #include "w2d/EQuadProperty.h"
 #include "w2d/PeepingManagerBase.h"
 #include "w2d/TextProperty.h"
@@ -25,14 +24,6 @@ bool VisualCommandsNumber(const std::string& text, float& value) {
     char* end = nullptr;
     value = std::strtof(text.c_str(), &end);
     return !text.empty() && end != nullptr && *end == '\0';
-}
-
-Ptr<Game::Entity> VisualCommandsEntity(const std::string& guid) {
-    if (!EntityManager::HasInstance()) {
-        return nullptr;
-    }
-    return EntityManager::Instance()->GetEntityByAttr(
-        Attr::Attribute(Attr::Guid, Util::Guid::FromStringStatic(guid.c_str())), false);
 }
 
 template <class PROPERTY>
@@ -104,7 +95,8 @@ std::string VisualCommands::Run(const std::string& what, const std::string& valu
         VisualCommandsNumber(value, high);
         return offset >= low && offset <= high ? std::string() : std::to_string(offset);
     }
-    const Ptr<Game::Entity> entity = VisualCommandsEntity(first);
+    const Ptr<Game::Entity> entity =
+        W2DGameFeature::PropertyCalls::FindEntity(Util::Guid::FromStringStatic(first.c_str()));
     if (!entity.IsValid()) {
         return "no entity";
     }
