@@ -71,6 +71,29 @@ std::string PlaythroughRunnerTriggerState(TriggersManager* triggers, const std::
                : "no such trigger";
 }
 
+// The command families a class of their own reads and runs. Run answers empty
+// when the check held, else what it found, and the failure then reads
+// "OPENING TEXT 'expected', found 'found'" (PlayScreen's text without its
+// first word).
+struct PlaythroughRunnerFamily {
+    bool (*parse)(const std::string& command, const std::string& rest, std::string& what, std::string& value);
+    std::string (*run)(const std::string& what, const std::string& value);
+    const char* opening;
+    bool dropsFirstWord;
+};
+
+// In the order they are tried on a line.
+const PlaythroughRunnerFamily kPlaythroughRunnerFamilies[] = {
+    {PlayScreenCommands::Parse, PlayScreenCommands::Run, "expected playscreen ", true},
+    {PartsPanelCommands::Parse, PartsPanelCommands::Run, "expected parts ", false},
+    {VisualCommands::Parse, VisualCommands::Run, "expected ", false},
+    {PlayerCommands::Parse, PlayerCommands::Run, "", false},
+    {OptionsCommands::Parse, OptionsCommands::Run, "expected options ", false},
+    {ProgressCommands::Parse, ProgressCommands::Run, "expected ", false},
+    {RoomsCommands::Parse, RoomsCommands::Run, "expected ", false},
+    {SceneSpotCommands::Parse, SceneSpotCommands::Run, "expected ", false},
+};
+
 // The seconds "fix time" gives the random numbers' seed.
 int64_t& PlaythroughRunnerFixedSeconds() {
     static int64_t seconds = 0;
@@ -222,6 +245,16 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         _frameLimit = 0;
         _isDefaultLimit = false;
     }
+    const auto parseFamily = [](const std::string& command, const std::string& rest, Command& parsed) {
+        for (size_t i = 0; i < std::size(kPlaythroughRunnerFamilies); i++) {
+            if (kPlaythroughRunnerFamilies[i].parse(command, rest, parsed.text, parsed.value)) {
+                parsed.kind = Command::Kind::Family;
+                parsed.family = i;
+                return true;
+            }
+        }
+        return false;
+    };
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
@@ -251,22 +284,7 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (ParseTriggerCommand(command, rest, parsed)) {
         } else if (ParseProgressCommand(command, rest, parsed)) {
         } else if (ParseInterfaceCommand(command, rest, parsed)) {
-        } else if (PlayScreenCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::PlayScreen;
-        } else if (PartsPanelCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::PartsPanel;
-        } else if (VisualCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::Visual;
-        } else if (PlayerCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::Players;
-        } else if (OptionsCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::Options;
-        } else if (ProgressCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::Progress;
-        } else if (RoomsCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::Rooms;
-        } else if (SceneSpotCommands::Parse(command, rest, parsed.text, parsed.value)) {
-            parsed.kind = Command::Kind::SceneSpot;
+        } else if (parseFamily(command, rest, parsed)) {
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
             error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
@@ -346,39 +364,14 @@ void PlaythroughRunner::OnFrame() {
             if (command.frames > 0) {
                 return;
             }
-        } else if (command.kind == Command::Kind::PlayScreen) {
-            if (!Holds(command, "expected playscreen " + command.text.substr(command.text.find(' ') + 1),
-                       PlayScreenCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::PartsPanel) {
-            if (!Holds(command, "expected parts " + command.text,
-                       PartsPanelCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::Visual) {
-            if (!Holds(command, "expected " + command.text, VisualCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::SceneSpot) {
-            if (!Holds(command, "expected " + command.text, SceneSpotCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::Rooms) {
-            if (!Holds(command, "expected " + command.text, RoomsCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::Progress) {
-            if (!Holds(command, "expected " + command.text, ProgressCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::Players) {
-            if (!Holds(command, command.text, PlayerCommands::Run(command.text, command.value))) {
-                return;
-            }
-        } else if (command.kind == Command::Kind::Options) {
-            if (!Holds(command, "expected options " + command.text,
-                       OptionsCommands::Run(command.text, command.value))) {
+        } else if (command.kind == Command::Kind::Family) {
+            const PlaythroughRunnerFamily& family = kPlaythroughRunnerFamilies[command.family];
+            const std::string found = family.run(command.text, command.value);
+            if (!found.empty()) {
+                const std::string text =
+                    family.dropsFirstWord ? command.text.substr(command.text.find(' ') + 1) : command.text;
+                Fail(_scriptName + ":" + std::to_string(command.line) + ": " + family.opening + text + " '" +
+                     command.value + "', found '" + found + "'");
                 return;
             }
         } else if (command.kind == Command::Kind::ExpectInterface) {
@@ -837,15 +830,6 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
     }
     Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
-}
-
-bool PlaythroughRunner::Holds(const Command& command, const std::string& what, const std::string& found) {
-    if (found.empty()) {
-        return true;
-    }
-    Fail(_scriptName + ":" + std::to_string(command.line) + ": " + what + " '" + command.value + "', found '" + found +
-         "'");
-    return false;
 }
 
 void PlaythroughRunner::Fail(const std::string& message) {

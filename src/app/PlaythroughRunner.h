@@ -49,7 +49,7 @@ public:
 private:
     struct Command {
         enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
-                          Players, Move, Click, Drag, Key, Type, Focus, Shot, PlayScreen, PartsPanel, Visual, Options, Progress, Rooms, SceneSpot };
+                          Move, Click, Drag, Key, Type, Focus, Shot, Family };
         Kind kind;
         int line;
         int frames;
@@ -58,6 +58,8 @@ private:
         std::string value;
         // The screen positions of the input commands: x, y (and x2, y2 of a drag).
         float position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        // Of a Family command: which family's class reads and runs it.
+        size_t family = 0;
     };
     // The frames a drag takes to move from its start to its end.
     static constexpr int kDragMoveFrames = 8;
@@ -94,9 +96,6 @@ private:
     // Saves the back buffer as NAME.png in the shots folder.
     bool SaveShot(const Command& command);
     // Reports the failure, sets exit code 1 and ends the run.
-    // A check's answer: empty when it holds, else what was found, which fails
-    // the run naming the line, "what" and the expected value.
-    bool Holds(const Command& command, const std::string& what, const std::string& found);
     void Fail(const std::string& message);
     void Finish();
 
