@@ -4,7 +4,6 @@
 #include "foundation/util/Guid.h"
 #include "foundation/util/Win32StringConverter.h"
 #include "game/GameTimeSource.h"
-#include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Key.h"
 #include "graphics/input/Keyboard.h"
@@ -165,9 +164,7 @@ void ChoosePlayerView::Show() {
         }
     }
     ViewContainer::Show();
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(false);
-    }
+    DimmedBackground::SetSceneInput(false);
     _shown = true;
     _background.Attach();
     RefreshNicknames();
@@ -180,9 +177,7 @@ void ChoosePlayerView::Show() {
 
 void ChoosePlayerView::Hide() {
     ViewContainer::Hide();
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(true);
-    }
+    DimmedBackground::SetSceneInput(true);
     _shown = false;
     _background.Remove();
 }
