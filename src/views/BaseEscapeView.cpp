@@ -2,7 +2,6 @@
 
 #include "foundation/core/Debug.h"
 #include "game/BaseGameFeatureUnit.h"
-#include "gameplay/W2DInputManager.h"
 #include "managers/GameMessages.h"
 #include "managers/SoundManager.h"
 #include "ui/Element.h"
@@ -11,16 +10,6 @@
 #include "w2d/PeepingManagerBase.h"
 
 CORVANE_IMPLEMENT_CLASS(BaseEscapeView, "ESCP", ViewContainer);
-
-namespace {
-
-void BaseEscapeViewSetSceneInput(bool enabled) {
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(enabled);
-    }
-}
-
-} // namespace
 
 BaseEscapeView::BaseEscapeView() = default;
 
@@ -58,14 +47,14 @@ void BaseEscapeView::Show() {
         peeping->SetScrollLocked(true);
     }
     ViewContainer::Show();
-    BaseEscapeViewSetSceneInput(false);
+    DimmedBackground::SetSceneInput(false);
     _shown = true;
     _background.Attach();
 }
 
 void BaseEscapeView::Hide() {
     ViewContainer::Hide();
-    BaseEscapeViewSetSceneInput(true);
+    DimmedBackground::SetSceneInput(true);
     // Only a menu that was up locked the scrolling: hiding one that was not
     // (as activation does) must not unlock what another screen locked.
     if (_shown) {

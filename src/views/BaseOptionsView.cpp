@@ -5,7 +5,6 @@
 #include "game/GlobalAttrsManager.h"
 #include "game/LoaderServer.h"
 #include "game/UserProfile.h"
-#include "gameplay/W2DInputManager.h"
 #include "graphics/GetCurrentDisplayMode.h"
 #include "graphics/GraphicsInterface.h"
 #include "graphics/SetFullScreen.h"
@@ -58,12 +57,6 @@ float OptionsMouseX() {
 bool OptionsButtonReleased() {
     const Base::MouseBase* mouse = OptionsMouse();
     return mouse != nullptr && mouse->ButtonWentUp(0);
-}
-
-void OptionsSetSceneInput(bool enabled) {
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(enabled);
-    }
 }
 
 void OptionsSetVisible(const Ptr<Element>& element, bool visible) {
@@ -402,7 +395,7 @@ void BaseOptionsView::Close() {
 void BaseOptionsView::Show() {
     ViewContainer::Show();
     LoadSettings();
-    OptionsSetSceneInput(false);
+    DimmedBackground::SetSceneInput(false);
     const CoreGraphics::DisplayMode mode = QueryDisplayMode();
     _windowModeAvailable = mode.IsModeSwitchAllowed();
     _fullScreen = mode.IsFullscreen();
@@ -431,7 +424,7 @@ void BaseOptionsView::Show() {
 
 void BaseOptionsView::Hide() {
     ViewContainer::Hide();
-    OptionsSetSceneInput(true);
+    DimmedBackground::SetSceneInput(true);
     _background.Remove();
 }
 

@@ -3,7 +3,6 @@
 #include "foundation/core/Debug.h"
 #include "foundation/util/Guid.h"
 #include "game/Win32TimeManager.h"
-#include "gameplay/W2DInputManager.h"
 #include "managers/GameMessages.h"
 #include "managers/SoundManager.h"
 #include "managers/TextsManagerBase.h"
@@ -13,6 +12,7 @@
 #include "ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/Window.h"
+#include "views/DimmedBackground.h"
 
 CORVANE_IMPLEMENT_CLASS(BasePauseView, "BPDV", ViewContainer);
 
@@ -97,9 +97,7 @@ void BasePauseView::SetPaused(bool paused) {
     if (_paused == paused) {
         return;
     }
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(!paused);
-    }
+    DimmedBackground::SetSceneInput(!paused);
     if (Win32TimeManager* time = Win32TimeManager::Instance()) {
         if (paused) {
             time->PauseTimeSources();

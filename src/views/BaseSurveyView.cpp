@@ -1,7 +1,6 @@
 #include "views/BaseSurveyView.h"
 
 #include "game/ApplicationSeams.h"
-#include "gameplay/W2DInputManager.h"
 #include "ui/Element.h"
 #include "ui/UIEvent.h"
 #include "views/InterfaceManagerBase.h"
@@ -27,17 +26,13 @@ void BaseSurveyView::OnDeactivate() {
 
 void BaseSurveyView::Show() {
     ViewContainer::Show();
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(false);
-    }
+    DimmedBackground::SetSceneInput(false);
     _background.Attach();
 }
 
 void BaseSurveyView::Hide() {
     ViewContainer::Hide();
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(true);
-    }
+    DimmedBackground::SetSceneInput(true);
     _background.Remove();
 }
 

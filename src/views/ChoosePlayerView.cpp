@@ -4,7 +4,6 @@
 #include "foundation/util/Guid.h"
 #include "foundation/util/Win32StringConverter.h"
 #include "game/GameTimeSource.h"
-#include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Key.h"
 #include "graphics/input/Keyboard.h"
@@ -19,9 +18,6 @@
 #include "ui/UIEvent.h"
 #include "ui/Window.h"
 #include "views/InterfaceManagerBase.h"
-#include "w2d/W2DGraphicsFeatureUnit.h"
-#include "w2d/W2DQuad.h"
-#include "w2d/W2DStage.h"
 
 CORVANE_IMPLEMENT_CLASS(ChoosePlayerView, "CHPL", ViewContainer);
 
@@ -77,10 +73,7 @@ ChoosePlayerView::ChoosePlayerView() = default;
 ChoosePlayerView::~ChoosePlayerView() = default;
 
 Ptr<Element> ChoosePlayerView::FindElement(const Util::String& name) const {
-    if (_ownWindows.IsEmpty() || !_ownWindows[0]->GetRootCanvas().IsValid()) {
-        return nullptr;
-    }
-    return _ownWindows[0]->GetRootCanvas()->FindChild(name);
+    return DimmedBackground::FindElement(*this, name);
 }
 
 Ptr<Text> ChoosePlayerView::SlotText(int index) const {
@@ -125,12 +118,7 @@ void ChoosePlayerView::OnActivate() {
         text->SetIgnoreInput(true);
     }
 
-    _background = W2D::W2DQuad::Create();
-    _background->colour = Math::float4(0.0f, 0.0f, 0.0f, 0.7f);
-    _background->position = Math::float4(0.0f, 0.0f, 0.0f, 1.0f);
-    _background->size = Math::float4(1024.0f, 768.0f, 0.0f, 1.0f);
-    _background->depth = kBackgroundOrder;
-    _background->changed = true;
+    _background.Create(kBackgroundOrder);
 
     for (int i = 0; i < _ownWindows.Size(); i++) {
         _ownWindows[i]->SetDeferTextureUnload(false);
@@ -144,10 +132,7 @@ void ChoosePlayerView::OnActivate() {
 }
 
 void ChoosePlayerView::OnDeactivate() {
-    if (_background.IsValid() && _background->IsAttached()) {
-        _background->GetStage()->RemoveEntity(_background.Cast<W2D::W2DEntity>());
-    }
-    _background = nullptr;
+    _background.Drop();
     _caret = nullptr;
     _highlight = nullptr;
     ViewContainer::OnDeactivate();
@@ -179,15 +164,9 @@ void ChoosePlayerView::Show() {
         }
     }
     ViewContainer::Show();
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(false);
-    }
+    DimmedBackground::SetSceneInput(false);
     _shown = true;
-    const Ptr<W2D::W2DStage> stage = W2DGraphicsFeatureUnit::FindWorldStage();
-    if (stage.IsValid() && !_background->IsAttached()) {
-        _background->changed = true;
-        stage->AttachEntity(_background.Cast<W2D::W2DEntity>());
-    }
+    _background.Attach();
     RefreshNicknames();
     ArrangeRows();
     PlaceHighlight(moveRow);
@@ -198,13 +177,9 @@ void ChoosePlayerView::Show() {
 
 void ChoosePlayerView::Hide() {
     ViewContainer::Hide();
-    if (W2DInputManager* input = W2DInputManager::Instance()) {
-        input->SetInputEnabled(true);
-    }
+    DimmedBackground::SetSceneInput(true);
     _shown = false;
-    if (_background.IsValid() && _background->IsAttached()) {
-        _background->GetStage()->RemoveEntity(_background.Cast<W2D::W2DEntity>());
-    }
+    _background.Remove();
 }
 
 bool ChoosePlayerView::IsListed(int index) const {

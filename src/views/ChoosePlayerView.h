@@ -4,11 +4,9 @@
 #include "foundation/util/Dictionary.h"
 #include "foundation/math/float4.h"
 #include "foundation/util/String.h"
+#include "views/DimmedBackground.h"
 #include "views/ViewContainer.h"
 
-namespace W2D {
-class W2DQuad;
-}
 class Element;
 class Text;
 class UIEvent;
@@ -58,7 +56,7 @@ public:
     int GetSelectedIndex() const { return _selectedIndex; }
     int GetPieceCount() const { return _pieceCount; }
     const Util::Dictionary<int, Util::String>& GetSlotNicknames() const { return _slotNicknames; }
-    const Ptr<W2D::W2DQuad>& GetBackground() const { return _background; }
+    const Ptr<W2D::W2DQuad>& GetBackground() const { return _background.GetQuad(); }
     const Ptr<Element>& GetCaret() const { return _caret; }
     const Ptr<Element>& GetHighlight() const { return _highlight; }
     // The element of the window's root of that name; null when absent.
@@ -91,7 +89,7 @@ protected:
     static void BackToMenu();
 
 private:
-    Ptr<W2D::W2DQuad> _background;
+    DimmedBackground _background;
     Ptr<Element> _caret;
     Ptr<Element> _highlight;
     bool _shown = false;

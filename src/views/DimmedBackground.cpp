@@ -1,6 +1,7 @@
 #include "views/DimmedBackground.h"
 
 #include "foundation/core/Debug.h"
+#include "gameplay/W2DInputManager.h"
 #include "ui/Canvas.h"
 #include "ui/Element.h"
 #include "ui/Window.h"
@@ -46,6 +47,12 @@ void DimmedBackground::Drop() {
 
 bool DimmedBackground::IsAttached() const {
     return _quad.IsValid() && _quad->IsAttached();
+}
+
+void DimmedBackground::SetSceneInput(bool enabled) {
+    if (W2DInputManager* input = W2DInputManager::Instance()) {
+        input->SetInputEnabled(enabled);
+    }
 }
 
 void DimmedBackground::AdoptWindows(ViewContainer& view, int windowOrder) {

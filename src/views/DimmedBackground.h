@@ -32,6 +32,9 @@ public:
     bool IsAttached() const;
     const Ptr<W2D::W2DQuad>& GetQuad() const { return _quad; }
 
+    // The scene beneath takes input again, or no longer; nothing without an
+    // input manager.
+    static void SetSceneInput(bool enabled);
     // Every own window of the view gets the view as its event handler and the
     // draw order, and joins the view's window list.
     static void AdoptWindows(ViewContainer& view, int windowOrder);
