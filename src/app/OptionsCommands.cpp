@@ -59,7 +59,13 @@ std::string OptionsCommands::Run(const std::string& what, const std::string& val
     const std::string slider = what.substr(what.find(' ') + 1);
     char found[32];
     if (key == "knob") {
+        if (options->GetOwnWindows().IsEmpty()) {
+            return "no options window";
+        }
         const Ptr<Element> knob = options->GetOwnWindows()[0]->GetRootCanvas()->FindChild((slider + "_round").c_str());
+        if (!knob.IsValid()) {
+            return "no knob " + slider + "_round";
+        }
         std::snprintf(found, sizeof found, "%d", static_cast<int>(std::lround(knob->GetPosition().x())));
     } else {
         float volume = options->GetVolume(OptionsSlider(slider));
