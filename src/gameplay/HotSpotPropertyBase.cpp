@@ -18,6 +18,7 @@
 #include "script/SetVisible.h"
 #include "ui/UIManager.h"
 #include "views/MessageManagerBase.h"
+#include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DParticleEntity.h"
 #include "w2d/W2DStage.h"
@@ -430,7 +431,7 @@ Ptr<W2D::W2DParticleEntity> HotSpotPropertyBase::NewParticle(const Util::String&
 }
 
 void HotSpotPropertyBase::AttachParticle(const Ptr<W2D::W2DParticleEntity>& particle) {
-    PropertyCalls::AttachToWorldStage(particle.Cast<W2D::W2DEntity>());
+    W2DGraphicsFeatureUnit::AttachToWorldStage(particle.Cast<W2D::W2DEntity>());
 }
 
 bool HotSpotPropertyBase::RemoveParticle(const Ptr<W2D::W2DParticleEntity>& particle) {

@@ -103,22 +103,12 @@ Ptr<W2D::W2DStage> PropertyCalls::WorldStage() {
     return W2DGraphicsFeatureUnit::FindWorldStage();
 }
 
-void PropertyCalls::AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity) {
-    if (!entity.IsValid() || entity->IsAttached()) {
-        return;
-    }
-    const Ptr<W2D::W2DStage> stage = WorldStage();
-    if (stage.IsValid()) {
-        stage->AttachEntity(entity);
-    }
-}
-
 bool PropertyCalls::TakeParticleOff(const Ptr<W2D::W2DParticleEntity>& particle) {
     if (!particle.IsValid()) {
         return false;
     }
     if (particle->IsAttached()) {
-        particle->GetStage()->RemoveEntity(particle.Cast<W2D::W2DEntity>());
+        W2DGraphicsFeatureUnit::RemoveFromStage(particle.Cast<W2D::W2DEntity>());
         return true;
     }
     return particle->finished;

@@ -53,8 +53,6 @@ public:
     static double TimeSec();
     // The 2D graphics unit's "worldstage", else the 2D server's current stage.
     static Ptr<W2D::W2DStage> WorldStage();
-    // Attaches to the world stage unless attached already.
-    static void AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity);
     // Takes the particle off its stage; true when it was attached or had
     // finished (a finished particle has taken itself out already).
     static bool TakeParticleOff(const Ptr<W2D::W2DParticleEntity>& particle);

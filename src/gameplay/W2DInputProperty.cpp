@@ -2,8 +2,8 @@
 
 #include "game/CategoryManager.h"
 #include "game/Entity.h"
-#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
+#include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
 #include "script/SetEnable.h"
 #include "script/SwitchScreen.h"
@@ -54,11 +54,10 @@ void W2DInputProperty::OnSetEnable(const Ptr<Messaging::Message>& message) {
         Game::Entity& entity = *GetEntity();
         const bool state = message.Cast<Actions::SetEnable>()->GetState();
         bool enable = state;
-        if (state && entity.HasAttr(Attr::Container) && entity.GetGuid(Attr::Container).IsValid() &&
-            EntityManager::HasInstance()) {
+        if (state && entity.HasAttr(Attr::Container)) {
             // Inside a disabled container the content stays as it is.
-            const Ptr<Game::Entity> container = EntityManager::Instance()->GetEntityByAttr(
-                Attr::Attribute(Attr::Guid, entity.GetGuid(Attr::Container)), false);
+            const Ptr<Game::Entity> container =
+                W2DGameFeature::PropertyCalls::FindEntity(entity.GetGuid(Attr::Container));
             if (container.IsValid() && container->HasAttr(Attr::W2DEnabled) &&
                 !container->GetBool(Attr::W2DEnabled)) {
                 enable = entity.GetBool(Attr::W2DEnabled);

@@ -10,6 +10,7 @@
 #include "managers/GameMessages.h"
 #include "script/SetEnable.h"
 #include "w2d/W2DEntity.h"
+#include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DParticleEntity.h"
 #include "w2d/W2DStage.h"
@@ -249,7 +250,7 @@ void W2DMovableProperty::ShowParticle(bool show) {
         if (_particle.IsValid() && _particle->finished) {
             SetupParticle();
         }
-        PropertyCalls::AttachToWorldStage(_particle.Cast<W2D::W2DEntity>());
+        W2DGraphicsFeatureUnit::AttachToWorldStage(_particle.Cast<W2D::W2DEntity>());
         return;
     }
     if (PropertyCalls::TakeParticleOff(_particle)) {
@@ -303,7 +304,7 @@ void W2DMovableProperty::OnActivate() {
     _endEntity = W2D::W2DEntity::Create();
     _endEntity->modelName = W2DMovableString(entity, Attr::W2DGraphicsEnd);
     _endEntity->SetTransform(W2DMovableMatrix(entity, Attr::TransformEnd));
-    PropertyCalls::AttachToWorldStage(_endEntity);
+    W2DGraphicsFeatureUnit::AttachToWorldStage(_endEntity);
     _startClickMask = W2DMovableString(entity, Attr::W2DInputClickMask);
     _startTransform = W2DMovableMatrix(entity, Attr::Transform);
     _startInputSize = W2DMovableFloat4(entity, Attr::W2DInputSize);

@@ -54,6 +54,9 @@ Ptr<W2D::W2DStage> W2DGraphicsFeatureUnit::FindWorldStage() {
 }
 
 void W2DGraphicsFeatureUnit::AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity) {
+    if (!entity.IsValid() || entity->IsAttached()) {
+        return;
+    }
     if (const Ptr<W2D::W2DStage> stage = FindWorldStage(); stage.IsValid()) {
         stage->AttachEntity(entity);
     }

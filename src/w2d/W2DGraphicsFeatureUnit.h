@@ -32,7 +32,8 @@ public:
     // The active unit's world stage, else the 2D server's current stage (scenes
     // set up without the unit); null when neither exists.
     static Ptr<W2D::W2DStage> FindWorldStage();
-    // Puts the entity on that stage; nothing when there is none.
+    // Puts the entity on that stage unless it stands on one already; nothing
+    // when there is none.
     static void AttachToWorldStage(const Ptr<W2D::W2DEntity>& entity);
     // Takes the entity off the stage it stands on, if any.
     static void RemoveFromStage(const Ptr<W2D::W2DEntity>& entity);
