@@ -82,11 +82,11 @@ void CoverItems::SetupFromRow(const Ptr<Db::Reader>& reader) {
         }
     }
     RestoreFoundFlags();
-    ReadLevels();
-    if (_gameLevels.IsEmpty()) {
+    ParseLevels();
+    if (_levels.IsEmpty()) {
         Warn("no level in GameLevel, the list is played nowhere");
     } else {
-        _level = _gameLevels[0];
+        _level = _levels[0];
     }
     _loaded = true;
 }
@@ -104,14 +104,8 @@ void CoverItems::RestoreFoundFlags() {
     }
 }
 
-void CoverItems::ReadLevels() {
-    for (const Util::String& level : _level.Tokenize(";", ' ')) {
-        _gameLevels.Append(level);
-    }
-}
-
 bool CoverItems::IsOfLevel(const Util::String& level) const {
-    return _gameLevels.FindIndex(level) != -1;
+    return _levels.FindIndex(level) != -1;
 }
 
 void CoverItems::OnLoaded() {
@@ -159,7 +153,7 @@ void CoverItems::OnEnter() {
 void CoverItems::ActivateItems() {
     const Util::String current = BaseGameFeatureUnit::GetCurrentLevel();
     using W2DGameFeature::PropertyCalls;
-    for (const Util::String& level : _gameLevels) {
+    for (const Util::String& level : _levels) {
         if (level == current) {
             if (!EntityManager::HasInstance()) {
                 continue;
@@ -461,11 +455,11 @@ void CoverItems::CheckWin() {
 }
 
 bool CoverItems::ShowHint() {
-    if (_gameLevels.IsEmpty()) {
+    if (_levels.IsEmpty()) {
         return false;
     }
     for (int i = 0; i < _itemStates.Size(); i++) {
-        if (HintAt(FindLevelItem(_itemStates.KeyAtIndex(i), _gameLevels[0]))) {
+        if (HintAt(FindLevelItem(_itemStates.KeyAtIndex(i), _levels[0]))) {
             return true;
         }
     }
@@ -474,7 +468,7 @@ bool CoverItems::ShowHint() {
 
 void CoverItems::Stop() {
     _itemStates.Clear();
-    _gameLevels.Clear();
+    _levels.Clear();
     _labels.Clear();
     _labelOrder.Clear();
     _collectedNames.Clear();

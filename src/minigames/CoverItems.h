@@ -38,7 +38,6 @@ public:
     void Finish() override;
 
     void RestoreFoundFlags();
-    void ReadLevels();
     void ActivateItems();
     void LoadItemNames();
     void CountNames();
@@ -55,7 +54,6 @@ public:
     const Util::Dictionary<Util::Guid, bool>& GetItemStates() const { return _itemStates; }
     const Util::Dictionary<Util::String, Ptr<Text>>& GetLabels() const { return _labels; }
     const Util::Dictionary<Util::String, int>& GetNameCounts() const { return _nameCounts; }
-    const Util::Array<Util::String>& GetGameLevels() const { return _gameLevels; }
 
 protected:
     ~CoverItems() override;
@@ -71,7 +69,6 @@ private:
 
     Ptr<Window> _listWindow;
     Util::Dictionary<Util::Guid, bool> _itemStates;
-    Util::Array<Util::String> _gameLevels;
     Util::Dictionary<Util::Guid, Util::String> _itemNames;
     Util::Dictionary<Util::Guid, Util::String> _collectedNames;
     Util::Dictionary<Util::String, int> _nameCounts;

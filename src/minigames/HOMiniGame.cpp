@@ -1,6 +1,5 @@
 #include "minigames/HOMiniGame.h"
 
-#include "db/Column.h"
 #include "db/Database.h"
 #include "db/Reader.h"
 #include "db/Writer.h"
@@ -236,23 +235,6 @@ void HOMiniGame::Save() {
 }
 
 void HOMiniGame::WriteState() {
-    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-    if (!database.IsValid()) {
-        return;
-    }
-    Ptr<Db::Writer> writer = Db::Writer::Create();
-    writer->SetDatabase(database);
-    writer->SetTableName(kTableName);
-    writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
-    writer->AddColumn(Db::Column(Attr::GameStatus, Db::Column::Default));
-    writer->AddColumn(Db::Column(Attr::ItemsState, Db::Column::Default));
-    if (!writer->Open()) {
-        return;
-    }
-    writer->BeginRow();
-    writer->SetGuid(Attr::Guid, _guid);
-    writer->SetString(Attr::GameStatus, StateToString(_state));
-    writer->SetString(Attr::ItemsState, ItemsStateToString());
-    writer->EndRow();
-    writer->Close();
+    const Util::String state = ItemsStateToString();
+    WriteRow(&state);
 }

@@ -80,9 +80,7 @@ void InvisibleItems::SetupFromRow(const Ptr<Db::Reader>& reader) {
             _remainingItems.Append(item);
         }
     }
-    for (const Util::String& level : _level.Tokenize(";", ' ')) {
-        _gameLevels.Append(level);
-    }
+    ParseLevels();
     const Util::String state = reader->HasAttr(Attr::ItemsState) ? reader->GetString(Attr::ItemsState) : Util::String();
     if (!state.IsEmpty()) {
         ParseItemsState(state);
@@ -132,7 +130,7 @@ int InvisibleItems::CountFound() const {
 }
 
 bool InvisibleItems::IsOfLevel(const Util::String& level) const {
-    return _gameLevels.FindIndex(level) != -1;
+    return _levels.FindIndex(level) != -1;
 }
 
 void InvisibleItems::ReadConfiguration() {

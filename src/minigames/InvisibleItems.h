@@ -85,7 +85,6 @@ private:
     int _particleCount = kDefaultParticles;
     Util::Array<Ptr<W2D::W2DParticleEntity>> _radarParticles;
     Util::Array<Util::Guid> _remainingItems;
-    Util::Array<Util::String> _gameLevels;
     Util::Dictionary<Util::Guid, bool> _itemStates;
 };
 

@@ -1,14 +1,10 @@
 #include "minigames/Lock.h"
 
-#include "db/Column.h"
-#include "db/Database.h"
 #include "db/Reader.h"
-#include "db/Writer.h"
 #include "foundation/core/Debug.h"
 #include "game/Entity.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
-#include "game/Manager.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
 #include "platform/RuntimeRandom.h"
@@ -274,23 +270,8 @@ void Lock::Complete() {
 }
 
 void Lock::Save() {
-    const Ptr<Db::Database> database = Game::Manager::GetGameDatabase();
-    if (database.IsValid()) {
-        Ptr<Db::Writer> writer = Db::Writer::Create();
-        writer->SetDatabase(database);
-        writer->SetTableName(MiniGame::kTableName);
-        writer->AddColumn(Db::Column(Attr::Guid, Db::Column::Primary));
-        writer->AddColumn(Db::Column(Attr::GameStatus, Db::Column::Default));
-        writer->AddColumn(Db::Column(Attr::ItemsState, Db::Column::Default));
-        if (writer->Open()) {
-            writer->BeginRow();
-            writer->SetGuid(Attr::Guid, _guid);
-            writer->SetString(Attr::GameStatus, StateToString(_state));
-            writer->SetString(Attr::ItemsState, RotationsToString());
-            writer->EndRow();
-            writer->Close();
-        }
-    }
+    const Util::String rotations = RotationsToString();
+    WriteRow(&rotations);
     RemoveParts();
     ShowPlayScreenElements(true);
     SetPlayScreenMode(true);

@@ -201,10 +201,7 @@ bool MiniGame::HintAt(const Ptr<Game::Entity>& entity) {
     if (!entity.IsValid() || !entity->HasAttr(Attr::Transform)) {
         return false;
     }
-    const Math::float4 origin(0.0f, 0.0f, 0.0f, 1.0f);
-    const Math::float4 position = entity->GetMatrix44(Attr::Transform).row(3);
-    if (position.x() == origin.x() && position.y() == origin.y() && position.z() == origin.z() &&
-        position.w() == origin.w()) {
+    if (entity->GetMatrix44(Attr::Transform).row(3) == Math::float4(0.0f, 0.0f, 0.0f, 1.0f)) {
         return false;
     }
     entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::Hint::Create()));
