@@ -3,6 +3,7 @@
 #include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
 #include "io/AssignRegistry.h"
+#include "platform/TempFolder.h"
 #include "script/Action.h"
 #include "script/ShowEffect.h"
 #include "support/ReportRecorder.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -29,8 +29,8 @@ namespace GRF = W2DGraphicsFeature;
 class SceneActionsTest : public ::testing::Test {
 protected:
     SceneActionsTest() {
-        const std::string folder = std::string(CORVANE_BUILD_DIR) + "/testhome/tmp/sceneactions";
-        EXPECT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+        // A folder of this process's own: the suite's tests run in parallel processes.
+        const std::string& folder = _folder.Path();
         const std::string bytes =
             W2DTest::Bytes().Head().Rect(0, 0, 10, 20).UVs(0, 0, 1, 1).Tag("STNM").Text("tex").Tag("<WMD").Get();
         FILE* file = std::fopen((folder + "/quad.wmdl").c_str(), "wb");
@@ -85,6 +85,7 @@ protected:
         return text;
     }
 
+    PlatformTest::TempFolder _folder;
     Ptr<IO::IoServer> _io = IO::IoServer::Create();
     Ptr<UIManager> _ui = UIManager::Create();
     Ptr<UIRenderer> _renderer = UIRenderer::Create();
