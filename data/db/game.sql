@@ -396,7 +396,7 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000008-0000-4000-8000-000000000002'), 'hall_welcome', 'hall', '', '', '', 0, 0,
     guid('ec0b1004-0000-4000-8000-000000000002'), guid('ec000004-0000-4000-8000-000000000002'),
     guid('e5b10002-0000-4000-8000-000000000002'), guid('e5000002-0000-4000-8000-000000000002'));
--- Started by name only: starts the hall's search list.
+-- Starts the hall's search list (with the hall: static.d/65_lists.sql).
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000009-0000-4000-8000-000000000002'), 'hall_list_start', 'hall', '', '', '', 0, 0,
     guid('ec0b1005-0000-4000-8000-000000000002'), guid('ec000005-0000-4000-8000-000000000002'),

@@ -118,7 +118,7 @@ INSERT INTO "_Scripts_Conditions" VALUES (
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('e5b10002-0000-4000-8000-000000000002'), guid('e5000002-0000-4000-8000-000000000002'), 'Action',
     'ShowMessage id=7e000010-0000-4000-8000-000000000002 category=hint');
--- An empty "Or" is never true: the trigger runs when started by name.
+-- An empty "Or" is never true (static.d/65_lists.sql makes it the hall's start).
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('ec0b1005-0000-4000-8000-000000000002'), guid('ec000005-0000-4000-8000-000000000002'), 'Or', '');
 INSERT INTO "_Scripts_Statements" VALUES (

@@ -858,10 +858,10 @@ bool PlaythroughRunner::ParseProgressCommand(const std::string& command, const s
         parsed.text = "fixtime " + name;
         return name.size() <= 12 && name.find_first_not_of("0123456789") == std::string::npos;
     }
-    if (command == "start" && what == "minigame" && !name.empty() && value.empty()) {
-        // Run on the progress road: the manager starts it as a script action does.
+    if ((command == "start" || command == "finish") && what == "minigame" && !name.empty() && value.empty()) {
+        // Run on the progress road: the manager starts or finishes it as a script action does.
         parsed.kind = Command::Kind::ExpectProgress;
-        parsed.text = "startminigame " + name;
+        parsed.text = command + "minigame " + name;
         return true;
     }
     if (command != "expect" || name.empty() || !extra.empty()) {
@@ -940,7 +940,7 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
         }
         Fail(where + "expected item " + name + " in the inventory");
         return false;
-    } else if (what == "startminigame" || what == "minigame") {
+    } else if (what == "startminigame" || what == "finishminigame" || what == "minigame") {
         const Ptr<MiniGame> game = MiniGamesManagerBase::HasInstance()
                                        ? MiniGamesManagerBase::Instance()->GetMiniGameByName(name.c_str())
                                        : Ptr<MiniGame>();
@@ -950,6 +950,10 @@ bool PlaythroughRunner::RunProgressCommand(const Command& command) {
         }
         if (what == "startminigame") {
             MiniGamesManagerBase::Instance()->StartMiniGame(name.c_str());
+            return true;
+        }
+        if (what == "finishminigame") {
+            MiniGamesManagerBase::Instance()->FinishMiniGame(name.c_str());
             return true;
         }
         found = MiniGame::StateToString(game->GetState()).AsCharPtr();

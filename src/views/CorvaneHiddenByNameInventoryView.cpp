@@ -155,7 +155,8 @@ void CorvaneHiddenByNameInventoryView::ClearRows() {
 }
 
 // The bar's panel buttons give way to the list while it is up; "task" stays
-// disabled after the list closes, as the running game still holds it.
+// disabled after the list closes, as the running game still holds it, until
+// the game's finish reaches the panel.
 void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
     BasePlayScreenView* screen = BasePlayScreenView::Instance();
     if (screen == nullptr) {
@@ -581,6 +582,21 @@ void CorvaneHiddenByNameInventoryView::HandleMessage(const Ptr<Messaging::Messag
     BasePartsInventoryView::HandleMessage(message);
     if (message->CheckId(W2DGameFeature::MiniGameStarted::MessageId)) {
         DropFlights();
+    } else if (message->CheckId(W2DGameFeature::MiniGameFinished::MessageId) && !_shown &&
+               message.Cast<W2DGameFeature::MiniGameFinished>()->type == MiniGame::HiddenByName) {
+        // A won or skipped list no longer holds the task button it took.
+        EnableTaskButton();
+    }
+}
+
+void CorvaneHiddenByNameInventoryView::EnableTaskButton() {
+    BasePlayScreenView* screen = BasePlayScreenView::Instance();
+    const Ptr<Window> buttons = screen != nullptr ? screen->FindWindow("buttons") : Ptr<Window>();
+    if (!buttons.IsValid()) {
+        return;
+    }
+    if (const Ptr<Element> task = buttons->GetRootCanvas()->FindChild("task"); task.IsValid()) {
+        task->SetEnabled(true);
     }
 }
 

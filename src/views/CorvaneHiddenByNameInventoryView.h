@@ -126,6 +126,7 @@ private:
     void ReadColours();
     // Lights, scroll lock and the bar's panel buttons while the list is up.
     void SetBarForList(bool listUp);
+    void EnableTaskButton();
     Ptr<Element> Canvas() const;
     // Takes the records' found effects and flying particles off the canvas
     // and forgets the records.

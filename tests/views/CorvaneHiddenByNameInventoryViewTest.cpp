@@ -403,7 +403,19 @@ TEST_F(HiddenList, TheBarsPanelButtonsGiveWayWhileTheListIsUp) {
     EXPECT_FALSE(peeping->IsScrollLocked());
     EXPECT_TRUE(BarElement("inventory")->GetOwnVisible());
     EXPECT_TRUE(BarElement("parts")->IsEnabled());
+    EXPECT_FALSE(BarElement("task")->IsEnabled());  // its game still runs
+
+    // The list's game finishing (won or skipped) gives the task button back;
+    // another kind of game's finish does not.
+    Ptr<W2DGameFeature::MiniGameFinished> finished = W2DGameFeature::MiniGameFinished::Create();
+    finished->name = "puzzle";
+    finished->type = MiniGame::NotStandart;
+    List()->HandleMessage(finished.Cast<Messaging::Message>());
     EXPECT_FALSE(BarElement("task")->IsEnabled());
+    finished->name = "hall_list";
+    finished->type = MiniGame::HiddenByName;
+    List()->HandleMessage(finished.Cast<Messaging::Message>());
+    EXPECT_TRUE(BarElement("task")->IsEnabled());
 }
 
 TEST_F(HiddenList, ALoadRebuildsFromTheFoundFlagsWithoutStaleStrikeLines) {

@@ -1,6 +1,6 @@
 -- The search lists' start triggers ("study_list_start", "garden_list_start"
 -- in the game database).
--- An empty "Or" is never true: the study's list starts when started by name.
+-- An empty "Or" is never true (static.d/65_lists.sql makes it the study's start).
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('7631c202-2d42-4f31-a7f8-b7773532eded'), guid('d60a0b99-ed7d-486a-a1b8-3c2f515c58b2'), 'Or', '');
 INSERT INTO "_Scripts_Statements" VALUES (
