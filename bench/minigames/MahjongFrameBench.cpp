@@ -5,7 +5,7 @@
 // clicks that open the next pair are not timed. Against a raw loop over 49
 // plain records testing state and timer, in the same run. Reports
 // us_per_frame, its share of the 2 ms frame-time goal (goal: under 2 %), the
-// ratio to the raw loop, and the mean of the resolving frames alone.
+// ratio to the raw loop.
 
 #include "game/GameTimeSource.h"
 #include "gameplay/W2DInputMessages.h"
@@ -13,6 +13,7 @@
 #include "minigames/TempLevelWorld.h"
 #include "support/NumberedGuids.h"
 #include "support/ThreadCpuClock.h"
+#include "w2d/W2DEntity.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
@@ -90,45 +91,47 @@ void BM_MahjongFrame(benchmark::State& state) {
     std::vector<PlainCard> plain(kRecords, PlainCard{false, 0.0f});
     double subject = 0.0;
     double baseline = 0.0;
-    double resolving = 0.0;
     long frames = 0;
-    long resolved = 0;
+    long played = 0;
     uint32_t frameId = 1;
     int turn = 0;
+    // One pass is one turn: the clicks opening the pair (not timed), then
+    // its frames up to and with the one resolving it, timed as one block so
+    // that the clock's own cost is spread over them; the raw loop runs the
+    // same number of frames.
     for (auto _ : state) {
-        if (!game->IsBusy()) {
-            // Not timed: the board back and the next pair opened.
-            game->OnEnter();
-            while (!stage->GetEntities().IsEmpty()) {
-                stage->RemoveEntity(Ptr<W2D::W2DEntity>(stage->GetEntities().Back()));
-            }
-            Click(game, turns[turn][0]);
-            Click(game, turns[turn][1]);
-            turn ^= 1;
-            plain[0].pending = plain[1].pending = true;
+        game->OnEnter();
+        while (!stage->GetEntities().IsEmpty()) {
+            stage->RemoveEntity(Ptr<W2D::W2DEntity>(stage->GetEntities().Back()));
         }
-        time->UpdateTime(kFrameSec, frameId++);
+        Click(game, turns[turn][0]);
+        Click(game, turns[turn][1]);
+        turn ^= 1;
+        const uint32_t first = frameId;
         Clock::time_point start = Clock::now();
-        game->OnFrame();
-        const double spent = Seconds(start);
-        subject += spent;
-        if (!game->IsBusy()) {
-            resolving += spent;
-            resolved++;
+        while (game->IsBusy()) {
+            time->UpdateTime(kFrameSec, frameId++);
+            game->OnFrame();
         }
+        subject += Seconds(start);
+        const uint32_t turnFrames = frameId - first;
+        plain[0].pending = plain[1].pending = true;
         start = Clock::now();
-        for (PlainCard& card : plain) {
-            if (card.pending) {
-                card.timer += static_cast<float>(kFrameSec);
-                if (card.timer > Mahjong::kResolveDelaySec) {
-                    card.timer = 0.0f;
-                    card.pending = false;
+        for (uint32_t f = 0; f < turnFrames; f++) {
+            for (PlainCard& card : plain) {
+                if (card.pending) {
+                    card.timer += static_cast<float>(kFrameSec);
+                    if (card.timer > Mahjong::kResolveDelaySec) {
+                        card.timer = 0.0f;
+                        card.pending = false;
+                    }
                 }
             }
+            benchmark::DoNotOptimize(plain.data());
         }
-        benchmark::DoNotOptimize(plain.data());
         baseline += Seconds(start);
-        frames++;
+        frames += turnFrames;
+        played++;
     }
     if (game->GetState() != MiniGame::Running) {
         state.SkipWithError("the game finished");
@@ -142,7 +145,7 @@ void BM_MahjongFrame(benchmark::State& state) {
     state.counters["share_of_2ms_percent"] = usPerFrame * 100.0 / kFrameGoalUs;
     state.counters["raw_us_per_frame"] = baseline * 1e6 / static_cast<double>(frames);
     state.counters["ratio"] = subject / baseline;
-    state.counters["resolve_us"] = resolved > 0 ? resolving * 1e6 / static_cast<double>(resolved) : 0.0;
+    state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(played);
 }
 BENCHMARK(BM_MahjongFrame)->Unit(benchmark::kMicrosecond);
 
