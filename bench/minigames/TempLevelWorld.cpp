@@ -1,0 +1,125 @@
+#include "minigames/TempLevelWorld.h"
+
+#include "db/DbServer.h"
+#include "db/Reader.h"
+#include "game/CategoryManager.h"
+#include "game/EntityManager.h"
+#include "game/FactoryManager.h"
+#include "game/FeatureUnit.h"
+#include "game/GameAttributes.h"
+#include "game/GlobalAttrsManager.h"
+#include "io/AssignRegistry.h"
+#include "io/IoServer.h"
+#include "minigames/MiniGame.h"
+#include "platform/SystemFolders.h"
+#include "support/NumberedGuids.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace MiniGamesBench {
+
+namespace {
+
+void Exec(sqlite3* db, const std::string& sql) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::abort();
+    }
+}
+
+std::string Blob(const float* values, int n) {
+    std::string hex = "X'";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < n * 4; i++) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+    return hex + "'";
+}
+
+} // namespace
+
+TempLevelWorld::TempLevelWorld(const std::string& tag, const std::vector<Entity>& entities, const Game& game) {
+    std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-" + tag + "-XXXXXX";
+    _folder = mkdtemp(pattern.data());
+    setenv(Platform::SystemFolders::kHomeOverride, _folder.c_str(), 1);
+    std::system(("mkdir -p '" + _folder + "/export_win32/system'").c_str());
+    std::ofstream blueprints(_folder + "/export_win32/system/blueprints.xml");
+    blueprints << "<?xml version=\"1.0\"?>\n<BluePrints><Entity type=\"P\" cppclass=\"Entity\"/></BluePrints>\n";
+    blueprints.close();
+    MakeDatabases(entities, game);
+    if (!IO::IoServer::HasInstance()) {
+        _ioServer = IO::IoServer::Create();
+    }
+    IO::AssignRegistry::Instance()->Setup();
+    _dbServer = Db::DbServer::Create();
+    _dbServer->OpenStaticDatabase("home:static.db4");
+    _dbServer->OpenGameDatabase("home:game.db4");
+    _unit = FeatureUnit::Create();
+    _unit->OnActivate();
+    _globals = GlobalAttrsManager::Create();
+    _globals->SetString(Attr::CurrentLevel, "hall");
+    _unit->AttachManager(FactoryManager::Create());
+    _unit->AttachManager(CategoryManager::Create());
+    _unit->AttachManager(EntityManager::Create());
+    CategoryManager::Instance()->LoadInstances("hall");
+    const Ptr<Db::ValueTable> table = CategoryManager::Instance()->GetCategory("P").instanceDataset->GetValueTable();
+    for (int row = 0; row < table->GetNumRows(); row++) {
+        EntityManager::Instance()->AttachEntity(FactoryManager::Instance()->CreateEntityByCategory("P", table, row, false));
+    }
+}
+
+TempLevelWorld::~TempLevelWorld() {
+    EntityManager::Instance()->RemoveAllEntities();
+    _unit->OnDeactivate();
+    _dbServer->CloseAll();
+    std::system(("rm -rf '" + _folder + "'").c_str());
+}
+
+void TempLevelWorld::MakeDatabases(const std::vector<Entity>& entities, const Game& game) const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((_folder + "/static.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
+    Exec(db, "CREATE TABLE _Categories (CategoryName TEXT, IsVirtualCategory INTEGER, IsSpecialCategory INTEGER, "
+             "CategoryTemplateTable TEXT, CategoryInstanceTable TEXT)");
+    Exec(db, "INSERT INTO _Categories VALUES ('P', 0, 0, '', '_Instance_P')");
+    sqlite3_close(db);
+    sqlite3_open_v2((_folder + "/game.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
+    Exec(db, "BEGIN");
+    Exec(db, "CREATE TABLE _Instance_P (_Level TEXT, Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
+             "Transform BLOB, NormalSize BLOB, W2DEnabled INTEGER, W2DVisible INTEGER, W2DInputSize BLOB, "
+             "W2DGraphics TEXT)");
+    Exec(db, "CREATE TABLE _Instance_MiniGame (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
+             "GameType TEXT, GameStatus TEXT, GameLevel TEXT, NormalName TEXT, Text TEXT, Items TEXT, "
+             "ItemsState TEXT)");
+    for (size_t r = 0; r < entities.size(); r++) {
+        const Entity& e = entities[r];
+        const float size[4] = {e.w, e.h, 0.0f, 0.0f};
+        const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, e.x, e.y, static_cast<float>(r), 1};
+        Exec(db, "INSERT INTO _Instance_P VALUES ('hall', " + TestSupport::NumberedGuidSql(e.guid) + ", '" + e.name +
+                     "', " + Blob(matrix, 16) + ", " + Blob(size, 4) + ", 1, 1, " + Blob(size, 4) + ", '" + e.model +
+                     "')");
+    }
+    Exec(db, "INSERT INTO _Instance_MiniGame VALUES (" + TestSupport::NumberedGuidSql(1) + ", '" + game.name + "', '" +
+                 game.type + "', '" + game.status + "', 'hall', '', '', '" + game.items + "', '" + game.itemsState +
+                 "')");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void TempLevelWorld::SetupFromRow(const Ptr<MiniGame>& game) const {
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetDatabase(_dbServer->GetGameDatabase());
+    reader->SetTableName("_Instance_MiniGame");
+    if (!reader->Open() || reader->GetNumRows() != 1) {
+        std::abort();
+    }
+    reader->SetToRow(0);
+    game->SetupFromRow(reader);
+    reader->Close();
+}
+
+} // namespace MiniGamesBench
