@@ -148,9 +148,9 @@ TEST_F(Credits, OnlyALeftPressOnADirectChildReturnsToTheMenu) {
 TEST_F(Credits, WithoutABandTheLinesRiseAndNeverFade) {
     UseSandboxLayout("noband.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <Layout>
-    <Window title="credits">
+    <Window xAlign="CenterX" yAlign="CenterY" title="credits" texture="ui/credits">
         <Canvas id="root" position="0, 0" size="1024, 768">
-            <Text id="line" guid="" position="0, 600" size="400, 30"/>
+            <Text id="line" guid="" position="0, 600" size="400, 30" align="10"/>
         </Canvas>
     </Window>
 </Layout>
