@@ -1,6 +1,7 @@
 #include "app/PlaythroughRunner.h"
 
 #include "app/GameApplication.h"
+#include "app/MenuCommands.h"
 #include "app/OptionsCommands.h"
 #include "app/PartsPanelCommands.h"
 #include "app/VisualCommands.h"
@@ -92,6 +93,7 @@ const PlaythroughRunnerFamily kPlaythroughRunnerFamilies[] = {
     {ProgressCommands::Parse, ProgressCommands::Run, "expected ", false},
     {RoomsCommands::Parse, RoomsCommands::Run, "expected ", false},
     {SceneSpotCommands::Parse, SceneSpotCommands::Run, "expected ", false},
+    {MenuCommands::Parse, MenuCommands::Run, "expected ", false},
 };
 
 // The seconds "fix time" gives the random numbers' seed.

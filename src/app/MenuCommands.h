@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace App {
+
+// The play-through's commands on the main menu and the credits:
+//   expect menu NAME shown|hidden      the element NAME of the menu's window
+//                                      "menu" is visible and takes clicks, or not
+//   expect credits NAME shown|hidden   the credits element NAME is on screen
+//                                      (visible, not faded out), or not
+class MenuCommands {
+public:
+    // Reads one line into what to check and the state; false for a line that
+    // is none of these commands.
+    static bool Parse(const std::string& command, const std::string& rest, std::string& what, std::string& value);
+    // Runs a parsed command; empty when it held, else what was found instead.
+    static std::string Run(const std::string& what, const std::string& value);
+};
+
+} // namespace App
