@@ -19,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "ui/Window.h"
 #include "views/BasePlayScreenView.h"
+#include "views/InterfaceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,25 @@ namespace {
 using Strings = std::vector<std::string>;
 using TestSupport::NumberedGuid;
 using TestSupport::NumberedGuidText;
+
+// A screen that notes what the games ask of the play screen's buttons.
+class ButtonRequests : public ViewContainer {
+public:
+    explicit ButtonRequests(Strings* log) : _log(log) {}
+    void HandleMessage(const Ptr<Messaging::Message>& message) override {
+        using namespace W2DGameFeature;
+        if (message->CheckId(SetTask::MessageId)) {
+            _log->push_back(std::string("task") + (message.Cast<SetTask>()->enabled ? " enabled" : " disabled"));
+        } else if (message->CheckId(SetHint::MessageId)) {
+            _log->push_back(std::string("hint") + (message.Cast<SetHint>()->enabled ? " enabled" : " disabled"));
+        } else if (message->CheckId(SetInfo::MessageId)) {
+            _log->push_back(std::string("info") + (message.Cast<SetInfo>()->visible ? " shown" : " hidden"));
+        }
+    }
+
+private:
+    Strings* _log;
+};
 
 // The shake level: the item (61) at (5, 6), the target (62), a 200 x 100 box
 // at (100, 100), and the caption (63); a bare play screen whose "buttons"
@@ -49,6 +69,7 @@ protected:
         _panel->SetViewName(Shake::kPanelName);
         _panel->AttachWindow(_window);
         _screen->AttachChildView(_panel);
+        _interfaces->AddView(InterfaceManagerBase::PlayScreen, new ButtonRequests(&_requests));
         _item = Named(Shake::kItemName, 61, 5.0f, 6.0f);
         _target = Named(Shake::kTargetName, 62, 100.0f, 100.0f, [](Game::Entity& entity) {
             entity.AddFloat4(Attr::NormalSize);
@@ -160,8 +181,10 @@ protected:
     Ptr<BasePlayScreenView> _screen = BasePlayScreenView::Create();
     Ptr<ViewManager> _panel = ViewManager::Create();
     Ptr<Window> _window = Window::Create();
+    Ptr<InterfaceManager> _interfaces = InterfaceManager::Create();
     Ptr<Game::Entity> _item;
     Ptr<Game::Entity> _target;
+    Strings _requests;
     Strings _alphas;
     uint32_t _frameId = 0;
     int _swing = 0;
@@ -324,8 +347,16 @@ TEST_F(ShakeTest, SkipWinsAtAnyProgressShowingTheTargetAndHidingTheItem) {
     EXPECT_EQ(_alphas.back(), "1.00");
     EXPECT_EQ(TakeSent(), Strings{"shake_item W2DGraphicsFeature::SetVisibilityMsg off"});
     EXPECT_EQ(Root()->GetChildren().Size(), 0);
+    // The task and hint buttons are off while the game runs.
+    EXPECT_EQ(_requests, (Strings{"task disabled", "hint disabled", "info hidden", "task enabled", "hint enabled"}));
     _miniGames->OnSave();
     EXPECT_EQ(Stored(), "completed");
+
+    // Started again, it begins at 0 with its bar and goal text back on the panel.
+    _miniGames->StartMiniGame("shake");
+    EXPECT_EQ(game->GetState(), MiniGame::Running);
+    EXPECT_FLOAT_EQ(game->GetProgress(), 0.0f);
+    EXPECT_EQ(Root()->GetChildren().Size(), 3);
 }
 
 } // namespace
