@@ -4,7 +4,7 @@
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGameWorld.h"
-#include "minigames/NamedEntity.h"
+#include "minigames/NamedGameWorld.h"
 #include "minigames/Sequence.h"
 #include "platform/RuntimeRandom.h"
 #include "support/ClassRegistration.h"
@@ -27,7 +27,7 @@ using TestSupport::NumberedGuidText;
 // active lights (201..), progress lights (301..) and warning lights (401..,
 // not listed in the row), plus "buttonX" (108), a button without "_". The
 // fixture follows which of them are lit from the visibility messages they get.
-class SequenceTest : public MiniGamesTest::MiniGameWorld {
+class SequenceTest : public MiniGamesTest::NamedGameWorld {
 protected:
     static constexpr int kButtons = 100;
     static constexpr int kActives = 200;
@@ -42,17 +42,10 @@ protected:
             Light("light_", n, kLights);
             Light("wrong_", n, kWrongs);
         }
-        Named("buttonX", kButtons + 8);
+        AttachNamed("buttonX", kButtons + 8);
     }
 
-    void Named(const std::string& name, int guid) {
-        const Ptr<Game::Entity> entity =
-            MiniGamesTest::MakeNamedItem(*_categoryManager, *_factoryManager, name.c_str(), NumberedGuid(guid));
-        _made.push_back(entity);
-        Watch(entity, name);
-        _entityManager->AttachEntity(entity);
-    }
-    void Light(const char* prefix, int n, int base) { Named(prefix + std::to_string(n), base + n); }
+    void Light(const char* prefix, int n, int base) { AttachNamed(prefix + std::to_string(n), base + n); }
     std::string Items() const {
         std::string items;
         for (int base : {kButtons, kActives, kLights}) {
@@ -114,15 +107,6 @@ protected:
     }
     size_t Sounds(const char* name) const {
         return static_cast<size_t>(std::count(_sounds->effects.begin(), _sounds->effects.end(), std::string(name)));
-    }
-    size_t Finished() const {
-        return static_cast<size_t>(std::count(_announced->received.begin(), _announced->received.end(),
-                                              std::string("W2DGameFeature::MiniGameFinished")));
-    }
-    std::string Stored() {
-        const Strings rows = MiniGameWorld::Stored("SELECT GameStatus FROM _Instance_MiniGame WHERE Guid = " +
-                                                   TestSupport::NumberedGuidSql(1));
-        return rows.empty() ? "" : rows[0];
     }
     // Plays the running show to its end, checking that each number is lit
     // alone for one second. A first number that is also the button pressed
@@ -211,7 +195,7 @@ TEST_F(SequenceTest, FourRightSequencesOfOneToFourNumbersLightTheProgressFromBot
     EXPECT_EQ(Lit("active_"), Strings());
     // The won game is saved as completed by the manager's next save.
     _miniGames->OnSave();
-    EXPECT_EQ(Stored(), "completed");
+    EXPECT_EQ(StoredStatus(), "completed");
 }
 
 TEST_F(SequenceTest, AWrongButtonBlinksTheWarningLightsForAtLeastOnePointNineSecondsThenShowsAFreshSequence) {
@@ -262,7 +246,7 @@ TEST_F(SequenceTest, ASaveSwitchesAllOffAndTheNextEntryShowsAFreshSequenceWithTh
     Press(Numbers(game)[0]);
     ASSERT_EQ(game->GetLength(), 2);
     _miniGames->OnSave();
-    EXPECT_EQ(Stored(), "running");
+    EXPECT_EQ(StoredStatus(), "running");
     EXPECT_EQ(Lit("light_"), Strings());
     EXPECT_EQ(Lit("active_"), Strings());
     EXPECT_FALSE(game->IsShowing());
@@ -285,7 +269,7 @@ TEST_F(SequenceTest, SkipWinsAtOnceAndPutsEveryLightOut) {
     EXPECT_EQ(Lit("light_"), Strings());
     EXPECT_EQ(Lit("active_"), Strings());
     _miniGames->OnSave();
-    EXPECT_EQ(Stored(), "completed");
+    EXPECT_EQ(StoredStatus(), "completed");
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "graphics/input/InputServer.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGameWorld.h"
-#include "minigames/NamedEntity.h"
+#include "minigames/NamedGameWorld.h"
 #include "minigames/Shake.h"
 #include "support/ClassRegistration.h"
 #include "support/NumberedGuids.h"
@@ -56,7 +56,7 @@ private:
 // The shake level: the item (61) at (5, 6), the target (62), a 200 x 100 box
 // at (100, 100), and the caption (63); a bare play screen whose "buttons"
 // panel has one window. The target's colour messages are noted as its alpha.
-class ShakeTest : public MiniGamesTest::MiniGameWorld {
+class ShakeTest : public MiniGamesTest::NamedGameWorld {
 protected:
     // Four frames make one 0.2 s interval.
     static constexpr double kFrame = 1.0 / 16.0;
@@ -98,15 +98,11 @@ protected:
 
     template <class SETUP>
     Ptr<Game::Entity> Named(const char* name, int guid, float x, float y, SETUP setup) {
-        const Ptr<Game::Entity> entity =
-            MiniGamesTest::MakeNamedItem(*_categoryManager, *_factoryManager, name, NumberedGuid(guid));
-        _made.push_back(entity);
-        entity->AddMatrix44(Attr::Transform);
-        entity->SetMatrix44(Attr::Transform, Math::matrix44::translation(x, y, 10.0f));
-        setup(*entity);
-        Watch(entity, name);
-        _entityManager->AttachEntity(entity);
-        return entity;
+        return AttachNamed(name, guid, [&](Game::Entity& entity) {
+            entity.AddMatrix44(Attr::Transform);
+            entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(x, y, 10.0f));
+            setup(entity);
+        });
     }
     Ptr<Game::Entity> Named(const char* name, int guid, float x, float y) {
         return Named(name, guid, x, y, [](Game::Entity&) {});
@@ -159,15 +155,6 @@ protected:
     }
     Ptr<Element> Root() const { return _window->GetRootCanvas().Cast<Element>(); }
     bool OnPanel(const Ptr<Element>& element) const { return element.IsValid() && Root()->HasChild(element); }
-    size_t Finished() const {
-        return static_cast<size_t>(std::count(_announced->received.begin(), _announced->received.end(),
-                                              std::string("W2DGameFeature::MiniGameFinished")));
-    }
-    std::string Stored() {
-        const Strings rows = MiniGameWorld::Stored("SELECT GameStatus FROM _Instance_MiniGame WHERE Guid = " +
-                                                   TestSupport::NumberedGuidSql(1));
-        return rows.empty() ? "" : rows[0];
-    }
     static void ExpectNear(const Math::float2& actual, float x, float y, const char* what) {
         EXPECT_NEAR(actual.x(), x, 0.01f) << what;
         EXPECT_NEAR(actual.y(), y, 0.01f) << what;
@@ -307,7 +294,7 @@ TEST_F(ShakeTest, AtOneHundredTheGameIsWonOnlyOnceTheFillAnimationHasEnded) {
     EXPECT_EQ(_alphas.back(), "1.00") << "the target shows fully";
     EXPECT_EQ(Root()->GetChildren().Size(), 0) << "the bar and goal text are taken off";
     _miniGames->OnSave();
-    EXPECT_EQ(Stored(), "completed");
+    EXPECT_EQ(StoredStatus(), "completed");
 }
 
 TEST_F(ShakeTest, TheItemFollowsTheMouseAboveEverythingAndOnlyAVisibleItemPlays) {
@@ -350,7 +337,7 @@ TEST_F(ShakeTest, SkipWinsAtAnyProgressShowingTheTargetAndHidingTheItem) {
     // The task and hint buttons are off while the game runs.
     EXPECT_EQ(_requests, (Strings{"task disabled", "hint disabled", "info hidden", "task enabled", "hint enabled"}));
     _miniGames->OnSave();
-    EXPECT_EQ(Stored(), "completed");
+    EXPECT_EQ(StoredStatus(), "completed");
 
     // Started again, it begins at 0 with its bar and goal text back on the panel.
     _miniGames->StartMiniGame("shake");
