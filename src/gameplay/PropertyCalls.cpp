@@ -70,6 +70,19 @@ void PropertyCalls::SendVisibility(const Ptr<Game::Entity>& entity, const Util::
     entity->GetDispatcher()->HandleMessage(visibility);
 }
 
+bool PropertyCalls::SendVisibilityByName(const Util::String& name, bool visible, bool failOnMissing) {
+    if (!EntityManager::HasInstance()) {
+        return false;
+    }
+    const Ptr<Game::Entity> entity =
+        EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, name), failOnMissing);
+    if (!entity.IsValid()) {
+        return false;
+    }
+    SendVisibility(entity, entity->GetGuid(Attr::Guid), visible);
+    return true;
+}
+
 bool PropertyCalls::ContainsAnyFragment(const Util::String& name, const Util::Array<Util::String>& fragments) {
     for (const Util::String& fragment : fragments) {
         if (!fragment.IsEmpty() && name.FindStringIndex(fragment, 0) != -1) {

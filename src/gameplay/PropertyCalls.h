@@ -40,6 +40,10 @@ public:
     static void SendSetEnable(const Ptr<Game::Entity>& entity, const Util::Guid& guid, bool state);
     // W2DGraphicsFeature::SetVisibilityMsg (faded false) to the entity.
     static void SendVisibility(const Ptr<Game::Entity>& entity, const Util::Guid& guid, bool visible);
+    // The same to the entity whose Name is the text, with its own Guid; false
+    // when there is none. With failOnMissing a missing one is the entity
+    // manager's fatal error.
+    static bool SendVisibilityByName(const Util::String& name, bool visible, bool failOnMissing);
 
     // True when the name contains one of the fragments.
     static bool ContainsAnyFragment(const Util::String& name, const Util::Array<Util::String>& fragments);
