@@ -6,6 +6,7 @@
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/ConfigManager.h"
+#include "managers/GameMessages.h"
 #include "managers/TextsManagerBase.h"
 #include "minigames/MiniGamesManagerBase.h"
 #include "script/SetEnable.h"
@@ -125,6 +126,7 @@ const Ptr<W2D::W2DEntity>& ButtonProperty::FillTarget() const {
 void ButtonProperty::SetupSkip() {
     const Game::Entity& entity = *GetEntity();
     if (StringOf(entity, Attr::ButtonType) == "Skip") {
+        _skipButton = true;
         _charging = true;
     }
     if (!entity.HasAttr(Attr::SkipValue)) {
@@ -223,11 +225,17 @@ void ButtonProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
 }
 
 void ButtonProperty::OnClicked(const Ptr<Messaging::Message>& message) {
-    if (!_enabled) {
+    // A filling button takes no click, even one that arrives before its
+    // first frame or after a script enabled it.
+    if (!_enabled || _charging) {
         return;
     }
     if (MiniGamesManagerBase::HasInstance()) {
-        MiniGamesManagerBase::Instance()->HandleMessage(message);
+        // A filled Skip button skips the running game: the games and the
+        // skip conditions listen for the skip, not for a click on an entity.
+        const Ptr<Messaging::Message> handed =
+            _skipButton ? Ptr<Messaging::Message>(SkipClicked::Create()) : message;
+        MiniGamesManagerBase::Instance()->HandleMessage(handed);
     }
     PropertyCalls::PlayEffect(_clickSound.IsEmpty() ? Util::String(kDefaultSound) : _clickSound);
 }

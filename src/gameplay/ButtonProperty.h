@@ -19,7 +19,8 @@ namespace W2DGameFeature {
 // A "Skip" button starts locked and, while shown, fills over game time (180 s,
 // 5 s in cheat mode) before it unlocks: the disabled overlay's left edge
 // moves right and uncovers the pressed picture under it. The fill level
-// survives saves as "SkipValue" in percent.
+// survives saves as "SkipValue" in percent. A filled Skip button's click
+// skips the running game (a skip counts as a win).
 class ButtonProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGameFeature::ButtonProperty);
 
@@ -86,6 +87,7 @@ private:
     Ptr<W2D::W2DEntity> _disabledEntity;
     bool _enabled = false;
     bool _visible = false;
+    bool _skipButton = false;
     bool _charging = false;
     float _chargeDuration = kChargeSec;
     float _chargeElapsed = 0.0f;

@@ -13,7 +13,6 @@
 #include "managers/GameMessages.h"
 #include "managers/InventoryManagerBase.h"
 #include "managers/SoundManager.h"
-#include "minigames/MiniGamesManager.h"
 
 CORVANE_IMPLEMENT_CLASS(HOMiniGame, "WHMG", MiniGame);
 
@@ -218,12 +217,7 @@ void HOMiniGame::CheckWin() {
 void HOMiniGame::Finish() {
     _state = Completed;
     RestoreLevelItems(kHiddenCategory);
-    Ptr<W2DGameFeature::MiniGameFinished> finished = W2DGameFeature::MiniGameFinished::Create();
-    finished->name = _name;
-    finished->type = _type;
-    if (MiniGamesManager::HasInstance()) {
-        MiniGamesManager::Instance()->HandleMessage(finished.Cast<Messaging::Message>());
-    }
+    AnnounceFinished();
     _saveAfterFinish = true;
 }
 

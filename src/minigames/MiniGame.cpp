@@ -146,6 +146,12 @@ void MiniGame::Start() {
     }
 }
 
+void MiniGame::HandleMessage(const Ptr<Messaging::Message>& message) {
+    if (message->CheckId(W2DGameFeature::SkipClicked::MessageId) && _state == Running) {
+        Complete();
+    }
+}
+
 void MiniGame::Complete() {
     _state = Completed;
     Finish();

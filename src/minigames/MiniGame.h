@@ -65,7 +65,9 @@ public:
     // Moves to "completed" and runs the game's own finish.
     virtual void Complete();
     virtual void Start();
-    virtual void HandleMessage(const Ptr<Messaging::Message>& message) {}
+    // A skip completes the game as a win; every other message is ignored.
+    // The game types that skip their own way handle the skip themselves.
+    virtual void HandleMessage(const Ptr<Messaging::Message>& message);
     virtual void OnFrame() {}
     virtual void OnEnter() {}
     // The next start or entry is a first one again.

@@ -220,7 +220,49 @@ TEST_F(ButtonPropertyTest, ASkipButtonFillsOverGameTimeThenUnlocks) {
     EXPECT_EQ(skip->GetInt(Attr::SkipValue), 100);
     EXPECT_TRUE(skip->GetBool(Attr::W2DEnabled));
     Send(skip, ClickOn(skip));
-    EXPECT_EQ(_miniGame->received, Strings{"W2DInputFeature::Clicked"});
+    EXPECT_EQ(_miniGame->received, Strings{"W2DGameFeature::SkipClicked"});
+}
+
+// A filled Skip button wins the level's running game; one still filling, or
+// disabled by a script, leaves it running. The game here is a plain one,
+// which has no skip of its own.
+TEST_F(ButtonPropertyTest, AFilledSkipButtonWinsTheRunningGame) {
+    struct Case {
+        const char* row;
+        int skipValue;
+        bool disable;
+        int expectedState;
+    } const cases[] = {
+        {"key", 0, false, MiniGame::Running},      // filling (W2DEnabled true as stored)
+        {"lamp", 100, true, MiniGame::Running},    // filled, then disabled by a script
+        {"book", 100, false, MiniGame::Completed}, // filled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const Ptr<MiniGame> game = MiniGame::Create();
+        game->SetName(c.row);
+        game->SetLevel(_miniGame->GetLevel());
+        _miniGames->AddMiniGame(game);
+        game->Start();
+        const Ptr<Game::Entity> skip =
+            Button(c.row, true, "btn/normal", nullptr, nullptr, "btn/disabled", [&](Game::Entity& entity) {
+                entity.SetString(Attr::ButtonType, "Skip");
+                entity.SetInt(Attr::SkipValue, c.skipValue);
+            });
+        if (c.disable) {
+            Ptr<Actions::SetEnable> disable = Actions::SetEnable::Create();
+            disable->SetState(false);
+            Send(skip, disable);
+        }
+        _sounds->effects.clear();
+        Send(skip, ClickOn(skip));
+        EXPECT_EQ(game->GetState(), c.expectedState);
+        EXPECT_EQ(game->IsSaveAfterFinish(), c.expectedState == MiniGame::Completed);
+        // The win sound follows the click's own.
+        const Strings won{"minigame_win", "click_button"};
+        EXPECT_EQ(_sounds->effects, c.expectedState == MiniGame::Completed ? won : Strings());
+        game->Stop();
+    }
 }
 
 TEST_F(ButtonPropertyTest, ASavedFillStartsPartwayAndTheSaveMeasuresTimeSinceActivation) {

@@ -152,6 +152,20 @@ TEST_F(CounterViewPropertyTest, ShowsLabelAndValueAsOneCentredLineFromTheFirstRe
     EXPECT_EQ(label->position.x(), left);
 }
 
+TEST_F(CounterViewPropertyTest, BothTextsTakeTheConfiguredColourInBytes) {
+    Ptr<ConfigManager> config = ConfigManager::Create();
+    config->SetFloat4("texts", "defaultColour", Math::float4(255.0f, 51.0f, 0.0f, 255.0f), false);
+    const Ptr<Game::Entity> view = View(1, NumberedGuidText(50).c_str());
+    const Math::float4 expected(1.0f, 0.2f, 0.0f, 1.0f);
+    for (const Ptr<W2D::W2DText>& text : {Property(view).GetLabelText(), Property(view).GetValueText()}) {
+        ASSERT_TRUE(text.IsValid());
+        EXPECT_NEAR(text->colour.x(), expected.x(), 1e-6f);
+        EXPECT_NEAR(text->colour.y(), expected.y(), 1e-6f);
+        EXPECT_NEAR(text->colour.z(), expected.z(), 1e-6f);
+        EXPECT_NEAR(text->colour.w(), expected.w(), 1e-6f);
+    }
+}
+
 TEST_F(CounterViewPropertyTest, LabelAndFontChoices) {
     struct Case {
         std::string counterText;
