@@ -36,9 +36,9 @@ protected:
         _credits->GetOwnWindows()[0]->Update();
         _credits->OnFrame();
     }
-    // The band of the demo's layout: y 84 to 644.
-    static constexpr float kTop = 84.0f;
-    static constexpr float kBottom = 644.0f;
+    // The band of the demo's layout: y 168 to 600.
+    static constexpr float kTop = 168.0f;
+    static constexpr float kBottom = 600.0f;
 
     Ptr<BaseCreditsView> _credits;
 };
