@@ -15,6 +15,8 @@
 #include "platform/gfx/ImageCodec.h"
 #include "wmdl/ModelList.h"
 
+#include "support/ThreadCpuClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,7 +32,9 @@
 namespace {
 
 namespace Gfx = Platform::Gfx;
-using MaskBenchClock = std::chrono::steady_clock;
+// The thread's CPU time on both sides: on a shared machine the wall clock
+// counts the waits for a core into whichever loop they fall in.
+using MaskBenchClock = Bench::ThreadCpuClock;
 constexpr int kMaskBenchTextures = 8;
 constexpr int kMaskBenchModelsPerTexture = 5;
 constexpr uint32_t kMaskBenchWidth = 1024;

@@ -34,6 +34,9 @@ public:
     virtual bool Execute() = 0;
     virtual void Clear() = 0;
     virtual bool IsValid() const = 0;
+    // The rows the last Execute inserted, updated or deleted (a statement
+    // that writes nothing: 0); -1 where the backend cannot tell.
+    virtual int GetChangedRows() const { return -1; }
     // -1 when the statement has no such parameter.
     virtual int GetParameterIndex(const Attr::AttrId& attrId) const = 0;
     virtual int GetParameterIndex(const Util::String& name) const = 0;

@@ -145,6 +145,7 @@ bool Sqlite3Command::Execute() {
     if (valueTable != nullptr) {
         valueTable->SetTrackModifications(false);
     }
+    _changedRows = -1;
     uint64_t busySinceMs = 0;
     int schemaRetries = 0;
     for (;;) {
@@ -171,6 +172,9 @@ bool Sqlite3Command::Execute() {
             break;
         }
         case SQLITE_DONE:
+            // The connection's count is the last writing statement's, which
+            // need not be this one.
+            _changedRows = sqlite3_stmt_readonly(_statement) ? 0 : sqlite3_changes(sqlite3_db_handle(_statement));
             sqlite3_reset(_statement);
             if (valueTable != nullptr) {
                 valueTable->SetTrackModifications(true);

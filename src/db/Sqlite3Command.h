@@ -43,6 +43,7 @@ public:
     bool Execute() override;
     void Clear() override;
     bool IsValid() const override;
+    int GetChangedRows() const override { return _changedRows; }
     int GetParameterIndex(const Attr::AttrId& attrId) const override;
     int GetParameterIndex(const Util::String& name) const override;
 
@@ -93,6 +94,7 @@ private:
     Util::Array<Attr::ValueType> _resultTypes;
     // The value table had no columns at the compile: it takes every result column.
     bool _addsColumns = false;
+    int _changedRows = -1;
 };
 
 } // namespace Db

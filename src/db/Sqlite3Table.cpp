@@ -585,6 +585,11 @@ void Sqlite3Table::ExecuteUpsertCommands() {
         if (numColumns > keyColumns.Size()) {
             BindRowExceptKey(_updateCommand.Get(), keyColumns, r);
             ExecuteRowCommand(_updateCommand.Get(), r, "Sqlite3Table::ExecuteUpsertCommands()");
+            // The update found the stored row: the insert would find it too
+            // and add nothing.
+            if (_updateCommand->GetChangedRows() > 0) {
+                continue;
+            }
         }
         for (int c = 0; c < numColumns; c++) {
             BindCellToCommand(_insertMissingCommand.Get(), c, c, r);

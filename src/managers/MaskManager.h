@@ -57,10 +57,11 @@ public:
         }
         const float px = point.x();
         const float py = point.y();
-        // Non-negative floats order like their bit patterns, so one unsigned
-        // compare each finds a point inside the mask's size (never a negative
-        // or NaN one); everything else takes the careful way.
-        if (FloatBits(px) >= _hit.limitBits || FloatBits(py) >= _hit.limitBits) {
+        // Non-negative floats order like their bit patterns, and the or of two
+        // patterns is at least the larger one: one unsigned compare finds a
+        // point inside the mask's size (never a negative or NaN one). What it
+        // leaves, including some points inside, takes the careful way.
+        if ((FloatBits(px) | FloatBits(py)) >= _hit.limitBits) {
             return IsPointInMaskOutside(px, py);
         }
         // A point right of the mask reads into the next row; below it, the last byte.

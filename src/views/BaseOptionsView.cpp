@@ -166,6 +166,8 @@ void BaseOptionsView::OnDeactivate() {
     OnSave();
     _background.Drop();
     _draggedKnob = nullptr;
+    _dragKnob = nullptr;
+    _dragArea = nullptr;
     _cursorMark = nullptr;
     _fullScreenMark = nullptr;
     _windows.Clear();
@@ -273,27 +275,21 @@ void BaseOptionsView::OnFrame() {
 }
 
 void BaseOptionsView::DragStep() {
-    const int32_t slider = OptionsSliderOf(_dragTrackName, kOptionsTracks);
-    if (slider != NoSlider) {
-        Ptr<Element> area = Find(kOptionsAreas[slider]);
-        if (!area.IsValid()) {
-            area = Find(kOptionsTracks[slider]);
-        }
-        SetVolumeAtPointer(slider, *area, OptionsMouseX());
+    if (_dragSlider != NoSlider && _dragArea.IsValid() && _dragKnob.IsValid()) {
+        SetVolumeAtPointer(_dragSlider, *_dragArea, *_dragKnob, OptionsMouseX());
     }
     if (OptionsButtonReleased()) {
         _draggedKnob = nullptr;
     }
 }
 
-void BaseOptionsView::SetVolumeAtPointer(int32_t slider, const Element& area, float pointerX) {
+void BaseOptionsView::SetVolumeAtPointer(int32_t slider, const Element& area, Element& knob, float pointerX) {
     const float left = OptionsLeftEnd(area);
     const float right = OptionsRightEnd(area);
     if (!(left < pointerX && pointerX < right)) {
         return;
     }
-    const Ptr<Element> knob = Find(kOptionsKnobs[slider]);
-    knob->SetPosition(Math::float2(pointerX, knob->GetPosition().y()));
+    knob.SetPosition(Math::float2(pointerX, knob.GetPosition().y()));
     const float volume = 1.0f - (right - pointerX) / area.GetSize().x();
     if (const Ptr<UserProfile> profile = CurrentProfile(); profile.IsValid()) {
         profile->SetFloat(kOptionsTracks[slider], volume);
@@ -306,10 +302,24 @@ void BaseOptionsView::SetVolumeAtPointer(int32_t slider, const Element& area, fl
     SendVolume(_currentSlider, volume, pointerX - kMuteDistance <= _trackLeftEnds[_currentSlider]);
 }
 
-void BaseOptionsView::ClickTrack(int32_t slider) {
+void BaseOptionsView::StartDragOn(int32_t slider) {
     _dragTrackName = kOptionsTracks[slider];
+    _dragSlider = slider;
+    _dragKnob = Find(kOptionsKnobs[slider]);
+    _dragArea = Find(kOptionsAreas[slider]);
+    if (!_dragArea.IsValid()) {
+        _dragArea = Find(kOptionsTracks[slider]);
+    }
+}
+
+void BaseOptionsView::ClickTrack(int32_t slider) {
+    StartDragOn(slider);
     _currentSlider = slider;
-    SetVolumeAtPointer(slider, *Find(kOptionsAreas[slider]), OptionsMouseX());
+    // The click came from the area itself.
+    const Ptr<Element> area = Find(kOptionsAreas[slider]);
+    if (area.IsValid() && _dragKnob.IsValid()) {
+        SetVolumeAtPointer(slider, *area, *_dragKnob, OptionsMouseX());
+    }
     if (OptionsButtonReleased()) {
         _draggedKnob = nullptr;
     }
@@ -317,13 +327,16 @@ void BaseOptionsView::ClickTrack(int32_t slider) {
 
 void BaseOptionsView::PressKnob(int32_t slider) {
     _draggedKnob = Find(kOptionsKnobs[slider]);
-    _dragTrackName = kOptionsTracks[slider];
+    StartDragOn(slider);
     _currentSlider = slider;
 }
 
 void BaseOptionsView::EndDrag() {
     _draggedKnob = nullptr;
     _dragTrackName = Util::String();
+    _dragSlider = NoSlider;
+    _dragKnob = nullptr;
+    _dragArea = nullptr;
     _currentSlider = NoSlider;
 }
 

@@ -95,7 +95,10 @@ private:
     void ClickTrack(int32_t slider);
     // Moves the slider's knob to the pointer inside the area (strictly
     // between its ends): the volume goes to the profile and the audio.
-    void SetVolumeAtPointer(int32_t slider, const Element& area, float pointerX);
+    void SetVolumeAtPointer(int32_t slider, const Element& area, Element& knob, float pointerX);
+    // Takes the slider's track name, and its knob and area for the frames
+    // of the drag (looked up once, not by name each frame).
+    void StartDragOn(int32_t slider);
     void ToggleCursor();
     void ToggleFullScreen();
     void ChooseEasy();
@@ -113,6 +116,10 @@ private:
     DimmedBackground _background;
     Ptr<Element> _draggedKnob;
     Util::String _dragTrackName;
+    // What _dragTrackName names: its slider, knob and area (or track).
+    int32_t _dragSlider = NoSlider;
+    Ptr<Element> _dragKnob;
+    Ptr<Element> _dragArea;
     Ptr<Element> _cursorMark;
     Ptr<Element> _fullScreenMark;
     bool _fullScreen = true;

@@ -291,6 +291,34 @@ TEST_F(Sqlite3CommandTest, ExecutingAgainAppendsUntrackedRows) {
     EXPECT_TRUE(table->GetTrackModifications());
 }
 
+// Each execution reports its own statement's rows, never an earlier write's
+// still standing on the connection.
+TEST_F(Sqlite3CommandTest, ChangedRowsAreTheLastExecutionsOwn) {
+    DbTest::RawDb raw(Path("cmd.db4"));
+    raw.Exec("INSERT INTO T (Db1Int, Db1String) VALUES (1, 'a'), (1, 'b'), (2, 'c')");
+    Ptr<Command> update = NewCommand();
+    ASSERT_TRUE(update->Compile(_db, "UPDATE T SET Db1String = 'x' WHERE Db1Int = ?", nullptr));
+    EXPECT_EQ(update->GetChangedRows(), -1);
+    struct Case {
+        int key;
+        int changed;
+    };
+    // Rows set to the values they hold count as changed, as SQLite counts them.
+    for (const Case& c : {Case{1, 2}, Case{3, 0}, Case{2, 1}, Case{1, 2}}) {
+        update->BindInt(0, c.key);
+        ASSERT_TRUE(update->Execute());
+        EXPECT_EQ(update->GetChangedRows(), c.changed) << "key " << c.key;
+    }
+    Ptr<ValueTable> rows = _factory->CreateValueTable();
+    Ptr<Command> select = NewCommand();
+    ASSERT_TRUE(select->CompileAndExecute(_db, "SELECT Db1Int FROM T", rows.Get()));
+    EXPECT_EQ(select->GetChangedRows(), 0);
+    Ptr<Command> failing = NewCommand();
+    ASSERT_TRUE(failing->Compile(_db, "INSERT INTO T (Db1Int) SELECT abs(-9223372036854775807 - 1)", nullptr));
+    EXPECT_FALSE(failing->Execute());
+    EXPECT_EQ(failing->GetChangedRows(), -1);
+}
+
 TEST_F(Sqlite3CommandTest, ReportsErrorsWithSqlitesText) {
     Ptr<Command> command = NewCommand();
     EXPECT_FALSE(command->Compile(_db, "SELEC Db1Int FROM T", nullptr));

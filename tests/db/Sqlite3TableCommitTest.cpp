@@ -216,6 +216,8 @@ TEST_F(Sqlite3TableCommitTest, PartialRowsKeepTheOtherStoredColumns) {
     Commit();
 
     // Rows holding only the key and DxCount: key 2 is stored, key 3 is new.
+    // The stored key takes its update alone; the new one is inserted only
+    // where the update found nothing.
     _values = ValueTable::Create();
     _values->AddColumn(DxId, false);
     _values->AddColumn(DxCount, false);
@@ -232,8 +234,6 @@ TEST_F(Sqlite3TableCommitTest, PartialRowsKeepTheOtherStoredColumns) {
               std::vector<std::string>({
                   "BEGIN DEFERRED",
                   "UPDATE \"Items\" SET \"DxCount\"=? WHERE \"DxId\"=?",
-                  "INSERT INTO \"Items\" (\"DxId\",\"DxCount\") SELECT ?,? WHERE NOT EXISTS "
-                  "(SELECT 1 FROM \"Items\" WHERE \"DxId\"=?)",
                   "UPDATE \"Items\" SET \"DxCount\"=? WHERE \"DxId\"=?",
                   "INSERT INTO \"Items\" (\"DxId\",\"DxCount\") SELECT ?,? WHERE NOT EXISTS "
                   "(SELECT 1 FROM \"Items\" WHERE \"DxId\"=?)",

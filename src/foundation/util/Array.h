@@ -59,6 +59,14 @@ public:
     // The element may live in this array.
     void Append(const TYPE& element);
     void Append(TYPE&& element);
+    // The slot behind the last element, counted in; there must be room
+    // (Capacity). The caller overwrites it whole.
+    TYPE& AppendSlot() {
+#ifndef NDEBUG
+        CORVANE_ASSERT(_size < _capacity);
+#endif
+        return _elements[_size++];
+    }
     // The other array may be this one.
     void AppendArray(const Array& other);
     // At index = size it appends; the element may live in this array.

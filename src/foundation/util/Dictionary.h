@@ -21,7 +21,17 @@ public:
     Dictionary() = default;
 
     void Add(const KEY& key, const VALUE& value) { Add(Pair(key, value)); }
-    void Add(const KEY& key, VALUE&& value) { Add(Pair(KEY(key), std::move(value))); }
+    void Add(const KEY& key, VALUE&& value) {
+        // Keys arriving in order go straight into the next free slot, without
+        // a pair in between (records of many strings are added every frame).
+        // A full array grows first, which could move a value that lives in it.
+        const bool inOrder = _inBulkAdd || _pairs.IsEmpty() || !(key < _pairs.Back().Key());
+        if (inOrder && _pairs.Size() < _pairs.Capacity()) {
+            _pairs.AppendSlot().Assign(key, std::move(value));
+            return;
+        }
+        Add(Pair(KEY(key), std::move(value)));
+    }
     void Add(const Pair& pair) { Add(Pair(pair)); }
     void Add(Pair&& pair) {
         if (_inBulkAdd) {

@@ -14,6 +14,11 @@ public:
     // A pair to search with: the value is default.
     explicit KeyValuePair(const KEY& key) : _key(key), _value() {}
 
+    void Assign(const KEY& key, VALUE&& value) {
+        _key = key;
+        _value = std::move(value);
+    }
+
     const KEY& Key() const { return _key; }
     VALUE& Value() { return _value; }
     const VALUE& Value() const { return _value; }

@@ -57,15 +57,12 @@ float TokenAsFloat(const Array<String>& tokens, int index) {
 
 } // namespace
 
-String::String(String&& other) noexcept {
-    if (other._heapBuffer && !other._borrowedBuffer) {
+void String::MoveHeapFrom(String& other) {
+    if (!other._borrowedBuffer) {
         TakeHeapBuffer(other);
-    } else if (other._heapBuffer) {
+    } else {
         _localBuffer[0] = 0;
         AssignRange(other._heapBuffer, other._length);
-    } else {
-        std::memcpy(_localBuffer, other._localBuffer, other._length + 1);
-        _length = other._length;
     }
 }
 
@@ -78,7 +75,7 @@ String& String::operator=(const String& other) {
     return *this;
 }
 
-String& String::operator=(String&& other) noexcept {
+String& String::MoveAssignSlow(String& other) {
     if (this == &other) {
         return *this;
     }
@@ -104,15 +101,13 @@ void String::TakeHeapBuffer(String& other) {
     other._length = 0;
 }
 
-void String::Release() {
-    if (_heapBuffer) {
-        if (!_borrowedBuffer) {
-            Memory::Free(Memory::StringDataHeap, _heapBuffer);
-        }
-        _heapBuffer = nullptr;
-        _heapBufferSize = 0;
-        _borrowedBuffer = false;
+void String::ReleaseHeapBuffer() {
+    if (!_borrowedBuffer) {
+        Memory::Free(Memory::StringDataHeap, _heapBuffer);
     }
+    _heapBuffer = nullptr;
+    _heapBufferSize = 0;
+    _borrowedBuffer = false;
 }
 
 void String::SetLength(int length) {

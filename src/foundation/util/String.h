@@ -33,11 +33,27 @@ public:
         _localBuffer[0] = 0;
         AssignRange(other.AsCharPtr(), other._length);
     }
-    String(String&& other) noexcept;
+    // Records of many strings move every frame: a local text moves inline.
+    String(String&& other) noexcept {
+        if (other._heapBuffer == nullptr) {
+            std::memcpy(_localBuffer, other._localBuffer, kLocalBufferSize);
+            _length = other._length;
+        } else {
+            MoveHeapFrom(other);
+        }
+    }
     ~String() { Release(); }
 
     String& operator=(const String& other);
-    String& operator=(String&& other) noexcept;
+    String& operator=(String&& other) noexcept {
+        // A string with a heap buffer keeps it, so only local into local is plain.
+        if (other._heapBuffer == nullptr && _heapBuffer == nullptr && this != &other) {
+            std::memcpy(_localBuffer, other._localBuffer, kLocalBufferSize);
+            _length = other._length;
+            return *this;
+        }
+        return MoveAssignSlow(other);
+    }
     String& operator=(const char* text) {
         Assign(text);
         return *this;
@@ -179,7 +195,15 @@ private:
     char* AsWritablePtr() { return _heapBuffer ? _heapBuffer : _localBuffer; }
     void AssignRangeSlow(const char* text, int length);
     void AppendRangeSlow(const char* text, int count);
-    void Release();
+    void Release() {
+        if (_heapBuffer) {
+            ReleaseHeapBuffer();
+        }
+    }
+    void ReleaseHeapBuffer();
+    // The other has a heap buffer; this string is fresh.
+    void MoveHeapFrom(String& other);
+    String& MoveAssignSlow(String& other);
     // Takes the other's heap buffer and leaves the other empty; this string has none of its own.
     void TakeHeapBuffer(String& other);
     void SetLength(int length);

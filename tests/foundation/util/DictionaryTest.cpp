@@ -103,3 +103,29 @@ TEST(DictionaryTest, AddsItsOwnPairs) {
     EXPECT_EQ(dictionary.Size(), 21);
     EXPECT_EQ(dictionary.ValueAtIndex(20), "first value, long enough for the heap");
 }
+
+// Moved values go into the slots a Clear left behind (which may still hold
+// texts of their own) and through growth, whole and in key order.
+TEST(DictionaryTest, MovedValuesFillClearedSlotsAndGrowth) {
+    Dictionary<int, String> dictionary;
+    const String longText("a text long enough to live on the heap");
+    for (int round = 0; round < 3; round++) {
+        for (int key = 0; key < 40; key++) {
+            String value = key % 2 == 0 ? longText : String::FromInt(key * round);
+            dictionary.Add(key, std::move(value));
+        }
+        dictionary.Add(-1, String("first"));
+        ASSERT_EQ(dictionary.Size(), 41);
+        EXPECT_EQ(dictionary.ValueAtIndex(0), "first");
+        for (int key = 0; key < 40; key++) {
+            EXPECT_EQ(dictionary[key], key % 2 == 0 ? longText : String::FromInt(key * round)) << key;
+        }
+        dictionary.Clear();
+    }
+    // A value moved out of the dictionary itself, also when the add grows it.
+    for (int key = 0; key < 20; key++) {
+        dictionary.Add(key, String(longText));
+        dictionary.Add(100 + key, std::move(dictionary.ValueAtIndex(dictionary.Size() - 1)));
+        EXPECT_EQ(dictionary[100 + key], longText);
+    }
+}
