@@ -51,7 +51,7 @@ void SendInfo(bool shown) {
 }
 
 void SendHiddenSkip() {
-    ScriptMiniGame::PassToInterfaceManager(W2DGameFeature::SetSkip::Create().Cast<Messaging::Message>());
+    ScriptMiniGame::PassToInterfaceManager(Ptr<Messaging::Message>(W2DGameFeature::SetSkip::Create()));
 }
 
 void SendTransform(const Ptr<Game::Entity>& entity, const Math::matrix44& transform) {

@@ -343,15 +343,15 @@ TEST_F(MagicDustTest, TenCaughtMotesWinOnceTheBarHasGrownAndSkipWinsAtOnce) {
     EXPECT_EQ(Wins(), 1u);
     EXPECT_EQ(game->GetState(), MiniGame::Completed);
     // The fill grew to the bar's inner size, the bar less 8 each way.
-    EXPECT_EQ(fill->GetSize(), Math::float2(200.0f, 20.0f));
-    EXPECT_EQ(fill->GetPosition(), Math::float2(704.0f, 64.0f));
+    ExpectNear(fill->GetSize(), 200.0f, 20.0f);
+    ExpectNear(fill->GetPosition(), 704.0f, 64.0f);
     EXPECT_TRUE(PanelRoot()->GetChildren().IsEmpty());
 }
 
 TEST_F(MagicDustTest, SkipFinishesAtAnyProgressAndHidesTheItemAndEveryMote) {
     const Ptr<MagicDust> game = Started({3});
     TakeSent();
-    _miniGames->HandleMessage(W2DGameFeature::SkipClicked::Create().Cast<Messaging::Message>());
+    _miniGames->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::SkipClicked::Create()));
     EXPECT_EQ(Wins(), 1u);
     EXPECT_EQ(game->GetState(), MiniGame::Completed);
     Strings expected{"magicdust_item W2DGraphicsFeature::SetVisibilityMsg off"};
@@ -414,7 +414,7 @@ TEST_F(MagicDustTest, AReturnToTheLevelPutsTheBarBackWithTheMotesCaughtBefore) {
     EXPECT_TRUE(OnPanel(game->GetProgressFill().Cast<Element>()));
     EXPECT_TRUE(OnPanel(game->GetGoalText().Cast<Element>()));
     // 30 % of the 200-pixel inner width, from the inner left edge.
-    EXPECT_EQ(game->GetProgressFill()->GetSize(), Math::float2(60.0f, 20.0f));
+    ExpectNear(game->GetProgressFill()->GetSize(), 60.0f, 20.0f);
     EXPECT_TRUE(Record(game, 2).caught);
 }
 
@@ -428,7 +428,7 @@ TEST_F(MagicDustTest, AGameWithoutItsItemMovesNothingAndOnlySkipEndsIt) {
     EXPECT_FLOAT_EQ(Record(game, 0).x, x);
     EXPECT_FALSE(Record(game, 0).caught);
     EXPECT_FALSE(game->GetProgressFill()->GetOwnVisible());
-    _miniGames->HandleMessage(W2DGameFeature::SkipClicked::Create().Cast<Messaging::Message>());
+    _miniGames->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::SkipClicked::Create()));
     EXPECT_EQ(Wins(), 1u);
 }
 

@@ -153,7 +153,7 @@ TEST_F(MicroTest, ThreeGoodClicksFillTheBarsTo34And68And100PercentAndWinWhenTheL
     Frame(0.0);
     Frame(0.0);
     EXPECT_EQ(Wins(), 1u);
-    EXPECT_EQ(last->GetSize(), Math::float2(20.0f, 100.0f));
+    ExpectNear(last->GetSize(), 20.0f, 100.0f);
     EXPECT_EQ(game->GetState(), MiniGame::Completed);
     EXPECT_EQ(OnPanelCount(), 0u);
     EXPECT_EQ(TakeSent(), Strings{"micro_item W2DGraphicsFeature::SetVisibilityMsg off"});
@@ -188,11 +188,11 @@ TEST_F(MicroTest, TheMarkerRisesAndFallsForTimesFromTheLevelAndTheRuntimeGenerat
     };
     EXPECT_TRUE(game->IsRisingNext());
     EXPECT_NEAR(timeToStop(), Micro::RiseSec(0.0f, r1), 0.015);
-    EXPECT_EQ(marker->GetSize(), Math::float2(32.0f, 200.0f));
-    EXPECT_EQ(marker->GetPosition(), Math::float2(120.0f, 204.0f));
+    ExpectNear(marker->GetSize(), 32.0f, 200.0f);
+    ExpectNear(marker->GetPosition(), 120.0f, 204.0f);
     EXPECT_NEAR(timeToStop(), Micro::FallSec(0.0f, r2), 0.015);
-    EXPECT_EQ(marker->GetSize(), Math::float2(32.0f, 0.0f));
-    EXPECT_EQ(marker->GetPosition(), Math::float2(120.0f, 304.0f));
+    ExpectNear(marker->GetSize(), 32.0f, 0.0f);
+    ExpectNear(marker->GetPosition(), 120.0f, 304.0f);
 }
 
 TEST_F(MicroTest, TheDisplayIsShownOnlyWhileTheItemIsVisibleAndClicksCountEitherWay) {
@@ -272,7 +272,7 @@ TEST_F(MicroTest, LeavingTakesTheDisplayDownAndTheNextStartBuildsItAnew) {
 TEST_F(MicroTest, SkipFinishesTheGameAndHidesItsItem) {
     const Ptr<Micro> game = Started();
     TakeSent();
-    _miniGames->HandleMessage(W2DGameFeature::SkipClicked::Create().Cast<Messaging::Message>());
+    _miniGames->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::SkipClicked::Create()));
     EXPECT_EQ(Wins(), 1u);
     EXPECT_EQ(OnPanelCount(), 0u);
     EXPECT_EQ(TakeSent(), Strings{"micro_item W2DGraphicsFeature::SetVisibilityMsg off"});

@@ -9,6 +9,8 @@
 #include "views/BasePlayScreenView.h"
 #include "views/ViewManager.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -34,6 +36,11 @@ protected:
     // One frame: the clock advances, the games run, then the panel's
     // elements animate.
     void Frame(double dtSec = 1.0 / 60.0);
+    // Animated sizes and places end within a rounding of their targets.
+    static void ExpectNear(const Math::float2& actual, float x, float y) {
+        EXPECT_NEAR(actual.x(), x, 1e-3f);
+        EXPECT_NEAR(actual.y(), y, 1e-3f);
+    }
     Ptr<Element> PanelRoot() const { return _window->GetRootCanvas().Cast<Element>(); }
     bool OnPanel(const Ptr<Element>& element) const { return element.IsValid() && PanelRoot()->HasChild(element); }
 
