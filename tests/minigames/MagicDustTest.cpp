@@ -2,6 +2,7 @@
 #include "game/BaseGameMessages.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
+#include "gameplay/W2DInputManager.h"
 #include "managers/GameMessages.h"
 #include "minigames/MagicDust.h"
 #include "minigames/PanelGameWorld.h"
@@ -256,6 +257,20 @@ TEST_F(MagicDustTest, AClickCatchesTheFreeMotesUnderTheItemWidenedBy20PixelsOnly
     // The item follows the mouse, stays out of picking and is drawn on top.
     const Math::float4 item = _item->GetMatrix44(Attr::Transform).row(3);
     EXPECT_EQ(item, Math::float4(260.0f, 210.0f, 3000000.0f, 3000000.0f));
+}
+
+TEST_F(MagicDustTest, TheItemStaysOutOfPickingAfterASaveEmptiedTheIgnoreList) {
+    Ptr<W2DInputManager> picking = W2DInputManager::Create();
+    Started();
+    Util::Array<Ptr<Game::Entity>>& ignored = picking->ignoredEntities;
+    ASSERT_EQ(ignored.Size(), 1);
+    EXPECT_EQ(ignored[0], _item);
+    ignored.Clear();
+    MouseAt(300.0f, 300.0f);
+    Frame();
+    Frame();
+    ASSERT_EQ(ignored.Size(), 1);
+    EXPECT_EQ(ignored[0], _item);
 }
 
 TEST_F(MagicDustTest, ACaughtMoteTurnsBackWhenItStraysMoreThan20PixelsFromTheItemsCentre) {
