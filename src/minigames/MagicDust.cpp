@@ -104,14 +104,7 @@ void MagicDust::SetupFromRow(const Ptr<Db::Reader>& reader) {
 }
 
 Ptr<Game::Entity> MagicDust::FindItem() const {
-    Ptr<Game::Entity> found;
-    for (const Util::Guid& guid : _items) {
-        const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(guid);
-        if (entity.IsValid() && entity->HasAttr(Attr::Name) && entity->GetString(Attr::Name) == kItemName) {
-            found = entity;
-        }
-    }
-    return found;
+    return MiniGamePanel::FindListedByName(_items, kItemName);
 }
 
 bool MagicDust::IsItemVisible() const {

@@ -89,14 +89,7 @@ void Micro::SendTask(bool enabled) const {
 }
 
 Ptr<Game::Entity> Micro::FindMicroItem() const {
-    Ptr<Game::Entity> found;
-    for (const Util::Guid& guid : _items) {
-        const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(guid);
-        if (entity.IsValid() && entity->HasAttr(Attr::Name) && entity->GetString(Attr::Name) == kItemName) {
-            found = entity;
-        }
-    }
-    return found;
+    return MiniGamePanel::FindListedByName(_items, kItemName);
 }
 
 void Micro::Start() {

@@ -4,6 +4,7 @@
 #include "game/Entity.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
+#include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputServer.h"
 #include "ui/Canvas.h"
@@ -90,6 +91,17 @@ void MiniGamePanel::SetVisible(const Ptr<Element>& element, bool visible) {
     if (element.IsValid()) {
         element->SetVisible(visible);
     }
+}
+
+Ptr<Game::Entity> MiniGamePanel::FindListedByName(const Util::Array<Util::Guid>& items, const char* name) {
+    Ptr<Game::Entity> found;
+    for (const Util::Guid& guid : items) {
+        const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(guid);
+        if (entity.IsValid() && entity->HasAttr(Attr::Name) && entity->GetString(Attr::Name) == name) {
+            found = entity;
+        }
+    }
+    return found;
 }
 
 Ptr<Game::Entity> MiniGamePanel::FindByName(const Util::String& name) {

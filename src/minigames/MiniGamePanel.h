@@ -3,6 +3,8 @@
 #include "foundation/core/Ptr.h"
 #include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
 
 #include <cstdint>
@@ -48,6 +50,8 @@ public:
     static void Remove(const Ptr<Element>& root, const Ptr<Element>& element);
     static void SetVisible(const Ptr<Element>& element, bool visible);
 
+    // The last entity among the listed Guids whose Name is the name; null when none.
+    static Ptr<Game::Entity> FindListedByName(const Util::Array<Util::Guid>& items, const char* name);
     // The entity of that Name, null when none (no error).
     static Ptr<Game::Entity> FindByName(const Util::String& name);
     // Puts the entity on the 2D input manager's ignore list unless it is there.
