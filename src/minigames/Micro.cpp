@@ -268,6 +268,8 @@ void Micro::OnLeave() {
     _marker = nullptr;
     _thresholdLine = nullptr;
     _meterBackground = nullptr;
+    // The level's entities go with it; the next entry finds the item again.
+    _microItem = nullptr;
 }
 
 void Micro::Finish() {
