@@ -4,34 +4,20 @@
 // records in the same run. Reports us_per_frame, its share of the 2 ms
 // frame-time goal (goal: under 2 %) and the ratio to the raw loop.
 
-#include "db/DbServer.h"
-#include "db/Reader.h"
-#include "game/CategoryManager.h"
-#include "game/EntityManager.h"
-#include "game/FactoryManager.h"
-#include "game/FeatureUnit.h"
-#include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
-#include "game/GlobalAttrsManager.h"
 #include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputEvent.h"
 #include "graphics/input/InputServer.h"
-#include "io/AssignRegistry.h"
-#include "io/IoServer.h"
 #include "minigames/MagicDust.h"
-#include "platform/SystemFolders.h"
+#include "minigames/TempLevelWorld.h"
 #include "support/NumberedGuids.h"
 #include "support/ThreadCpuClock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,101 +35,17 @@ double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Exec(sqlite3* db, const std::string& sql) {
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::abort();
+// Ten motes spread over the area, the area and the item, on the shared temp level.
+std::vector<MiniGamesBench::TempLevelWorld::Entity> Level() {
+    std::vector<MiniGamesBench::TempLevelWorld::Entity> entities;
+    for (int i = 0; i < MagicDust::kMotes; i++) {
+        entities.push_back({100 + i, "magic_dust_" + std::to_string(i), 150.0f + 50.0f * static_cast<float>(i),
+                            150.0f + 30.0f * static_cast<float>(i), 10.0f, 10.0f, ""});
     }
+    entities.push_back({200, "magicdust_area", kArea[0], kArea[1], kArea[2], kArea[3], ""});
+    entities.push_back({201, "magicdust_item", 0.0f, 0.0f, 40.0f, 40.0f, ""});
+    return entities;
 }
-
-// A float blob in the engine's byte order (the host's).
-std::string Floats(std::initializer_list<float> values) {
-    std::string hex = "X'";
-    static const char digits[] = "0123456789ABCDEF";
-    for (const float value : values) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (int i = 0; i < 4; i++) {
-            hex += digits[bytes[i] >> 4];
-            hex += digits[bytes[i] & 15];
-        }
-    }
-    return hex + "'";
-}
-
-// A temp data root whose level "hall" holds the game's entities: ten motes
-// spread over the area, the area and the item.
-struct World {
-    std::string folder;
-    Ptr<IO::IoServer> ioServer;
-    Ptr<Db::DbServer> dbServer;
-    Ptr<FeatureUnit> unit;
-    Ptr<GlobalAttrsManager> globals;
-
-    World() {
-        std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-magicdustbench-XXXXXX";
-        folder = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
-        std::system(("mkdir -p '" + folder + "/export_win32/system'").c_str());
-        std::ofstream(folder + "/export_win32/system/blueprints.xml")
-            << "<?xml version=\"1.0\"?>\n<BluePrints><Entity type=\"P\" cppclass=\"Entity\"/></BluePrints>\n";
-        MakeDatabases();
-        ioServer = IO::IoServer::Create();
-        IO::AssignRegistry::Instance()->Setup();
-        dbServer = Db::DbServer::Create();
-        dbServer->OpenStaticDatabase("home:static.db4");
-        dbServer->OpenGameDatabase("home:game.db4");
-        unit = FeatureUnit::Create();
-        unit->OnActivate();
-        globals = GlobalAttrsManager::Create();
-        globals->SetString(Attr::CurrentLevel, "hall");
-        unit->AttachManager(FactoryManager::Create());
-        unit->AttachManager(CategoryManager::Create());
-        unit->AttachManager(EntityManager::Create());
-        CategoryManager::Instance()->LoadInstances("hall");
-        const Ptr<Db::ValueTable> table = CategoryManager::Instance()->GetCategory("P").instanceDataset->GetValueTable();
-        for (int row = 0; row < table->GetNumRows(); row++) {
-            EntityManager::Instance()->AttachEntity(
-                FactoryManager::Instance()->CreateEntityByCategory("P", table, row, false));
-        }
-    }
-    ~World() {
-        EntityManager::Instance()->RemoveAllEntities();
-        unit->OnDeactivate();
-        dbServer->CloseAll();
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-
-    void Row(sqlite3* db, int guid, const std::string& name, float x, float y, float w, float h) {
-        Exec(db, "INSERT INTO _Instance_P VALUES ('hall', " + TestSupport::NumberedGuidSql(guid) + ", '" + name +
-                     "', " + Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1}) + ", " + Floats({w, h, 0, 0}) +
-                     ", 1, " + Floats({w, h, 0, 0}) + ")");
-    }
-
-    void MakeDatabases() {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((folder + "/static.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
-        Exec(db, "CREATE TABLE _Categories (CategoryName TEXT, IsVirtualCategory INTEGER, IsSpecialCategory INTEGER, "
-                 "CategoryTemplateTable TEXT, CategoryInstanceTable TEXT)");
-        Exec(db, "INSERT INTO _Categories VALUES ('P', 0, 0, '', '_Instance_P')");
-        sqlite3_close(db);
-        sqlite3_open_v2((folder + "/game.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
-        Exec(db, "BEGIN");
-        Exec(db, "CREATE TABLE _Instance_P (_Level TEXT, Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
-                 "Transform BLOB, NormalSize BLOB, W2DVisible INTEGER, W2DInputSize BLOB)");
-        Exec(db, "CREATE TABLE _Instance_MiniGame (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
-                 "GameType TEXT, GameStatus TEXT, GameLevel TEXT, NormalName TEXT, Text TEXT, Items TEXT, "
-                 "ItemsState TEXT)");
-        for (int i = 0; i < MagicDust::kMotes; i++) {
-            Row(db, 100 + i, "magic_dust_" + std::to_string(i), 150.0f + 50.0f * i, 150.0f + 30.0f * i, 10.0f, 10.0f);
-        }
-        Row(db, 200, "magicdust_area", kArea[0], kArea[1], kArea[2], kArea[3]);
-        Row(db, 201, "magicdust_item", 0.0f, 0.0f, 40.0f, 40.0f);
-        Exec(db, "INSERT INTO _Instance_MiniGame VALUES (" + TestSupport::NumberedGuidSql(1) +
-                     ", 'magicDust', 'default', 'running', 'hall', '', '', '" + TestSupport::NumberedGuidText(201) +
-                     "', '')");
-        Exec(db, "COMMIT");
-        sqlite3_close(db);
-    }
-};
 
 // The raw loop's mote.
 struct PlainMote {
@@ -162,23 +64,14 @@ void Click(const Ptr<Input::InputServer>& input) {
 }
 
 void BM_MagicDustFrame(benchmark::State& state) {
-    World world;
+    MiniGamesBench::TempLevelWorld world(
+        "magicdustbench", Level(), {"magicDust", "default", "running", TestSupport::NumberedGuidText(201), ""});
     Ptr<Input::InputServer> input = Input::InputServer::Create();
     input->Open();
     Ptr<W2DInputManager> picker = W2DInputManager::Create();
     Ptr<GameTimeSource> clock = GameTimeSource::Create();
     Ptr<MagicDust> game = MagicDust::Create();
-    {
-        Ptr<Db::Reader> reader = Db::Reader::Create();
-        reader->SetDatabase(world.dbServer->GetGameDatabase());
-        reader->SetTableName("_Instance_MiniGame");
-        if (!reader->Open() || reader->GetNumRows() != 1) {
-            std::abort();
-        }
-        reader->SetToRow(0);
-        game->SetupFromRow(reader);
-        reader->Close();
-    }
+    world.SetupFromRow(game.Cast<MiniGame>());
     // Without a play screen the game has no bar: the frame is the motes' work.
     game->Start();
     std::vector<PlainMote> plain;

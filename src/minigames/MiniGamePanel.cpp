@@ -4,9 +4,9 @@
 #include "game/Entity.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
-#include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputServer.h"
+#include "minigames/NamedItems.h"
 #include "ui/Canvas.h"
 #include "ui/EQuad.h"
 #include "ui/Element.h"
@@ -95,9 +95,8 @@ void MiniGamePanel::SetVisible(const Ptr<Element>& element, bool visible) {
 
 Ptr<Game::Entity> MiniGamePanel::FindListedByName(const Util::Array<Util::Guid>& items, const char* name) {
     Ptr<Game::Entity> found;
-    for (const Util::Guid& guid : items) {
-        const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(guid);
-        if (entity.IsValid() && entity->HasAttr(Attr::Name) && entity->GetString(Attr::Name) == name) {
+    for (const Ptr<Game::Entity>& entity : NamedItems::Collect(items)) {
+        if (entity->GetString(Attr::Name) == name) {
             found = entity;
         }
     }
