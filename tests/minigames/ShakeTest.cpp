@@ -20,6 +20,7 @@
 #include "ui/Window.h"
 #include "views/BasePlayScreenView.h"
 #include "views/InterfaceManager.h"
+#include "w2d/W2DGraphicsMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundation/core/Ptr.h"
+#include "foundation/math/float2.h"
+#include "foundation/math/float4.h"
+#include "foundation/util/Array.h"
+#include "foundation/util/Guid.h"
+#include "foundation/util/String.h"
+
+#include <cstdint>
+
+class Element;
+class EQuad;
+class ViewManager;
+namespace Game {
+class Entity;
+}
+
+// What the games that draw their own bars and meters on the play screen's
+// "buttons" panel share: the panel and its window's root element, the
+// rectangle and colour a scene entity gives such a quad, and the input
+// manager's ignore list for the item that follows the mouse.
+class MiniGamePanel {
+public:
+    static constexpr const char* kButtonsPanel = "buttons";
+
+    // A scene entity's rectangle in screen pixels: its translation is the
+    // top-left corner, its input size the extent.
+    struct Box {
+        Math::float2 centre{0.0f, 0.0f};
+        Math::float2 size{0.0f, 0.0f};
+        // The translation's z, truncated: the quad's draw depth.
+        int32_t depth = 0;
+        // Red, green and blue of the entity's colour, alpha 1.
+        Math::float4 colour{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+
+    // The play screen's panel of that name; null without a play screen or panel.
+    static Ptr<ViewManager> FindButtonsPanel();
+    // The root element of the panel's window; null without panel or window.
+    static Ptr<Element> RootOf(const Ptr<ViewManager>& panel);
+    // The entity's box; attributes it lacks read as zero and white.
+    static Box BoxOf(const Ptr<Game::Entity>& entity);
+    // "r.g.b.a" with 0..255 values; anything not four pieces is white.
+    static Math::float4 ColourOf(const Util::String& text);
+    static Ptr<EQuad> MakeQuad(const Math::float2& centre, const Math::float2& size, const Math::float4& colour);
+    // Attaches the element to the root unless it is a child there already.
+    static void Attach(const Ptr<Element>& root, const Ptr<Element>& element);
+    // Takes the element out of the root where it is attached there.
+    static void Remove(const Ptr<Element>& root, const Ptr<Element>& element);
+    static void SetVisible(const Ptr<Element>& element, bool visible);
+
+    // The last entity among the listed Guids whose Name is the name; null when none.
+    static Ptr<Game::Entity> FindListedByName(const Util::Array<Util::Guid>& items, const char* name);
+    // The entity of that Name, null when none (no error).
+    static Ptr<Game::Entity> FindByName(const Util::String& name);
+    // Puts the entity on the 2D input manager's ignore list unless it is there.
+    static void IgnoreInPicking(const Ptr<Game::Entity>& entity);
+    // Whether the left button went down in this frame.
+    static bool LeftButtonWentDown();
+};
