@@ -46,13 +46,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <unistd.h>
 
 namespace App {
 
@@ -171,8 +171,10 @@ std::string PlaythroughRunnerRefusal(const std::string& command, const std::stri
 bool PlaythroughRunnerCanWriteFolder(const std::string& folder) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    // Runs sharing the folder may probe at once: each writes its own file.
     const std::filesystem::path probe =
-        std::filesystem::path(folder) / (".playthrough-probe-" + std::to_string(getpid()));
+        std::filesystem::path(folder) /
+        (".playthrough-probe-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     bool written = false;
     {
         std::ofstream file(probe, std::ios::binary);
