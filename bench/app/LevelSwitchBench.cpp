@@ -1,5 +1,6 @@
-// The whole program headless: the switch from the menu level to the hall, and
-// from the hall to the study, wall time from the request (the loading
+// The whole program headless with the play-through's fixed-step clock: each
+// demo level's switch (the menu to the hall, the hall to the study, the study
+// to its desk and to the garden, the garden to the credits), wall time from the request (the loading
 // screen's "Load" at that frame's end) to the frame that sees the renderer's
 // finished report, as a ratio to the 200 ms level-load goal; and, in the same
 // run, the same level loaded directly (the old world saved and cleared, the
@@ -53,7 +54,9 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     double directMs = -1.0;
     for (auto _ : state) {
         CorvaneGameApplication app;
+        BenchSupport::UseSteppedProgramClock();
         if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + from).c_str())) {
+            BenchSupport::UseSystemClock();
             state.SkipWithError("the program did not open");
             return;
         }
@@ -62,6 +65,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         int settled = 0;
         LevelSwitchClock::time_point start;
         app.SetFrameCallback([&] {
+            BenchSupport::StepProgramClock();
             BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
             const bool loadScreen = InterfaceManagerBase::Instance()->IsLoadScreenActive();
             if (step == Step::StartUp && !loadScreen && ++settled > 5) {
@@ -84,6 +88,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         });
         app.Run();
         app.Close();
+        BenchSupport::UseSystemClock();
     }
     if (switchMs < 0.0) {
         state.SkipWithError("the switch never reported");
@@ -96,5 +101,8 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
 }
 BENCHMARK_CAPTURE(BM_LevelSwitch, MenuToHall, "menu_final", "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelSwitch, HallToStudy, "hall", "study")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelSwitch, StudyToDesk, "study", "study_desk")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelSwitch, StudyToGarden, "study", "garden")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelSwitch, GardenToCredits, "garden", "credits")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

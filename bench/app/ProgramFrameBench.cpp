@@ -1,10 +1,12 @@
-// The whole program headless on a demo level ("hall", the study, the wide
-// garden): CPU time per frame, median and 99th percentile, as a ratio to the
+// The whole program headless with the play-through's fixed-step clock on a
+// demo level ("hall", the hall with its search list running, the study, the
+// wide garden): CPU time per frame, median and 99th percentile, as a ratio to the
 // 2 ms frame goal and to an empty frame (clear and present only) of the same
 // window in the same run.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
+#include "minigames/MiniGamesManagerBase.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Direct3D.h"
@@ -107,13 +109,15 @@ bool ProgramBenchEmptyFrames(ProgramBenchMedians& medians) {
 
 // Process CPU covers the driver's rendering threads too; the main thread's
 // CPU is the game's own share.
-void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level) {
+void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level, const char* list = nullptr) {
     ProgramBenchEnvironment();
     std::vector<double> process;
     std::vector<double> mainThread;
     for (auto _ : state) {
         CorvaneGameApplication app;
+        BenchSupport::UseSteppedProgramClock();
         if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + level).c_str())) {
+            BenchSupport::UseSystemClock();
             state.SkipWithError("the program did not open");
             return;
         }
@@ -121,6 +125,14 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level) {
         double lastProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
         double lastThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
         app.SetFrameCallback([&] {
+            BenchSupport::StepProgramClock();
+            // The list runs from the first frame on, as a player meets it.
+            if (frame == 1 && list != nullptr && MiniGamesManagerBase::HasInstance()) {
+                const Ptr<MiniGame> game = MiniGamesManagerBase::Instance()->GetMiniGameByName(list);
+                if (game.IsValid() && game->GetState() != MiniGame::Running) {
+                    MiniGamesManagerBase::Instance()->StartMiniGame(list);
+                }
+            }
             const double nowProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
             const double nowThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
             // The first frames load the level; the steady frames are measured.
@@ -136,6 +148,7 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level) {
         });
         app.Run();
         app.Close();
+        BenchSupport::UseSystemClock();
     }
     if (process.empty()) {
         return;
@@ -157,6 +170,7 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level) {
     state.counters["p99_ratio_to_goal"] = p99 / kProgramBenchFrameGoalMs;
 }
 BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Hall, "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, HallWithList, "hall", "hall_list")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Study, "study")->Iterations(1)->Unit(benchmark::kMillisecond);
 // The garden runs its fountain and shows its label.
 BENCHMARK_CAPTURE(BM_ProgramHeadlessFrames, Garden, "garden")->Iterations(1)->Unit(benchmark::kMillisecond);

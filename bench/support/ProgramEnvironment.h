@@ -2,8 +2,11 @@
 
 #include "app/CorvaneGameApplication.h"
 #include "foundation/util/CommandLineArgs.h"
+#include "platform/Clock.h"
 #include "ui/UIElementFactory.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +41,27 @@ inline bool OpenProgram(CorvaneGameApplication& app, const char* args) {
     app.SetAppTitle("Corvane");
     app.SetCmdLineArgs(Util::CommandLineArgs(args));
     return app.Open();
+}
+
+// The frame clock as a play-through steps it: exactly 1/60 s per frame,
+// advanced by StepProgramClock once a frame, so game time does not depend on
+// how fast the machine is.
+inline std::atomic<int64_t>& ProgramClockFrame() {
+    static std::atomic<int64_t> frame{0};
+    return frame;
+}
+inline int64_t SteppedProgramClock() {
+    return ProgramClockFrame().load(std::memory_order_relaxed) * Platform::Clock::PerformanceFrequency() / 60;
+}
+inline void UseSteppedProgramClock() {
+    ProgramClockFrame().store(0, std::memory_order_relaxed);
+    Platform::Clock::SetCounter(&SteppedProgramClock);
+}
+inline void StepProgramClock() {
+    ProgramClockFrame().fetch_add(1, std::memory_order_relaxed);
+}
+inline void UseSystemClock() {
+    Platform::Clock::SetCounter(nullptr);
 }
 
 } // namespace BenchSupport

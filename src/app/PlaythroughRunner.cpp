@@ -23,6 +23,7 @@
 #include "game/InterfaceSeams.h"
 #include "graphics/display/DisplayDevice.h"
 #include "graphics/input/Key.h"
+#include "io/PathComponent.h"
 #include "managers/CounterManager.h"
 #include "managers/InventoryManager.h"
 #include "managers/LevelsManager.h"
@@ -30,6 +31,7 @@
 #include "minigames/MiniGamesManagerBase.h"
 #include "platform/RuntimeRandom.h"
 #include "platform/Clock.h"
+#include "platform/Utf.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/Ref.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -98,7 +101,7 @@ const PlaythroughRunnerFamily kPlaythroughRunnerFamilies[] = {
 
 // The seconds "fix time" gives the random numbers' seed.
 int64_t& PlaythroughRunnerFixedSeconds() {
-    static int64_t seconds = 0;
+    static int64_t seconds = PlaythroughRunner::kFixedSeconds;
     return seconds;
 }
 
@@ -108,6 +111,11 @@ bool PlaythroughRunnerParseCount(const std::string& text, int& out) {
     }
     out = std::stoi(text);
     return true;
+}
+
+// A frame count of a script: 0 up to the most one number may ask for.
+bool PlaythroughRunnerParseFrames(const std::string& text, int& out) {
+    return PlaythroughRunnerParseCount(text, out) && out <= PlaythroughRunner::kMaxScriptFrames;
 }
 
 // A screen coordinate: a finite number of modest size.
@@ -124,11 +132,56 @@ bool PlaythroughRunnerParseCoordinate(const std::string& text, float& out) {
     return used == text.size() && std::isfinite(out) && std::fabs(out) <= 100000.0f;
 }
 
-// A shot's file name stays inside the shots folder: no separators, no leading dot.
+// A shot's file name stays inside the shots folder: one safe path component
+// of plain characters.
 bool PlaythroughRunnerIsShotName(const std::string& name) {
-    return !name.empty() && name.size() <= 64 && name[0] != '.' &&
+    return !name.empty() && name.size() <= 64 && IO::PathComponent::IsSafe(name.c_str()) &&
            name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
                std::string::npos;
+}
+
+// Well-formed UTF-8: the text survives a round trip through UTF-16 unchanged
+// (every ill-formed part would come back as U+FFFD).
+bool PlaythroughRunnerIsUtf8(const std::string& text) {
+    return Platform::Utf::ToUtf8(Platform::Utf::ToUtf16(text)) == text;
+}
+
+// Why a line that no command reads was refused, for the message.
+std::string PlaythroughRunnerRefusal(const std::string& command, const std::string& rest) {
+    static const char* const kCommands[] = {"wait", "expect", "start", "click", "close", "until", "switch", "fix",
+                                            "move", "drag", "key", "focus", "type", "shot", "player", "task",
+                                            "playscreen"};
+    if (std::find_if(std::begin(kCommands), std::end(kCommands), [&](const char* known) { return command == known; }) ==
+        std::end(kCommands)) {
+        return "unknown command '" + command + "'";
+    }
+    if (command == "shot" && !rest.empty() && rest.find_first_of(" \t") == std::string::npos) {
+        return "unsafe shot name '" + rest + "'";
+    }
+    if (command == "type" && !PlaythroughRunnerIsUtf8(rest)) {
+        return "the text to type is not UTF-8";
+    }
+    if ((command == "wait" || command == "until") && rest.find_first_of("0123456789") != std::string::npos) {
+        return "a bad number (frames go from 0 to " + std::to_string(PlaythroughRunner::kMaxScriptFrames) + ")";
+    }
+    return "cannot read it";
+}
+
+// The folder takes files: made when missing, then a probe file written and removed.
+bool PlaythroughRunnerCanWriteFolder(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    // Runs sharing the folder may probe at once: each writes its own file.
+    const std::filesystem::path probe =
+        std::filesystem::path(folder) /
+        (".playthrough-probe-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    bool written = false;
+    {
+        std::ofstream file(probe, std::ios::binary);
+        written = file.good() && (file << "probe").good();
+    }
+    std::filesystem::remove(probe, ignored);
+    return written;
 }
 
 // The Windows virtual-key code the window turns into the key code, 0 for none.
@@ -198,8 +251,8 @@ bool PlaythroughRunner::Configure(const Util::CommandLineArgs& args, bool hasWin
         const int index = args.FindArg("-frames");
         int frames = 0;
         if (index + 1 >= args.GetNumArgs() ||
-            !PlaythroughRunnerParseCount(args.GetArg(index + 1).AsCharPtr(), frames) || frames < 1) {
-            error = "-frames needs a frame count from 1 up";
+            !PlaythroughRunnerParseFrames(args.GetArg(index + 1).AsCharPtr(), frames) || frames < 1) {
+            error.Format("-frames needs a frame count from 1 to %d", kMaxScriptFrames);
             return false;
         }
         _frameLimit = frames;
@@ -230,6 +283,17 @@ bool PlaythroughRunner::Configure(const Util::CommandLineArgs& args, bool hasWin
             return false;
         }
         _shotsFolder = args.GetArg(index + 1).AsCharPtr();
+    }
+    // A folder that takes no pictures is found before the window opens; one
+    // is made only for a script that takes shots.
+    const bool takesShots = std::any_of(_commands.begin(), _commands.end(),
+                                        [](const Command& command) { return command.kind == Command::Kind::Shot; });
+    if (takesShots || !_shotsFolder.empty()) {
+        const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
+        if (!PlaythroughRunnerCanWriteFolder(folder)) {
+            error.Format("-shots: cannot write pictures into '%s'", folder.c_str());
+            return false;
+        }
     }
     if (!_isActive && (!hasWindow || args.HasArg("-headless"))) {
         _frameLimit = kDefaultFrames;
@@ -278,7 +342,7 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
             rest.pop_back();
         }
         Command parsed{Command::Kind::Wait, lineNumber, 0, std::string(), std::string()};
-        if (command == "wait" && PlaythroughRunnerParseCount(rest, parsed.frames)) {
+        if (command == "wait" && PlaythroughRunnerParseFrames(rest, parsed.frames)) {
             parsed.kind = Command::Kind::Wait;
         } else if (command == "expect" && rest.rfind("console ", 0) == 0 && rest.size() > 8) {
             parsed.kind = Command::Kind::ExpectConsole;
@@ -289,7 +353,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (parseFamily(command, rest, parsed)) {
         } else if (ParseInputCommand(command, rest, parsed)) {
         } else if (!ParseWorldCommand(command, rest, parsed)) {
-            error.Format("%s:%d: cannot read '%s'", name.c_str(), lineNumber, line.c_str());
+            error.Format("%s:%d: %s: '%s'", name.c_str(), lineNumber, PlaythroughRunnerRefusal(command, rest).c_str(),
+                         line.c_str());
             return false;
         }
         _commands.push_back(parsed);
@@ -311,6 +376,11 @@ void PlaythroughRunner::Attach(GameApplication* app) {
     _finished = false;
     playthroughRunnerClockFrame.store(0, std::memory_order_relaxed);
     Platform::Clock::SetCounter(&PlaythroughRunnerClock);
+    if (!_commands.empty()) {
+        // A shuffle seeded with the time repeats on every run of the script.
+        PlaythroughRunnerFixedSeconds() = kFixedSeconds;
+        Platform::RuntimeRandom::SetSecondsSource([]() { return PlaythroughRunnerFixedSeconds(); });
+    }
     _recorder = new ConsoleRecorder();
     _app->AddConsoleHandler(_recorder.Cast<IO::ConsoleHandler>());
     _app->SetFrameCallback([this] { OnFrame(); });
@@ -320,6 +390,13 @@ void PlaythroughRunner::Detach() {
     if (_app == nullptr) {
         return;
     }
+    if (!_finished) {
+        // The loop ended without the runner seeing it (a state handler's "Exit").
+        OnProgramLeaving();
+    }
+    if (!_commands.empty()) {
+        Platform::RuntimeRandom::SetSecondsSource(nullptr);
+    }
     _app->SetFrameCallback(nullptr);
     _recorder = nullptr;
     Platform::Clock::SetCounter(nullptr);
@@ -328,6 +405,10 @@ void PlaythroughRunner::Detach() {
 
 void PlaythroughRunner::OnFrame() {
     if (_finished) {
+        return;
+    }
+    if (_app->GetCurrentState() == "Exit") {
+        OnProgramLeaving();
         return;
     }
     _frame++;
@@ -346,6 +427,7 @@ void PlaythroughRunner::OnFrame() {
     while (_next < _commands.size()) {
         const Command& command = _commands[_next];
         if (command.kind == Command::Kind::UntilLevel || command.kind == Command::Kind::UntilTrigger ||
+            command.kind == Command::Kind::UntilExit ||
             command.kind == Command::Kind::SwitchLevel || command.kind == Command::Kind::ExpectGlobal) {
             if (!RunWorldCommand(command)) {
                 return;
@@ -419,7 +501,7 @@ bool PlaythroughRunner::ParseTriggerCommand(const std::string& command, const st
         std::string more;
         words >> more;
         return !name.empty() && known && more.empty() &&
-               (extra.empty() || (PlaythroughRunnerParseCount(extra, parsed.frames) && parsed.frames > 0));
+               (extra.empty() || (PlaythroughRunnerParseFrames(extra, parsed.frames) && parsed.frames > 0));
     }
     words >> extra;
     if (command == "start" && what == "trigger" && !name.empty() && extra.empty()) {
@@ -454,7 +536,12 @@ bool PlaythroughRunner::ParseWorldCommand(const std::string& command, const std:
         parsed.kind = Command::Kind::UntilLevel;
         parsed.text = second;
         parsed.frames = kDefaultUntilFrames;
-        return third.empty() || (PlaythroughRunnerParseCount(third, parsed.frames) && parsed.frames > 0);
+        return third.empty() || (PlaythroughRunnerParseFrames(third, parsed.frames) && parsed.frames > 0);
+    }
+    if (command == "until" && first == "exit" && third.empty()) {
+        parsed.kind = Command::Kind::UntilExit;
+        parsed.frames = kDefaultUntilFrames;
+        return second.empty() || (PlaythroughRunnerParseFrames(second, parsed.frames) && parsed.frames > 0);
     }
     if (command == "switch" && first == "level" && !second.empty() && third.empty()) {
         parsed.kind = Command::Kind::SwitchLevel;
@@ -534,8 +621,14 @@ bool PlaythroughRunner::WaitUntil(bool reached, int frames, const std::function<
 }
 
 bool PlaythroughRunner::RunWorldCommand(const Command& command) {
-    BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
     const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
+    if (command.kind == Command::Kind::UntilExit) {
+        // Reached only through OnProgramLeaving; here the frames run out.
+        return WaitUntil(false, command.frames, [&] {
+            return where + "the program did not leave in " + std::to_string(command.frames) + " frames";
+        });
+    }
+    BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
     if (unit == nullptr) {
         Fail(where + "there is no game world");
         return false;
@@ -643,7 +736,7 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
     if (command == "type") {
         parsed.kind = Command::Kind::Type;
         parsed.text = rest;
-        return !rest.empty();
+        return !rest.empty() && PlaythroughRunnerIsUtf8(rest);
     }
     std::istringstream words(rest);
     std::vector<std::string> args;
@@ -688,6 +781,10 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
     for (size_t i = 0; i < count; i++) {
         if (!PlaythroughRunnerParseCoordinate(args[i], parsed.position[i])) {
             return false;
+        }
+        // A press lands on the screen; only a move may leave the window.
+        if (parsed.kind != Command::Kind::Move) {
+            parsed.position[i] = std::clamp(parsed.position[i], 0.0f, i % 2 == 0 ? 1023.0f : 767.0f);
         }
     }
     return true;
@@ -801,10 +898,6 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
 bool PlaythroughRunner::SaveShot(const Command& command) {
     namespace Gfx = Platform::Gfx;
     const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
-    if (_shotsFolder.empty()) {
-        Core::Printf("PlaythroughRunner: shot '%s' skipped: no -shots folder\n", command.text.c_str());
-        return true;
-    }
     Gfx::Device* device = Direct3D9::D3D9RenderDevice::HasInstance()
                               ? Direct3D9::D3D9RenderDevice::Instance()->GetDirect3DDevice()
                               : nullptr;
@@ -824,14 +917,33 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
     }
     backBuffer->UnlockRect();
     std::error_code ignored;
-    std::filesystem::create_directories(_shotsFolder, ignored);
-    const std::string path = (std::filesystem::path(_shotsFolder) / (command.text + ".png")).string();
+    const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string path = (std::filesystem::path(folder) / (command.text + ".png")).string();
     if (!Gfx::ImageCodec::WritePngFile(path, pixels.data(), desc.width, desc.height)) {
         Fail(where + "cannot write shot '" + path + "'");
         return false;
     }
     Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
+}
+
+void PlaythroughRunner::OnProgramLeaving() {
+    _finished = true;
+    if (_next < _commands.size() && _commands[_next].kind == Command::Kind::UntilExit) {
+        _next++;
+    }
+    if (_next < _commands.size()) {
+        // Lines left unplayed would pass unseen.
+        const std::string message = _scriptName + ":" + std::to_string(_commands[_next].line) +
+                                    ": the program left before this line";
+        std::fprintf(stderr, "playthrough failed: %s\n", message.c_str());
+        _app->SetExitCode(kExitFailed);
+        return;
+    }
+    if (!_commands.empty()) {
+        std::fprintf(stderr, "playthrough: done after %d frames, the program left by itself\n", _frame);
+    }
 }
 
 void PlaythroughRunner::Fail(const std::string& message) {

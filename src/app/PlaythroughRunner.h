@@ -4,6 +4,7 @@
 #include "foundation/util/CommandLineArgs.h"
 #include "foundation/util/String.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     static constexpr int kMaxFrames = 20000;
     // A run without a window (and without a script or frame count) stops here.
     static constexpr int kDefaultFrames = 60;
+    // The most frames one script number may ask for.
+    static constexpr int kMaxScriptFrames = 100000;
+    // Where shots go without "-shots DIR", below the working directory.
+    static constexpr const char* kDefaultShotsFolder = "playthrough-shots";
+    // The seconds the shuffling mini-games seed with while a script plays,
+    // until "fix time" names others.
+    static constexpr int64_t kFixedSeconds = 1700000000;
 
     PlaythroughRunner();
     ~PlaythroughRunner();
@@ -48,7 +56,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, UntilExit, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
                           Move, Click, Drag, Key, Type, Focus, Shot, Family };
         Kind kind;
         int line;
@@ -95,6 +103,9 @@ private:
     bool RunInputCommand(const Command& command);
     // Saves the back buffer as NAME.png in the shots folder.
     bool SaveShot(const Command& command);
+    // The program is leaving through an "Exit" the runner did not ask for:
+    // what an `until exit` waits for, a failure at any other line.
+    void OnProgramLeaving();
     // Reports the failure, sets exit code 1 and ends the run.
     void Fail(const std::string& message);
     void Finish();
@@ -113,7 +124,7 @@ private:
     int _inputStep = 0;
     // Whether the last move took the pointer out of the window.
     bool _pointerOutside = false;
-    // The folder of "-shots DIR"; without it shots are skipped.
+    // The folder of "-shots DIR", else kDefaultShotsFolder.
     std::string _shotsFolder;
     bool _finished = false;
     GameApplication* _app = nullptr;

@@ -102,11 +102,17 @@ TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndEndsWithZero) {
 TEST_F(CorvaneProgramTest, ExitCodes) {
     const std::string failing = WriteScript("failing.play", "wait 2\nexpect console never printed\n");
     const std::string bad = WriteScript("bad.play", "wait 2\nfly away\n");
+    const std::string unsafe = WriteScript("unsafe.play", "wait 2\nshot ../escaped\n");
+    const std::string shooting = WriteScript("shooting.play", "wait 2\nshot fine\n");
+    const std::string notFolder = WriteScript("not-a-folder", "a file\n");
     struct Case { std::string arguments; int exitCode; const char* says; };
     const Case cases[] = {
         {"-headless -frames 3", 0, "done after 3 frames"},
         {"-headless -playthrough '" + failing + "'", 1, "failing.play:2: expected console 'never printed'"},
-        {"-headless -playthrough '" + bad + "'", 2, "bad.play:2:"},
+        {"-headless -playthrough '" + bad + "'", 2, "bad.play:2: unknown command 'fly'"},
+        {"-headless -playthrough '" + unsafe + "'", 2, "unsafe.play:2: unsafe shot name"},
+        {"-headless -playthrough '" + shooting + "' -shots '" + notFolder + "/shots'", 2, "cannot write"},
+        {"-headless -playthrough '" + notFolder + ".missing'", 2, "cannot read"},
         {"-headless -frames none", 2, "-frames"},
         {"-headless -level ../hall", 2, "-level"},
         {"-headless -level a:b", 2, "-level"},

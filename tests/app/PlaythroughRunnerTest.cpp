@@ -21,8 +21,8 @@ namespace {
 
 TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
     struct Case { const char* line; };
-    const Case options[] = {{"-frames"}, {"-frames 0"}, {"-frames x"}, {"-frames -3"}, {"-playthrough"},
-                            {"-playthrough /nonexistent/run.play"}};
+    const Case options[] = {{"-frames"}, {"-frames 0"}, {"-frames x"}, {"-frames -3"}, {"-frames 100001"},
+                            {"-playthrough"}, {"-playthrough /nonexistent/run.play"}};
     for (const Case& c : options) {
         SCOPED_TRACE(c.line);
         App::PlaythroughRunner runner;
@@ -30,13 +30,27 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         EXPECT_FALSE(runner.Configure(Util::CommandLineArgs(c.line), false, error));
         EXPECT_FALSE(error.IsEmpty());
     }
-    struct Script { const char* text; const char* where; };
+    // A shots folder that cannot be made (below a plain file) is refused before the window opens.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("corvane-shots-file-" + std::to_string(getpid()));
+    std::ofstream(file) << "not a folder";
+    {
+        App::PlaythroughRunner runner;
+        Util::String error;
+        const std::string line = "-shots " + (file / "shots").string();
+        EXPECT_FALSE(runner.Configure(Util::CommandLineArgs(line.c_str()), false, error));
+        EXPECT_NE(error.FindStringIndex("cannot write", 0), -1) << error.AsCharPtr();
+    }
+    std::filesystem::remove(file);
+
+    // Each refusal names the file, the line and, where it is plain, the reason.
+    struct Script { const char* text; const char* where; const char* reason = nullptr; };
     const Script scripts[] = {
         {"wait\n", "s.play:1:"},
         {"# fine\nwait 2\nwait two\n", "s.play:3:"},
         {"expect console\n", "s.play:1:"},
         {"expect window hall\n", "s.play:1:"},
-        {"jump 3\n", "s.play:1:"},
+        {"jump 3\n", "s.play:1:", "unknown command 'jump'"},
         {"expect trigger hall_start done\n", "s.play:1:"},
         {"expect trigger hall_start\n", "s.play:1:"},
         {"start trigger\n", "s.play:1:"},
@@ -48,6 +62,12 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"until trigger hall_start done\n", "s.play:1:"},
         {"until trigger hall_start completed 0\n", "s.play:1:"},
         {"until trigger hall_start completed 5 more\n", "s.play:1:"},
+        {"until trigger hall_start completed 100001\n", "s.play:1:", "bad number"},
+        {"wait 100001\n", "s.play:1:", "bad number"},
+        {"until level hall 999999999\n", "s.play:1:", "bad number"},
+        {"until exit 0\n", "s.play:1:"},
+        {"until exit soon\n", "s.play:1:"},
+        {"until exit 5 more\n", "s.play:1:"},
         {"switch level\n", "s.play:1:"},
         {"switch level hall study\n", "s.play:1:"},
         {"expect global NoSuchGlobal 1\n", "s.play:1:"},
@@ -61,9 +81,15 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"key escape\n", "s.play:1:"},  // key names are exact
         {"key Return Escape\n", "s.play:1:"},
         {"type\n", "s.play:1:"},
+        {"type caf\xc3\n", "s.play:1:", "not UTF-8"},
+        {"type \xc0\xaf\n", "s.play:1:", "not UTF-8"},  // an overlong '/'
+        {"type \xed\xa0\x80\n", "s.play:1:", "not UTF-8"},  // a surrogate
         {"shot\n", "s.play:1:"},
-        {"shot ../outside\n", "s.play:1:"},
-        {"shot a/b\n", "s.play:1:"},
+        {"shot ../outside\n", "s.play:1:", "unsafe shot name"},
+        {"shot a/b\n", "s.play:1:", "unsafe shot name"},
+        {"shot .hidden\n", "s.play:1:", "unsafe shot name"},
+        {"shot trailing.\n", "s.play:1:", "unsafe shot name"},
+        {"shot ..\n", "s.play:1:", "unsafe shot name"},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.text);
@@ -71,7 +97,15 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         Util::String error;
         EXPECT_FALSE(runner.LoadScript("s.play", s.text, error));
         EXPECT_EQ(error.FindStringIndex(s.where, 0), 0) << error.AsCharPtr();
+        if (s.reason != nullptr) {
+            EXPECT_NE(error.FindStringIndex(s.reason, 0), -1) << error.AsCharPtr();
+        }
     }
+    // Valid text of any script, and the largest numbers, read.
+    App::PlaythroughRunner runner;
+    Util::String error;
+    EXPECT_TRUE(runner.LoadScript("s.play", "type Zoë 日本\nwait 100000\nuntil exit 100000\nshot a-b_c.1\n", error))
+        << error.AsCharPtr();
 }
 
 TEST(PlaythroughRunnerTest, WithoutWindowARunDefaultsToSixtyFrames) {
@@ -271,6 +305,62 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     EXPECT_EQ(width, 1024u);
     EXPECT_EQ(height, 768u);
     std::filesystem::remove_all(shots);
+}
+
+// Plays one state whose handler leaves the program after a number of frames,
+// as the menu's "yes" or a closed window do, without the runner asking.
+class LeavingApplication : public App::GameApplication {
+public:
+    explicit LeavingApplication(int frames) : _frames(frames) {}
+
+protected:
+    class Handler : public App::StateHandler {
+    public:
+        explicit Handler(int frames) : _left(frames) { SetName("Play"); }
+        Util::String OnFrame() override { return --_left > 0 ? GetName() : Util::String("Exit"); }
+
+    private:
+        int _left;
+    };
+    void SetupGameFeatures() override {}
+    void SetupStateHandlers() override {
+        AddStateHandler(Ptr<App::StateHandler>(new Handler(_frames)));
+        RequestState("Play");
+    }
+
+private:
+    int _frames;
+};
+
+TEST(PlaythroughRunnerTest, UntilExitWaitsForTheProgramToLeaveByItself) {
+    struct Case {
+        const char* script;
+        int leaveAfter;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"until exit\n", 5, 0},
+        {"wait 2\nuntil exit 10\n", 5, 0},
+        // The frames run out first.
+        {"until exit 3\n", 10, App::PlaythroughRunner::kExitFailed},
+        // Lines still to play when the program leaves fail the run.
+        {"wait 20\nexpect console Open()\n", 5, App::PlaythroughRunner::kExitFailed},
+        {"until exit\nwait 1\n", 5, App::PlaythroughRunner::kExitFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        AppTest::AppDataScope data;
+        LeavingApplication app(c.leaveAfter);
+        App::PlaythroughRunner runner;
+        Util::String error;
+        ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
+        runner.Attach(&app);
+        app.Open();
+        app.Run();
+        app.Close();
+        runner.Detach();
+        EXPECT_EQ(app.GetExitCode(), c.exitCode);
+    }
 }
 
 } // namespace
