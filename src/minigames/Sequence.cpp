@@ -8,7 +8,7 @@
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
-#include "minigames/NamedItems.h"
+#include "minigames/MiniGamePanel.h"
 #include "platform/RuntimeRandom.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ void Sequence::SetupFromRow(const Ptr<Db::Reader>& reader) {
 }
 
 void Sequence::ClassifyEntities() {
-    for (const Ptr<Game::Entity>& entity : NamedItems::Collect(_items)) {
+    for (const Ptr<Game::Entity>& entity : MiniGamePanel::NamedItemsOf(_items)) {
         const Util::Guid& guid = entity->GetGuid(Attr::Guid);
         const Util::String& name = entity->GetString(Attr::Name);
         // The first pattern the name holds decides: "button_light" is a button.
