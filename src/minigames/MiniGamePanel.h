@@ -19,8 +19,9 @@ class Entity;
 
 // What the games that draw their own bars and meters on the play screen's
 // "buttons" panel share: the panel and its window's root element, the
-// rectangle and colour a scene entity gives such a quad, and the input
-// manager's ignore list for the item that follows the mouse.
+// rectangle and colour a scene entity gives such a quad, the goal text, the
+// look-up of their named items, the cursor, and the input manager's ignore
+// list for the item that follows the mouse.
 class MiniGamePanel {
 public:
     static constexpr const char* kButtonsPanel = "buttons";
