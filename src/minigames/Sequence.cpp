@@ -3,7 +3,6 @@
 #include "db/Reader.h"
 #include "foundation/core/Debug.h"
 #include "game/Entity.h"
-#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
@@ -73,13 +72,11 @@ void Sequence::ClassifyEntities() {
 }
 
 void Sequence::SetEntityVisible(const Util::Guid& guid, bool visible, const Util::String& name) {
-    if (!EntityManager::HasInstance()) {
+    if (!guid.IsValid()) {
+        W2DGameFeature::PropertyCalls::SendVisibilityByName(name, visible, false);
         return;
     }
-    const Ptr<Game::Entity> entity =
-        guid.IsValid() ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, guid), false)
-                       : EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, name), false);
-    if (entity.IsValid()) {
+    if (const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(guid); entity.IsValid()) {
         W2DGameFeature::PropertyCalls::SendVisibility(entity, guid, visible);
     }
 }
