@@ -238,13 +238,10 @@ void MagicDust::AnimateFill() {
         return;
     }
     const float share = _progress / 100.0f;
-    const Math::float2 from = _progressFill->GetPosition();
-    const Math::float2 size = _progressFill->GetSize();
-    Ptr<UIAnimator> animator = UIAnimator::Create();
-    animator->StartMove(from.x(), from.y(), _barCentre.x() - _barInnerSize.x() / 2.0f * (1.0f - share),
-                        _barCentre.y(), kFillTimeSec);
-    animator->StartResize(size.x(), size.y(), _barInnerSize.x() * share, _barInnerSize.y(), kFillTimeSec);
-    _progressFill->SetAnimator(animator);
+    MiniGamePanel::Animate(_progressFill,
+                           Math::float2(_barCentre.x() - _barInnerSize.x() / 2.0f * (1.0f - share), _barCentre.y()),
+                           _progressFill->GetSize(), Math::float2(_barInnerSize.x() * share, _barInnerSize.y()),
+                           kFillTimeSec);
 }
 
 void MagicDust::UpdateDust() {

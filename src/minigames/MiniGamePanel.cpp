@@ -13,6 +13,7 @@
 #include "ui/EQuad.h"
 #include "ui/Element.h"
 #include "ui/Text.h"
+#include "ui/UIAnimator.h"
 #include "ui/Window.h"
 #include "views/BasePlayScreenView.h"
 
@@ -93,6 +94,15 @@ Ptr<Text> MiniGamePanel::MakeGoalText(const char* placeName, const Util::Guid& t
     text->SetAlign(10);
     text->SetColor(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
     return text;
+}
+
+void MiniGamePanel::Animate(const Ptr<EQuad>& quad, const Math::float2& to, const Math::float2& sizeFrom,
+                            const Math::float2& sizeTo, float durationSec) {
+    const Math::float2 from = quad->GetPosition();
+    Ptr<UIAnimator> animator = UIAnimator::Create();
+    animator->StartMove(from.x(), from.y(), to.x(), to.y(), durationSec);
+    animator->StartResize(sizeFrom.x(), sizeFrom.y(), sizeTo.x(), sizeTo.y(), durationSec);
+    quad->SetAnimator(animator);
 }
 
 void MiniGamePanel::Attach(const Ptr<Element>& root, const Ptr<Element>& element) {

@@ -49,6 +49,9 @@ public:
     // The goal text: white, left-aligned in the default font, in the box of the
     // entity of that name or a 200 px square at (200, 200) without one.
     static Ptr<Text> MakeGoalText(const char* placeName, const Util::Guid& textId);
+    // Moves the quad from where it stands to `to` while it resizes, over the time.
+    static void Animate(const Ptr<EQuad>& quad, const Math::float2& to, const Math::float2& sizeFrom,
+                        const Math::float2& sizeTo, float durationSec);
     // Attaches the element to the root unless it is a child there already.
     static void Attach(const Ptr<Element>& root, const Ptr<Element>& element);
     // Takes the element out of the root where it is attached there.

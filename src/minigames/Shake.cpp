@@ -172,12 +172,7 @@ void Shake::UpdateFill() {
         _progressFill->SetSize(size);
         return;
     }
-    const Math::float2 from = _progressFill->GetPosition();
-    const Math::float2 fromSize = _progressFill->GetSize();
-    Ptr<UIAnimator> animator = UIAnimator::Create();
-    animator->StartMove(from.x(), from.y(), position.x(), position.y(), kTickSec);
-    animator->StartResize(fromSize.x(), fromSize.y(), size.x(), size.y(), kTickSec);
-    _progressFill->SetAnimator(animator);
+    MiniGamePanel::Animate(_progressFill, position, _progressFill->GetSize(), size, kTickSec);
 }
 
 void Shake::OnFrame() {
