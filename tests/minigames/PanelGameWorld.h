@@ -3,6 +3,7 @@
 #include "game/GameTimeSource.h"
 #include "graphics/input/InputServer.h"
 #include "minigames/NamedGameWorld.h"
+#include "ui/Element.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
 #include "ui/Window.h"
