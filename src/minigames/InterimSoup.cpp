@@ -121,7 +121,6 @@ void InterimSoup::SetupFromRow(const Ptr<Db::Reader>& reader) {
     // The table is read at the first level load, normally the main menu's,
     // where none of the recipe's entities exist: they are bound on entry.
     _items = reader->HasAttr(Attr::Items) ? GuidsFromString(reader->GetString(Attr::Items)) : Util::Array<Util::Guid>();
-    _loaded = true;
 }
 
 void InterimSoup::BindItems() {

@@ -8,9 +8,7 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
-#include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
-#include "managers/TextsManagerBase.h"
 #include "minigames/MiniGamePanel.h"
 #include "minigames/ScriptMiniGame.h"
 #include "platform/RuntimeRandom.h"
@@ -26,23 +24,9 @@ CORVANE_IMPLEMENT_CLASS(MagicDust, "MAGD", MiniGame);
 namespace {
 constexpr const char* kProgressName = "magicdust_progress";
 constexpr const char* kGoalName = "magicdust_goal";
-constexpr const char* kGoalFont = "default";
-constexpr uint32_t kGoalAlign = 10;
 const Math::float2 kDefaultBarCentre(800.0f, 200.0f);
 const Math::float2 kDefaultBarSize(300.0f, 30.0f);
-const Math::float2 kDefaultGoalCentre(200.0f, 200.0f);
-const Math::float2 kDefaultGoalSize(200.0f, 200.0f);
 constexpr float kBarInset = 4.0f;
-
-void SendCursor(bool visible) {
-    if (!CursorManager::HasInstance()) {
-        return;
-    }
-    Ptr<W2DGameFeature::SetCursor> cursor = W2DGameFeature::SetCursor::Create();
-    cursor->type = "default";
-    cursor->visible = visible;
-    CursorManager::Instance()->HandleMessage(cursor.Cast<Messaging::Message>());
-}
 
 void SendInfo(bool shown) {
     Ptr<W2DGameFeature::SetInfo> info = W2DGameFeature::SetInfo::Create();
@@ -144,7 +128,7 @@ void MagicDust::SpawnDust() {
 }
 
 void MagicDust::OnEnter() {
-    SendCursor(false);
+    MiniGamePanel::SendCursor(false);
     for (Mote& mote : _dust) {
         mote.entity = nullptr;
     }
@@ -185,7 +169,7 @@ void MagicDust::Start() {
     _area = Math::float4(corner.x(), corner.y(), extent.x(), extent.y());
     LayOutBar();
     ScriptMiniGame::ReleaseCursorElement();
-    SendCursor(false);
+    MiniGamePanel::SendCursor(false);
 }
 
 int MagicDust::CaughtMotes() const {
@@ -235,21 +219,7 @@ void MagicDust::LayOutBar() {
         _progressFill->SetSize(Math::float2(_barInnerSize.x() * share, _barInnerSize.y()));
     }
     if (!_goalText.IsValid()) {
-        Math::float2 centre = kDefaultGoalCentre;
-        Math::float2 size = kDefaultGoalSize;
-        if (const Ptr<Game::Entity> place = MiniGamePanel::FindByName(kGoalName); place.IsValid()) {
-            const MiniGamePanel::Box box = MiniGamePanel::BoxOf(place);
-            centre = box.centre;
-            size = box.size;
-        }
-        _goalText = Text::Create();
-        _goalText->SetPosition(centre);
-        _goalText->SetSize(size);
-        _goalText->SetFontName(kGoalFont);
-        _goalText->SetText(TextsManagerBase::HasInstance() ? TextsManagerBase::Instance()->GetText(_titleTextId)
-                                                           : Util::String());
-        _goalText->SetAlign(kGoalAlign);
-        _goalText->SetColor(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
+        _goalText = MiniGamePanel::MakeGoalText(kGoalName, _titleTextId);
     }
     // After a leave the elements are still ours but no longer on the panel.
     MiniGamePanel::Attach(root, _progressBack.Cast<Element>());
@@ -268,13 +238,10 @@ void MagicDust::AnimateFill() {
         return;
     }
     const float share = _progress / 100.0f;
-    const Math::float2 from = _progressFill->GetPosition();
-    const Math::float2 size = _progressFill->GetSize();
-    Ptr<UIAnimator> animator = UIAnimator::Create();
-    animator->StartMove(from.x(), from.y(), _barCentre.x() - _barInnerSize.x() / 2.0f * (1.0f - share),
-                        _barCentre.y(), kFillTimeSec);
-    animator->StartResize(size.x(), size.y(), _barInnerSize.x() * share, _barInnerSize.y(), kFillTimeSec);
-    _progressFill->SetAnimator(animator);
+    MiniGamePanel::Animate(_progressFill,
+                           Math::float2(_barCentre.x() - _barInnerSize.x() / 2.0f * (1.0f - share), _barCentre.y()),
+                           _progressFill->GetSize(), Math::float2(_barInnerSize.x() * share, _barInnerSize.y()),
+                           kFillTimeSec);
 }
 
 void MagicDust::UpdateDust() {
@@ -395,7 +362,7 @@ void MagicDust::HandleMessage(const Ptr<Messaging::Message>& message) {
 }
 
 void MagicDust::Finish() {
-    SendCursor(true);
+    MiniGamePanel::SendCursor(true);
     SetBarVisible(false);
     // The elements are dropped here, so they leave the panel for good.
     const Ptr<Element> root = MiniGamePanel::RootOf(_panel);

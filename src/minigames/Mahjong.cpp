@@ -9,7 +9,6 @@
 #include "gameplay/W2DInputMessages.h"
 #include "managers/ConfigManager.h"
 #include "managers/GameMessages.h"
-#include "managers/SoundManager.h"
 #include "script/SetHidden.h"
 #include "script/SetVisible.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
@@ -55,7 +54,6 @@ void Mahjong::SetupFromRow(const Ptr<Db::Reader>& reader) {
             _cards.Append(card);
         }
     }
-    _loaded = true;
 }
 
 void Mahjong::OnLoaded() {
@@ -105,11 +103,7 @@ void Mahjong::EnableCard(const Util::String& number, bool enabled) {
 }
 
 void Mahjong::PlaySound(const char* name) {
-    if (SoundManager::HasInstance()) {
-        Ptr<W2DGameFeature::StartEffect> effect = W2DGameFeature::StartEffect::Create();
-        effect->sound = name;
-        SoundManager::Instance()->HandleMessage(effect.Cast<Messaging::Message>());
-    }
+    W2DGameFeature::PropertyCalls::PlayEffect(Util::String(name));
 }
 
 void Mahjong::InitCards() {

@@ -33,14 +33,6 @@ Ptr<EQuad> QuadAtDepth(const Math::float2& centre, const Math::float2& size, con
     return quad;
 }
 
-void Animate(const Ptr<EQuad>& quad, const Math::float2& to, const Math::float2& sizeFrom, const Math::float2& sizeTo,
-             float durationSec) {
-    const Math::float2 from = quad->GetPosition();
-    Ptr<UIAnimator> animator = UIAnimator::Create();
-    animator->StartMove(from.x(), from.y(), to.x(), to.y(), durationSec);
-    animator->StartResize(sizeFrom.x(), sizeFrom.y(), sizeTo.x(), sizeTo.y(), durationSec);
-    quad->SetAnimator(animator);
-}
 } // namespace
 
 Micro::Micro() = default;
@@ -212,7 +204,7 @@ void Micro::AnimateBar(int index, bool reset) {
     const Math::float2& centre = _barCentres[index];
     const Math::float2& size = _barSizes[index];
     const Ptr<EQuad>& bar = _bars[index];
-    Animate(bar, Math::float2(centre.x(), centre.y() + (1.0f - v / 100.0f) * size.y() / 2.0f), bar->GetSize(),
+    MiniGamePanel::Animate(bar, Math::float2(centre.x(), centre.y() + (1.0f - v / 100.0f) * size.y() / 2.0f), bar->GetSize(),
             Math::float2(size.x(), size.y() * v / 100.0f), kBarTimeSec);
 }
 
@@ -224,10 +216,10 @@ void Micro::AnimateMarker() {
     const float width = _meterInnerSize.x();
     const float height = _meterInnerSize.y();
     if (_risingNext) {
-        Animate(_marker, _meterCentre, Math::float2(width, 0.0f), _meterInnerSize, RiseSec(_level, r));
+        MiniGamePanel::Animate(_marker, _meterCentre, Math::float2(width, 0.0f), _meterInnerSize, RiseSec(_level, r));
         _risingNext = false;
     } else {
-        Animate(_marker, Math::float2(_meterCentre.x(), _meterCentre.y() + height / 2.0f),
+        MiniGamePanel::Animate(_marker, Math::float2(_meterCentre.x(), _meterCentre.y() + height / 2.0f),
                 Math::float2(width, _marker->GetSize().y()), Math::float2(width, 0.0f), FallSec(_level, r));
         _risingNext = true;
     }

@@ -6,10 +6,14 @@
 #include "game/GameAttributes.h"
 #include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputServer.h"
-#include "minigames/NamedItems.h"
+#include "managers/CursorManager.h"
+#include "managers/GameMessages.h"
+#include "managers/TextsManagerBase.h"
 #include "ui/Canvas.h"
 #include "ui/EQuad.h"
 #include "ui/Element.h"
+#include "ui/Text.h"
+#include "ui/UIAnimator.h"
 #include "ui/Window.h"
 #include "views/BasePlayScreenView.h"
 
@@ -75,6 +79,32 @@ Ptr<EQuad> MiniGamePanel::MakeQuad(const Math::float2& centre, const Math::float
     return quad;
 }
 
+Ptr<Text> MiniGamePanel::MakeGoalText(const char* placeName, const Util::Guid& textId) {
+    Box box;
+    box.centre = Math::float2(200.0f, 200.0f);
+    box.size = Math::float2(200.0f, 200.0f);
+    if (const Ptr<Game::Entity> place = FindByName(placeName); place.IsValid()) {
+        box = BoxOf(place);
+    }
+    Ptr<Text> text = Text::Create();
+    text->SetPosition(box.centre);
+    text->SetSize(box.size);
+    text->SetFontName("default");
+    text->SetText(TextsManagerBase::HasInstance() ? TextsManagerBase::Instance()->GetText(textId) : Util::String());
+    text->SetAlign(10);
+    text->SetColor(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
+    return text;
+}
+
+void MiniGamePanel::Animate(const Ptr<EQuad>& quad, const Math::float2& to, const Math::float2& sizeFrom,
+                            const Math::float2& sizeTo, float durationSec) {
+    const Math::float2 from = quad->GetPosition();
+    Ptr<UIAnimator> animator = UIAnimator::Create();
+    animator->StartMove(from.x(), from.y(), to.x(), to.y(), durationSec);
+    animator->StartResize(sizeFrom.x(), sizeFrom.y(), sizeTo.x(), sizeTo.y(), durationSec);
+    quad->SetAnimator(animator);
+}
+
 void MiniGamePanel::Attach(const Ptr<Element>& root, const Ptr<Element>& element) {
     if (root.IsValid() && element.IsValid() && !root->HasChild(element)) {
         root->AttachChild(element);
@@ -93,9 +123,24 @@ void MiniGamePanel::SetVisible(const Ptr<Element>& element, bool visible) {
     }
 }
 
+Util::Array<Ptr<Game::Entity>> MiniGamePanel::NamedItemsOf(const Util::Array<Util::Guid>& items) {
+    Util::Array<Ptr<Game::Entity>> entities;
+    if (!EntityManager::HasInstance()) {
+        return entities;
+    }
+    for (const Util::Guid& guid : items) {
+        const Ptr<Game::Entity> entity =
+            EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, guid), false);
+        if (entity.IsValid() && entity->HasAttr(Attr::Name)) {
+            entities.Append(entity);
+        }
+    }
+    return entities;
+}
+
 Ptr<Game::Entity> MiniGamePanel::FindListedByName(const Util::Array<Util::Guid>& items, const char* name) {
     Ptr<Game::Entity> found;
-    for (const Ptr<Game::Entity>& entity : NamedItems::Collect(items)) {
+    for (const Ptr<Game::Entity>& entity : NamedItemsOf(items)) {
         if (entity->GetString(Attr::Name) == name) {
             found = entity;
         }
@@ -118,6 +163,16 @@ void MiniGamePanel::IgnoreInPicking(const Ptr<Game::Entity>& entity) {
     if (ignored.FindIndex(entity) == -1) {
         ignored.Append(entity);
     }
+}
+
+void MiniGamePanel::SendCursor(bool visible) {
+    if (!CursorManager::HasInstance()) {
+        return;
+    }
+    Ptr<W2DGameFeature::SetCursor> cursor = W2DGameFeature::SetCursor::Create();
+    cursor->type = "default";
+    cursor->visible = visible;
+    CursorManager::Instance()->HandleMessage(cursor.Cast<Messaging::Message>());
 }
 
 bool MiniGamePanel::LeftButtonWentDown() {

@@ -3,12 +3,11 @@
 #include "db/Reader.h"
 #include "foundation/core/Debug.h"
 #include "game/Entity.h"
-#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
 #include "managers/GameMessages.h"
-#include "minigames/NamedItems.h"
+#include "minigames/MiniGamePanel.h"
 #include "platform/RuntimeRandom.h"
 
 #include <algorithm>
@@ -52,7 +51,7 @@ void Sequence::SetupFromRow(const Ptr<Db::Reader>& reader) {
 }
 
 void Sequence::ClassifyEntities() {
-    for (const Ptr<Game::Entity>& entity : NamedItems::Collect(_items)) {
+    for (const Ptr<Game::Entity>& entity : MiniGamePanel::NamedItemsOf(_items)) {
         const Util::Guid& guid = entity->GetGuid(Attr::Guid);
         const Util::String& name = entity->GetString(Attr::Name);
         // The first pattern the name holds decides: "button_light" is a button.
@@ -73,13 +72,11 @@ void Sequence::ClassifyEntities() {
 }
 
 void Sequence::SetEntityVisible(const Util::Guid& guid, bool visible, const Util::String& name) {
-    if (!EntityManager::HasInstance()) {
+    if (!guid.IsValid()) {
+        W2DGameFeature::PropertyCalls::SendVisibilityByName(name, visible, false);
         return;
     }
-    const Ptr<Game::Entity> entity =
-        guid.IsValid() ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, guid), false)
-                       : EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, name), false);
-    if (entity.IsValid()) {
+    if (const Ptr<Game::Entity> entity = W2DGameFeature::PropertyCalls::FindEntity(guid); entity.IsValid()) {
         W2DGameFeature::PropertyCalls::SendVisibility(entity, guid, visible);
     }
 }

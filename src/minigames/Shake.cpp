@@ -4,21 +4,17 @@
 #include "foundation/math/matrix44.h"
 #include "game/BaseGameMessages.h"
 #include "game/Entity.h"
-#include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
-#include "gameplay/W2DInputManager.h"
-#include "managers/CursorManager.h"
 #include "managers/GameMessages.h"
-#include "managers/TextsManagerBase.h"
-#include "minigames/NamedItems.h"
+#include "minigames/MiniGamePanel.h"
 #include "minigames/ScriptMiniGame.h"
 #include "ui/Canvas.h"
 #include "ui/EQuad.h"
 #include "ui/Text.h"
 #include "ui/UIAnimator.h"
 #include "ui/Window.h"
-#include "views/BasePlayScreenView.h"
+#include "views/ViewManager.h"
 #include "w2d/W2DGraphicsMessages.h"
 
 #include <cmath>
@@ -34,33 +30,6 @@ void Shake::SetupFromRow(const Ptr<Db::Reader>& reader) {
     if (reader->HasAttr(Attr::Items)) {
         _items.AppendArray(GuidsFromString(reader->GetString(Attr::Items)));
     }
-}
-
-Ptr<Window> Shake::FindPanelWindow() {
-    if (!BasePlayScreenView::HasInstance()) {
-        return nullptr;
-    }
-    const Ptr<ViewManager> panel = BasePlayScreenView::Instance()->FindPanel(kPanelName);
-    if (!panel.IsValid() || panel->GetWindows().IsEmpty()) {
-        return nullptr;
-    }
-    return panel->GetNextWindow();
-}
-
-Math::float4 Shake::BarColourOf(const Util::String& text) {
-    const Util::Array<Util::String> parts = text.ExtractTokens(".");
-    if (parts.Size() != 4) {
-        return Math::float4(1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    return Math::float4(static_cast<float>(parts[0].AsInt()) / 255.0f, static_cast<float>(parts[1].AsInt()) / 255.0f,
-                        static_cast<float>(parts[2].AsInt()) / 255.0f, 1.0f);
-}
-
-Ptr<Game::Entity> Shake::FindNamed(const char* name) {
-    if (!EntityManager::HasInstance()) {
-        return nullptr;
-    }
-    return EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, Util::String(name)), false);
 }
 
 void Shake::SendColour(const Ptr<Game::Entity>& entity, const Math::float4& colour) {
@@ -87,18 +56,8 @@ void Shake::PassSetHint(bool enabled) {
     ScriptMiniGame::PassToInterfaceManager(hint.Cast<Messaging::Message>());
 }
 
-void Shake::SendCursor(bool visible) {
-    if (!CursorManager::HasInstance()) {
-        return;
-    }
-    Ptr<W2DGameFeature::SetCursor> cursor = W2DGameFeature::SetCursor::Create();
-    cursor->type = "default";
-    cursor->visible = visible;
-    CursorManager::Instance()->HandleMessage(cursor.Cast<Messaging::Message>());
-}
-
 void Shake::SetupEntities() {
-    for (const Ptr<Game::Entity>& entity : NamedItems::Collect(_items)) {
+    for (const Ptr<Game::Entity>& entity : MiniGamePanel::NamedItemsOf(_items)) {
         const Util::Guid& guid = entity->GetGuid(Attr::Guid);
         const Util::String& name = entity->GetString(Attr::Name);
         if (name == kItemName) {
@@ -113,27 +72,17 @@ void Shake::SetupEntities() {
     }
 }
 
-void Shake::IgnoreItem() const {
-    if (!_item.IsValid() || !W2DInputManager::HasInstance()) {
-        return;
-    }
-    Util::Array<Ptr<Game::Entity>>& ignored = W2DInputManager::Instance()->ignoredEntities;
-    if (ignored.FindIndex(_item) < 0) {
-        ignored.Append(_item);
-    }
-}
-
 void Shake::OnEnter() {
     PassSetTask(false);
     PassSetHint(false);
-    SendCursor(false);
+    MiniGamePanel::SendCursor(false);
     Ptr<W2DGameFeature::SetSkip> skip = W2DGameFeature::SetSkip::Create();
     skip->visible = true;
     skip->enabled = true;
     skip->reset = ConsumeRestartPending();
     ScriptMiniGame::PassToInterfaceManager(skip.Cast<Messaging::Message>());
     SetupEntities();
-    IgnoreItem();
+    MiniGamePanel::IgnoreInPicking(_item);
 }
 
 void Shake::Start() {
@@ -141,13 +90,13 @@ void Shake::Start() {
     PassSetTask(false);
     PassSetHint(false);
     SetupEntities();
-    IgnoreItem();
+    MiniGamePanel::IgnoreInPicking(_item);
     Ptr<W2DGameFeature::SetInfo> info = W2DGameFeature::SetInfo::Create();
     info->visible = false;
     ScriptMiniGame::PassToInterfaceManager(info.Cast<Messaging::Message>());
     LayOutBar();
     ScriptMiniGame::ReleaseCursorElement();
-    SendCursor(false);
+    MiniGamePanel::SendCursor(false);
 }
 
 Ptr<Element> Shake::Root() const {
@@ -157,92 +106,55 @@ Ptr<Element> Shake::Root() const {
     return _window->GetRootCanvas().Cast<Element>();
 }
 
-void Shake::AttachToRoot(const Ptr<Element>& element) const {
-    const Ptr<Element> root = Root();
-    if (element.IsValid() && root.IsValid() && !root->HasChild(element)) {
-        root->AttachChild(element);
-    }
-}
-
 void Shake::LayOutBar() {
-    _window = FindPanelWindow();
-    Math::float2 centre(800.0f, 200.0f);
-    Math::float2 size(300.0f, 30.0f);
-    Math::float4 colour(1.0f, 1.0f, 1.0f, 1.0f);
+    const Ptr<ViewManager> panel = MiniGamePanel::FindButtonsPanel();
+    _window = nullptr;
+    if (panel.IsValid() && !panel->GetWindows().IsEmpty()) {
+        _window = panel->GetNextWindow();
+    }
+    MiniGamePanel::Box bar;
+    bar.centre = Math::float2(800.0f, 200.0f);
+    bar.size = Math::float2(300.0f, 30.0f);
     // Read on every start, so that a bar built by an earlier start and its
     // fill keep to the same place.
-    if (const Ptr<Game::Entity> progress = FindNamed(kProgressName); progress.IsValid()) {
-        if (progress->HasAttr(Attr::Colour)) {
-            colour = BarColourOf(progress->GetString(Attr::Colour));
-        }
-        const Math::float4 box = progress->GetFloat4(Attr::W2DInputSize);
-        const Math::float4 at = progress->GetMatrix44(Attr::Transform).row(3);
-        size = Math::float2(box.x(), box.y());
-        centre = Math::float2(at.x() + box.x() / 2.0f, at.y() + box.y() / 2.0f);
+    if (const Ptr<Game::Entity> progress = MiniGamePanel::FindByName(kProgressName); progress.IsValid()) {
+        bar = MiniGamePanel::BoxOf(progress);
     }
+    const Math::float4& colour = bar.colour;
     if (!_progressBack.IsValid()) {
-        _progressBack = EQuad::Create();
-        _progressBack->SetPosition(centre);
-        _progressBack->SetSize(size);
-        _progressBack->SetColor(Math::float4(colour.x(), colour.y(), colour.z(), 0.5f));
+        _progressBack = MiniGamePanel::MakeQuad(bar.centre, bar.size,
+                                                Math::float4(colour.x(), colour.y(), colour.z(), 0.5f));
     }
     if (!_progressFill.IsValid()) {
-        _progressFill = EQuad::Create();
-        _progressFill->SetPosition(Math::float2(centre.x() - size.x() / 2.0f + kBarInset / 2.0f, centre.y()));
-        _progressFill->SetSize(Math::float2(0.0f, 0.0f));
-        _progressFill->SetColor(Math::float4(colour.x(), colour.y(), colour.z(), 1.0f));
+        _progressFill = MiniGamePanel::MakeQuad(
+            Math::float2(bar.centre.x() - bar.size.x() / 2.0f + kBarInset / 2.0f, bar.centre.y()),
+            Math::float2(0.0f, 0.0f), colour);
     }
     if (!_goalText.IsValid()) {
-        Math::float2 goalCentre(200.0f, 200.0f);
-        Math::float2 goalSize(200.0f, 200.0f);
-        if (const Ptr<Game::Entity> goal = FindNamed(kGoalName); goal.IsValid()) {
-            const Math::float4 box = goal->GetFloat4(Attr::W2DInputSize);
-            const Math::float4 at = goal->GetMatrix44(Attr::Transform).row(3);
-            goalSize = Math::float2(box.x(), box.y());
-            goalCentre = Math::float2(at.x() + box.x() / 2.0f, at.y() + box.y() / 2.0f);
-        }
-        _goalText = Text::Create();
-        _goalText->SetPosition(goalCentre);
-        _goalText->SetSize(goalSize);
-        _goalText->SetFontName("default");
-        _goalText->SetText(TextsManagerBase::HasInstance() ? TextsManagerBase::Instance()->GetText(_titleTextId)
-                                                           : Util::String());
-        _goalText->SetAlign(10);
-        _goalText->SetColor(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
+        _goalText = MiniGamePanel::MakeGoalText(kGoalName, _titleTextId);
     }
     // Elements kept from an earlier run were taken off when it ended.
-    AttachToRoot(_progressBack.Cast<Element>());
-    AttachToRoot(_progressFill.Cast<Element>());
-    AttachToRoot(_goalText.Cast<Element>());
-    _barCentre = centre;
-    _barInnerSize = Math::float2(size.x() - kBarInset, size.y() - kBarInset);
+    const Ptr<Element> root = Root();
+    MiniGamePanel::Attach(root, _progressBack.Cast<Element>());
+    MiniGamePanel::Attach(root, _progressFill.Cast<Element>());
+    MiniGamePanel::Attach(root, _goalText.Cast<Element>());
+    _barCentre = bar.centre;
+    _barInnerSize = Math::float2(bar.size.x() - kBarInset, bar.size.y() - kBarInset);
     _tickTime = 0.0f;
     _progress = 0.0f;
 }
 
 void Shake::SetElementsVisible(bool visible) {
-    if (_progressFill.IsValid()) {
-        _progressFill->SetVisible(visible);
-    }
-    if (_progressBack.IsValid()) {
-        _progressBack->SetVisible(visible);
-    }
-    if (_goalText.IsValid()) {
-        _goalText->SetVisible(visible);
-    }
+    MiniGamePanel::SetVisible(_progressFill.Cast<Element>(), visible);
+    MiniGamePanel::SetVisible(_progressBack.Cast<Element>(), visible);
+    MiniGamePanel::SetVisible(_goalText.Cast<Element>(), visible);
 }
 
 void Shake::DetachElements() {
     const Ptr<Element> root = Root();
-    if (!root.IsValid()) {
-        return;
-    }
-    for (const Ptr<Element>& element :
-         {_progressBack.Cast<Element>(), _progressFill.Cast<Element>(), _goalText.Cast<Element>()}) {
-        if (element.IsValid() && root->HasChild(element)) {
-            root->RemoveChild(element);
-        }
-    }
+    MiniGamePanel::Remove(root, _progressBack.Cast<Element>());
+    MiniGamePanel::Remove(root, _progressFill.Cast<Element>());
+    MiniGamePanel::Remove(root, _goalText.Cast<Element>());
 }
 
 void Shake::UpdateFill() {
@@ -260,12 +172,7 @@ void Shake::UpdateFill() {
         _progressFill->SetSize(size);
         return;
     }
-    const Math::float2 from = _progressFill->GetPosition();
-    const Math::float2 fromSize = _progressFill->GetSize();
-    Ptr<UIAnimator> animator = UIAnimator::Create();
-    animator->StartMove(from.x(), from.y(), position.x(), position.y(), kTickSec);
-    animator->StartResize(fromSize.x(), fromSize.y(), size.x(), size.y(), kTickSec);
-    _progressFill->SetAnimator(animator);
+    MiniGamePanel::Animate(_progressFill, position, _progressFill->GetSize(), size, kTickSec);
 }
 
 void Shake::OnFrame() {
@@ -276,7 +183,7 @@ void Shake::OnFrame() {
     SetElementsVisible(true);
     // A save empties the input manager's ignore list; the item under the
     // mouse would then be picked and block every click.
-    IgnoreItem();
+    MiniGamePanel::IgnoreInPicking(_item);
     const Math::float2 mouse = MousePosition();
     Math::matrix44 transform = _item->GetMatrix44(Attr::Transform);
     const Math::float4 row = transform.row(3);
@@ -325,9 +232,7 @@ void Shake::OnFrame() {
 }
 
 void Shake::HandleMessage(const Ptr<Messaging::Message>& message) {
-    if (message->CheckId(W2DGameFeature::SkipClicked::MessageId)) {
-        Finish();
-    }
+    ScriptMiniGame::FinishOnSkip(*this, message);
 }
 
 void Shake::Finish() {
@@ -344,7 +249,7 @@ void Shake::Finish() {
     MiniGame::Finish();
     PassSetTask(true);
     PassSetHint(true);
-    SendCursor(true);
+    MiniGamePanel::SendCursor(true);
 }
 
 void Shake::Save() {

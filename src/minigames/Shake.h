@@ -34,7 +34,6 @@ public:
     static constexpr const char* kCaptionName = "shake_text";
     static constexpr const char* kProgressName = "shake_progress";
     static constexpr const char* kGoalName = "shake_goal";
-    static constexpr const char* kPanelName = "buttons";
 
     Shake();
 
@@ -54,12 +53,6 @@ public:
     void SetupEntities();
     // Moves and sizes the fill to the progress over one tick.
     void UpdateFill();
-
-    // The window of the play screen's "buttons" panel; null outside the play screen.
-    static Ptr<Window> FindPanelWindow();
-    // A "r.g.b.a" text of 0..255 parts as r, g, b of 0..1; white unless it
-    // splits into exactly four parts.
-    static Math::float4 BarColourOf(const Util::String& text);
 
     const Util::Array<Util::Guid>& GetItems() const { return _items; }
     const Ptr<Game::Entity>& GetItem() const { return _item; }
@@ -81,17 +74,11 @@ private:
     void SetElementsVisible(bool visible);
     // Takes the bar and the goal text off the window's root, each when attached.
     void DetachElements();
-    // Picking never finds the item; put back after a save emptied the list.
-    void IgnoreItem() const;
     static void PassSetTask(bool enabled);
     static void PassSetHint(bool enabled);
-    static void SendCursor(bool visible);
     static void SendColour(const Ptr<Game::Entity>& entity, const Math::float4& colour);
-    static Ptr<Game::Entity> FindNamed(const char* name);
     // The window's root element; null without a window or root.
     Ptr<Element> Root() const;
-    // Puts the element on the window's root unless it is there already.
-    void AttachToRoot(const Ptr<Element>& element) const;
 
     Util::Array<Util::Guid> _items;
     Ptr<Game::Entity> _item;

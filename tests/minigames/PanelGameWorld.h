@@ -2,7 +2,8 @@
 
 #include "game/GameTimeSource.h"
 #include "graphics/input/InputServer.h"
-#include "minigames/MiniGameWorld.h"
+#include "minigames/NamedGameWorld.h"
+#include "ui/Element.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
 #include "ui/Window.h"
@@ -19,8 +20,8 @@ namespace MiniGamesTest {
 // The game world with what the games that draw on the play screen need: a
 // play screen whose "buttons" panel has one window, the UI manager, the mouse
 // and the game clock. Level entities of any name are "Item" rows added by the
-// test.
-class PanelGameWorld : public MiniGameWorld {
+// test, or named entities on rows of their own.
+class PanelGameWorld : public NamedGameWorld {
 protected:
     PanelGameWorld();
     ~PanelGameWorld() override;

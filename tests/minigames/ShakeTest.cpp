@@ -1,13 +1,10 @@
 #include "foundation/math/matrix44.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
-#include "game/GameTimeSource.h"
 #include "gameplay/W2DInputManager.h"
-#include "graphics/input/InputEvent.h"
-#include "graphics/input/InputServer.h"
 #include "managers/GameMessages.h"
-#include "minigames/MiniGameWorld.h"
-#include "minigames/NamedGameWorld.h"
+#include "minigames/MiniGamePanel.h"
+#include "minigames/PanelGameWorld.h"
 #include "minigames/Shake.h"
 #include "support/ClassRegistration.h"
 #include "support/NumberedGuids.h"
@@ -15,10 +12,7 @@
 #include "ui/EQuad.h"
 #include "ui/Text.h"
 #include "ui/UIAnimator.h"
-#include "ui/UIElementFactory.h"
-#include "ui/UIManager.h"
 #include "ui/Window.h"
-#include "views/BasePlayScreenView.h"
 #include "views/InterfaceManager.h"
 #include "w2d/W2DGraphicsMessages.h"
 
@@ -57,19 +51,12 @@ private:
 // The shake level: the item (61) at (5, 6), the target (62), a 200 x 100 box
 // at (100, 100), and the caption (63); a bare play screen whose "buttons"
 // panel has one window. The target's colour messages are noted as its alpha.
-class ShakeTest : public MiniGamesTest::NamedGameWorld {
+class ShakeTest : public MiniGamesTest::PanelGameWorld {
 protected:
     // Four frames make one 0.2 s interval.
     static constexpr double kFrame = 1.0 / 16.0;
 
     ShakeTest() {
-        UIElementFactory::RegisterElementClasses();
-        _ui->Open();
-        _input->Open();
-        _window->SetRootCanvas(Canvas::Create());
-        _panel->SetViewName(Shake::kPanelName);
-        _panel->AttachWindow(_window);
-        _screen->AttachChildView(_panel);
         _interfaces->AddView(InterfaceManagerBase::PlayScreen, new ButtonRequests(&_requests));
         _item = Named(Shake::kItemName, 61, 5.0f, 6.0f);
         _target = Named(Shake::kTargetName, 62, 100.0f, 100.0f, [](Game::Entity& entity) {
@@ -85,18 +72,6 @@ protected:
         };
         _target->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
     }
-    ~ShakeTest() override {
-        // The window holds the panel as its dispatcher, its elements their parent.
-        _window->SetDispatcher(Ptr<Messaging::Dispatcher>());
-        const Ptr<Element> root = Root();
-        while (!root->GetChildren().IsEmpty()) {
-            root->RemoveChild(Ptr<Element>(root->GetChildren().Back()));
-        }
-        _input->Close();
-        _ui->Close();
-        UIElementFactory::RegisterElementClasses();
-    }
-
     template <class SETUP>
     Ptr<Game::Entity> Named(const char* name, int guid, float x, float y, SETUP setup) {
         return AttachNamed(name, guid, [&](Game::Entity& entity) {
@@ -128,18 +103,8 @@ protected:
         _miniGames->StartMiniGame("shake");
         return game.Cast<Shake>();
     }
-    void MouseAt(float x, float y) {
-        _input->BeginFrame();
-        Input::InputEvent event(Input::InputEvent::MouseMove);
-        event.SetPixelPosition(Math::float2(x, y));
-        _input->PutEvent(event);
-    }
     // One game frame, then the UI's update, which runs the fill's animation.
-    void Frame() {
-        _time->UpdateTime(kFrame, ++_frameId);
-        _miniGames->OnFrame();
-        Root()->Update();
-    }
+    void Frame() { PanelGameWorld::Frame(kFrame); }
     // One 0.2 s interval of four frames, the mouse swinging `step` pixels
     // each frame over the target's middle, or outside it.
     void Interval(float step, bool overTarget = true) {
@@ -154,27 +119,18 @@ protected:
         MouseAt(200.0f, 150.0f);
         Frame();
     }
-    Ptr<Element> Root() const { return _window->GetRootCanvas().Cast<Element>(); }
-    bool OnPanel(const Ptr<Element>& element) const { return element.IsValid() && Root()->HasChild(element); }
     static void ExpectNear(const Math::float2& actual, float x, float y, const char* what) {
         EXPECT_NEAR(actual.x(), x, 0.01f) << what;
         EXPECT_NEAR(actual.y(), y, 0.01f) << what;
     }
     bool Ignored() const { return _pickInput->ignoredEntities.FindIndex(_item) >= 0; }
 
-    Ptr<UIManager> _ui = UIManager::Create();
-    Ptr<Input::InputServer> _input = Input::InputServer::Create();
-    Ptr<GameTimeSource> _time = GameTimeSource::Create();
     Ptr<W2DInputManager> _pickInput = W2DInputManager::Create();
-    Ptr<BasePlayScreenView> _screen = BasePlayScreenView::Create();
-    Ptr<ViewManager> _panel = ViewManager::Create();
-    Ptr<Window> _window = Window::Create();
     Ptr<InterfaceManager> _interfaces = InterfaceManager::Create();
     Ptr<Game::Entity> _item;
     Ptr<Game::Entity> _target;
     Strings _requests;
     Strings _alphas;
-    uint32_t _frameId = 0;
     int _swing = 0;
 };
 
@@ -190,7 +146,7 @@ TEST_F(ShakeTest, IsRegisteredAndPutsADefaultBarAndGoalTextOnTheButtonsPanel) {
                           Case{"255.0.0", Math::float4(1.0f, 1.0f, 1.0f, 1.0f)},
                           Case{"1.2.3.4.5", Math::float4(1.0f, 1.0f, 1.0f, 1.0f)},
                           Case{"", Math::float4(1.0f, 1.0f, 1.0f, 1.0f)}}) {
-        const Math::float4 colour = Shake::BarColourOf(c.text);
+        const Math::float4 colour = MiniGamePanel::ColourOf(c.text);
         EXPECT_NEAR(colour.x(), c.colour.x(), 0.001f) << c.text;
         EXPECT_NEAR(colour.y(), c.colour.y(), 0.001f) << c.text;
         EXPECT_NEAR(colour.z(), c.colour.z(), 0.001f) << c.text;
@@ -260,7 +216,7 @@ TEST_F(ShakeTest, EachIntervalRaisesTheProgressByFourForMoreThanEightyPixelsOver
     Interval(0.0f);
     ASSERT_FLOAT_EQ(game->GetProgress(), 50.0f);
     for (int i = 0; i < 4; i++) {
-        Root()->Update();
+        PanelRoot()->Update();
     }
     const Ptr<EQuad> fill = game->GetProgressFill();
     EXPECT_FALSE(fill->GetAnimator().IsValid());
@@ -293,7 +249,7 @@ TEST_F(ShakeTest, AtOneHundredTheGameIsWonOnlyOnceTheFillAnimationHasEnded) {
     EXPECT_EQ(game->GetState(), MiniGame::Completed);
     EXPECT_EQ(Finished(), 1u);
     EXPECT_EQ(_alphas.back(), "1.00") << "the target shows fully";
-    EXPECT_EQ(Root()->GetChildren().Size(), 0) << "the bar and goal text are taken off";
+    EXPECT_EQ(PanelRoot()->GetChildren().Size(), 0) << "the bar and goal text are taken off";
     _miniGames->OnSave();
     EXPECT_EQ(StoredStatus(), "completed");
 }
@@ -334,7 +290,7 @@ TEST_F(ShakeTest, SkipWinsAtAnyProgressShowingTheTargetAndHidingTheItem) {
     EXPECT_EQ(Finished(), 1u);
     EXPECT_EQ(_alphas.back(), "1.00");
     EXPECT_EQ(TakeSent(), Strings{"shake_item W2DGraphicsFeature::SetVisibilityMsg off"});
-    EXPECT_EQ(Root()->GetChildren().Size(), 0);
+    EXPECT_EQ(PanelRoot()->GetChildren().Size(), 0);
     // The task and hint buttons are off while the game runs.
     EXPECT_EQ(_requests, (Strings{"task disabled", "hint disabled", "info hidden", "task enabled", "hint enabled"}));
     _miniGames->OnSave();
@@ -344,7 +300,7 @@ TEST_F(ShakeTest, SkipWinsAtAnyProgressShowingTheTargetAndHidingTheItem) {
     _miniGames->StartMiniGame("shake");
     EXPECT_EQ(game->GetState(), MiniGame::Running);
     EXPECT_FLOAT_EQ(game->GetProgress(), 0.0f);
-    EXPECT_EQ(Root()->GetChildren().Size(), 3);
+    EXPECT_EQ(PanelRoot()->GetChildren().Size(), 3);
 }
 
 } // namespace
