@@ -375,9 +375,7 @@ void BaseInventoryView::Hide() {
     if (screen != nullptr) {
         screen->SetQuestPanelShown(false);
     }
-    if (_tooltipBackground.IsValid()) {
-        _tooltipBackground->SetVisible(false);
-    }
+    HideTooltip();
     _shown = false;
     // The windows stay up so that the slide shows; the panel lies below the
     // screen. The view counts as hidden for the play screen and its bar.
@@ -386,11 +384,15 @@ void BaseInventoryView::Hide() {
 
 void BaseInventoryView::DisableInput() {
     ViewManager::DisableInput();
+    HideTooltip();
+}
+
+void BaseInventoryView::HideTooltip() {
     if (_tooltipBackground.IsValid()) {
         _tooltipBackground->SetVisible(false);
-        if (_tooltipText.IsValid()) {
-            _tooltipText->SetVisible(false);
-        }
+    }
+    if (_tooltipText.IsValid()) {
+        _tooltipText->SetVisible(false);
     }
 }
 
@@ -688,17 +690,11 @@ void BaseInventoryView::UpdateTooltip() {
     if (!_inputEnabled || !_tooltipBackground.IsValid()) {
         return;
     }
-    const auto hide = [this] {
-        _tooltipBackground->SetVisible(false);
-        if (_tooltipText.IsValid()) {
-            _tooltipText->SetVisible(false);
-        }
-    };
     const UI::MouseReading* mouse = UI::Mouse();
     const InterfaceManagerBase* manager = InterfaceManagerBase::Instance();
     if (mouse == nullptr || _windows.IsEmpty() ||
         (manager != nullptr && (manager->IsPauseShown() || manager->IsEscapeShown() || manager->IsOptionsShown()))) {
-        hide();
+        HideTooltip();
         return;
     }
     const Math::float2 pixel = mouse->pixelPosition;
@@ -709,7 +705,7 @@ void BaseInventoryView::UpdateTooltip() {
         tip = _tooltips[top->GetName()];
     }
     if (tip.IsEmpty()) {
-        hide();
+        HideTooltip();
         return;
     }
     const Math::float2 size = _tooltipBackground->GetSize();

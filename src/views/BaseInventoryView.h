@@ -66,6 +66,8 @@ public:
     // Also clears keep-open.
     void Hide() override;
     void DisableInput() override;
+    // Frame and text both; the panel alone shows them, under the mouse.
+    void HideTooltip();
 
     virtual bool IsAttachedToInventoryManager() const { return _attached; }
     // Queues the fed item for removal (through the panel's own HandleMessage).

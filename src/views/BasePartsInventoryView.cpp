@@ -353,13 +353,15 @@ void BasePartsInventoryView::Hide() {
     if (BasePlayScreenView* screen = PartsPanel::PlayScreen()) {
         screen->SetPartsPanelShown(false);
     }
-    if (_tooltip.IsValid()) {
-        _tooltip->SetVisible(false);
-    }
+    HideTooltip();
 }
 
 void BasePartsInventoryView::DisableInput() {
     ViewManager::DisableInput();
+    HideTooltip();
+}
+
+void BasePartsInventoryView::HideTooltip() {
     if (_tooltip.IsValid()) {
         _tooltip->SetVisible(false);
     }
@@ -558,28 +560,24 @@ void BasePartsInventoryView::UpdateTooltip() {
     if (!_inputEnabled || !_tooltip.IsValid() || !_tooltipText.IsValid()) {
         return;
     }
-    const auto hide = [this] {
-        _tooltip->SetVisible(false);
-        _tooltipText->SetVisible(false);
-    };
     const UI::MouseReading* mouse = UI::Mouse();
     const Ptr<Window> window = _windows.IsEmpty() ? nullptr : _windows[0];
     InterfaceManagerBase* ui = InterfaceManagerBase::Instance();
     if (mouse == nullptr || !window.IsValid() ||
         (ui != nullptr && (ui->IsPauseShown() || ui->IsEscapeShown() || ui->IsOptionsShown()))) {
-        hide();
+        HideTooltip();
         return;
     }
     const Math::float2 p = mouse->pixelPosition;
     const Ptr<Element> hovered = window->FindTopElementAt(
         Math::float2(p.x() / Element::kScreenWidth, p.y() / Element::kScreenHeight));
     if (!hovered.IsValid()) {
-        hide();
+        HideTooltip();
         return;
     }
     const Util::String text = TooltipTextFor(hovered->GetName());
     if (text.IsEmpty()) {
-        hide();
+        HideTooltip();
         return;
     }
     const Math::float2 size = _tooltip->GetSize();

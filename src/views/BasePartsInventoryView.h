@@ -121,6 +121,8 @@ public:
     // the view stays shown.
     void Hide() override;
     void DisableInput() override;
+    // Frame and text both; the panel alone shows them, under the mouse.
+    void HideTooltip();
 
     virtual void AttachToInventoryManager();
     virtual bool IsAttachedToInventoryManager() const { return _attachedToInventory; }

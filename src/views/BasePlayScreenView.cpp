@@ -462,9 +462,18 @@ void BasePlayScreenView::SetScreenElementsVisible(bool visible) {
             element->SetEnabled(visible);
         }
     }
+    // Tooltips show only under the mouse, by their owner's hand: never left
+    // standing by a wholesale show (the screen may be hidden, its panels'
+    // windows still up, so a stray frame would sit over the next screen).
     if (_buttonBar.IsValid()) {
         RequireElement(*this, FindWindow(BasePlayScreenButtons::kWindowName), "switchlevel_tooltip")
             ->SetVisible(false);
+    }
+    if (_questPanel.IsValid()) {
+        _questPanel->HideTooltip();
+    }
+    if (_partsPanel.IsValid()) {
+        _partsPanel->HideTooltip();
     }
 }
 

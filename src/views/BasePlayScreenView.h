@@ -103,7 +103,8 @@ public:
     bool IsLeftLightShown() const;
     bool IsRightLightShown() const;
     // Shows or hides, and enables or disables, the direct children of the
-    // screen's windows except the fill and the punishment elements.
+    // screen's windows except the fill and the punishment elements; the
+    // tooltips (the bar's and the panels') end up hidden either way.
     void SetScreenElementsVisible(bool visible);
     // The first panel of that view name; null when none.
     Ptr<ViewManager> FindPanel(const Util::String& viewName) const;

@@ -370,6 +370,19 @@ TEST_F(QuestPanel, TheTooltipFollowsTheMouseOverASlotAndFlipsPastX700) {
     EXPECT_FALSE(Panel()->GetTooltipText()->GetOwnVisible());
 }
 
+// The screen leaves with the mouse still over an item (a level switch): no
+// frame runs to take the tooltip away, so hiding must, frame and text alike.
+TEST_F(QuestPanel, HidingTheScreenUnderTheMouseTakesTheWholeTooltipDown) {
+    Add(1);
+    _scope.input.Mouse(245, 730);
+    Step(0.05);
+    ASSERT_TRUE(Panel()->GetTooltipBackground()->GetOwnVisible());
+    ASSERT_TRUE(Panel()->GetTooltipText()->GetOwnVisible());
+    _screen->Hide();
+    EXPECT_FALSE(Panel()->GetTooltipBackground()->GetOwnVisible());
+    EXPECT_FALSE(Panel()->GetTooltipText()->GetOwnVisible());
+}
+
 TEST_F(QuestPanel, AWrongDropSendsTheCarriedItemHome) {
     const Ptr<Item> item = Add(1);
     _scope.manager->SetCursorElement(item.Cast<Element>());

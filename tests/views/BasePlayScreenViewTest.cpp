@@ -371,6 +371,32 @@ TEST_F(PlayScreen, ScreenElementsSwitchTogetherExceptFillAndPunishment) {
     EXPECT_FALSE(Find("buttons", "switchlevel_tooltip")->GetOwnVisible());
 }
 
+// A won lock shows the screen's elements again on every later save, even
+// while the screen is hidden behind the credits or the menu: the panels'
+// windows stay up there, so a tooltip shown with them would sit over the
+// menu at its layout place.
+TEST_F(PlayScreen, ScreenElementsShownAgainLeaveEveryTooltipHidden) {
+    Activate();
+    _screen->Hide();
+    _screen->SetScreenElementsVisible(true);
+    const BaseInventoryView& quest = *_screen->GetQuestPanel();
+    const BasePartsInventoryView& parts = *_screen->GetPartsPanel();
+    ASSERT_TRUE(parts.GetTooltip().IsValid());
+    const std::pair<const char*, Ptr<Element>> tooltips[] = {
+        {"quest frame", quest.GetTooltipBackground()},
+        {"quest text", quest.GetTooltipText().Cast<Element>()},
+        {"parts frame", parts.GetTooltip()},
+        {"parts text", parts.GetTooltipText().Cast<Element>()},
+        {"switch level", BarElement("switchlevel_tooltip")},
+    };
+    for (const auto& [name, tooltip] : tooltips) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(tooltip->GetOwnVisible());
+    }
+    EXPECT_TRUE(Find("inventory", "back")->GetOwnVisible());
+    EXPECT_TRUE(Find("parts", "background")->GetOwnVisible());
+}
+
 TEST_F(PlayScreen, PunishmentRunsOnGameTimeAndFadesOut) {
     struct Case {
         double stopAfterSec;
