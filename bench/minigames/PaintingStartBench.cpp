@@ -10,8 +10,8 @@
 #include "graphics/input/InputServer.h"
 #include "io/AssignRegistry.h"
 #include "managers/MaskManager.h"
-#include "minigames/BenchLevel.h"
 #include "minigames/Painting.h"
+#include "minigames/TempLevelWorld.h"
 #include "platform/gfx/ImageCodec.h"
 #include "support/NumberedGuids.h"
 #include "support/ThreadCpuClock.h"
@@ -158,11 +158,12 @@ int PlainHotspotUnder(const std::vector<PlainEntity>& entities, float mx, float 
 }
 
 void BM_PaintingStart(benchmark::State& state) {
-    MiniGamesBench::BenchLevel world("Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, Transform BLOB, "
-                                     "W2DEnabled INTEGER, W2DVisible INTEGER, W2DInputSize BLOB, "
-                                     "W2DInputClickMask TEXT",
-                                     FillLevel);
-    WriteSpotMask(world.folder);
+    MiniGamesBench::TempLevelWorld world("paintingbench",
+                                         "Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, Transform BLOB, "
+                                         "W2DEnabled INTEGER, W2DVisible INTEGER, W2DInputSize BLOB, "
+                                         "W2DInputClickMask TEXT",
+                                         FillLevel);
+    WriteSpotMask(world.Folder());
     Ptr<MaskManager> masks = MaskManager::Create();
     masks->LoadMask(kSpotMask);
     const MaskManager::Mask* mask = masks->GetClickMask(kSpotMask);
@@ -181,7 +182,7 @@ void BM_PaintingStart(benchmark::State& state) {
     input->PutEvent(move);
 
     Ptr<Painting> game = Painting::Create();
-    world.SetupGame(game.Cast<MiniGame>());
+    world.SetupFromRow(game.Cast<MiniGame>());
     game->OnLoaded();
     // The plain records stand where the start lays the pieces.
     std::vector<PlainEntity> plain = LevelEntities();

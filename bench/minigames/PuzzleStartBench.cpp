@@ -7,8 +7,8 @@
 
 #include "io/AssignRegistry.h"
 #include "managers/ConfigManager.h"
-#include "minigames/BenchLevel.h"
 #include "minigames/PuzzleBlocks.h"
+#include "minigames/TempLevelWorld.h"
 #include "support/NumberedGuids.h"
 #include "support/ThreadCpuClock.h"
 #include "ui/UIElementFactory.h"
@@ -73,10 +73,11 @@ std::string WriteDemoPicture(const std::string& folder) {
 }
 
 void BM_PuzzleStart(benchmark::State& state) {
-    MiniGamesBench::BenchLevel world("Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, W2DGraphics TEXT, "
-                                     "W2DVisible INTEGER, W2DEnabled INTEGER",
-                                     FillLevel);
-    const std::string path = WriteDemoPicture(world.folder);
+    MiniGamesBench::TempLevelWorld world("puzzlebench",
+                                         "Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, W2DGraphics TEXT, "
+                                         "W2DVisible INTEGER, W2DEnabled INTEGER",
+                                         FillLevel);
+    const std::string path = WriteDemoPicture(world.Folder());
     UIElementFactory::RegisterElementClasses();
     Ptr<UIManager> ui = UIManager::Create();
     ui->Open();
@@ -88,7 +89,7 @@ void BM_PuzzleStart(benchmark::State& state) {
     config->SetInt("puzzleblocks", "shuffles", 25, false);
     config->SetBool("puzzleblocks", "starthelptextvisible", true, false);
     Ptr<PuzzleBlocks> game = PuzzleBlocks::Create();
-    world.SetupGame(game.Cast<MiniGame>());
+    world.SetupFromRow(game.Cast<MiniGame>());
 
     double subject = 0.0;
     double baseline = 0.0;

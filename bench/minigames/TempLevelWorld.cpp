@@ -22,8 +22,6 @@
 
 namespace MiniGamesBench {
 
-namespace {
-
 void Exec(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::abort();
@@ -41,9 +39,35 @@ std::string Blob(const float* values, int n) {
     return hex + "'";
 }
 
+std::string TransformBlob(float x, float y, float z) {
+    const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+    return Blob(matrix, 16);
+}
+
+namespace {
+
+void FillEntities(sqlite3* db, const std::vector<TempLevelWorld::Entity>& entities, const TempLevelWorld::Game& game) {
+    for (size_t r = 0; r < entities.size(); r++) {
+        const TempLevelWorld::Entity& e = entities[r];
+        const float size[4] = {e.w, e.h, 0.0f, 0.0f};
+        Exec(db, "INSERT INTO _Instance_P VALUES ('hall', " + TestSupport::NumberedGuidSql(e.guid) + ", '" + e.name +
+                     "', " + TransformBlob(e.x, e.y, static_cast<float>(r)) + ", " + Blob(size, 4) + ", 1, 1, " +
+                     Blob(size, 4) + ", '" + e.model + "')");
+    }
+    Exec(db, "INSERT INTO _Instance_MiniGame VALUES (" + TestSupport::NumberedGuidSql(1) + ", '" + game.name + "', '" +
+                 game.type + "', '" + game.status + "', 'hall', '', '', '" + game.items + "', '" + game.itemsState +
+                 "')");
+}
+
 } // namespace
 
-TempLevelWorld::TempLevelWorld(const std::string& tag, const std::vector<Entity>& entities, const Game& game) {
+TempLevelWorld::TempLevelWorld(const std::string& tag, const std::vector<Entity>& entities, const Game& game)
+    : TempLevelWorld(tag,
+                     "Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, Transform BLOB, NormalSize BLOB, "
+                     "W2DEnabled INTEGER, W2DVisible INTEGER, W2DInputSize BLOB, W2DGraphics TEXT",
+                     [&](sqlite3* db) { FillEntities(db, entities, game); }) {}
+
+TempLevelWorld::TempLevelWorld(const std::string& tag, const std::string& columns, const Fill& fill) {
     std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-" + tag + "-XXXXXX";
     _folder = mkdtemp(pattern.data());
     setenv(Platform::SystemFolders::kHomeOverride, _folder.c_str(), 1);
@@ -51,7 +75,7 @@ TempLevelWorld::TempLevelWorld(const std::string& tag, const std::vector<Entity>
     std::ofstream blueprints(_folder + "/export_win32/system/blueprints.xml");
     blueprints << "<?xml version=\"1.0\"?>\n<BluePrints><Entity type=\"P\" cppclass=\"Entity\"/></BluePrints>\n";
     blueprints.close();
-    MakeDatabases(entities, game);
+    MakeDatabases(columns, fill);
     if (!IO::IoServer::HasInstance()) {
         _ioServer = IO::IoServer::Create();
     }
@@ -80,7 +104,7 @@ TempLevelWorld::~TempLevelWorld() {
     std::system(("rm -rf '" + _folder + "'").c_str());
 }
 
-void TempLevelWorld::MakeDatabases(const std::vector<Entity>& entities, const Game& game) const {
+void TempLevelWorld::MakeDatabases(const std::string& columns, const Fill& fill) const {
     sqlite3* db = nullptr;
     sqlite3_open_v2((_folder + "/static.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
     Exec(db, "CREATE TABLE _Categories (CategoryName TEXT, IsVirtualCategory INTEGER, IsSpecialCategory INTEGER, "
@@ -89,23 +113,11 @@ void TempLevelWorld::MakeDatabases(const std::vector<Entity>& entities, const Ga
     sqlite3_close(db);
     sqlite3_open_v2((_folder + "/game.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
     Exec(db, "BEGIN");
-    Exec(db, "CREATE TABLE _Instance_P (_Level TEXT, Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
-             "Transform BLOB, NormalSize BLOB, W2DEnabled INTEGER, W2DVisible INTEGER, W2DInputSize BLOB, "
-             "W2DGraphics TEXT)");
+    Exec(db, "CREATE TABLE _Instance_P (_Level TEXT, " + columns + ")");
     Exec(db, "CREATE TABLE _Instance_MiniGame (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "
              "GameType TEXT, GameStatus TEXT, GameLevel TEXT, NormalName TEXT, Text TEXT, Items TEXT, "
              "ItemsState TEXT)");
-    for (size_t r = 0; r < entities.size(); r++) {
-        const Entity& e = entities[r];
-        const float size[4] = {e.w, e.h, 0.0f, 0.0f};
-        const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, e.x, e.y, static_cast<float>(r), 1};
-        Exec(db, "INSERT INTO _Instance_P VALUES ('hall', " + TestSupport::NumberedGuidSql(e.guid) + ", '" + e.name +
-                     "', " + Blob(matrix, 16) + ", " + Blob(size, 4) + ", 1, 1, " + Blob(size, 4) + ", '" + e.model +
-                     "')");
-    }
-    Exec(db, "INSERT INTO _Instance_MiniGame VALUES (" + TestSupport::NumberedGuidSql(1) + ", '" + game.name + "', '" +
-                 game.type + "', '" + game.status + "', 'hall', '', '', '" + game.items + "', '" + game.itemsState +
-                 "')");
+    fill(db);
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }

@@ -2,9 +2,11 @@
 
 #include "foundation/core/Ptr.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+struct sqlite3;
 namespace Db {
 class DbServer;
 }
@@ -17,8 +19,16 @@ class MiniGame;
 
 namespace MiniGamesBench {
 
+// Runs one statement of a fixture; a fixture that cannot be written aborts the run.
+void Exec(sqlite3* db, const std::string& sql);
+// The floats as an SQL blob literal, as the engine stores vectors and matrices.
+std::string Blob(const float* values, int n);
+// A translation matrix at (x, y, z) as a blob literal.
+std::string TransformBlob(float x, float y, float z);
+
 // A temp data root, the home folder while it lives, whose level "hall" holds
-// the given entities of the category "P", attached, and one mini-game row.
+// the entities of the category "P", attached as a level load attaches them,
+// and one mini-game row.
 class TempLevelWorld {
 public:
     struct Entity {
@@ -34,8 +44,13 @@ public:
         std::string items;
         std::string itemsState;
     };
+    using Fill = std::function<void(sqlite3*)>;
 
     TempLevelWorld(const std::string& tag, const std::vector<Entity>& entities, const Game& game);
+    // For a bench that needs other columns: `columns` is the column list of
+    // "_Instance_P" after "_Level"; `fill` writes the rows of "_Instance_P"
+    // and the one of "_Instance_MiniGame" in one transaction.
+    TempLevelWorld(const std::string& tag, const std::string& columns, const Fill& fill);
     ~TempLevelWorld();
     TempLevelWorld(const TempLevelWorld&) = delete;
     TempLevelWorld& operator=(const TempLevelWorld&) = delete;
@@ -45,7 +60,7 @@ public:
     const std::string& Folder() const { return _folder; }
 
 private:
-    void MakeDatabases(const std::vector<Entity>& entities, const Game& game) const;
+    void MakeDatabases(const std::string& columns, const Fill& fill) const;
 
     std::string _folder;
     // Made here unless the caller's scope made one already.

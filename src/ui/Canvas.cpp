@@ -68,7 +68,7 @@ void Canvas::Update() {
     // moved into the freed place is looked at next frame.
     for (int i = 0; i < _children.Size(); ++i) {
         const Ptr<Element>& child = _children[i];
-        if (child->IsA(ParticleElement::RTTI) && static_cast<ParticleElement*>(child.Get())->IsCompleted()) {
+        if (child->IsParticle() && static_cast<ParticleElement*>(child.Get())->IsCompleted()) {
             RemoveChild(child);
         }
     }

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 CORVANE_IMPLEMENT_CLASS(Element, "UIEL", Core::RefCounted);
 
@@ -165,7 +166,8 @@ void Element::SetEnabled(bool enabled) {
 }
 
 void Element::Update() {
-    if (!IsVisible() && !_updateWhenHidden) {
+    // The flag first: it spares the walk up the parents.
+    if (!_updateWhenHidden && !IsVisible()) {
         return;
     }
     if (_animator) {
@@ -185,8 +187,11 @@ bool Element::AdvanceAnimator() {
 }
 
 void Element::StepAnimator(bool carryChildren, bool applyAngle) {
-    const Ptr<UIAnimator> animator = _animator;
-    const bool running = AdvanceAnimator();
+    // Taken out rather than copied: a copy costs two atomic count changes per
+    // element and frame. It goes back below unless the element let it go.
+    Ptr<UIAnimator> animator = std::move(_animator);
+    animator->Update(static_cast<float>(UI::FrameTime()));
+    const bool running = animator->GetBusy() && !animator->GetFinished();
     const auto place = [this, carryChildren](const Math::float2& position) {
         if (carryChildren) {
             MoveTo(position);
@@ -219,6 +224,8 @@ void Element::StepAnimator(bool carryChildren, bool applyAngle) {
             place(animator->GetTargetPosition());
         }
         _animator = nullptr;
+    } else if (!_animator) {
+        _animator = std::move(animator);
     }
 }
 

@@ -156,6 +156,8 @@ public:
     bool IsLaidOut() const { return _laidOut; }
     bool IsAttached() const { return _attached; }
     bool GetOwnVisible() const { return _visible; }
+    // A ParticleElement (or one derived from it): a flag, as containers ask every child every frame.
+    bool IsParticle() const { return _particle; }
     bool IsBlinking() const { return _blinking; }
     float GetBlinkTime() const { return _blinkTime; }
     const Math::float4& GetBlinkColor() const { return _blinkColor; }
@@ -232,4 +234,5 @@ protected:
     bool _updateWhenHidden = false;
     bool _offsetInWindowPixels = true;
     bool _fixedId = false;
+    bool _particle = false;
 };

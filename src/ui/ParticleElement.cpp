@@ -16,6 +16,7 @@ namespace {
 }
 
 ParticleElement::ParticleElement() {
+    _particle = true;
     _ignoreInput = true;
     if (UIManager* manager = UIManager::Instance()) {
         _elementId = static_cast<uint32_t>(manager->NewElementId());

@@ -141,7 +141,8 @@ void UIAnimator::UpdatePosition(float /*step*/) {
 }
 
 void UIAnimator::UpdateUV() {
-    if (_moveTime < _moveDuration) {
+    // Never started, both ends are 0 and so is the current rectangle: nothing to divide.
+    if (_uvAnimating && _moveTime < _moveDuration) {
         _uvCurrent = _uvFrom + (_uvTo - _uvFrom) * (_moveTime / _moveDuration);
     }
 }

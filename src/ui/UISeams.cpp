@@ -19,8 +19,10 @@ GameSeams& Seams() {
 }
 
 double FrameTime() {
-    if (Seams().frameTime) {
-        return Seams().frameTime();
+    // Asked once per animated element and frame: one thread-local look-up.
+    const GameSeams& seams = Seams();
+    if (seams.frameTime) {
+        return seams.frameTime();
     }
     return GameTimeSource::HasInstance() ? GameTimeSource::Instance()->GetFrameTime() : 0.0;
 }
