@@ -25,7 +25,6 @@ using Clock = Bench::ThreadCpuClock;
 
 constexpr int kEntities = 200;
 constexpr int kItems = 20;
-constexpr double kFrameGoalUs = 2000.0;
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -105,11 +104,7 @@ void BM_InvisibleItemsFrame(benchmark::State& state) {
         frames++;
     }
     input->Close();
-    const double usPerFrame = subject * 1e6 / static_cast<double>(frames);
-    state.counters["us_per_frame"] = usPerFrame;
-    state.counters["share_of_2ms_percent"] = usPerFrame * 100.0 / kFrameGoalUs;
-    state.counters["raw_us_per_frame"] = baseline * 1e6 / static_cast<double>(frames);
-    state.counters["ratio"] = subject / baseline;
+    MiniGamesBench::ReportFrames(state, subject, baseline, frames);
 }
 BENCHMARK(BM_InvisibleItemsFrame)->Unit(benchmark::kMicrosecond);
 

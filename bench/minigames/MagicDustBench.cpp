@@ -26,7 +26,6 @@ namespace MagicDustBench {
 using Clock = Bench::ThreadCpuClock;
 
 constexpr int kCaught = 5;
-constexpr double kFrameGoalUs = 2000.0;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kArea[4] = {100.0f, 100.0f, 600.0f, 400.0f};
 constexpr float kMouse = 900.0f;
@@ -136,11 +135,7 @@ void BM_MagicDustFrame(benchmark::State& state) {
         std::abort();
     }
     input->Close();
-    const double usPerFrame = subject * 1e6 / static_cast<double>(frames);
-    state.counters["us_per_frame"] = usPerFrame;
-    state.counters["share_of_2ms_percent"] = usPerFrame * 100.0 / kFrameGoalUs;
-    state.counters["raw_us_per_frame"] = baseline * 1e6 / static_cast<double>(frames);
-    state.counters["ratio"] = subject / baseline;
+    MiniGamesBench::ReportFrames(state, subject, baseline, frames);
 }
 BENCHMARK(BM_MagicDustFrame)->Unit(benchmark::kMicrosecond);
 

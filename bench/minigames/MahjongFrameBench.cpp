@@ -27,7 +27,6 @@ namespace MahjongFrameBench {
 
 using Clock = Bench::ThreadCpuClock;
 
-constexpr double kFrameGoalUs = 2000.0;
 constexpr double kFrameSec = 1.0 / 60.0;
 constexpr int kRecords = 49;
 
@@ -140,11 +139,7 @@ void BM_MahjongFrame(benchmark::State& state) {
         stage->RemoveEntity(Ptr<W2D::W2DEntity>(stage->GetEntities().Back()));
     }
     game->Stop();
-    const double usPerFrame = subject * 1e6 / static_cast<double>(frames);
-    state.counters["us_per_frame"] = usPerFrame;
-    state.counters["share_of_2ms_percent"] = usPerFrame * 100.0 / kFrameGoalUs;
-    state.counters["raw_us_per_frame"] = baseline * 1e6 / static_cast<double>(frames);
-    state.counters["ratio"] = subject / baseline;
+    MiniGamesBench::ReportFrames(state, subject, baseline, frames);
     state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(played);
 }
 BENCHMARK(BM_MahjongFrame)->Unit(benchmark::kMicrosecond);

@@ -134,4 +134,13 @@ void TempLevelWorld::SetupFromRow(const Ptr<MiniGame>& game) const {
     reader->Close();
 }
 
+void ReportFrames(benchmark::State& state, double subject, double baseline, long frames) {
+    constexpr double kFrameGoalUs = 2000.0;
+    const double usPerFrame = subject * 1e6 / static_cast<double>(frames);
+    state.counters["us_per_frame"] = usPerFrame;
+    state.counters["share_of_2ms_percent"] = usPerFrame * 100.0 / kFrameGoalUs;
+    state.counters["raw_us_per_frame"] = baseline * 1e6 / static_cast<double>(frames);
+    state.counters["ratio"] = subject / baseline;
+}
+
 } // namespace MiniGamesBench

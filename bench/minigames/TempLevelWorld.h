@@ -2,6 +2,8 @@
 
 #include "foundation/core/Ptr.h"
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,11 @@ void Exec(sqlite3* db, const std::string& sql);
 std::string Blob(const float* values, int n);
 // A translation matrix at (x, y, z) as a blob literal.
 std::string TransformBlob(float x, float y, float z);
+
+// The frame benchmarks' counters: microseconds per frame, their share of the
+// 2 ms frame goal, the raw loop's time and the ratio (seconds summed over
+// `frames` frames on each side).
+void ReportFrames(benchmark::State& state, double subject, double baseline, long frames);
 
 // A temp data root, the home folder while it lives, whose level "hall" holds
 // the entities of the category "P", attached as a level load attaches them,
