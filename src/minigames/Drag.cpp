@@ -5,9 +5,9 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
-#include "gameplay/W2DInputManager.h"
 #include "graphics/input/InputServer.h"
 #include "managers/GameMessages.h"
+#include "minigames/MiniGamePanel.h"
 #include "minigames/ScriptMiniGame.h"
 
 CORVANE_IMPLEMENT_CLASS(Drag, "DRAG", MiniGame);
@@ -43,13 +43,7 @@ Ptr<Game::Entity> Drag::FindDragItem() const {
 }
 
 void Drag::IgnoreDragItem() {
-    if (!_dragEntity.IsValid() || !W2DInputManager::HasInstance()) {
-        return;
-    }
-    Util::Array<Ptr<Game::Entity>>& ignored = W2DInputManager::Instance()->ignoredEntities;
-    if (ignored.FindIndex(_dragEntity) < 0) {
-        ignored.Append(_dragEntity);
-    }
+    MiniGamePanel::IgnoreInPicking(_dragEntity);
 }
 
 void Drag::OnEnter() {

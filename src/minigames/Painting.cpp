@@ -7,11 +7,11 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
-#include "gameplay/W2DInputManager.h"
 #include "gameplay/W2DInputMessages.h"
 #include "graphics/input/InputServer.h"
 #include "managers/GameMessages.h"
 #include "managers/MaskManager.h"
+#include "minigames/MiniGamePanel.h"
 #include "w2d/W2DGraphicsMessages.h"
 
 #include <cstdio>
@@ -36,16 +36,6 @@ constexpr const char* kDefaultPlacement[][2] = {
 
 Ptr<Game::Entity> FindByName(const Util::String& name) {
     return EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, name), true);
-}
-
-void Ignore(const Ptr<Game::Entity>& entity) {
-    if (!W2DInputManager::HasInstance()) {
-        return;
-    }
-    Util::Array<Ptr<Game::Entity>>& ignored = W2DInputManager::Instance()->ignoredEntities;
-    if (ignored.FindIndex(entity) == -1) {
-        ignored.Append(entity);
-    }
 }
 
 bool IsSkippedCategory(const Util::String& category) {
@@ -241,7 +231,7 @@ void Painting::MovePieceToHotspot(const Util::String& piece, const Util::String&
     entity->SetMatrix44(Attr::Transform, transform);
     const Ptr<Game::Entity> under = FindHotspotUnderMouse();
     if (under.IsValid()) {
-        Ignore(under);
+        MiniGamePanel::IgnoreInPicking(under);
     }
     const int index = _placement.FindIndex(piece);
     if (index == -1) {
@@ -274,7 +264,7 @@ void Painting::CheckPiecePlaced(const Util::String& piece, const Util::String& h
         _placedFlags.ValueAtIndex(index) = true;
         _placedCount++;
     }
-    Ignore(entity);
+    MiniGamePanel::IgnoreInPicking(entity);
     if (_placedCount == kPieces) {
         Finish();
     }
