@@ -9,6 +9,8 @@
 #include "ui/Element.h"
 #include "ui/AnimatedBlendingLabel.h"
 #include "ui/AnimatedLabel.h"
+#include "ui/BaseTextWindow.h"
+#include "ui/Window.h"
 #include "ui/Button.h"
 #include "ui/Cursor.h"
 #include "ui/EQuad.h"
@@ -53,6 +55,7 @@ void UIElementFactory::RegisterElementClasses() {
     // A registry made again after a UI manager closed must know the texts too.
     Text::RegisterWithElementFactory();
     TextInput::RegisterWithElementFactory();
+    BaseTextWindow::RegisterWithElementFactory();
 }
 
 void UIElementFactory::Register(const Core::Rtti* rtti, const Util::String& className) {

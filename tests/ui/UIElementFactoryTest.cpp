@@ -42,7 +42,14 @@ TEST(UIElementFactoryTest, KeepsTheFirstClassOfANameUntilDestroyed) {
     UIElementFactory::Destroy();
     EXPECT_FALSE(UIElementFactory::Instance()->ClassExists("Element"));
     UIElementFactory::RegisterElementClasses();
-    EXPECT_EQ(UIElementFactory::Instance()->GetClassRtti("Element"), &Element::RTTI);
+    // A registry made again knows every class the first one did, the
+    // non-element text window included.
+    for (const char* name : {"Element", "Canvas", "Item", "Label", "EQuad", "Button", "AnimatedLabel",
+                             "AnimatedBlendingLabel", "Rect", "Primitive", "Cursor", "ParticleElement", "VideoElement",
+                             "Text", "TextInput", "BaseTextWindow"}) {
+        ASSERT_NE(UIElementFactory::Instance()->GetClassRtti(name), nullptr) << name;
+        EXPECT_EQ(UIElementFactory::Instance()->GetClassRtti(name)->GetName(), Util::String(name));
+    }
 }
 
 TEST(UIElementFactoryDeathTest, CreatesOnlyRegisteredElements) {
