@@ -112,6 +112,11 @@ function(corvane_test name)
     add_executable(test_${name} ${srcs})
     corvane_speed_up(test_${name} TEST)
     target_include_directories(test_${name} PRIVATE ${CORVANE_SRC} ${CMAKE_SOURCE_DIR}/tests)
+    # Case tables leave trailing fields to their defaults, and the unity build
+    # puts each test file's anonymous fixtures outside the compiled main file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(test_${name} PRIVATE -Wno-missing-field-initializers -Wno-subobject-linkage)
+    endif()
     corvane_link(test_${name} ${A_DEPS})
     target_link_libraries(test_${name} PRIVATE corvane_testmain GTest::gtest GTest::gmock ${A_LIBS})
     target_compile_definitions(test_${name} PRIVATE

@@ -173,7 +173,7 @@ void Painting::Start() {
     // flags stay one per piece and the count stays the number of fixed ones.
     for (int row = 1; row <= kRows; row++) {
         for (int col = 1; col <= kColumns; col++) {
-            char key[8];
+            char key[24];
             std::snprintf(key, sizeof(key), "%d_%d", row, col);
             if (!_placedFlags.Contains(Util::String(key))) {
                 _placedFlags.Add(Util::String(key), false);

@@ -352,7 +352,7 @@ TEST_F(ManagerEventConditionsTest, UnknownNamesAndTriggersAreFalse) {
     EXPECT_FALSE(Active("ConditionMiniGameFinished minigame=nothing")->Evaluate());
     Util::Guid none;
     none.Generate();
-    for (const std::string statement : {"TriggerCompleted triggerguid=" + std::string(none.AsString().AsCharPtr()),
+    for (const std::string& statement : {"TriggerCompleted triggerguid=" + std::string(none.AsString().AsCharPtr()),
                                         std::string("TriggerCompleted")}) {
         const Ptr<Conditions::Condition> completed = Active(statement);
         EXPECT_FALSE(completed->Evaluate());

@@ -72,14 +72,14 @@ protected:
     }
     std::string Us() {
         const Util::FixedArray<Math::float2> uvs = Picture().GetUVs();
-        char text[64];
+        char text[128];
         std::snprintf(text, sizeof(text), "%g %g %g %g", uvs[0].x(), uvs[1].x(), uvs[2].x(), uvs[3].x());
         return text;
     }
     std::string Ys() {
         const Util::FixedArray<Math::float4> points = Picture().GetPoints();
         const Util::FixedArray<Math::float2> uvs = Picture().GetUVs();
-        char text[96];
+        char text[160];
         std::snprintf(text, sizeof(text), "%g %g %g %g / %g %g %g %g", points[0].y(), points[1].y(), points[2].y(),
                       points[3].y(), uvs[0].y(), uvs[1].y(), uvs[2].y(), uvs[3].y());
         return text;
