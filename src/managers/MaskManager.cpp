@@ -115,17 +115,22 @@ void MaskManager::RememberHitTest(const Util::String& modelName) const {
     _hit.pixels = mask != nullptr ? mask->pixels.get() : nullptr;
 }
 
-bool MaskManager::IsPointInMaskOutside(float px, float py) const {
+const uint8_t* MaskManager::FindPixel(float px, float py, const Util::String& modelName) const {
+    static constexpr uint8_t kSet = 255;
+    static constexpr uint8_t kClear = 0;
+    if (!IsLastHitTest(modelName)) {
+        RememberHitTest(modelName);
+    }
     if (_hit.last < 0) {
-        return _hit.last == kNoMask;
+        return _hit.last == kNoMask ? &kSet : &kClear;
     }
     if (!(px >= 0.0f) || !(py >= 0.0f)) {
-        return false;
+        return &kClear;
     }
     // Coordinates beyond the size clamp to it without overflow, then to the last byte.
     const int64_t x = static_cast<int64_t>(std::min(px, _hit.limit));
     const int64_t y = static_cast<int64_t>(std::min(py, _hit.limit));
-    return _hit.pixels[std::min<int64_t>(_hit.width * y + x, _hit.last)] != 0;
+    return _hit.pixels + std::min<int64_t>(_hit.width * y + x, _hit.last);
 }
 
 void MaskManager::ForgetHitTest() const {

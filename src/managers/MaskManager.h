@@ -52,21 +52,23 @@ public:
     // rectangle. True for a model without a mask (the whole rectangle is hit);
     // false for an empty mask or a point left of or above it.
     bool IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
-        if (!IsLastHitTest(modelName)) {
-            RememberHitTest(modelName);
-        }
         const float px = point.x();
         const float py = point.y();
         // Non-negative floats order like their bit patterns, and the or of two
         // patterns is at least the larger one: one unsigned compare finds a
         // point inside the mask's size (never a negative or NaN one). What it
-        // leaves, including some points inside, takes the careful way.
-        if ((FloatBits(px) | FloatBits(py)) >= _hit.limitBits) {
-            return IsPointInMaskOutside(px, py);
+        // leaves, including some points inside, takes the careful way, as does
+        // a name other than the last one. Both ways end in a byte to read, so
+        // that the caller's hot loop has one answer to merge.
+        const uint8_t* pixel;
+        if (IsLastHitTest(modelName) && (FloatBits(px) | FloatBits(py)) < _hit.limitBits) [[likely]] {
+            // A point right of the mask reads into the next row; below it, the last byte.
+            const int64_t index = _hit.width * static_cast<int64_t>(py) + static_cast<int64_t>(px);
+            pixel = _hit.pixels + std::min<int64_t>(index, _hit.last);
+        } else {
+            pixel = FindPixel(px, py, modelName);
         }
-        // A point right of the mask reads into the next row; below it, the last byte.
-        const int64_t index = _hit.width * static_cast<int64_t>(py) + static_cast<int64_t>(px);
-        return _hit.pixels[std::min<int64_t>(index, _hit.last)] != 0;
+        return *pixel != 0;
     }
     // A new change-image message filled from the click mask (width -1 when
     // there is none); the message shares the pixel block.
@@ -90,7 +92,7 @@ private:
     // memcmp would cost more than the rest of the test.
     bool IsLastHitTest(const Util::String& modelName) const {
         const int length = modelName.Length();
-        if (length == _hit.wordLength) {
+        if (length == _hit.wordLength) [[likely]] {
             const char* text = modelName.AsCharPtr();
             return ((LoadWord(text) ^ _hit.firstWord) | (LoadWord(text + length - 8) ^ _hit.lastWord)) == 0;
         }
@@ -102,9 +104,10 @@ private:
         std::memcpy(&bits, &value, sizeof(bits));
         return bits;
     }
-    // The kept mask's answer for points the fast compare leaves: none or an
-    // empty mask, negative or NaN coordinates, coordinates beyond the size.
-    bool IsPointInMaskOutside(float px, float py) const;
+    // The byte that answers a hit test the inline compare leaves: another
+    // name than the kept one (looked up and kept), no mask or an empty one,
+    // negative or NaN coordinates, coordinates beyond the size.
+    [[gnu::cold, gnu::noinline]] const uint8_t* FindPixel(float px, float py, const Util::String& modelName) const;
     static uint64_t LoadWord(const char* bytes) {
         uint64_t word;
         std::memcpy(&word, bytes, sizeof(word));

@@ -203,6 +203,25 @@ TEST_F(MaskManagerTest, HitTestsFollowTheNameAndTheMasksOfNow) {
             EXPECT_EQ(_masks->IsPointInMask(float2(1.0f, 0.0f), names[i ^ 1]), i % 2 == 0);
         }
     }
+    // Every call switches the name and asks for a point the inline compare
+    // leaves: the answer must come from the new name's mask.
+    struct Switch {
+        const char* name;
+        float x, y;
+        bool hit;
+    };
+    const Switch switches[] = {
+        {"hall/a", -0.5f, 0.0f, false},  {"hall/b", -0.5f, 0.0f, true},           {"hall/abc", 1e9f, 1e9f, true},
+        {"hall/b", std::nanf(""), 0.0f, true}, {"hall/abcdefghijk", std::nanf(""), 0.0f, false},
+        {"hall/a", 16.0f, 0.0f, true},   {"hall/abcdefghijkl", -0.0f, 0.0f, true}, {"hall/a2", 1.0f, -1.0f, true},
+        {"hall/abcdefgXijklmnopq", 1.0f, -1.0f, false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Switch& s : switches) {
+            SCOPED_TRACE(std::string(s.name) + " " + std::to_string(s.x) + "," + std::to_string(s.y));
+            EXPECT_EQ(_masks->IsPointInMask(float2(s.x, s.y), s.name), s.hit);
+        }
+    }
     Util::String name = "hall/abcdefghijk";
     EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
     name[15] = 'l';
