@@ -148,11 +148,12 @@ bool Entity::HasAttr(const Attr::AttrId& attrId) const {
 }
 
 int Entity::ColumnOf(const Attr::AttrId& attrId, const char* caller) const {
-    if (!HasAttr(attrId) || _row < 0 || _row >= _valueTable->GetNumRows()) {
+    const int colIndex = _valueTable.IsValid() ? _valueTable->FindColumnIndex(attrId) : -1;
+    if (colIndex < 0 || _row < 0 || _row >= _valueTable->GetNumRows()) {
         Core::Error("Game::Entity::%s(): entity of category '%s' has no attribute '%s'!", caller,
                     _category.AsCharPtr(), attrId.IsValid() ? attrId.GetName().AsCharPtr() : "(none)");
     }
-    return _valueTable->GetColumnIndex(attrId);
+    return colIndex;
 }
 
 int Entity::GetInt(const Attr::AttrId& attrId) const {

@@ -82,8 +82,38 @@ private:
     struct Animation {
         Util::Guid key;
         Ptr<Messaging::Message> message;
+        // The message's id, read once: the per-frame step dispatches on it
+        // without a virtual call into each message.
+        const Messaging::Id* id = nullptr;
         // Arrival number: orders the entries of one key.
-        uint32_t arrival;
+        uint32_t arrival = 0;
+    };
+
+    // The running animations, the first few inside the property itself: the
+    // per-frame step over many properties then reaches each message straight
+    // from the property, without first touching an array of its own. More
+    // entries move the list to the heap until it is cleared.
+    class AnimationList {
+    public:
+        AnimationList() = default;
+        AnimationList(const AnimationList&) = delete;
+        AnimationList& operator=(const AnimationList&) = delete;
+
+        int Size() const { return _size; }
+        Animation& operator[](int index) { return _items[index]; }
+        const Animation& operator[](int index) const { return _items[index]; }
+        const Animation* begin() const { return _items; }
+        const Animation* end() const { return _items + _size; }
+        void Insert(int index, Animation&& animation);
+        void EraseIndex(int index);
+        void Clear();
+
+    private:
+        static constexpr int kInline = 4;
+        Animation* _items = _inline;
+        int _size = 0;
+        Animation _inline[kInline];
+        Util::Array<Animation> _heap;
     };
 
     // After the entries of an equal key: one key may hold several animations.
@@ -99,10 +129,13 @@ private:
     void FinishAnimation(const Ptr<Messaging::Message>& message);
     void EndVisibilityFade();
 
-    Util::Array<Ptr<W2D::W2DEntity>> _entities;
-    Ptr<Blend> _visibilityFade;
     // Sorted by key, equal keys in arrival order.
-    Util::Array<Animation> _animations;
+    AnimationList _animations;
+    Util::Array<Ptr<W2D::W2DEntity>> _entities;
+    // The first of _entities (null when none), held by the array: the
+    // per-frame steps reach it without the array's own allocation.
+    W2D::W2DEntity* _firstEntity = nullptr;
+    Ptr<Blend> _visibilityFade;
     uint32_t _nextArrival = 0;
     bool _fadingOut = false;
     float _angle = 0.0f;
