@@ -13,6 +13,7 @@
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
+#include "w2d/W2DModel.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
@@ -133,6 +134,8 @@ void W2DGraphicsProperty::OnDeactivate() {
     }
     _entities.Clear();
     _firstEntity = nullptr;
+    _transformColumn = -1;
+    _opacityColumn = -1;
     _animations.Clear();
     Game::Property::OnDeactivate();
 }
@@ -310,7 +313,22 @@ void W2DGraphicsProperty::AddAnimation(const Util::Guid& key, const Ptr<Messagin
     while (index > 0 && key < _animations[index - 1].key) {
         index--;
     }
-    _animations.Insert(index, Animation{key, message, message->GetId(), _nextArrival++});
+    const Messaging::Id* id = message->GetId();
+    AnimationKind kind = AnimationKind::Other;
+    if (id == &Blend::MessageId) {
+        kind = AnimationKind::Blend;
+    } else if (id == &SetPosition::MessageId) {
+        kind = AnimationKind::SetPosition;
+    } else if (id == &Rotate::MessageId) {
+        kind = AnimationKind::Rotate;
+    } else if (id == &Move::MessageId) {
+        kind = AnimationKind::Move;
+    } else if (id == &Scale::MessageId) {
+        kind = AnimationKind::Scale;
+    } else if (id == &StopAnimation::MessageId) {
+        kind = AnimationKind::Stop;
+    }
+    _animations.Insert(index, Animation{key, message, _nextArrival++, kind});
 }
 
 void W2DGraphicsProperty::OnBeginFrame() {
@@ -318,10 +336,22 @@ void W2DGraphicsProperty::OnBeginFrame() {
     // asking for the messages, the entity and the scene entity at once lets
     // those loads overlap instead of following one another.
     for (const Animation& animation : _animations) {
-        __builtin_prefetch(animation.message.Get());
+        const char* message = reinterpret_cast<const char*>(animation.message.Get());
+        __builtin_prefetch(message);
+        __builtin_prefetch(message + 64);
     }
-    __builtin_prefetch(GetEntity().Get());
-    __builtin_prefetch(_firstEntity);
+    const Game::Entity* entity = GetEntity().Get();
+    __builtin_prefetch(&entity->GetValueTable());
+    if (_firstEntity != nullptr) {
+        __builtin_prefetch(_firstEntity, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(_firstEntity) + 64, 1);
+        __builtin_prefetch(&_firstEntity->GetModel());
+        const W2D::W2DModel* model = _firstEntity->GetModel().Get();
+        if (model != nullptr) {
+            __builtin_prefetch(&model->GetColour(), 1);
+            __builtin_prefetch(&model->GetBoundingBox());
+        }
+    }
     float dt = 0.0f;
     if (GameTimeSource::HasInstance()) {
         dt = static_cast<float>(GameTimeSource::Instance()->GetFrameTime());
@@ -343,18 +373,18 @@ void W2DGraphicsProperty::OnBeginFrame() {
         const uint32_t arrival = entry.arrival;
         const int sizeBefore = _animations.Size();
         bool running = true;
-        const Messaging::Id* id = entry.id;
-        if (id == &Blend::MessageId) {
+        const AnimationKind kind = entry.kind;
+        if (kind == AnimationKind::Blend) {
             running = StepBlend(static_cast<Blend&>(*message), shortDt);
-        } else if (id == &SetPosition::MessageId) {
+        } else if (kind == AnimationKind::SetPosition) {
             running = StepSetPosition(static_cast<SetPosition&>(*message), shortDt);
-        } else if (id == &Rotate::MessageId) {
+        } else if (kind == AnimationKind::Rotate) {
             running = scrolling || StepRotate(static_cast<Rotate&>(*message), shortDt);
-        } else if (id == &Move::MessageId) {
+        } else if (kind == AnimationKind::Move) {
             running = StepMove(static_cast<Move&>(*message), dt);
-        } else if (id == &Scale::MessageId) {
+        } else if (kind == AnimationKind::Scale) {
             running = false;
-        } else if (id == &StopAnimation::MessageId) {
+        } else if (kind == AnimationKind::Stop) {
             // Held: ending the blends may change the list.
             const Ptr<Messaging::Message> stop = message;
             StepStopAnimation(static_cast<const StopAnimation&>(*message));
@@ -439,18 +469,26 @@ bool W2DGraphicsProperty::StepBlend(Blend& blend, float dt) {
         return true;
     }
     Game::Entity& entity = *GetEntity();
-    if (entity.HasAttr(Attr::BaseOpacity)) {
+    const int opacityColumn = RowColumn(Attr::BaseOpacity, _opacityColumn);
+    if (opacityColumn >= 0) {
         const float clamped = std::clamp(std::trunc(255.0f * value / 100.0f), 0.0f, 255.0f);
         // NaN fails the clamp's comparisons: nothing sensible to write.
         if (clamped == clamped) {
             const int opacity = static_cast<int>(clamped);
-            if (opacity != entity.GetInt(Attr::BaseOpacity)) {
-                entity.SetInt(Attr::BaseOpacity, opacity);
+            if (opacity != entity.GetIntAt(opacityColumn)) {
+                entity.SetIntAt(opacityColumn, opacity);
             }
         }
     }
     _firstEntity->SetColour(Math::float4(1.0f, 1.0f, 1.0f, value / 100.0f));
     return true;
+}
+
+int W2DGraphicsProperty::RowColumn(const Attr::AttrId& attrId, int& column) {
+    if (column < 0) {
+        column = GetEntity()->FindColumn(attrId);
+    }
+    return column;
 }
 
 bool W2DGraphicsProperty::StepRotate(Rotate& rotate, float dt) {
@@ -538,7 +576,10 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
     const float t = std::min(e0 + dt, travel.duration);
     travel.elapsed = t;
     Game::Entity& entity = *GetEntity();
-    const Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
+    const int transformColumn = RowColumn(Attr::Transform, _transformColumn);
+    // Without the column the look-up by name reports what is missing.
+    const Math::matrix44 transform =
+        transformColumn >= 0 ? entity.GetMatrix44At(transformColumn) : entity.GetMatrix44(Attr::Transform);
     const float z = transform.row(3).z();
     Math::matrix44 placed;
     if (!travel.isCurve) {
@@ -571,7 +612,7 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
         placed = W2DGraphicsPropertyWithTranslation(Math::matrix44::rotationz(psi), bx + ox, by + oy, z);
     }
     ApplyTransform(placed);
-    entity.SetMatrix44(Attr::Transform, placed);
+    entity.SetMatrix44At(transformColumn, placed);
     return true;
 }
 
