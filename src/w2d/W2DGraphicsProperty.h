@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attr/AttrId.h"
 #include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
