@@ -185,7 +185,8 @@ TEST_F(EntityTest, ColumnIndicesReachTheCellsOfTheAttributes) {
     Build();
     Ptr<Game::Entity> entity = Make("Item", "lamp");
     EXPECT_EQ(entity->FindColumn(Attr::W2DVisible), -1);
-    EXPECT_EQ(Game::Entity::Create()->FindColumn(Attr::Name), -1);  // no row at all
+    const Ptr<Game::Entity> rowless = Game::Entity::Create();
+    EXPECT_EQ(rowless->FindColumn(Attr::Name), -1);
     entity->AddMatrix44(Attr::Transform);
     const int transform = entity->FindColumn(Attr::Transform);
     ASSERT_GE(transform, 0);
