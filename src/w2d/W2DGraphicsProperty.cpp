@@ -13,7 +13,6 @@
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
 #include "w2d/W2DGraphicsMessages.h"
-#include "w2d/W2DModel.h"
 #include "w2d/W2DServer.h"
 #include "w2d/W2DStage.h"
 
@@ -332,26 +331,6 @@ void W2DGraphicsProperty::AddAnimation(const Util::Guid& key, const Ptr<Messagin
 }
 
 void W2DGraphicsProperty::OnBeginFrame() {
-    // Over many properties the steps wait on memory more than they compute:
-    // asking for the messages, the entity and the scene entity at once lets
-    // those loads overlap instead of following one another.
-    for (const Animation& animation : _animations) {
-        const char* message = reinterpret_cast<const char*>(animation.message.Get());
-        __builtin_prefetch(message);
-        __builtin_prefetch(message + 64);
-    }
-    const Game::Entity* entity = GetEntity().Get();
-    __builtin_prefetch(&entity->GetValueTable());
-    if (_firstEntity != nullptr) {
-        __builtin_prefetch(_firstEntity, 1);
-        __builtin_prefetch(reinterpret_cast<const char*>(_firstEntity) + 64, 1);
-        __builtin_prefetch(&_firstEntity->GetModel());
-        const W2D::W2DModel* model = _firstEntity->GetModel().Get();
-        if (model != nullptr) {
-            __builtin_prefetch(&model->GetColour(), 1);
-            __builtin_prefetch(&model->GetBoundingBox());
-        }
-    }
     float dt = 0.0f;
     if (GameTimeSource::HasInstance()) {
         dt = static_cast<float>(GameTimeSource::Instance()->GetFrameTime());
