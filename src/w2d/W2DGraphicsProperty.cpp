@@ -482,7 +482,8 @@ bool W2DGraphicsProperty::StepRotate(Rotate& rotate, float dt) {
     const Math::matrix44 transform = GetEntity()->GetMatrix44(Attr::Transform);
     const Math::float4 translation = transform.row(3);
     const Math::bbox box = _firstEntity == nullptr ? Math::bbox() : _firstEntity->GetBoundingBox();
-    const Math::float4 size = _firstEntity == nullptr ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
+    const Math::float4 size =
+        _firstEntity == nullptr ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
     float px = size.x() / 2.0f;
     float py = size.y() / 2.0f;
     if (rotate.useOwnPivot) {
