@@ -58,6 +58,9 @@ public:
     void BeginAddColumns();
     int EndAddColumns();
     bool HasColumn(const AttrId& attrId) const { return FindColumn(attrId) >= 0; }
+    // The column's index, or -1 when the table has none: one look-up where
+    // HasColumn and GetColumnIndex would take two.
+    int FindColumnIndex(const AttrId& attrId) const { return FindColumn(attrId); }
     int GetColumnIndex(const AttrId& attrId) const {
         const int colIndex = FindColumn(attrId);
         // The map asserts that the column exists.

@@ -143,84 +143,14 @@ void Entity::AddAttrWhenMissing(const Attr::AttrId& attrId) {
     CategoryManager::Instance()->AddAttrToCategory(_category, attrId);
 }
 
-bool Entity::HasAttr(const Attr::AttrId& attrId) const {
-    return _valueTable.IsValid() && _valueTable->HasColumn(attrId);
+void Entity::NoAttribute(const Attr::AttrId& attrId, const char* caller) const {
+    Core::Error("Game::Entity::%s(): entity of category '%s' has no attribute '%s'!", caller, _category.AsCharPtr(),
+                attrId.IsValid() ? attrId.GetName().AsCharPtr() : "(none)");
 }
 
-int Entity::ColumnOf(const Attr::AttrId& attrId, const char* caller) const {
-    if (!HasAttr(attrId) || _row < 0 || _row >= _valueTable->GetNumRows()) {
-        Core::Error("Game::Entity::%s(): entity of category '%s' has no attribute '%s'!", caller,
-                    _category.AsCharPtr(), attrId.IsValid() ? attrId.GetName().AsCharPtr() : "(none)");
-    }
-    return _valueTable->GetColumnIndex(attrId);
-}
-
-int Entity::GetInt(const Attr::AttrId& attrId) const {
-    return _valueTable->GetInt(ColumnOf(attrId, "GetInt"), _row);
-}
-
-void Entity::SetInt(const Attr::AttrId& attrId, int value) {
-    _valueTable->SetInt(ColumnOf(attrId, "SetInt"), _row, value);
-}
-
-float Entity::GetFloat(const Attr::AttrId& attrId) const {
-    return _valueTable->GetFloat(ColumnOf(attrId, "GetFloat"), _row);
-}
-
-void Entity::SetFloat(const Attr::AttrId& attrId, float value) {
-    _valueTable->SetFloat(ColumnOf(attrId, "SetFloat"), _row, value);
-}
-
-bool Entity::GetBool(const Attr::AttrId& attrId) const {
-    return _valueTable->GetBool(ColumnOf(attrId, "GetBool"), _row);
-}
-
-void Entity::SetBool(const Attr::AttrId& attrId, bool value) {
-    _valueTable->SetBool(ColumnOf(attrId, "SetBool"), _row, value);
-}
-
-Math::float4 Entity::GetFloat4(const Attr::AttrId& attrId) const {
-    return _valueTable->GetFloat4(ColumnOf(attrId, "GetFloat4"), _row);
-}
-
-void Entity::SetFloat4(const Attr::AttrId& attrId, const Math::float4& value) {
-    _valueTable->SetFloat4(ColumnOf(attrId, "SetFloat4"), _row, value);
-}
-
-const Util::String& Entity::GetString(const Attr::AttrId& attrId) const {
-    return _valueTable->GetString(ColumnOf(attrId, "GetString"), _row);
-}
-
-void Entity::SetString(const Attr::AttrId& attrId, const Util::String& value) {
-    _valueTable->SetString(ColumnOf(attrId, "SetString"), _row, value);
-}
-
-Math::matrix44 Entity::GetMatrix44(const Attr::AttrId& attrId) const {
-    return _valueTable->GetMatrix44(ColumnOf(attrId, "GetMatrix44"), _row);
-}
-
-void Entity::SetMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value) {
-    _valueTable->SetMatrix44(ColumnOf(attrId, "SetMatrix44"), _row, value);
-}
-
-const Util::Guid& Entity::GetGuid(const Attr::AttrId& attrId) const {
-    return _valueTable->GetGuid(ColumnOf(attrId, "GetGuid"), _row);
-}
-
-void Entity::SetGuid(const Attr::AttrId& attrId, const Util::Guid& value) {
-    _valueTable->SetGuid(ColumnOf(attrId, "SetGuid"), _row, value);
-}
-
-const Util::Blob& Entity::GetBlob(const Attr::AttrId& attrId) const {
-    return _valueTable->GetBlob(ColumnOf(attrId, "GetBlob"), _row);
-}
-
-void Entity::SetBlob(const Attr::AttrId& attrId, const Util::Blob& value) {
-    _valueTable->SetBlob(ColumnOf(attrId, "SetBlob"), _row, value);
-}
-
-void Entity::SetVariant(const Attr::AttrId& attrId, const Util::Variant& value) {
-    _valueTable->SetVariant(ColumnOf(attrId, "SetVariant"), _row, value);
+void Entity::NoColumn(int colIndex, const char* caller) const {
+    const bool known = _valueTable.IsValid() && colIndex >= 0 && colIndex < _valueTable->GetNumColumns();
+    NoAttribute(known ? _valueTable->GetColumnAttrId(colIndex) : Attr::AttrId(), caller);
 }
 
 Attr::Attribute Entity::GetAttr(const Attr::AttrId& attrId) const {

@@ -86,24 +86,76 @@ public:
 
     // The cells of the entity's row. An attribute the row has no column for
     // (or an entity without row) is fatal: test HasAttr where it may be missing.
-    bool HasAttr(const Attr::AttrId& attrId) const;
-    int GetInt(const Attr::AttrId& attrId) const;
-    void SetInt(const Attr::AttrId& attrId, int value);
-    float GetFloat(const Attr::AttrId& attrId) const;
-    void SetFloat(const Attr::AttrId& attrId, float value);
-    bool GetBool(const Attr::AttrId& attrId) const;
-    void SetBool(const Attr::AttrId& attrId, bool value);
-    Math::float4 GetFloat4(const Attr::AttrId& attrId) const;
-    void SetFloat4(const Attr::AttrId& attrId, const Math::float4& value);
-    const Util::String& GetString(const Attr::AttrId& attrId) const;
-    void SetString(const Attr::AttrId& attrId, const Util::String& value);
-    Math::matrix44 GetMatrix44(const Attr::AttrId& attrId) const;
-    void SetMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value);
-    const Util::Guid& GetGuid(const Attr::AttrId& attrId) const;
-    void SetGuid(const Attr::AttrId& attrId, const Util::Guid& value);
-    const Util::Blob& GetBlob(const Attr::AttrId& attrId) const;
-    void SetBlob(const Attr::AttrId& attrId, const Util::Blob& value);
-    void SetVariant(const Attr::AttrId& attrId, const Util::Variant& value);
+    bool HasAttr(const Attr::AttrId& attrId) const {
+        return _valueTable.IsValid() && _valueTable->HasColumn(attrId);
+    }
+    int GetInt(const Attr::AttrId& attrId) const {
+        return _valueTable->GetInt(ColumnOf(attrId, "GetInt"), _row);
+    }
+    void SetInt(const Attr::AttrId& attrId, int value) {
+        _valueTable->SetInt(ColumnOf(attrId, "SetInt"), _row, value);
+    }
+    float GetFloat(const Attr::AttrId& attrId) const {
+        return _valueTable->GetFloat(ColumnOf(attrId, "GetFloat"), _row);
+    }
+    void SetFloat(const Attr::AttrId& attrId, float value) {
+        _valueTable->SetFloat(ColumnOf(attrId, "SetFloat"), _row, value);
+    }
+    bool GetBool(const Attr::AttrId& attrId) const {
+        return _valueTable->GetBool(ColumnOf(attrId, "GetBool"), _row);
+    }
+    void SetBool(const Attr::AttrId& attrId, bool value) {
+        _valueTable->SetBool(ColumnOf(attrId, "SetBool"), _row, value);
+    }
+    Math::float4 GetFloat4(const Attr::AttrId& attrId) const {
+        return _valueTable->GetFloat4(ColumnOf(attrId, "GetFloat4"), _row);
+    }
+    void SetFloat4(const Attr::AttrId& attrId, const Math::float4& value) {
+        _valueTable->SetFloat4(ColumnOf(attrId, "SetFloat4"), _row, value);
+    }
+    const Util::String& GetString(const Attr::AttrId& attrId) const {
+        return _valueTable->GetString(ColumnOf(attrId, "GetString"), _row);
+    }
+    void SetString(const Attr::AttrId& attrId, const Util::String& value) {
+        _valueTable->SetString(ColumnOf(attrId, "SetString"), _row, value);
+    }
+    Math::matrix44 GetMatrix44(const Attr::AttrId& attrId) const {
+        return _valueTable->GetMatrix44(ColumnOf(attrId, "GetMatrix44"), _row);
+    }
+    void SetMatrix44(const Attr::AttrId& attrId, const Math::matrix44& value) {
+        _valueTable->SetMatrix44(ColumnOf(attrId, "SetMatrix44"), _row, value);
+    }
+    const Util::Guid& GetGuid(const Attr::AttrId& attrId) const {
+        return _valueTable->GetGuid(ColumnOf(attrId, "GetGuid"), _row);
+    }
+    void SetGuid(const Attr::AttrId& attrId, const Util::Guid& value) {
+        _valueTable->SetGuid(ColumnOf(attrId, "SetGuid"), _row, value);
+    }
+    const Util::Blob& GetBlob(const Attr::AttrId& attrId) const {
+        return _valueTable->GetBlob(ColumnOf(attrId, "GetBlob"), _row);
+    }
+    void SetBlob(const Attr::AttrId& attrId, const Util::Blob& value) {
+        _valueTable->SetBlob(ColumnOf(attrId, "SetBlob"), _row, value);
+    }
+    void SetVariant(const Attr::AttrId& attrId, const Util::Variant& value) {
+        _valueTable->SetVariant(ColumnOf(attrId, "SetVariant"), _row, value);
+    }
+    // For a property that touches the same cells of many entities every
+    // frame: the attribute's column in the entity's table, -1 when there is
+    // none. A table's columns never move, so the index stays good while the
+    // entity keeps its table; a column added later needs a new look-up.
+    int FindColumn(const Attr::AttrId& attrId) const {
+        return _valueTable.IsValid() ? _valueTable->FindColumnIndex(attrId) : -1;
+    }
+    // The cells by such an index; fatal where the accessors by attribute are.
+    int GetIntAt(int colIndex) const { return _valueTable->GetInt(CheckedColumn(colIndex, "GetInt"), _row); }
+    void SetIntAt(int colIndex, int value) { _valueTable->SetInt(CheckedColumn(colIndex, "SetInt"), _row, value); }
+    Math::matrix44 GetMatrix44At(int colIndex) const {
+        return _valueTable->GetMatrix44(CheckedColumn(colIndex, "GetMatrix44"), _row);
+    }
+    void SetMatrix44At(int colIndex, const Math::matrix44& value) {
+        _valueTable->SetMatrix44(CheckedColumn(colIndex, "SetMatrix44"), _row, value);
+    }
     // By the attribute's value type, int to guid; any other type is fatal.
     Attr::Attribute GetAttr(const Attr::AttrId& attrId) const;
     void SetAttr(const Attr::Attribute& attr);
@@ -133,8 +185,24 @@ private:
         }
     }
     void AddAttrWhenMissing(const Attr::AttrId& attrId);
-    // The row's column of the attribute; fatal when there is none.
-    int ColumnOf(const Attr::AttrId& attrId, const char* caller) const;
+    // The row's column of the attribute; fatal when there is none. Inline:
+    // per-frame steps read and write a few cells of many entities.
+    int ColumnOf(const Attr::AttrId& attrId, const char* caller) const {
+        const int colIndex = _valueTable.IsValid() ? _valueTable->FindColumnIndex(attrId) : -1;
+        if (colIndex < 0 || _row < 0 || _row >= _valueTable->GetNumRows()) [[unlikely]] {
+            NoAttribute(attrId, caller);
+        }
+        return colIndex;
+    }
+    int CheckedColumn(int colIndex, const char* caller) const {
+        if (colIndex < 0 || !_valueTable.IsValid() || colIndex >= _valueTable->GetNumColumns() || _row < 0 ||
+            _row >= _valueTable->GetNumRows()) [[unlikely]] {
+            NoColumn(colIndex, caller);
+        }
+        return colIndex;
+    }
+    [[noreturn]] void NoAttribute(const Attr::AttrId& attrId, const char* caller) const;
+    [[noreturn]] void NoColumn(int colIndex, const char* caller) const;
 
     Util::String _category;
     Ptr<Messaging::Dispatcher> _dispatcher;

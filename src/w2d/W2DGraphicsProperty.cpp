@@ -97,8 +97,8 @@ void W2DGraphicsProperty::HandleMessage(const Ptr<Messaging::Message>& message) 
     } else if (message->CheckId(StopAnimation::MessageId)) {
         AddAnimation(message.Cast<StopAnimation>()->animationKey, message);
     } else if (message->CheckId(SetColour::MessageId)) {
-        if (!_entities.IsEmpty()) {
-            _entities.Front()->SetColour(message.Cast<SetColour>()->colour);
+        if (_firstEntity != nullptr) {
+            _firstEntity->SetColour(message.Cast<SetColour>()->colour);
         }
     } else if (message->CheckId(SetRenderPriority::MessageId)) {
         ApplyRenderPriority(message);
@@ -132,6 +132,9 @@ void W2DGraphicsProperty::OnDeactivate() {
         }
     }
     _entities.Clear();
+    _firstEntity = nullptr;
+    _transformColumn = -1;
+    _opacityColumn = -1;
     _animations.Clear();
     Game::Property::OnDeactivate();
 }
@@ -157,12 +160,19 @@ void W2DGraphicsProperty::CreateGraphics() {
         stage->AttachEntity(sceneEntity);
     }
     _entities.Append(sceneEntity);
+    if (_firstEntity == nullptr) {
+        _firstEntity = sceneEntity.Get();
+    }
     if (entity.HasAttr(Attr::W2DVisible)) {
         SetVisible(entity.GetBool(Attr::W2DVisible));
     }
 }
 
 void W2DGraphicsProperty::ApplyTransform(const Math::matrix44& transform, bool /*unused*/) {
+    if (_entities.Size() == 1) {
+        _firstEntity->SetTransform(transform);
+        return;
+    }
     for (const Ptr<W2D::W2DEntity>& sceneEntity : _entities) {
         sceneEntity->SetTransform(transform);
     }
@@ -172,10 +182,10 @@ void W2DGraphicsProperty::ApplyBaseOpacity() {
     const Game::Entity& entity = *GetEntity();
     const float opacity =
         entity.HasAttr(Attr::BaseOpacity) ? static_cast<float>(entity.GetInt(Attr::BaseOpacity)) / 255.0f : 1.0f;
-    if (opacity < 1.0f && !_entities.IsEmpty()) {
-        Math::float4 colour = _entities.Front()->GetColour();
+    if (opacity < 1.0f && _firstEntity != nullptr) {
+        Math::float4 colour = _firstEntity->GetColour();
         colour.w() = opacity;
-        _entities.Front()->SetColour(colour);
+        _firstEntity->SetColour(colour);
     }
 }
 
@@ -228,11 +238,11 @@ void W2DGraphicsProperty::SetVisible(bool visible) {
 
 void W2DGraphicsProperty::FadeVisibility(bool visible, bool faded) {
     // Without a scene entity there is nothing to fade: the state still changes.
-    if (!faded || _entities.IsEmpty()) {
+    if (!faded || _firstEntity == nullptr) {
         SetVisible(visible);
         return;
     }
-    const bool shown = _entities.Front()->IsVisible();
+    const bool shown = _firstEntity->IsVisible();
     Ptr<Blend> fade = Blend::Create();
     fade->duration = 0.3f;
     if (visible && !shown) {
@@ -302,7 +312,22 @@ void W2DGraphicsProperty::AddAnimation(const Util::Guid& key, const Ptr<Messagin
     while (index > 0 && key < _animations[index - 1].key) {
         index--;
     }
-    _animations.Insert(index, Animation{key, message, _nextArrival++});
+    const Messaging::Id* id = message->GetId();
+    AnimationKind kind = AnimationKind::Other;
+    if (id == &Blend::MessageId) {
+        kind = AnimationKind::Blend;
+    } else if (id == &SetPosition::MessageId) {
+        kind = AnimationKind::SetPosition;
+    } else if (id == &Rotate::MessageId) {
+        kind = AnimationKind::Rotate;
+    } else if (id == &Move::MessageId) {
+        kind = AnimationKind::Move;
+    } else if (id == &Scale::MessageId) {
+        kind = AnimationKind::Scale;
+    } else if (id == &StopAnimation::MessageId) {
+        kind = AnimationKind::Stop;
+    }
+    _animations.Insert(index, Animation{key, message, _nextArrival++, kind});
 }
 
 void W2DGraphicsProperty::OnBeginFrame() {
@@ -327,18 +352,18 @@ void W2DGraphicsProperty::OnBeginFrame() {
         const uint32_t arrival = entry.arrival;
         const int sizeBefore = _animations.Size();
         bool running = true;
-        const Messaging::Id* id = message->GetId();
-        if (id == &Blend::MessageId) {
+        const AnimationKind kind = entry.kind;
+        if (kind == AnimationKind::Blend) {
             running = StepBlend(static_cast<Blend&>(*message), shortDt);
-        } else if (id == &SetPosition::MessageId) {
+        } else if (kind == AnimationKind::SetPosition) {
             running = StepSetPosition(static_cast<SetPosition&>(*message), shortDt);
-        } else if (id == &Rotate::MessageId) {
+        } else if (kind == AnimationKind::Rotate) {
             running = scrolling || StepRotate(static_cast<Rotate&>(*message), shortDt);
-        } else if (id == &Move::MessageId) {
+        } else if (kind == AnimationKind::Move) {
             running = StepMove(static_cast<Move&>(*message), dt);
-        } else if (id == &Scale::MessageId) {
+        } else if (kind == AnimationKind::Scale) {
             running = false;
-        } else if (id == &StopAnimation::MessageId) {
+        } else if (kind == AnimationKind::Stop) {
             // Held: ending the blends may change the list.
             const Ptr<Messaging::Message> stop = message;
             StepStopAnimation(static_cast<const StopAnimation&>(*message));
@@ -373,8 +398,8 @@ void W2DGraphicsProperty::OnBeginFrame() {
 
 void W2DGraphicsProperty::EndVisibilityFade() {
     _visibilityFade = nullptr;
-    if (!_entities.IsEmpty()) {
-        _entities.Front()->SetColour(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
+    if (_firstEntity != nullptr) {
+        _firstEntity->SetColour(Math::float4(1.0f, 1.0f, 1.0f, 1.0f));
     }
     // The colour is whole again, and so is the saved opacity: a fade-out's
     // last step left it at 0, which the next activation would show.
@@ -413,28 +438,36 @@ bool W2DGraphicsProperty::StepBlend(Blend& blend, float dt) {
     const float t = blend.elapsed + dt;
     blend.elapsed = t;
     if (blend.fromValue < 0.0f) {
-        blend.fromValue = _entities.IsEmpty() ? 100.0f : _entities.Front()->GetColour().w() * 100.0f;
+        blend.fromValue = _firstEntity == nullptr ? 100.0f : _firstEntity->GetColour().w() * 100.0f;
     }
     if (blend.duration == 0.0f) {
         blend.duration = 0.01f;
     }
     const float value = (blend.toValue - blend.fromValue) * t / blend.duration + blend.fromValue;
-    if (_entities.IsEmpty()) {
+    if (_firstEntity == nullptr) {
         return true;
     }
     Game::Entity& entity = *GetEntity();
-    if (entity.HasAttr(Attr::BaseOpacity)) {
+    const int opacityColumn = RowColumn(Attr::BaseOpacity, _opacityColumn);
+    if (opacityColumn >= 0) {
         const float clamped = std::clamp(std::trunc(255.0f * value / 100.0f), 0.0f, 255.0f);
         // NaN fails the clamp's comparisons: nothing sensible to write.
         if (clamped == clamped) {
             const int opacity = static_cast<int>(clamped);
-            if (opacity != entity.GetInt(Attr::BaseOpacity)) {
-                entity.SetInt(Attr::BaseOpacity, opacity);
+            if (opacity != entity.GetIntAt(opacityColumn)) {
+                entity.SetIntAt(opacityColumn, opacity);
             }
         }
     }
-    _entities.Front()->SetColour(Math::float4(1.0f, 1.0f, 1.0f, value / 100.0f));
+    _firstEntity->SetColour(Math::float4(1.0f, 1.0f, 1.0f, value / 100.0f));
     return true;
+}
+
+int W2DGraphicsProperty::RowColumn(const Attr::AttrId& attrId, int& column) {
+    if (column < 0) {
+        column = GetEntity()->FindColumn(attrId);
+    }
+    return column;
 }
 
 bool W2DGraphicsProperty::StepRotate(Rotate& rotate, float dt) {
@@ -448,8 +481,9 @@ bool W2DGraphicsProperty::StepRotate(Rotate& rotate, float dt) {
     const float theta = degrees * kW2DGraphicsPropertyPinnedPi / 180.0f;
     const Math::matrix44 transform = GetEntity()->GetMatrix44(Attr::Transform);
     const Math::float4 translation = transform.row(3);
-    const Math::bbox box = _entities.IsEmpty() ? Math::bbox() : _entities.Front()->GetBoundingBox();
-    const Math::float4 size = _entities.IsEmpty() ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
+    const Math::bbox box = _firstEntity == nullptr ? Math::bbox() : _firstEntity->GetBoundingBox();
+    const Math::float4 size =
+        _firstEntity == nullptr ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
     float px = size.x() / 2.0f;
     float py = size.y() / 2.0f;
     if (rotate.useOwnPivot) {
@@ -522,13 +556,16 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
     const float t = std::min(e0 + dt, travel.duration);
     travel.elapsed = t;
     Game::Entity& entity = *GetEntity();
-    const Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
+    const int transformColumn = RowColumn(Attr::Transform, _transformColumn);
+    // Without the column the look-up by name reports what is missing.
+    const Math::matrix44 transform =
+        transformColumn >= 0 ? entity.GetMatrix44At(transformColumn) : entity.GetMatrix44(Attr::Transform);
     const float z = transform.row(3).z();
     Math::matrix44 placed;
     if (!travel.isCurve) {
-        const Math::bbox box = _entities.IsEmpty() ? Math::bbox() : _entities.Front()->GetBoundingBox();
+        const Math::bbox box = _firstEntity == nullptr ? Math::bbox() : _firstEntity->GetBoundingBox();
         const Math::float4 size =
-            _entities.IsEmpty() ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
+            _firstEntity == nullptr ? Math::float4(0.0f, 0.0f, 0.0f, 0.0f) : Math::float4(box.size());
         const float w = size.x();
         const float h = size.y();
         const float u = t / travel.duration;
@@ -555,7 +592,7 @@ bool W2DGraphicsProperty::StepSetPosition(SetPosition& travel, float dt) {
         placed = W2DGraphicsPropertyWithTranslation(Math::matrix44::rotationz(psi), bx + ox, by + oy, z);
     }
     ApplyTransform(placed);
-    entity.SetMatrix44(Attr::Transform, placed);
+    entity.SetMatrix44At(transformColumn, placed);
     return true;
 }
 
@@ -578,6 +615,51 @@ void W2DGraphicsProperty::StepStopAnimation(const StopAnimation& stop) {
             }
         }
     }
+}
+
+void W2DGraphicsProperty::AnimationList::Insert(int index, Animation&& animation) {
+    if (_items == _inline && _size < kInline) {
+        for (int i = _size; i > index; i--) {
+            _inline[i] = std::move(_inline[i - 1]);
+        }
+        _inline[index] = std::move(animation);
+        _size++;
+        return;
+    }
+    if (_items == _inline) {
+        _heap.Reserve(2 * kInline);
+        for (int i = 0; i < _size; i++) {
+            _heap.Append(std::move(_inline[i]));
+            _inline[i] = Animation();
+        }
+    }
+    _heap.Insert(index, std::move(animation));
+    _items = _heap.begin();
+    _size = _heap.Size();
+}
+
+void W2DGraphicsProperty::AnimationList::EraseIndex(int index) {
+    if (_items != _inline) {
+        _heap.EraseIndex(index);
+        _items = _heap.begin();
+        _size = _heap.Size();
+        return;
+    }
+    for (int i = index + 1; i < _size; i++) {
+        _inline[i - 1] = std::move(_inline[i]);
+    }
+    _size--;
+    // The message goes with its entry, not with the next insert.
+    _inline[_size] = Animation();
+}
+
+void W2DGraphicsProperty::AnimationList::Clear() {
+    for (int i = 0; i < kInline; i++) {
+        _inline[i] = Animation();
+    }
+    _heap.Clear();
+    _items = _inline;
+    _size = 0;
 }
 
 } // namespace W2DGraphicsFeature

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attr/AttrId.h"
 #include "foundation/math/float2.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
@@ -79,11 +80,43 @@ protected:
     ~W2DGraphicsProperty() override;
 
 private:
+    // The animations the per-frame step knows, read from the message's id
+    // once: the step dispatches without a virtual call into each message.
+    enum class AnimationKind : uint8_t { Blend, SetPosition, Rotate, Move, Scale, Stop, Other };
     struct Animation {
         Util::Guid key;
         Ptr<Messaging::Message> message;
         // Arrival number: orders the entries of one key.
-        uint32_t arrival;
+        uint32_t arrival = 0;
+        AnimationKind kind = AnimationKind::Other;
+    };
+
+    // The running animations, the first two (a blend beside a travel, say)
+    // inside the property itself: the per-frame step over many properties
+    // then reaches each message straight from the property, without first
+    // touching an array of its own. More entries move the list to the heap
+    // until it is cleared.
+    class AnimationList {
+    public:
+        AnimationList() = default;
+        AnimationList(const AnimationList&) = delete;
+        AnimationList& operator=(const AnimationList&) = delete;
+
+        int Size() const { return _size; }
+        Animation& operator[](int index) { return _items[index]; }
+        const Animation& operator[](int index) const { return _items[index]; }
+        const Animation* begin() const { return _items; }
+        const Animation* end() const { return _items + _size; }
+        void Insert(int index, Animation&& animation);
+        void EraseIndex(int index);
+        void Clear();
+
+    private:
+        static constexpr int kInline = 2;
+        Animation* _items = _inline;
+        int _size = 0;
+        Animation _inline[kInline];
+        Util::Array<Animation> _heap;
     };
 
     // After the entries of an equal key: one key may hold several animations.
@@ -98,14 +131,25 @@ private:
     void StepStopAnimation(const StopAnimation& stop);
     void FinishAnimation(const Ptr<Messaging::Message>& message);
     void EndVisibilityFade();
+    // The attribute's column in the entity's row, kept in the given member
+    // once found (the entity keeps its table while active); -1 while the row
+    // has none.
+    int RowColumn(const Attr::AttrId& attrId, int& column);
 
-    Util::Array<Ptr<W2D::W2DEntity>> _entities;
+    // What every frame's step reads comes first, so that it shares the
+    // property's first cache lines with the running animations.
+    // The first of _entities (null when none), held by the array: the steps
+    // reach it without the array's own allocation.
+    W2D::W2DEntity* _firstEntity = nullptr;
     Ptr<Blend> _visibilityFade;
-    // Sorted by key, equal keys in arrival order.
-    Util::Array<Animation> _animations;
+    int _transformColumn = -1;
+    int _opacityColumn = -1;
     uint32_t _nextArrival = 0;
-    bool _fadingOut = false;
     float _angle = 0.0f;
+    // Sorted by key, equal keys in arrival order.
+    AnimationList _animations;
+    Util::Array<Ptr<W2D::W2DEntity>> _entities;
+    bool _fadingOut = false;
     Math::float4 _pivot{0.0f, 0.0f, 0.0f, 1.0f};
     bool _pivotSet = false;
 };

@@ -179,6 +179,33 @@ TEST_F(EntityTest, AddDeclaresAMissingColumnForTheWholeCategory) {
     EXPECT_EQ(entity->GetFloat4(Attr::W2DInputSize), Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
+// A property that keeps a column index reads and writes the very cells the
+// accessors by attribute do, also after the category gained columns.
+TEST_F(EntityTest, ColumnIndicesReachTheCellsOfTheAttributes) {
+    Build();
+    Ptr<Game::Entity> entity = Make("Item", "lamp");
+    EXPECT_EQ(entity->FindColumn(Attr::W2DVisible), -1);
+    const Ptr<Game::Entity> rowless = Game::Entity::Create();
+    EXPECT_EQ(rowless->FindColumn(Attr::Name), -1);
+    entity->AddMatrix44(Attr::Transform);
+    const int transform = entity->FindColumn(Attr::Transform);
+    ASSERT_GE(transform, 0);
+    const Math::matrix44 moved = Math::matrix44::translation(3.0f, 4.0f, 5.0f);
+    entity->SetMatrix44At(transform, moved);
+    EXPECT_EQ(entity->GetMatrix44(Attr::Transform), moved);
+    EXPECT_EQ(entity->GetMatrix44At(transform), moved);
+
+    entity->AddInt(Attr::BaseOpacity);
+    const int opacity = entity->FindColumn(Attr::BaseOpacity);
+    ASSERT_GE(opacity, 0);
+    EXPECT_EQ(entity->FindColumn(Attr::Transform), transform);
+    EXPECT_EQ(entity->GetMatrix44At(transform), moved);
+    entity->SetIntAt(opacity, 128);
+    EXPECT_EQ(entity->GetInt(Attr::BaseOpacity), 128);
+    entity->SetInt(Attr::BaseOpacity, 64);
+    EXPECT_EQ(entity->GetIntAt(opacity), 64);
+}
+
 using EntityDeathTest = EntityTest;
 
 TEST_F(EntityDeathTest, SetupErrorsAreFatal) {
@@ -188,6 +215,15 @@ TEST_F(EntityDeathTest, SetupErrorsAreFatal) {
                 "Entity::RemoveProperty: Property 'GameTest::QuietProperty' does not exist on entity!");
     EXPECT_EXIT(entity->GetBool(Attr::W2DVisible), ::testing::ExitedWithCode(3),
                 "Game::Entity::GetBool\\(\\): entity of category 'Item' has no attribute 'W2DVisible'!");
+    EXPECT_EXIT(entity->GetIntAt(-1), ::testing::ExitedWithCode(3),
+                "Game::Entity::GetInt\\(\\): entity of category 'Item' has no attribute '\\(none\\)'!");
+    entity->AddMatrix44(Attr::Transform);
+    const int transform = entity->FindColumn(Attr::Transform);
+    const int row = entity->GetRow();
+    entity->SetRow(entity->GetValueTable()->GetNumRows());
+    EXPECT_EXIT(entity->GetMatrix44At(transform), ::testing::ExitedWithCode(3),
+                "Game::Entity::GetMatrix44\\(\\): entity of category 'Item' has no attribute 'Transform'!");
+    entity->SetRow(row);
     Ptr<Game::Entity> wrong = Game::Entity::Create();
     wrong->AttachProperty(GameTest::MisregisteredProperty::Create());
     wrong->OnActivate();

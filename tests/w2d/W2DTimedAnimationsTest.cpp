@@ -359,4 +359,60 @@ TEST_F(W2DTimedAnimationsTest, AnimationsStartedByAFinishReceiverJoinThePassByKe
     EXPECT_GT(sameKey->elapsed, 0.0f);
 }
 
+// Whether they fit inside the property or spill to the heap, the running
+// animations end in key order (equal keys in arrival order) and no ended or
+// dropped animation keeps its message.
+TEST_F(W2DTimedAnimationsTest, AnimationsEndInKeyOrderAndLetTheirMessagesGoHoweverMany) {
+    auto keyOf = [](const char* first) {
+        return Util::Guid::FromStringStatic((std::string(first) + "-0000-4000-8000-000000000001").c_str());
+    };
+    const Util::Guid k0 = keyOf("10000000");
+    const Util::Guid k1 = keyOf("20000000");
+    const Util::Guid k2 = keyOf("30000000");
+    const Util::Guid k3 = keyOf("40000000");
+    struct Case {
+        std::vector<Util::Guid> scaleKeys;  // in the order sent; a scale ends in its first frame
+        std::vector<Util::Guid> endOrder;
+    };
+    const Case cases[] = {
+        {{k1}, {k1}},
+        {{k2, k3, k1, k1, k0}, {k0, k1, k1, k2, k3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scaleKeys.size());
+        Ptr<Game::Entity> entity = Make("quad");
+        std::vector<Util::Guid> ended;
+        _finished->onMessage = [&](const Ptr<Messaging::Message>& message) {
+            ended.push_back(message.Cast<GF::AnimationFinished>()->animationKey);
+        };
+        Ptr<GF::Blend> running = BlendFor(10.0f, k0);
+        Send(entity, running);
+        std::vector<Ptr<GF::Scale>> scales;
+        for (const Util::Guid& key : c.scaleKeys) {
+            scales.push_back(GF::Scale::Create());
+            scales.back()->animationKey = key;
+            Send(entity, scales.back());
+        }
+        EXPECT_EQ(Graphics(entity).GetNumAnimations(), static_cast<int>(c.scaleKeys.size()) + 1);
+        Step(kFrame60);
+        EXPECT_EQ(ended, c.endOrder);
+        EXPECT_EQ(Graphics(entity).GetNumAnimations(), 1);
+        EXPECT_GT(running->elapsed, 0.0f);
+        for (const Ptr<GF::Scale>& scale : scales) {
+            EXPECT_EQ(scale->GetRefCount(), 1);
+        }
+        // New animations after the list shrank still step, and a deactivation
+        // lets every message go.
+        Ptr<GF::SetPosition> travel = Travel({10, 20}, {110, 20}, 1.0f, false);
+        Send(entity, travel);
+        Step(0.5);
+        EXPECT_FLOAT_EQ(travel->elapsed, 0.01f);
+        EXPECT_EQ(Graphics(entity).GetNumAnimations(), 2);
+        entity->OnDeactivate();
+        EXPECT_EQ(running->GetRefCount(), 1);
+        EXPECT_EQ(travel->GetRefCount(), 1);
+        _finished->onMessage = nullptr;
+    }
+}
+
 } // namespace
