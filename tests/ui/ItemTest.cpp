@@ -11,12 +11,10 @@
 #include "support/ClassRegistration.h"
 #include "ui/UIAnimator.h"
 
-namespace {
+// Stand-ins of the hidden-object input's two messages, outside the anonymous
+// namespace so that their registration functions have a use.
+namespace ItemTestMessages {
 
-using Math::float2;
-using Log = std::vector<std::string>;
-
-// Stand-ins of the hidden-object input's two messages.
 class ClickedStandIn : public Messaging::Message {
     CORVANE_DECLARE_CLASS(ClickedStandIn);
     CORVANE_DECLARE_MSGID;
@@ -37,6 +35,15 @@ public:
 };
 CORVANE_IMPLEMENT_CLASS(StopDragStandIn, "tSTD", Messaging::Message);
 CORVANE_IMPLEMENT_MSGID(StopDragStandIn);
+
+} // namespace ItemTestMessages
+
+namespace {
+
+using ItemTestMessages::ClickedStandIn;
+using ItemTestMessages::StopDragStandIn;
+using Math::float2;
+using Log = std::vector<std::string>;
 
 // The game above the UI as the item meets it: the input messages arrive on
 // the UI manager's dispatcher, the play-screen calls are listed.
