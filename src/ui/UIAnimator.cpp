@@ -110,22 +110,30 @@ void UIAnimator::SetCurvePoints(float x1, float y1, float x2, float y2) {
 }
 
 void UIAnimator::UpdatePosition(float /*step*/) {
-    const Math::float2 d = _positionTarget - _positionStart;
     if (_bounce && _moveTime >= _moveDuration) {
-        const float period = std::max(0.4f * _moveDuration, 0.2f);
-        const float t = std::min(_moveTime - _moveDuration, period);
-        _positionCurrent = _positionTarget + d * (0.05f * std::sin(std::numbers::pi_v<float> * t / period));
-        if (t >= period) {
-            _bounce = false;
-        }
+        UpdateBounce();
         return;
     }
     // A move without duration is at its end: no 0 / 0 reaches the element.
     const float u = _moveDuration > 0.0f ? std::min(_moveTime / _moveDuration, 1.0f) : 1.0f;
-    if (!_curved) {
-        _positionCurrent = _positionStart + d * u;
+    if (_curved) {
+        UpdateCurve(u);
         return;
     }
+    _positionCurrent = _positionStart + (_positionTarget - _positionStart) * u;
+}
+
+void UIAnimator::UpdateBounce() {
+    const Math::float2 d = _positionTarget - _positionStart;
+    const float period = std::max(0.4f * _moveDuration, 0.2f);
+    const float t = std::min(_moveTime - _moveDuration, period);
+    _positionCurrent = _positionTarget + d * (0.05f * std::sin(std::numbers::pi_v<float> * t / period));
+    if (t >= period) {
+        _bounce = false;
+    }
+}
+
+void UIAnimator::UpdateCurve(float u) {
     const Math::float2 p0 = _positionStart;
     const Math::float2 p3 = _positionTarget;
     Math::float2 p1(_curvePoints.x(), _curvePoints.y());
