@@ -52,9 +52,18 @@ void UIAnimator::Update(float frameTime) {
     }
     if (_busy) {
         UpdatePosition(step);
-        UpdateSize(step);
+        if (_resizing) {
+            UpdateSize(step);
+        } else {
+            // Nobody applies a size that was never started: GetSize works it out when asked.
+            TakeMoveDurationForResize();
+            _sizeDeferred = true;
+        }
         UpdateUV();
-        UpdateAngle();
+        // Never started, the angle stays at 0 whatever the step: nothing to compute.
+        if (_rotating) {
+            UpdateAngle();
+        }
     } else {
         _finished = true;
     }
@@ -83,6 +92,7 @@ void UIAnimator::StartMove(float x0, float y0, float x1, float y1, float duratio
 void UIAnimator::StartResize(float w0, float h0, float w1, float h1, float duration) {
     _sizeStart = Math::float2(w0, h0);
     _sizeCurrent = _sizeStart;
+    _sizeDeferred = false;
     _sizeTarget = Math::float2(w1, h1);
     if (duration != 0.0f) {
         _resizeDuration = duration;
@@ -161,14 +171,9 @@ void UIAnimator::UpdateAngle() {
 }
 
 void UIAnimator::UpdateSize(float /*step*/) {
-    if (_resizeDuration == -1.0f) {
-        _resizeDuration = _moveDuration;
-    }
-    if (_resizeDuration == 0.0f) {
-        _sizeCurrent = _sizeTarget;
-    } else {
-        _sizeCurrent = _sizeStart + (_sizeTarget - _sizeStart) * (_resizeTime / _resizeDuration);
-    }
+    TakeMoveDurationForResize();
+    _sizeCurrent = SizeAtResizeClock();
+    _sizeDeferred = false;
 }
 
 void UIAnimator::UpdateAlpha() {

@@ -34,7 +34,7 @@ public:
     virtual Math::float2 GetPosition() const final { return _positionCurrent; }
     // A duration of 0 keeps the previous resize duration (by default: the move's).
     virtual void StartResize(float w0, float h0, float w1, float h1, float duration);
-    virtual Math::float2 GetSize() const final { return _sizeCurrent; }
+    virtual Math::float2 GetSize() const final { return _sizeDeferred ? SizeAtResizeClock() : _sizeCurrent; }
     // Sets the colours only; SetAlphaFade and SetColorFade choose what changes.
     virtual void StartColor(const Math::float4& from, const Math::float4& to, float duration);
     virtual Math::float4 GetColor() const final { return _colorCurrent; }
@@ -68,6 +68,17 @@ public:
 protected:
     ~UIAnimator() override;
 
+    // A resize without a duration of its own runs for as long as the move.
+    void TakeMoveDurationForResize() {
+        if (_resizeDuration == -1.0f) {
+            _resizeDuration = _moveDuration;
+        }
+    }
+    // The size UpdateSize sets for the resize clock as it stands.
+    Math::float2 SizeAtResizeClock() const {
+        return _resizeDuration == 0.0f ? _sizeTarget
+                                       : _sizeStart + (_sizeTarget - _sizeStart) * (_resizeTime / _resizeDuration);
+    }
     // The rare shapes of a move, kept out of the straight move's frame step.
     [[gnu::noinline]] void UpdateBounce();
     [[gnu::noinline]] void UpdateCurve(float u);
@@ -110,6 +121,10 @@ protected:
     float _clock = 0.0f;
     float _resizeDuration = -1.0f;
     float _resizeTime = 0.0f;
+    // The size of an animator whose resize was never started changes with the
+    // resize clock all the same, but nobody applies it: a step leaves it to
+    // GetSize to work out on request instead of setting it in every frame.
+    bool _sizeDeferred = false;
 };
 
 CORVANE_REGISTER_CLASS(UIAnimator);
