@@ -82,11 +82,6 @@ void Element::SetPosition(const Math::float2& position) {
     _renderDirty = true;
 }
 
-Math::float2 Element::GetPosition() const {
-    const Math::float2 centre = GetCentre();
-    return Math::float2(centre.x() * kScreenWidth, centre.y() * kScreenHeight);
-}
-
 void Element::SetSize(const Math::float2& size) {
     SetNormalisedSize(Math::float2(size.x() / kScreenWidth, size.y() / kScreenHeight));
     _geometryDirty = true;
@@ -165,6 +160,59 @@ void Element::SetEnabled(bool enabled) {
     _enabled = enabled;
 }
 
+// Inlined into both updates: the element base's runs for every animated plain
+// element in every frame.
+[[gnu::always_inline]] inline void Element::StepAnimator(bool carryChildren, bool applyAngle) {
+    // Taken out rather than copied: a copy costs two atomic count changes per
+    // element and frame. It goes back below unless the element let it go.
+    Ptr<UIAnimator> animator = std::move(_animator);
+    UIAnimator& stepped = *animator;
+    stepped.Update(static_cast<float>(UI::FrameTime()));
+    const bool running = stepped.IsBusy() && !stepped.IsFinished();
+    const auto place = [this, carryChildren](const Math::float2& position) {
+        if (carryChildren) {
+            MoveTo(position);
+        } else {
+            SetPosition(position);
+        }
+    };
+    if (stepped.IsMoving()) {
+        place(stepped.GetPosition());
+    }
+    // Most animators only move: one test passes over the other channels.
+    if (stepped.IsResizing() | stepped.IsColoring() | stepped.IsUVAnimating() | (applyAngle & stepped.IsRotating())) {
+        ApplyAnimatorLook(stepped, applyAngle);
+    }
+    if (carryChildren) {
+        // Picture elements redraw in every animated frame.
+        _renderDirty = true;
+    }
+    if (!running) {
+        if (stepped.IsMoving()) {
+            place(stepped.GetTargetPosition());
+        }
+        _animator = nullptr;
+    } else if (!_animator) {
+        _animator = std::move(animator);
+    }
+}
+
+void Element::ApplyAnimatorLook(const UIAnimator& animator, bool applyAngle) {
+    if (animator.IsResizing()) {
+        SetSize(animator.GetSize());
+    }
+    if (animator.IsColoring()) {
+        SetColor(animator.GetColor());
+    }
+    if (animator.IsUVAnimating()) {
+        _uvRect = animator.GetUV();
+        _renderDirty = true;
+    }
+    if (applyAngle && animator.IsRotating()) {
+        SetAngle(animator.GetAngle());
+    }
+}
+
 void Element::Update() {
     // The flag first: it spares the walk up the parents.
     if (!_updateWhenHidden && !IsVisible()) {
@@ -184,49 +232,6 @@ bool Element::AdvanceAnimator() {
     }
     _animator->Update(static_cast<float>(UI::FrameTime()));
     return _animator->GetBusy() && !_animator->GetFinished();
-}
-
-void Element::StepAnimator(bool carryChildren, bool applyAngle) {
-    // Taken out rather than copied: a copy costs two atomic count changes per
-    // element and frame. It goes back below unless the element let it go.
-    Ptr<UIAnimator> animator = std::move(_animator);
-    animator->Update(static_cast<float>(UI::FrameTime()));
-    const bool running = animator->GetBusy() && !animator->GetFinished();
-    const auto place = [this, carryChildren](const Math::float2& position) {
-        if (carryChildren) {
-            MoveTo(position);
-        } else {
-            SetPosition(position);
-        }
-    };
-    if (animator->IsMoving()) {
-        place(animator->GetPosition());
-    }
-    if (animator->IsResizing()) {
-        SetSize(animator->GetSize());
-    }
-    if (animator->IsColoring()) {
-        SetColor(animator->GetColor());
-    }
-    if (animator->IsUVAnimating()) {
-        _uvRect = animator->GetUV();
-        _renderDirty = true;
-    }
-    if (applyAngle && animator->IsRotating()) {
-        SetAngle(animator->GetAngle());
-    }
-    if (carryChildren) {
-        // Picture elements redraw in every animated frame.
-        _renderDirty = true;
-    }
-    if (!running) {
-        if (animator->IsMoving()) {
-            place(animator->GetTargetPosition());
-        }
-        _animator = nullptr;
-    } else if (!_animator) {
-        _animator = std::move(animator);
-    }
 }
 
 void Element::UpdatePicture(bool applyAngle) {
@@ -558,10 +563,6 @@ void Element::SetCentre(const Math::float2& centre) {
     const float halfH = _rect.height() * 0.5f;
     _rect.set(centre.x() - halfW, centre.y() - halfH, centre.x() + halfW, centre.y() + halfH);
     _geometryDirty = true;
-}
-
-Math::float2 Element::GetCentre() const {
-    return Math::float2((_rect.left + _rect.right) * 0.5f, (_rect.top + _rect.bottom) * 0.5f);
 }
 
 void Element::SetNormalisedSize(const Math::float2& size) {

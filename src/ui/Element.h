@@ -36,9 +36,13 @@ public:
     // Reads the element's attributes from the node the reader stands on.
     virtual void ParseAttributes(const Ptr<IO::XmlReader>& reader);
     virtual void SetVisible(bool visible);
-    // Pixels, centre.
+    // Pixels, centre. The getter is final: every element reads its rectangle
+    // the same way, and frame passes ask it of many elements.
     virtual void SetPosition(const Math::float2& position);
-    virtual Math::float2 GetPosition() const;
+    virtual Math::float2 GetPosition() const final {
+        const Math::float2 centre = GetCentre();
+        return Math::float2(centre.x() * kScreenWidth, centre.y() * kScreenHeight);
+    }
     virtual void SetSize(const Math::float2& size);
     virtual Math::float2 GetSize() const;
     virtual void SetColor(const Math::float4& color);
@@ -124,7 +128,9 @@ public:
     void UpdateRenderData();
     int ComputeLayer() const;
     void SetCentre(const Math::float2& centre);
-    Math::float2 GetCentre() const;
+    Math::float2 GetCentre() const {
+        return Math::float2((_rect.left + _rect.right) * 0.5f, (_rect.top + _rect.bottom) * 0.5f);
+    }
     void SetNormalisedSize(const Math::float2& size);
     // Moves this element and every descendant (normalised units).
     void Offset(const Math::float2& offset);
@@ -190,6 +196,8 @@ protected:
     // carryChildren the element moves by MoveTo, so its children follow, and
     // its record is rebuilt in every animated frame.
     void StepAnimator(bool carryChildren, bool applyAngle);
+    // The size, colour, texture rectangle and (when asked) angle of a step, in this order.
+    void ApplyAnimatorLook(const UIAnimator& animator, bool applyAngle);
     // The picture elements' update: nothing while hidden up the chain (children
     // included, whatever updateWhenHidden says), else the animator step that
     // carries the children, then the children.

@@ -52,9 +52,18 @@ void UIAnimator::Update(float frameTime) {
     }
     if (_busy) {
         UpdatePosition(step);
-        UpdateSize(step);
+        if (_resizing) {
+            UpdateSize(step);
+        } else {
+            // Nobody applies a size that was never started: GetSize works it out when asked.
+            TakeMoveDurationForResize();
+            _sizeDeferred = true;
+        }
         UpdateUV();
-        UpdateAngle();
+        // Never started, the angle stays at 0 whatever the step: nothing to compute.
+        if (_rotating) {
+            UpdateAngle();
+        }
     } else {
         _finished = true;
     }
@@ -83,6 +92,7 @@ void UIAnimator::StartMove(float x0, float y0, float x1, float y1, float duratio
 void UIAnimator::StartResize(float w0, float h0, float w1, float h1, float duration) {
     _sizeStart = Math::float2(w0, h0);
     _sizeCurrent = _sizeStart;
+    _sizeDeferred = false;
     _sizeTarget = Math::float2(w1, h1);
     if (duration != 0.0f) {
         _resizeDuration = duration;
@@ -110,22 +120,30 @@ void UIAnimator::SetCurvePoints(float x1, float y1, float x2, float y2) {
 }
 
 void UIAnimator::UpdatePosition(float /*step*/) {
-    const Math::float2 d = _positionTarget - _positionStart;
     if (_bounce && _moveTime >= _moveDuration) {
-        const float period = std::max(0.4f * _moveDuration, 0.2f);
-        const float t = std::min(_moveTime - _moveDuration, period);
-        _positionCurrent = _positionTarget + d * (0.05f * std::sin(std::numbers::pi_v<float> * t / period));
-        if (t >= period) {
-            _bounce = false;
-        }
+        UpdateBounce();
         return;
     }
     // A move without duration is at its end: no 0 / 0 reaches the element.
     const float u = _moveDuration > 0.0f ? std::min(_moveTime / _moveDuration, 1.0f) : 1.0f;
-    if (!_curved) {
-        _positionCurrent = _positionStart + d * u;
+    if (_curved) {
+        UpdateCurve(u);
         return;
     }
+    _positionCurrent = _positionStart + (_positionTarget - _positionStart) * u;
+}
+
+void UIAnimator::UpdateBounce() {
+    const Math::float2 d = _positionTarget - _positionStart;
+    const float period = std::max(0.4f * _moveDuration, 0.2f);
+    const float t = std::min(_moveTime - _moveDuration, period);
+    _positionCurrent = _positionTarget + d * (0.05f * std::sin(std::numbers::pi_v<float> * t / period));
+    if (t >= period) {
+        _bounce = false;
+    }
+}
+
+void UIAnimator::UpdateCurve(float u) {
     const Math::float2 p0 = _positionStart;
     const Math::float2 p3 = _positionTarget;
     Math::float2 p1(_curvePoints.x(), _curvePoints.y());
@@ -153,14 +171,9 @@ void UIAnimator::UpdateAngle() {
 }
 
 void UIAnimator::UpdateSize(float /*step*/) {
-    if (_resizeDuration == -1.0f) {
-        _resizeDuration = _moveDuration;
-    }
-    if (_resizeDuration == 0.0f) {
-        _sizeCurrent = _sizeTarget;
-    } else {
-        _sizeCurrent = _sizeStart + (_sizeTarget - _sizeStart) * (_resizeTime / _resizeDuration);
-    }
+    TakeMoveDurationForResize();
+    _sizeCurrent = SizeAtResizeClock();
+    _sizeDeferred = false;
 }
 
 void UIAnimator::UpdateAlpha() {

@@ -17,46 +17,49 @@ class UIAnimator : public Core::RefCounted {
 public:
     UIAnimator();
 
-    virtual bool& GetBusy() { return _busy; }
-    virtual bool& GetFinished() { return _finished; }
+    // Queries and channel steps are final: elements ask them of every animator
+    // in every frame, and a sequence presents its values in these same fields,
+    // so the calls compile to plain reads.
+    virtual bool& GetBusy() final { return _busy; }
+    virtual bool& GetFinished() final { return _finished; }
     // Advances every running channel by the frame time (seconds).
     virtual void Update(float frameTime);
     // A negative delay is stored as 0.
     virtual void SetDelay(float seconds);
     virtual void SetBounce(bool bounce) { _bounce = bounce; }
     virtual void StartAngle(float delta, float duration, float start);
-    virtual float GetAngle() const { return _angleCurrent; }
+    virtual float GetAngle() const final { return _angleCurrent; }
     virtual void StartMove(float x0, float y0, float x1, float y1, float duration);
-    virtual Math::float2 GetTargetPosition() const { return _positionTarget; }
-    virtual Math::float2 GetPosition() const { return _positionCurrent; }
+    virtual Math::float2 GetTargetPosition() const final { return _positionTarget; }
+    virtual Math::float2 GetPosition() const final { return _positionCurrent; }
     // A duration of 0 keeps the previous resize duration (by default: the move's).
     virtual void StartResize(float w0, float h0, float w1, float h1, float duration);
-    virtual Math::float2 GetSize() const { return _sizeCurrent; }
+    virtual Math::float2 GetSize() const final { return _sizeDeferred ? SizeAtResizeClock() : _sizeCurrent; }
     // Sets the colours only; SetAlphaFade and SetColorFade choose what changes.
     virtual void StartColor(const Math::float4& from, const Math::float4& to, float duration);
-    virtual Math::float4 GetColor() const { return _colorCurrent; }
+    virtual Math::float4 GetColor() const final { return _colorCurrent; }
     // Runs with the move's clock and duration.
     virtual void StartUV(const Math::float4& from, const Math::float4& to);
-    virtual Math::float4 GetUV() const { return _uvCurrent; }
+    virtual Math::float4 GetUV() const final { return _uvCurrent; }
     // The curve's inner control points; none above 0 means the default curve.
     virtual void SetCurvePoints(float x1, float y1, float x2, float y2);
     virtual void SetAlphaFade(bool on) { _alphaFade = on; }
     virtual void SetColorFade(bool on) { _colorFade = on; }
     virtual void SetCurved(bool curved) { _curved = curved; }
-    virtual bool IsAlphaFade() const { return _alphaFade; }
-    virtual bool IsColorFade() const { return _colorFade; }
+    virtual bool IsAlphaFade() const final { return _alphaFade; }
+    virtual bool IsColorFade() const final { return _colorFade; }
     // The channel was started; stays true after it ended.
-    virtual bool IsMoving() const { return _moving; }
-    virtual bool IsResizing() const { return _resizing; }
-    virtual bool IsColoring() const { return _coloring; }
-    virtual bool IsUVAnimating() const { return _uvAnimating; }
-    virtual bool IsRotating() const { return _rotating; }
-    virtual void UpdatePosition(float step);
-    virtual void UpdateUV();
-    virtual void UpdateAngle();
-    virtual void UpdateSize(float step);
-    virtual void UpdateAlpha();
-    virtual void UpdateColor();
+    virtual bool IsMoving() const final { return _moving; }
+    virtual bool IsResizing() const final { return _resizing; }
+    virtual bool IsColoring() const final { return _coloring; }
+    virtual bool IsUVAnimating() const final { return _uvAnimating; }
+    virtual bool IsRotating() const final { return _rotating; }
+    virtual void UpdatePosition(float step) final;
+    virtual void UpdateUV() final;
+    virtual void UpdateAngle() final;
+    virtual void UpdateSize(float step) final;
+    virtual void UpdateAlpha() final;
+    virtual void UpdateColor() final;
 
     float GetDelay() const { return _delay; }
     bool IsBusy() const { return _busy; }
@@ -64,6 +67,21 @@ public:
 
 protected:
     ~UIAnimator() override;
+
+    // A resize without a duration of its own runs for as long as the move.
+    void TakeMoveDurationForResize() {
+        if (_resizeDuration == -1.0f) {
+            _resizeDuration = _moveDuration;
+        }
+    }
+    // The size UpdateSize sets for the resize clock as it stands.
+    Math::float2 SizeAtResizeClock() const {
+        return _resizeDuration == 0.0f ? _sizeTarget
+                                       : _sizeStart + (_sizeTarget - _sizeStart) * (_resizeTime / _resizeDuration);
+    }
+    // The rare shapes of a move, kept out of the straight move's frame step.
+    [[gnu::noinline]] void UpdateBounce();
+    [[gnu::noinline]] void UpdateCurve(float u);
 
     Math::float2 _sizeStart{1.0f, 1.0f};
     Math::float2 _sizeTarget{2.0f, 2.0f};
@@ -103,6 +121,10 @@ protected:
     float _clock = 0.0f;
     float _resizeDuration = -1.0f;
     float _resizeTime = 0.0f;
+    // The size of an animator whose resize was never started changes with the
+    // resize clock all the same, but nobody applies it: a step leaves it to
+    // GetSize to work out on request instead of setting it in every frame.
+    bool _sizeDeferred = false;
 };
 
 CORVANE_REGISTER_CLASS(UIAnimator);

@@ -18,13 +18,27 @@ GameSeams& Seams() {
     return seams;
 }
 
-double FrameTime() {
-    // Asked once per animated element and frame: one thread-local look-up.
+namespace Detail {
+thread_local constinit int framePassDepth = 0;
+thread_local constinit double framePassTime = 0.0;
+
+double ReadFrameTime() {
     const GameSeams& seams = Seams();
     if (seams.frameTime) {
         return seams.frameTime();
     }
     return GameTimeSource::HasInstance() ? GameTimeSource::Instance()->GetFrameTime() : 0.0;
+}
+} // namespace Detail
+
+void BeginFramePass() {
+    if (Detail::framePassDepth++ == 0) {
+        Detail::framePassTime = Detail::ReadFrameTime();
+    }
+}
+
+void EndFramePass() {
+    --Detail::framePassDepth;
 }
 
 const MouseReading* Mouse() {

@@ -85,9 +85,23 @@ struct GameSeams {
 
 GameSeams& Seams();
 
+namespace Detail {
+extern thread_local constinit int framePassDepth;
+extern thread_local constinit double framePassTime;
+double ReadFrameTime();
+} // namespace Detail
+
 // The frame time animators advance by: the game time source's, 0 while it is
-// paused or when the thread has none.
-double FrameTime();
+// paused or when the thread has none. Inside a frame pass, the value read when
+// the pass began.
+inline double FrameTime() {
+    return Detail::framePassDepth > 0 ? Detail::framePassTime : Detail::ReadFrameTime();
+}
+// A window's update is one frame pass: its elements all advance by the one
+// frame time read at the start instead of each asking the seam or the game
+// time source. A pass begun inside another keeps the outer one's time.
+void BeginFramePass();
+void EndFramePass();
 // The input server's default mouse as read this frame; null when there is no
 // input server or it has no mouse.
 const MouseReading* Mouse();

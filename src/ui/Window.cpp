@@ -6,6 +6,7 @@
 #include "ui/UIEvent.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
+#include "ui/UISeams.h"
 
 CORVANE_IMPLEMENT_CLASS(Window, "UIWN", Core::RefCounted);
 
@@ -47,6 +48,14 @@ float WindowAnchor(uint32_t value, const char* failure) {
     }
     return windowAlignAnchors[value];
 }
+
+// Ends the pass also when an update leaves by an exception.
+struct FramePass {
+    FramePass() { UI::BeginFramePass(); }
+    ~FramePass() { UI::EndFramePass(); }
+    FramePass(const FramePass&) = delete;
+    FramePass& operator=(const FramePass&) = delete;
+};
 
 } // namespace
 
@@ -114,6 +123,7 @@ void Window::Hide() {
 
 void Window::Update() {
     if (_isOpen && _rootCanvas) {
+        FramePass pass;
         _rootCanvas->Update();
     }
 }

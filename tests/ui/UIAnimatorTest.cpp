@@ -105,6 +105,27 @@ TEST(UIAnimatorTest, ChannelsWithoutDurationAreAtTheirEndValue) {
     UITEST_EXPECT_PIXELS(curve->GetPosition(), float2(100, 0));
 }
 
+TEST(UIAnimatorTest, ASizeNeverStartedStillFollowsTheResizeClock) {
+    // From (1, 1) to (2, 2) over the move's duration, the clock one update behind.
+    Ptr<UIAnimator> animator = Move(0, 0, 100, 0, 2.0f);
+    EXPECT_EQ(animator->GetSize(), float2(1, 1));
+    for (float size : {1.0f, 1.25f, 1.5f, 1.75f}) {
+        animator->Update(0.5f);
+        EXPECT_EQ(animator->GetSize(), float2(size, size));
+    }
+    // Started late, the resize begins at its own start on the clock as it stands.
+    animator->StartResize(10, 10, 30, 30, 0.0f);
+    EXPECT_EQ(animator->GetSize(), float2(10, 10));
+    animator->Update(0.5f);
+    EXPECT_EQ(animator->GetSize(), float2(30, 30));
+
+    // A move without duration leaves the resize none either: the target size.
+    Ptr<UIAnimator> instant = Move(0, 0, 100, 0, 0.0f);
+    instant->StartAngle(90, 1.0f, 0);
+    instant->Update(0.5f);
+    EXPECT_EQ(instant->GetSize(), float2(2, 2));
+}
+
 TEST(UIAnimatorTest, AFadeEndingWithinTheFrameShortensTheMoveStep) {
     Ptr<UIAnimator> animator = Move(0, 0, 100, 0, 1.0f);
     animator->StartColor(float4(1, 1, 1, 0), float4(0, 0, 0, 1), 0.3f);
@@ -206,6 +227,40 @@ TEST_F(AnimatedElementTest, AnElementFollowsItsAnimatorAndEndsOnTheTarget) {
     }
     EXPECT_FALSE(element->GetAnimator());
     UITEST_EXPECT_PIXELS(element->GetPosition(), float2(100, 0));
+}
+
+TEST_F(AnimatedElementTest, AWindowUpdateAdvancesEveryElementByOneReadingOfTheClock) {
+    std::vector<Ptr<Element>> elements;
+    for (int i = 0; i < 3; ++i) {
+        const float y = 10.0f * static_cast<float>(i);
+        Ptr<Element> element = UITest::Attach(_root, float2(0, y), float2(4, 4));
+        element->SetAnimator(Move(0, y, 100, y, 1.0f));
+        elements.push_back(element);
+    }
+    // A clock that answers differently after its first reading.
+    int readings = 0;
+    UI::Seams().frameTime = [&readings]() { return ++readings == 1 ? 0.5 : 0.25; };
+
+    _window->Update();
+    EXPECT_EQ(readings, 1);
+    for (int i = 0; i < 3; ++i) {
+        UITEST_EXPECT_PIXELS(elements[i]->GetPosition(), float2(50, 10.0f * static_cast<float>(i)));
+    }
+    // Outside a window's update an element reads the clock itself.
+    elements[0]->Update();
+    EXPECT_EQ(readings, 2);
+    UITEST_EXPECT_PIXELS(elements[0]->GetPosition(), float2(75, 0));
+    // A window updated inside another pass keeps that pass's reading.
+    UI::BeginFramePass();
+    _window->Update();
+    UI::EndFramePass();
+    EXPECT_EQ(readings, 3);
+    UITEST_EXPECT_PIXELS(elements[0]->GetPosition(), float2(100, 0));
+    UITEST_EXPECT_PIXELS(elements[2]->GetPosition(), float2(75, 20));
+    // The pass is over: the next reading is live again.
+    elements[1]->Update();
+    EXPECT_EQ(readings, 4);
+    UI::Seams().frameTime = nullptr;
 }
 
 TEST_F(AnimatedElementTest, ACanvasMovesItsSubtreeAndFadesItsChildren) {
