@@ -86,12 +86,19 @@ private:
     bool Recompile();
     void MapResultColumns(ValueTable* valueTable);
 
+    // A result column the value table takes: where it goes and as what, so
+    // a row is read without asking the table.
+    struct ResultColumn {
+        int32_t index;
+        int32_t col;
+        // The cell's place in a row, taken when a run starts.
+        int32_t offset;
+        Attr::ValueType type;
+    };
+
     sqlite3_stmt* _statement = nullptr;
-    // Per result column, the value-table column that receives it, or -1.
-    Util::Array<int32_t> _resultColumns;
-    // The value type of each of those columns, so a row is read without
-    // asking the table.
-    Util::Array<Attr::ValueType> _resultTypes;
+    // The result columns the value table has, in result order.
+    Util::Array<ResultColumn> _resultColumns;
     // The value table had no columns at the compile: it takes every result column.
     bool _addsColumns = false;
     int _changedRows = -1;
