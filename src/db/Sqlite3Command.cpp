@@ -38,6 +38,17 @@ void CopyBlobBytes(sqlite3_stmt* statement, int column, void* out, int count) {
     }
 }
 
+// The order a row's cells are read in: ints and bools, floats, strings, the rest.
+int ReadGroup(Attr::ValueType type) {
+    switch (type) {
+    case Attr::ValueType::Int:
+    case Attr::ValueType::Bool: return 0;
+    case Attr::ValueType::Float: return 1;
+    case Attr::ValueType::String: return 2;
+    default: return 3;
+    }
+}
+
 // What a null real reads as; -0.0 is a value of its own.
 bool IsPositiveZero(float value) {
     return value == 0.0f && !std::signbit(value);
@@ -103,6 +114,10 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
 }
 
 void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
+    _resultColumns.Clear();
+    _integersEnd = 0;
+    _floatsEnd = 0;
+    _stringsEnd = 0;
     if (valueTable == nullptr || _statement == nullptr) {
         return;
     }
@@ -129,10 +144,20 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
         }
     }
     _resultColumns.Reserve(numColumns);
-    for (int i = 0; i < numColumns; i++) {
-        if (valueTable->HasColumn(attrIds[i])) {
+    int32_t* const groupEnds[] = {&_integersEnd, &_floatsEnd, &_stringsEnd};
+    for (int group = 0; group < 4; group++) {
+        for (int i = 0; i < numColumns; i++) {
+            if (!valueTable->HasColumn(attrIds[i])) {
+                continue;
+            }
             const int col = valueTable->GetColumnIndex(attrIds[i]);
-            _resultColumns.Append(ResultColumn{i, col, valueTable->GetColumnOffset(col), valueTable->GetColumnValueType(col)});
+            const Attr::ValueType type = valueTable->GetColumnValueType(col);
+            if (ReadGroup(type) == group) {
+                _resultColumns.Append(ResultColumn{i, col, valueTable->GetColumnOffset(col), type});
+            }
+        }
+        if (group < 3) {
+            *groupEnds[group] = _resultColumns.Size();
         }
     }
 }
@@ -218,7 +243,6 @@ bool Sqlite3Command::Recompile() {
     sqlite3_transfer_bindings(_statement, fresh);
     sqlite3_finalize(_statement);
     _statement = fresh;
-    _resultColumns.Clear();
     MapResultColumns(GetValueTable().Get());
     return true;
 }
@@ -231,40 +255,45 @@ void Sqlite3Command::ReadResultRow() {
     unsigned char* const cells = valueTable->GetRowCells(row);
     // Kept in a register across the calls into SQLite.
     sqlite3_stmt* const statement = _statement;
-    for (const ResultColumn& result : _resultColumns) {
-        const int i = result.index;
-        const int col = result.col;
-        // Every call into SQLite costs, so a cell's type is asked only where
-        // a null cannot show otherwise: a null reads as 0 and as a null text
-        // or blob pointer. A 0 read into a cell that holds 0 already (the new
-        // row's default) needs no answer either way.
-        switch (result.type) {
-        case Attr::ValueType::Int:
-        case Attr::ValueType::Bool: {
-            unsigned char* const cell = cells + result.offset;
-            int32_t value = sqlite3_column_int(statement, i);
-            if (result.type == Attr::ValueType::Bool) {
-                // Only 1 reads as true.
-                value = value == 1 ? 1 : 0;
-            }
-            int32_t held;
-            std::memcpy(&held, cell, sizeof(held));
-            if (value != held && (value != 0 || sqlite3_column_type(statement, i) != SQLITE_NULL)) {
-                std::memcpy(cell, &value, sizeof(value));
-            }
-            break;
+    const ResultColumn* result = _resultColumns.begin();
+    // Calls into SQLite cost, so a cell's type is asked only where a null
+    // cannot show otherwise: a null reads as 0 and as a null text or blob
+    // pointer. A 0 read into a cell that holds 0 already (the new row's
+    // default) needs no answer either way.
+    for (const ResultColumn* const end = _resultColumns.begin() + _integersEnd; result != end; ++result) {
+        unsigned char* const cell = cells + result->offset;
+        int32_t value = sqlite3_column_int(statement, result->index);
+        if (result->type == Attr::ValueType::Bool) {
+            // Only 1 reads as true.
+            value = value == 1 ? 1 : 0;
         }
-        case Attr::ValueType::Float: {
-            unsigned char* const cell = cells + result.offset;
-            const float value = static_cast<float>(sqlite3_column_double(statement, i));
-            float held;
-            std::memcpy(&held, cell, sizeof(held));
-            if (!IsPositiveZero(value) ||
-                (!IsPositiveZero(held) && sqlite3_column_type(statement, i) != SQLITE_NULL)) {
-                std::memcpy(cell, &value, sizeof(value));
-            }
-            break;
+        int32_t held;
+        std::memcpy(&held, cell, sizeof(held));
+        if (value != held && (value != 0 || sqlite3_column_type(statement, result->index) != SQLITE_NULL)) {
+            std::memcpy(cell, &value, sizeof(value));
         }
+    }
+    for (const ResultColumn* const end = _resultColumns.begin() + _floatsEnd; result != end; ++result) {
+        unsigned char* const cell = cells + result->offset;
+        const float value = static_cast<float>(sqlite3_column_double(statement, result->index));
+        float held;
+        std::memcpy(&held, cell, sizeof(held));
+        if (!IsPositiveZero(value) ||
+            (!IsPositiveZero(held) && sqlite3_column_type(statement, result->index) != SQLITE_NULL)) {
+            std::memcpy(cell, &value, sizeof(value));
+        }
+    }
+    for (const ResultColumn* const end = _resultColumns.begin() + _stringsEnd; result != end; ++result) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, result->index));
+        if (text != nullptr) {
+            // Up to the first zero, as a string made from the text would hold.
+            valueTable->SetStringRange(result->col, row, text, static_cast<int>(std::strlen(text)));
+        }
+    }
+    for (; result != _resultColumns.end(); ++result) {
+        const int i = result->index;
+        const int col = result->col;
+        switch (result->type) {
         case Attr::ValueType::Float4: {
             if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
                 break;
@@ -275,14 +304,6 @@ void Sqlite3Command::ReadResultRow() {
             CopyBlobBytes(statement, i, f, size >= kFloat4Bytes ? kFloat4Bytes : kFloat3Bytes);
             f[3] = size >= kFloat4Bytes ? f[3] : 0.0f;
             valueTable->SetFloat4(col, row, Math::float4(f[0], f[1], f[2], f[3]));
-            break;
-        }
-        case Attr::ValueType::String: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            if (text != nullptr) {
-                // Up to the first zero, as a string made from the text would hold.
-                valueTable->SetStringRange(col, row, text, static_cast<int>(std::strlen(text)));
-            }
             break;
         }
         case Attr::ValueType::Matrix44: {
@@ -338,6 +359,9 @@ void Sqlite3Command::Clear() {
     ReleaseValueTable();
     _addsColumns = false;
     _resultColumns.Clear();
+    _integersEnd = 0;
+    _floatsEnd = 0;
+    _stringsEnd = 0;
 }
 
 bool Sqlite3Command::IsValid() const {

@@ -97,8 +97,13 @@ private:
     };
 
     sqlite3_stmt* _statement = nullptr;
-    // The result columns the value table has, in result order.
+    // The result columns the value table has, grouped by type (ints and
+    // bools, floats, strings, then the rest), each group in result order: a
+    // row is read group by group, without choosing the type per cell.
     Util::Array<ResultColumn> _resultColumns;
+    int32_t _integersEnd = 0;
+    int32_t _floatsEnd = 0;
+    int32_t _stringsEnd = 0;
     // The value table had no columns at the compile: it takes every result column.
     bool _addsColumns = false;
     int _changedRows = -1;
