@@ -367,12 +367,13 @@ TEST(AttributeTableTest, TextsGivenHeapBuffersInPlaceGoWithTheTable) {
     const std::string longText(300, 'h');
     const std::function<void(AttributeTable&)> writers[] = {
         [&](AttributeTable& t) { t.SetString(0, 0, Util::String(longText.c_str())); },
-        [&](AttributeTable& t) { *static_cast<Util::String*>(t.GetValuePtr(0, 0)) = longText.c_str(); },
-        [&](AttributeTable& t) { *static_cast<Util::String*>(t.GetValuePtr(0, 1)) = longText.c_str(); },
+        [&](AttributeTable& t) { *static_cast<Util::String*>(StoredPointer(t, 0, 0)) = longText.c_str(); },
         [&](AttributeTable& t) {
-            *static_cast<Util::String*>(const_cast<void*>(static_cast<const AttributeTable&>(t).GetValuePtr(0, 1))) =
-                longText.c_str();
+            Util::String* cell = nullptr;
+            std::memcpy(static_cast<void*>(&cell), t.GetValuePtr(0, 1), sizeof(cell));
+            *cell = longText.c_str();
         },
+        [&](AttributeTable& t) { *static_cast<Util::String*>(StoredPointer(t, 0, 1)) = longText.c_str(); },
     };
     for (int w = 0; w < 4; w++) {
         SCOPED_TRACE(w);
