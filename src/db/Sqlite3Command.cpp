@@ -143,17 +143,20 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
             }
         }
     }
-    _resultColumns.Reserve(numColumns);
+    Util::Array<ResultColumn> mapped;
+    mapped.Reserve(numColumns);
+    for (int i = 0; i < numColumns; i++) {
+        const int col = valueTable->HasColumn(attrIds[i]) ? valueTable->GetColumnIndex(attrIds[i]) : -1;
+        if (col >= 0) {
+            mapped.Append(ResultColumn{i, col, valueTable->GetColumnOffset(col), valueTable->GetColumnValueType(col)});
+        }
+    }
+    _resultColumns.Reserve(mapped.Size());
     int32_t* const groupEnds[] = {&_integersEnd, &_floatsEnd, &_stringsEnd};
     for (int group = 0; group < 4; group++) {
-        for (int i = 0; i < numColumns; i++) {
-            if (!valueTable->HasColumn(attrIds[i])) {
-                continue;
-            }
-            const int col = valueTable->GetColumnIndex(attrIds[i]);
-            const Attr::ValueType type = valueTable->GetColumnValueType(col);
-            if (ReadGroup(type) == group) {
-                _resultColumns.Append(ResultColumn{i, col, valueTable->GetColumnOffset(col), type});
+        for (const ResultColumn& result : mapped) {
+            if (ReadGroup(result.type) == group) {
+                _resultColumns.Append(result);
             }
         }
         if (group < 3) {
