@@ -146,7 +146,7 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
     Util::Array<ResultColumn> mapped;
     mapped.Reserve(numColumns);
     for (int i = 0; i < numColumns; i++) {
-        const int col = valueTable->HasColumn(attrIds[i]) ? valueTable->GetColumnIndex(attrIds[i]) : -1;
+        const int col = valueTable->FindColumnIndex(attrIds[i]);
         if (col >= 0) {
             mapped.Append(ResultColumn{i, col, valueTable->GetColumnOffset(col), valueTable->GetColumnValueType(col)});
         }
