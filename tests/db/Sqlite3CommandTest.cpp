@@ -295,7 +295,8 @@ TEST_F(Sqlite3CommandTest, ExecutingAgainAppendsUntrackedRows) {
 // columns a batch lays out after the compile, and columns added behind them.
 TEST_F(Sqlite3CommandTest, RowsGoWhereTheColumnsLieWhenTheyRun) {
     DbTest::RawDb raw(Path("cmd.db4"));
-    raw.Exec("INSERT INTO T (Db1Int, Db1Float, Db1Bool, Db1String) VALUES (3, 1.5, 1, 'long enough to live in the block')");
+    raw.Exec("INSERT INTO T (Db1Int, Db1Float, Db1Bool, Db1String)"
+             " VALUES (3, 1.5, 1, 'long enough to live in the block')");
     Ptr<ValueTable> table = _factory->CreateValueTable();
     table->BeginAddColumns();
     table->AddColumn(Db1String, false);
