@@ -306,13 +306,15 @@ void AttributeTable::FreeRows() {
     // memory goes with their blocks.
     Util::Array<int> owningColumns(_numLaidOutColumns, 0);
     for (int col = 0; col < _numLaidOutColumns; col++) {
-        if (_columns[col].valueType == ValueType::String || _columns[col].valueType == ValueType::Blob) {
+        if ((_columns[col].valueType == ValueType::String && _stringsMayOwnHeap) ||
+            _columns[col].valueType == ValueType::Blob) {
             owningColumns.Append(col);
         }
     }
     if (!owningColumns.IsEmpty()) {
         DestroyCellObjects(owningColumns);
     }
+    _stringsMayOwnHeap = false;
     while (_objectBlocks) {
         ObjectBlock* next = _objectBlocks->next;
         Memory::Free(Memory::ObjectHeap, _objectBlocks);
@@ -388,13 +390,17 @@ void* AttributeTable::AllocCellObject(size_t sizeBytes) {
 }
 
 unsigned char* AttributeTable::MaterializeObjectCell(int colIndex, int rowIndex) const {
+    // The cell's object is storage the table owns, not a value it shows: a
+    // const reader may have it made. Whoever gets a string in place may give
+    // it a heap buffer.
+    auto* self = const_cast<AttributeTable*>(this);
+    if (_columns[colIndex].valueType == ValueType::String) {
+        self->_stringsMayOwnHeap = true;
+    }
     unsigned char* cell = CellPtr(colIndex, rowIndex);
     if (ReadCell<void*>(colIndex, rowIndex) != nullptr) {
         return cell;
     }
-    // The cell's object is storage the table owns, not a value it shows: a
-    // const reader may have it made.
-    auto* self = const_cast<AttributeTable*>(this);
     const Column& column = _columns[colIndex];
     switch (column.valueType) {
     case ValueType::String:
@@ -423,7 +429,13 @@ void AttributeTable::WriteString(int colIndex, int rowIndex, const Util::String&
 }
 
 void AttributeTable::WriteStringRange(int colIndex, int rowIndex, const char* text, int length) {
-    if (Util::String* cell = ReadCell<Util::String*>(colIndex, rowIndex)) {
+    // The cell's address once: the allocation between would make the compiler
+    // look it up again.
+    unsigned char* const cellPtr = CellPtr(colIndex, rowIndex);
+    Util::String* cell;
+    std::memcpy(static_cast<void*>(&cell), cellPtr, sizeof(cell));
+    if (cell) {
+        _stringsMayOwnHeap = true;
         cell->AssignRange(text, length);
         return;
     }
@@ -433,17 +445,18 @@ void AttributeTable::WriteStringRange(int colIndex, int rowIndex, const char* te
         return;
     }
     if (length < Util::String::kLocalBufferSize) {
-        WriteCell(colIndex, rowIndex, new (AllocCellObject(sizeof(Util::String))) Util::String(text, length));
-        return;
+        cell = new (AllocCellObject(sizeof(Util::String))) Util::String(text, length);
+    } else {
+        // A longer text goes behind its string in the same block rather than
+        // into a heap buffer of its own: a loaded table of paths and names
+        // would otherwise allocate, and later free, once per cell.
+        auto* object =
+            static_cast<unsigned char*>(AllocCellObject(sizeof(Util::String) + static_cast<size_t>(length) + 1));
+        cell = new (object) Util::String();
+        cell->BorrowBuffer(reinterpret_cast<char*>(object + sizeof(Util::String)), length + 1);
+        cell->AssignRange(text, length);
     }
-    // A longer text goes behind its string in the same block rather than into
-    // a heap buffer of its own: a loaded table of paths and names would
-    // otherwise allocate, and later free, once per cell.
-    auto* object = static_cast<unsigned char*>(AllocCellObject(sizeof(Util::String) + static_cast<size_t>(length) + 1));
-    auto* cell = new (object) Util::String();
-    cell->BorrowBuffer(reinterpret_cast<char*>(object + sizeof(Util::String)), length + 1);
-    cell->AssignRange(text, length);
-    WriteCell(colIndex, rowIndex, cell);
+    std::memcpy(cellPtr, static_cast<const void*>(&cell), sizeof(cell));
 }
 
 void AttributeTable::WriteGuid(int colIndex, int rowIndex, const Util::Guid& value) {

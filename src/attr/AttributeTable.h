@@ -82,6 +82,14 @@ public:
     // diagnostics and tests of the layout.
     int GetRowCapacity() const { return _allocRows; }
     int GetRowPitch() const { return _rowPitch; }
+    // A row's first byte; a laid-out column's cells lie GetColumnOffset bytes
+    // into each row. For loaders that write many int, float and bool cells of
+    // a new row with memcpy: AddRow has marked that row modified already, as
+    // the setters would (the table has such a column).
+    unsigned char* GetRowCells(int rowIndex) {
+        return _valueBuffer + static_cast<size_t>(rowIndex) * static_cast<size_t>(_rowPitch);
+    }
+    int GetColumnOffset(int colIndex) const { return _columns[colIndex].offset; }
     bool IsRowDeleted(int rowIndex) const { return _deletedRowFlags[rowIndex] != 0; }
     // A plain pointer the table stores and never interprets; null for a new row.
     void SetRowUserData(int rowIndex, void* userData) { _rowUserData[rowIndex] = userData; }
@@ -366,6 +374,10 @@ private:
     ObjectBlock* _objectBlocks = nullptr;
     unsigned char* _objectCursor = nullptr;
     unsigned char* _objectEnd = nullptr;
+    // Some string cell may own a heap buffer: one was assigned in place or
+    // handed out for writing in place. Until then every string cell holds its
+    // text locally or in the object block, and release skips visiting them.
+    bool _stringsMayOwnHeap = false;
     bool _trackModifications = true;
     bool _isModified = false;
     bool _rowsModified = false;

@@ -38,6 +38,17 @@ void CopyBlobBytes(sqlite3_stmt* statement, int column, void* out, int count) {
     }
 }
 
+// The order a row's cells are read in: ints and bools, floats, strings, the rest.
+int ReadGroup(Attr::ValueType type) {
+    switch (type) {
+    case Attr::ValueType::Int:
+    case Attr::ValueType::Bool: return 0;
+    case Attr::ValueType::Float: return 1;
+    case Attr::ValueType::String: return 2;
+    default: return 3;
+    }
+}
+
 // What a null real reads as; -0.0 is a value of its own.
 bool IsPositiveZero(float value) {
     return value == 0.0f && !std::signbit(value);
@@ -103,6 +114,10 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
 }
 
 void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
+    _resultColumns.Clear();
+    _integersEnd = 0;
+    _floatsEnd = 0;
+    _stringsEnd = 0;
     if (valueTable == nullptr || _statement == nullptr) {
         return;
     }
@@ -128,12 +143,25 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
             }
         }
     }
-    _resultColumns.Reserve(numColumns);
-    _resultTypes.Reserve(numColumns);
-    for (const Attr::AttrId& attrId : attrIds) {
-        const int col = valueTable->HasColumn(attrId) ? valueTable->GetColumnIndex(attrId) : -1;
-        _resultColumns.Append(col);
-        _resultTypes.Append(col >= 0 ? valueTable->GetColumnValueType(col) : Attr::ValueType::Void);
+    Util::Array<ResultColumn> mapped;
+    mapped.Reserve(numColumns);
+    for (int i = 0; i < numColumns; i++) {
+        const int col = valueTable->FindColumnIndex(attrIds[i]);
+        if (col >= 0) {
+            mapped.Append(ResultColumn{i, col, valueTable->GetColumnOffset(col), valueTable->GetColumnValueType(col)});
+        }
+    }
+    _resultColumns.Reserve(mapped.Size());
+    int32_t* const groupEnds[] = {&_integersEnd, &_floatsEnd, &_stringsEnd};
+    for (int group = 0; group < 4; group++) {
+        for (const ResultColumn& result : mapped) {
+            if (ReadGroup(result.type) == group) {
+                _resultColumns.Append(result);
+            }
+        }
+        if (group < 3) {
+            *groupEnds[group] = _resultColumns.Size();
+        }
     }
 }
 
@@ -144,6 +172,10 @@ bool Sqlite3Command::Execute() {
     ValueTable* valueTable = GetValueTable().Get();
     if (valueTable != nullptr) {
         valueTable->SetTrackModifications(false);
+        // Columns a batch laid out since the compile have their places now.
+        for (ResultColumn& result : _resultColumns) {
+            result.offset = valueTable->GetColumnOffset(result.col);
+        }
     }
     _changedRows = -1;
     uint64_t busySinceMs = 0;
@@ -214,8 +246,6 @@ bool Sqlite3Command::Recompile() {
     sqlite3_transfer_bindings(_statement, fresh);
     sqlite3_finalize(_statement);
     _statement = fresh;
-    _resultColumns.Clear();
-    _resultTypes.Clear();
     MapResultColumns(GetValueTable().Get());
     return true;
 }
@@ -223,71 +253,68 @@ bool Sqlite3Command::Recompile() {
 void Sqlite3Command::ReadResultRow() {
     ValueTable* valueTable = GetValueTable().Get();
     const int row = valueTable->AddRow();
-    // A row has every result column; their number was taken at the compile.
-    const int numValues = _resultColumns.Size();
-    const int32_t* columns = _resultColumns.begin();
-    const Attr::ValueType* types = _resultTypes.begin();
-    for (int i = 0; i < numValues; i++) {
-        const int col = columns[i];
-        if (col < 0) {
-            continue;
+    // Int, float and bool cells are written in place: AddRow has marked the
+    // row modified as their setters would, and nothing below moves the rows.
+    unsigned char* const cells = valueTable->GetRowCells(row);
+    // Kept in a register across the calls into SQLite.
+    sqlite3_stmt* const statement = _statement;
+    const ResultColumn* result = _resultColumns.begin();
+    // Calls into SQLite cost, so a cell's type is asked only where a null
+    // cannot show otherwise: a null reads as 0 and as a null text or blob
+    // pointer. A 0 read into a cell that holds 0 already (the new row's
+    // default) needs no answer either way.
+    for (const ResultColumn* const end = _resultColumns.begin() + _integersEnd; result != end; ++result) {
+        unsigned char* const cell = cells + result->offset;
+        int32_t value = sqlite3_column_int(statement, result->index);
+        if (result->type == Attr::ValueType::Bool) {
+            // Only 1 reads as true.
+            value = value == 1 ? 1 : 0;
         }
-        // Every call into SQLite takes the connection's mutex, so a cell's
-        // type is asked only where a null cannot show otherwise: a null reads
-        // as 0 and as a null text or blob pointer. A 0 read into a cell that
-        // holds 0 already needs no answer either way: the new row is marked
-        // modified by its int, float or bool column as the write would mark it.
-        switch (types[i]) {
-        case Attr::ValueType::Int: {
-            const int value = sqlite3_column_int(_statement, i);
-            if (value != 0 ||
-                (valueTable->GetInt(col, row) != 0 && sqlite3_column_type(_statement, i) != SQLITE_NULL)) {
-                valueTable->SetInt(col, row, value);
-            }
-            break;
+        int32_t held;
+        std::memcpy(&held, cell, sizeof(held));
+        if (value != held && (value != 0 || sqlite3_column_type(statement, result->index) != SQLITE_NULL)) {
+            std::memcpy(cell, &value, sizeof(value));
         }
-        case Attr::ValueType::Float: {
-            const float value = static_cast<float>(sqlite3_column_double(_statement, i));
-            if (!IsPositiveZero(value) || (!IsPositiveZero(valueTable->GetFloat(col, row)) &&
-                                           sqlite3_column_type(_statement, i) != SQLITE_NULL)) {
-                valueTable->SetFloat(col, row, value);
-            }
-            break;
+    }
+    for (const ResultColumn* const end = _resultColumns.begin() + _floatsEnd; result != end; ++result) {
+        unsigned char* const cell = cells + result->offset;
+        const float value = static_cast<float>(sqlite3_column_double(statement, result->index));
+        float held;
+        std::memcpy(&held, cell, sizeof(held));
+        if (!IsPositiveZero(value) ||
+            (!IsPositiveZero(held) && sqlite3_column_type(statement, result->index) != SQLITE_NULL)) {
+            std::memcpy(cell, &value, sizeof(value));
         }
-        case Attr::ValueType::Bool: {
-            const int value = sqlite3_column_int(_statement, i);
-            if (value != 0 ||
-                (valueTable->GetBool(col, row) && sqlite3_column_type(_statement, i) != SQLITE_NULL)) {
-                valueTable->SetBool(col, row, value == 1);
-            }
-            break;
+    }
+    for (const ResultColumn* const end = _resultColumns.begin() + _stringsEnd; result != end; ++result) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, result->index));
+        if (text != nullptr) {
+            // Up to the first zero, as a string made from the text would hold.
+            valueTable->SetStringRange(result->col, row, text, static_cast<int>(std::strlen(text)));
         }
+    }
+    for (; result != _resultColumns.end(); ++result) {
+        const int i = result->index;
+        const int col = result->col;
+        switch (result->type) {
         case Attr::ValueType::Float4: {
-            if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+            if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
                 break;
             }
             float f[4];
             // Three floats stand for a vector with w = 0.
-            const int size = sqlite3_column_bytes(_statement, i);
-            CopyBlobBytes(_statement, i, f, size >= kFloat4Bytes ? kFloat4Bytes : kFloat3Bytes);
+            const int size = sqlite3_column_bytes(statement, i);
+            CopyBlobBytes(statement, i, f, size >= kFloat4Bytes ? kFloat4Bytes : kFloat3Bytes);
             f[3] = size >= kFloat4Bytes ? f[3] : 0.0f;
             valueTable->SetFloat4(col, row, Math::float4(f[0], f[1], f[2], f[3]));
             break;
         }
-        case Attr::ValueType::String: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, i));
-            if (text != nullptr) {
-                // Up to the first zero, as a string made from the text would hold.
-                valueTable->SetStringRange(col, row, text, static_cast<int>(std::strlen(text)));
-            }
-            break;
-        }
         case Attr::ValueType::Matrix44: {
-            if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+            if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
                 break;
             }
             float m[16];
-            CopyBlobBytes(_statement, i, m, kMatrixBytes);
+            CopyBlobBytes(statement, i, m, kMatrixBytes);
             valueTable->SetMatrix44(col, row,
                                     Math::matrix44(Math::float4(m[0], m[1], m[2], m[3]),
                                                    Math::float4(m[4], m[5], m[6], m[7]),
@@ -296,8 +323,8 @@ void Sqlite3Command::ReadResultRow() {
             break;
         }
         case Attr::ValueType::Blob: {
-            const void* bytes = sqlite3_column_blob(_statement, i);
-            const int size = sqlite3_column_bytes(_statement, i);
+            const void* bytes = sqlite3_column_blob(statement, i);
+            const int size = sqlite3_column_bytes(statement, i);
             // Null and empty alike leave the empty default.
             if (bytes != nullptr && size > 0) {
                 Util::Blob blob;
@@ -307,11 +334,11 @@ void Sqlite3Command::ReadResultRow() {
             break;
         }
         case Attr::ValueType::Guid: {
-            if (sqlite3_column_type(_statement, i) == SQLITE_NULL) {
+            if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
                 break;
             }
             unsigned char bytes[Util::Guid::kSizeBytes];
-            CopyBlobBytes(_statement, i, bytes, Util::Guid::kSizeBytes);
+            CopyBlobBytes(statement, i, bytes, Util::Guid::kSizeBytes);
             valueTable->SetGuid(col, row, Util::Guid(bytes, Util::Guid::kSizeBytes));
             break;
         }
@@ -335,7 +362,9 @@ void Sqlite3Command::Clear() {
     ReleaseValueTable();
     _addsColumns = false;
     _resultColumns.Clear();
-    _resultTypes.Clear();
+    _integersEnd = 0;
+    _floatsEnd = 0;
+    _stringsEnd = 0;
 }
 
 bool Sqlite3Command::IsValid() const {

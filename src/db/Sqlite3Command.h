@@ -86,12 +86,24 @@ private:
     bool Recompile();
     void MapResultColumns(ValueTable* valueTable);
 
+    // A result column the value table takes: where it goes and as what, so
+    // a row is read without asking the table.
+    struct ResultColumn {
+        int32_t index;
+        int32_t col;
+        // The cell's place in a row, taken when a run starts.
+        int32_t offset;
+        Attr::ValueType type;
+    };
+
     sqlite3_stmt* _statement = nullptr;
-    // Per result column, the value-table column that receives it, or -1.
-    Util::Array<int32_t> _resultColumns;
-    // The value type of each of those columns, so a row is read without
-    // asking the table.
-    Util::Array<Attr::ValueType> _resultTypes;
+    // The result columns the value table has, grouped by type (ints and
+    // bools, floats, strings, then the rest), each group in result order: a
+    // row is read group by group, without choosing the type per cell.
+    Util::Array<ResultColumn> _resultColumns;
+    int32_t _integersEnd = 0;
+    int32_t _floatsEnd = 0;
+    int32_t _stringsEnd = 0;
     // The value table had no columns at the compile: it takes every result column.
     bool _addsColumns = false;
     int _changedRows = -1;

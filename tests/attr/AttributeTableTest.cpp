@@ -360,6 +360,39 @@ TEST(AttributeTableTest, LongTextsKeepTheirOwnCellsThroughChanges) {
     EXPECT_EQ(moved, out);
 }
 
+// Release skips the string cells while none can own a heap buffer; every way
+// a cell gets one (assigned in place, written through its address, unset or
+// set) must still free it, also after a Clear (the leak checker watches).
+TEST(AttributeTableTest, TextsGivenHeapBuffersInPlaceGoWithTheTable) {
+    const std::string longText(300, 'h');
+    const std::function<void(AttributeTable&)> writers[] = {
+        [&](AttributeTable& t) { t.SetString(0, 0, Util::String(longText.c_str())); },
+        [&](AttributeTable& t) { *static_cast<Util::String*>(StoredPointer(t, 0, 0)) = longText.c_str(); },
+        [&](AttributeTable& t) {
+            Util::String* cell = nullptr;
+            std::memcpy(static_cast<void*>(&cell), t.GetValuePtr(0, 1), sizeof(cell));
+            *cell = longText.c_str();
+        },
+        [&](AttributeTable& t) { *static_cast<Util::String*>(StoredPointer(t, 0, 1)) = longText.c_str(); },
+    };
+    for (int w = 0; w < 4; w++) {
+        SCOPED_TRACE(w);
+        Ptr<AttributeTable> table = MakeTable({AttrTest::StringAttr, AttrTest::IntAttr});
+        for (int round = 0; round < 2; round++) {
+            // Row 0 holds a short text, row 1 nothing, row 2 a long text in the block.
+            table->SetStringRange(0, table->AddRow(), "short", 5);
+            table->AddRow();
+            table->SetStringRange(0, table->AddRow(), std::string(40, 'b').c_str(), 40);
+            writers[w](*table);
+            EXPECT_EQ(table->GetString(0, w < 2 ? 0 : 1), Util::String(longText.c_str()));
+            EXPECT_EQ(table->GetString(0, 2), Util::String(std::string(40, 'b').c_str()));
+            if (round == 0) {
+                table->Clear();
+            }
+        }
+    }
+}
+
 // Columns are found by id through a hash beside the sorted map; it grows as
 // columns come, inside batches too.
 TEST(AttributeTableTest, ColumnsAreFoundByIdAmongMany) {

@@ -291,6 +291,35 @@ TEST_F(Sqlite3CommandTest, ExecutingAgainAppendsUntrackedRows) {
     EXPECT_TRUE(table->GetTrackModifications());
 }
 
+// Cells are written at the places their columns have when the run starts:
+// columns a batch lays out after the compile, and columns added behind them.
+TEST_F(Sqlite3CommandTest, RowsGoWhereTheColumnsLieWhenTheyRun) {
+    DbTest::RawDb raw(Path("cmd.db4"));
+    raw.Exec("INSERT INTO T (Db1Int, Db1Float, Db1Bool, Db1String)"
+             " VALUES (3, 1.5, 1, 'long enough to live in the block')");
+    Ptr<ValueTable> table = _factory->CreateValueTable();
+    table->BeginAddColumns();
+    table->AddColumn(Db1String, false);
+    table->AddColumn(Db1Bool, false);
+    table->AddColumn(Db1Float, false);
+    table->AddColumn(Db1Int, false);
+    Ptr<Command> select = NewCommand();
+    ASSERT_TRUE(select->Compile(_db, "SELECT Db1Int, Db1String, Db1Float, Db1Bool FROM T", table.Get()));
+    table->EndAddColumns();
+    ASSERT_TRUE(select->Execute());
+    table->AddColumn(Db1Guid, false);
+    ASSERT_TRUE(select->Execute());
+    ASSERT_EQ(table->GetNumRows(), 2);
+    for (int row = 0; row < 2; row++) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table->GetString(Db1String, row), String("long enough to live in the block"));
+        EXPECT_TRUE(table->GetBool(Db1Bool, row));
+        EXPECT_EQ(table->GetFloat(Db1Float, row), 1.5f);
+        EXPECT_EQ(table->GetInt(Db1Int, row), 3);
+        EXPECT_EQ(table->GetGuid(Db1Guid, row), Util::Guid());
+    }
+}
+
 // Each execution reports its own statement's rows, never an earlier write's
 // still standing on the connection.
 TEST_F(Sqlite3CommandTest, ChangedRowsAreTheLastExecutionsOwn) {
