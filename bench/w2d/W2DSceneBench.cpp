@@ -41,6 +41,10 @@ namespace {
 using Clock = Bench::ThreadCpuClock;
 constexpr int kW2DBenchEntities = 2000;
 constexpr int kW2DBenchModels = 500;
+// Rounds of the steady frame's baseline: the engine's frame is near free and
+// runs ~10^8 iterations, which the baseline need not repeat to give its time
+// per round (20 million virtual calls).
+constexpr long kW2DBenchVirtualRounds = 10000;
 
 double W2DBenchSeconds(Clock::time_point start, long rounds) {
     return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(rounds);
@@ -177,7 +181,7 @@ void BM_W2DSceneSteadyFrame(benchmark::State& state) {
     const double frameSeconds = W2DBenchSeconds(start, state.iterations());
     const long mallocs = Bench::MallocCalls() - mallocsBefore;
 
-    const double baseSeconds = W2DBenchVirtualFrame(state.iterations());
+    const double baseSeconds = W2DBenchVirtualFrame(kW2DBenchVirtualRounds);
     state.counters["us_per_frame"] = frameSeconds * 1e6;
     state.counters["records_per_frame"] = static_cast<double>(records) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());

@@ -26,10 +26,10 @@ UIRenderer::~UIRenderer() {
 void UIRenderer::UpdateElement(uint32_t elementId, const Math::float2 (&uvs)[4], const Math::float4 (&points)[4],
                                int32_t layer, const Math::float4& color, const Util::String& textureName,
                                int32_t kind, float angle) {
-    UIElementRenderData record(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(),
-                               textureName, kind);
+    // Filled where it is stored: scenes hand over thousands of these a frame.
+    UIElementRenderData& record = NewRecord(static_cast<int32_t>(elementId));
+    record.SetQuad(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(), textureName, kind);
     record.angle = angle;
-    Store(std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& boxPosition,
@@ -90,19 +90,39 @@ void UIRenderer::ClearBlinkAndFade(UIElementRenderData& record) {
     record.fadeOutRemaining = 0.0;
 }
 
-void UIRenderer::Store(UIElementRenderData&& record) {
-    const int32_t key = static_cast<int32_t>(record.elementId);
+bool UIRenderer::IsKnown(int32_t key) {
     // Elements render in the same order every frame: the id after the last
     // one found is the likely one.
     const int next = _knownHint + 1;
     _knownHint = (next < _known.Size() && _known.KeyAtIndex(next) == key) ? next : _known.FindIndex(key);
-    if (_knownHint != -1) {
+    return _knownHint != -1;
+}
+
+void UIRenderer::Store(UIElementRenderData&& record) {
+    const int32_t key = static_cast<int32_t>(record.elementId);
+    if (IsKnown(key)) {
         _updates.Add(key, std::move(record));
         _updatesChanged = true;
     } else {
         _known.Add(key, std::move(record));
         _knownChanged = true;
     }
+}
+
+UIElementRenderData& UIRenderer::NewRecord(int32_t key) {
+    const bool known = IsKnown(key);
+    Util::Dictionary<int32_t, UIElementRenderData>& store = known ? _updates : _known;
+    (known ? _updatesChanged : _knownChanged) = true;
+    if (UIElementRenderData* slot = store.AddEmptyInOrder(key)) {
+        return *slot;
+    }
+    // Below the last id of its store: sorted in, behind any of the same id.
+    store.Add(key, UIElementRenderData());
+    int index = store.FindIndex(key);
+    while (index + 1 < store.Size() && store.KeyAtIndex(index + 1) == key) {
+        index++;
+    }
+    return store.ValueAtIndex(index);
 }
 
 void UIRenderer::SubmitElement(uint32_t elementId, const Math::rectangle& rect, int32_t layer,

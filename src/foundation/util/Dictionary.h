@@ -32,6 +32,21 @@ public:
         }
         Add(Pair(KEY(key), std::move(value)));
     }
+    // For a value filled where it stands: a key that arrives in order gets the
+    // next slot (grown into when full), whose value is an empty one (the array
+    // keeps its free slots empty); the caller fills it. Null for a key below
+    // the last one, and nothing is added.
+    VALUE* AddEmptyInOrder(const KEY& key) {
+        if (!_inBulkAdd && !_pairs.IsEmpty() && key < _pairs.Back().Key()) {
+            return nullptr;
+        }
+        if (_pairs.Size() == _pairs.Capacity()) {
+            _pairs.Grow();
+        }
+        Pair& pair = _pairs.AppendSlot();
+        pair.SetKey(key);
+        return &pair.Value();
+    }
     void Add(const Pair& pair) { Add(Pair(pair)); }
     void Add(Pair&& pair) {
         if (_inBulkAdd) {
