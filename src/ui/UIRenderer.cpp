@@ -26,10 +26,20 @@ UIRenderer::~UIRenderer() {
 void UIRenderer::UpdateElement(uint32_t elementId, const Math::float2 (&uvs)[4], const Math::float4 (&points)[4],
                                int32_t layer, const Math::float4& color, const Util::String& textureName,
                                int32_t kind, float angle) {
-    // Filled where it is stored: scenes hand over thousands of these a frame.
-    UIElementRenderData& record = NewRecord(static_cast<int32_t>(elementId));
-    record.SetQuad(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(), textureName, kind);
+    // Filled where it is stored when it goes at the end of its store: scenes
+    // hand over thousands of these a frame.
+    const int32_t key = static_cast<int32_t>(elementId);
+    const bool known = IsKnown(key);
+    if (UIElementRenderData* slot = (known ? _updates : _known).AddEmptyInOrder(key)) {
+        slot->SetQuad(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(), textureName, kind);
+        slot->angle = angle;
+        (known ? _updatesChanged : _knownChanged) = true;
+        return;
+    }
+    UIElementRenderData record(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(),
+                               textureName, kind);
     record.angle = angle;
+    StoreAs(known, std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& boxPosition,
@@ -99,30 +109,18 @@ bool UIRenderer::IsKnown(int32_t key) {
 }
 
 void UIRenderer::Store(UIElementRenderData&& record) {
+    StoreAs(IsKnown(static_cast<int32_t>(record.elementId)), std::move(record));
+}
+
+void UIRenderer::StoreAs(bool known, UIElementRenderData&& record) {
     const int32_t key = static_cast<int32_t>(record.elementId);
-    if (IsKnown(key)) {
+    if (known) {
         _updates.Add(key, std::move(record));
         _updatesChanged = true;
     } else {
         _known.Add(key, std::move(record));
         _knownChanged = true;
     }
-}
-
-UIElementRenderData& UIRenderer::NewRecord(int32_t key) {
-    const bool known = IsKnown(key);
-    Util::Dictionary<int32_t, UIElementRenderData>& store = known ? _updates : _known;
-    (known ? _updatesChanged : _knownChanged) = true;
-    if (UIElementRenderData* slot = store.AddEmptyInOrder(key)) {
-        return *slot;
-    }
-    // Below the last id of its store: sorted in, behind any of the same id.
-    store.Add(key, UIElementRenderData());
-    int index = store.FindIndex(key);
-    while (index + 1 < store.Size() && store.KeyAtIndex(index + 1) == key) {
-        index++;
-    }
-    return store.ValueAtIndex(index);
 }
 
 void UIRenderer::SubmitElement(uint32_t elementId, const Math::rectangle& rect, int32_t layer,

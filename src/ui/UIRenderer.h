@@ -85,9 +85,8 @@ private:
     void Store(UIElementRenderData&& record);
     // Whether the id has a record on screen; keeps where it was found.
     bool IsKnown(int32_t key);
-    // A record with the defaults stored for the id as Store would store it,
-    // for the caller to fill in place.
-    UIElementRenderData& NewRecord(int32_t key);
+    // Into the pending updates when the id is known, else among the known.
+    void StoreAs(bool known, UIElementRenderData&& record);
     // Blink and fade fields cleared, the blink restarted at the frame time.
     static void ClearBlinkAndFade(UIElementRenderData& record);
     // To the graphics handler; nothing without a graphics interface.

@@ -176,6 +176,14 @@ TEST_F(UIRendererFlushTest, QuadsStoredInReusedSlotsAreTheRecordsTheirConstructo
     ASSERT_EQ(known.Size(), 5);
     ExpectSameRecord(known[4], expected(cases[5]));
     ExpectSameRecord(known[5], expected(cases[4]));
+
+    // Arguments taken from a record of the store itself, through its growth.
+    for (uint32_t id = 6; id < 60; id++) {
+        const UIElementRenderData& source = known[4];
+        renderer->UpdateElement(id, source.uvs, points, source.layer,
+                                source.color, source.textureName, source.kind, source.angle);
+        ASSERT_EQ(known[static_cast<int32_t>(id)].textureName, known[4].textureName) << id;
+    }
 }
 
 

@@ -131,10 +131,12 @@ TEST(DictionaryTest, MovedValuesFillClearedSlotsAndGrowth) {
 }
 
 // Values filled where they stand: a key in order gets an empty value even in
-// a slot whose last value a Clear left behind (a heap text), through growth
-// and behind equal keys; a key below the last one adds nothing.
+// a slot whose last value a Clear left behind (a heap text), and goes behind
+// equal keys; a key below the last one or a full array adds nothing.
 TEST(DictionaryTest, EmptyValuesInOrderAndNothingBelowTheLastKey) {
     Dictionary<int, String> dictionary;
+    EXPECT_EQ(dictionary.AddEmptyInOrder(0), nullptr);
+    EXPECT_TRUE(dictionary.IsEmpty());
     const String longText("a text long enough to live on the heap");
     for (int key = 0; key < 20; key++) {
         dictionary.Add(key, longText);
@@ -161,6 +163,8 @@ TEST(DictionaryTest, EmptyValuesInOrderAndNothingBelowTheLastKey) {
 
     // In a bulk add every key is taken and sorted at the end.
     Dictionary<int, String> bulk;
+    bulk.Add(5, String("five"));
+    bulk.Clear();
     bulk.BeginBulkAdd();
     *bulk.AddEmptyInOrder(3) = "three";
     *bulk.AddEmptyInOrder(1) = "one";
