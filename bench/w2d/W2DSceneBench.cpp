@@ -1,7 +1,8 @@
 // The 2D scene's tick and its model loads, each against a plain baseline run
 // in the same process:
 // - steady frame: 2,000 model entities on one stage, nothing changed; the
-//   baseline makes one virtual call per entity. Reports records_per_frame and
+//   baseline makes one virtual call per entity, for a fixed number of rounds
+//   (its time per round is what counts). Reports records_per_frame and
 //   allocs_per_frame (goal 0 and 0) and ratio_to_virtual (goal within 2x).
 //   The same with one entity moved a frame shows the cost of a pass that has
 //   to look at every entity.
