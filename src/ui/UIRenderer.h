@@ -96,6 +96,9 @@ private:
 
     Util::Array<UIElementRenderData> _submitted;
     Util::Dictionary<int32_t, UIElementRenderData> _known;
+    // The known store's ids, in its order: look-ups per record read these
+    // rather than a cache line of each ~600-byte record they pass.
+    Util::Array<int32_t> _knownIds;
     Util::Array<UIElementRenderData> _knownList;
     Util::Dictionary<int32_t, UIElementRenderData> _updates;
     bool _knownChanged = false;
