@@ -1,7 +1,8 @@
 // The 2D scene's tick and its model loads, each against a plain baseline run
 // in the same process:
 // - steady frame: 2,000 model entities on one stage, nothing changed; the
-//   baseline makes one virtual call per entity. Reports records_per_frame and
+//   baseline makes one virtual call per entity, for a fixed number of rounds
+//   (its time per round is what counts). Reports records_per_frame and
 //   allocs_per_frame (goal 0 and 0) and ratio_to_virtual (goal within 2x).
 //   The same with one entity moved a frame shows the cost of a pass that has
 //   to look at every entity.
@@ -41,6 +42,10 @@ namespace {
 using Clock = Bench::ThreadCpuClock;
 constexpr int kW2DBenchEntities = 2000;
 constexpr int kW2DBenchModels = 500;
+// Rounds of the steady frame's baseline: the engine's frame is near free and
+// runs ~10^8 iterations, which the baseline need not repeat to give its time
+// per round (20 million virtual calls).
+constexpr long kW2DBenchVirtualRounds = 10000;
 
 double W2DBenchSeconds(Clock::time_point start, long rounds) {
     return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(rounds);
@@ -177,7 +182,7 @@ void BM_W2DSceneSteadyFrame(benchmark::State& state) {
     const double frameSeconds = W2DBenchSeconds(start, state.iterations());
     const long mallocs = Bench::MallocCalls() - mallocsBefore;
 
-    const double baseSeconds = W2DBenchVirtualFrame(state.iterations());
+    const double baseSeconds = W2DBenchVirtualFrame(kW2DBenchVirtualRounds);
     state.counters["us_per_frame"] = frameSeconds * 1e6;
     state.counters["records_per_frame"] = static_cast<double>(records) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(state.iterations());

@@ -24,8 +24,17 @@ UIElementRenderData::UIElementRenderData(uint32_t elementId, const Math::float4&
 
 UIElementRenderData::UIElementRenderData(uint32_t elementId, const Math::float4& color, int32_t layer,
                                          const Math::float2 (&uvs)[4], const Math::float4 (&points)[4],
-                                         uint32_t ownerThreadId, const Util::String& textureName, int32_t kind)
-    : UIElementRenderData(elementId, layer, ownerThreadId, kind) {
+                                         uint32_t ownerThreadId, const Util::String& textureName, int32_t kind) {
+    SetQuad(elementId, color, layer, uvs, points, ownerThreadId, textureName, kind);
+}
+
+void UIElementRenderData::SetQuad(uint32_t elementId, const Math::float4& color, int32_t layer,
+                                  const Math::float2 (&uvs)[4], const Math::float4 (&points)[4],
+                                  uint32_t ownerThreadId, const Util::String& textureName, int32_t kind) {
+    this->elementId = elementId;
+    this->ownerThreadId = ownerThreadId;
+    this->layer = layer;
+    this->kind = kind;
     this->color = color;
     baseColor = color;
     for (int i = 0; i < 4; ++i) {

@@ -58,6 +58,12 @@ public:
     UIElementRenderData(UIElementRenderData&&) noexcept = default;
     UIElementRenderData& operator=(UIElementRenderData&&) noexcept = default;
 
+    // Makes a record that holds the defaults (a fresh one, or a free slot of a
+    // store) the quad the constructor above builds, where it stands.
+    void SetQuad(uint32_t elementId, const Math::float4& color, int32_t layer, const Math::float2 (&uvs)[4],
+                 const Math::float4 (&points)[4], uint32_t ownerThreadId, const Util::String& textureName,
+                 int32_t kind);
+
     // Stores the flag and restarts the blink at the calling thread's current
     // frame time; that thread must own a frame clock (FrameSync::FrameSyncTimer).
     void SetBlinking(bool on);

@@ -1,5 +1,6 @@
 #include "ui/UIRenderer.h"
 
+#include "foundation/core/Debug.h"
 #include "foundation/threading/Thread.h"
 #include "graphics/GraphicsInterface.h"
 #include "ui/FlushAllUIElements.h"
@@ -26,10 +27,25 @@ UIRenderer::~UIRenderer() {
 void UIRenderer::UpdateElement(uint32_t elementId, const Math::float2 (&uvs)[4], const Math::float4 (&points)[4],
                                int32_t layer, const Math::float4& color, const Util::String& textureName,
                                int32_t kind, float angle) {
+    // Filled where it is stored when it goes at the end of its store: scenes
+    // hand over thousands of these a frame.
+    const int32_t key = static_cast<int32_t>(elementId);
+    const bool known = IsKnown(key);
+    if (UIElementRenderData* slot = (known ? _updates : _known).AddEmptyInOrder(key)) {
+        slot->SetQuad(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(), textureName, kind);
+        slot->angle = angle;
+        if (known) {
+            _updatesChanged = true;
+        } else {
+            _knownIds.Append(key);
+            _knownChanged = true;
+        }
+        return;
+    }
     UIElementRenderData record(elementId, color, layer, uvs, points, Threading::Thread::GetMyThreadId(),
                                textureName, kind);
     record.angle = angle;
-    Store(std::move(record));
+    StoreAs(known, std::move(record));
 }
 
 void UIRenderer::UpdateElement(uint32_t elementId, int32_t layer, const Math::float4& boxPosition,
@@ -90,17 +106,29 @@ void UIRenderer::ClearBlinkAndFade(UIElementRenderData& record) {
     record.fadeOutRemaining = 0.0;
 }
 
-void UIRenderer::Store(UIElementRenderData&& record) {
-    const int32_t key = static_cast<int32_t>(record.elementId);
+bool UIRenderer::IsKnown(int32_t key) {
     // Elements render in the same order every frame: the id after the last
     // one found is the likely one.
+#ifndef NDEBUG
+    CORVANE_ASSERT(_knownIds.Size() == _known.Size());
+#endif
     const int next = _knownHint + 1;
-    _knownHint = (next < _known.Size() && _known.KeyAtIndex(next) == key) ? next : _known.FindIndex(key);
-    if (_knownHint != -1) {
+    _knownHint = (next < _knownIds.Size() && _knownIds[next] == key) ? next : _knownIds.BinarySearchIndex(key);
+    return _knownHint != -1;
+}
+
+void UIRenderer::Store(UIElementRenderData&& record) {
+    StoreAs(IsKnown(static_cast<int32_t>(record.elementId)), std::move(record));
+}
+
+void UIRenderer::StoreAs(bool known, UIElementRenderData&& record) {
+    const int32_t key = static_cast<int32_t>(record.elementId);
+    if (known) {
         _updates.Add(key, std::move(record));
         _updatesChanged = true;
     } else {
         _known.Add(key, std::move(record));
+        _knownIds.InsertSorted(key);
         _knownChanged = true;
     }
 }
@@ -113,7 +141,7 @@ void UIRenderer::SubmitElement(uint32_t elementId, const Math::rectangle& rect, 
 
 void UIRenderer::FlushElement(uint32_t elementId) {
     const int32_t key = static_cast<int32_t>(elementId);
-    const int index = _known.FindIndex(key);
+    const int index = _knownIds.BinarySearchIndex(key);
     if (index == -1) {
         return;
     }
@@ -122,6 +150,7 @@ void UIRenderer::FlushElement(uint32_t elementId) {
     message->SetElement(_known.ValueAtIndex(index));
     Send(message);
     _known.EraseAtIndex(index);
+    _knownIds.EraseIndex(index);
     const int pending = _updates.FindIndex(key);
     if (pending != -1) {
         _updates.EraseAtIndex(pending);
@@ -135,6 +164,7 @@ void UIRenderer::FlushAllElements() {
     message->SetOwnerId(Threading::Thread::GetMyThreadId());
     Send(message);
     _known.Clear();
+    _knownIds.Clear();
     _knownList.Clear();
     _updates.Clear();
     _knownChanged = true;

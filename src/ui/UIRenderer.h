@@ -83,6 +83,10 @@ protected:
 
 private:
     void Store(UIElementRenderData&& record);
+    // Whether the id has a record on screen; keeps where it was found.
+    bool IsKnown(int32_t key);
+    // Into the pending updates when the id is known, else among the known.
+    void StoreAs(bool known, UIElementRenderData&& record);
     // Blink and fade fields cleared, the blink restarted at the frame time.
     static void ClearBlinkAndFade(UIElementRenderData& record);
     // To the graphics handler; nothing without a graphics interface.
@@ -92,6 +96,9 @@ private:
 
     Util::Array<UIElementRenderData> _submitted;
     Util::Dictionary<int32_t, UIElementRenderData> _known;
+    // The known store's ids, in its order: look-ups per record read these
+    // rather than a cache line of each ~600-byte record they pass.
+    Util::Array<int32_t> _knownIds;
     Util::Array<UIElementRenderData> _knownList;
     Util::Dictionary<int32_t, UIElementRenderData> _updates;
     bool _knownChanged = false;

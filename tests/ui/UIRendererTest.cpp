@@ -6,6 +6,7 @@
 #include "foundation/threading/Thread.h"
 #include "foundation/timing/FrameSyncTimer.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,112 @@ protected:
     UITest::GraphicsRecorder _graphics;
     Ptr<UIRenderer> _renderer = UIRenderer::Create();
 };
+
+// Every field, so that a record filled in a reused slot is seen to be the
+// one the constructor builds.
+void ExpectSameRecord(const UIElementRenderData& a, const UIElementRenderData& b) {
+    EXPECT_EQ(a.elementId, b.elementId);
+    EXPECT_EQ(a.ownerThreadId, b.ownerThreadId);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.uvRect, b.uvRect);
+    EXPECT_EQ(a.rect, b.rect);
+    EXPECT_EQ(a.clipRect, b.clipRect);
+    EXPECT_EQ(a.layer, b.layer);
+    EXPECT_EQ(a.textureName, b.textureName);
+    EXPECT_EQ(a.blinkTime, b.blinkTime);
+    EXPECT_EQ(a.blinkStartTime, b.blinkStartTime);
+    EXPECT_EQ(a.blinkColor, b.blinkColor);
+    EXPECT_EQ(a.baseColor, b.baseColor);
+    EXPECT_EQ(a.blinking, b.blinking);
+    EXPECT_EQ(a.fadeInTime, b.fadeInTime);
+    EXPECT_EQ(a.fadeOutTime, b.fadeOutTime);
+    EXPECT_EQ(a.fadeInElapsed, b.fadeInElapsed);
+    EXPECT_EQ(a.fadeOutRemaining, b.fadeOutRemaining);
+    EXPECT_EQ(a.fadingIn, b.fadingIn);
+    EXPECT_EQ(a.fadingOut, b.fadingOut);
+    EXPECT_EQ(a.stopRequested, b.stopRequested);
+    EXPECT_EQ(a.kind, b.kind);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(a.uvs[i], b.uvs[i]) << i;
+        EXPECT_EQ(a.points[i], b.points[i]) << i;
+    }
+    EXPECT_EQ(a.particleName, b.particleName);
+    EXPECT_EQ(a.videoName, b.videoName);
+    EXPECT_EQ(a.videoType, b.videoType);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.fontName, b.fontName);
+    EXPECT_EQ(a.effectClassName, b.effectClassName);
+    EXPECT_EQ(a.videoFlag1, b.videoFlag1);
+    EXPECT_EQ(a.textAlign, b.textAlign);
+    EXPECT_EQ(a.loop, b.loop);
+    EXPECT_EQ(a.angle, b.angle);
+    EXPECT_EQ(a.positionMode, b.positionMode);
+    EXPECT_EQ(a.videoFlag2, b.videoFlag2);
+    EXPECT_EQ(a.particleImage, b.particleImage);
+}
+
+// Quads are filled where the proxy stores them, in slots whose last records
+// (other kinds, with texts of their own) went out with a flush; ids below the
+// last one of a store are sorted in. Each must be the record the quad
+// constructor builds.
+TEST_F(UIRendererFlushTest, QuadsStoredInReusedSlotsAreTheRecordsTheirConstructorBuilds) {
+    UIRenderer* renderer = _renderer.Get();
+    const float4 points[4] = {float4(-1, 1, 0, 1), float4(-1, -1, 0, 1), float4(1, -1, 0, 1), float4(1, 1, 0, 1)};
+    const float4 red(1, 0, 0, 1);
+    for (uint32_t id = 1; id <= 3; id++) {
+        UpdateQuad(*renderer, id, 0.1f);
+    }
+    renderer->Flush();
+    auto particleImage = UIParticleImage();
+    particleImage.pixels = std::make_shared<const uint8_t>(7);
+    renderer->UpdateElement(1, 3, float4(10, 20, 0, 0), float4(200, 50, 0, 0), "a font name long enough for the heap",
+                            red, "a text long enough for the heap", 8u, 15.0f);
+    renderer->UpdateElement(2, 3, float4(0.5f, 0.5f, 0, 0), red, "sparks", true, true, particleImage);
+    renderer->UpdateElement(3, 3, points, "intro", "ogg", true, red, true, true);
+    renderer->Flush();
+
+    const float2 uvs[4] = {float2(0, 0), float2(0, 1), float2(1, 1), float2(1, 0)};
+    const uint32_t thread = Threading::Thread::GetMyThreadId();
+    struct Case { uint32_t id; float red; const char* texture; int32_t kind; };
+    // Pending: 1 and 3 in order, 2 sorted in, 3 again behind the first 3;
+    // known: 5 in order, 4 sorted in.
+    const Case cases[] = {
+        {1, 0.2f, "levels/a texture name long enough for the heap", 1},
+        {3, 0.3f, "tex", 0},
+        {2, 0.4f, "", 1},
+        {3, 0.5f, "levels/another texture name for the heap", 1},
+        {5, 0.6f, "tex", 0},
+        {4, 0.7f, "levels/a texture name long enough for the heap", 1},
+    };
+    for (const Case& c : cases) {
+        renderer->UpdateElement(c.id, uvs, points, 9, float4(c.red, 0, 0, 1), c.texture, c.kind, 12.5f);
+    }
+    auto expected = [&](const Case& c) {
+        UIElementRenderData record(c.id, float4(c.red, 0, 0, 1), 9, uvs, points, thread, c.texture, c.kind);
+        record.angle = 12.5f;
+        return record;
+    };
+    const auto& updates = renderer->GetUpdates();
+    ASSERT_EQ(updates.Size(), 4);
+    const int pendingOrder[] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        ExpectSameRecord(updates.ValueAtIndex(i), expected(cases[pendingOrder[i]]));
+    }
+    const auto& known = renderer->GetKnown();
+    ASSERT_EQ(known.Size(), 5);
+    ExpectSameRecord(known[4], expected(cases[5]));
+    ExpectSameRecord(known[5], expected(cases[4]));
+
+    // Arguments taken from a record of the store itself, through its growth.
+    for (uint32_t id = 6; id < 60; id++) {
+        const UIElementRenderData& source = known[4];
+        renderer->UpdateElement(id, source.uvs, points, source.layer,
+                                source.color, source.textureName, source.kind, source.angle);
+        ASSERT_EQ(known[static_cast<int32_t>(id)].textureName, known[4].textureName) << id;
+    }
+}
+
 
 TEST_F(UIRendererFlushTest, FirstRecordsGoOutWithTheKnownListLaterOnesAsUpdatesBeforeIt) {
     _renderer->Flush();  // nothing known: silence

@@ -32,6 +32,20 @@ public:
         }
         Add(Pair(KEY(key), std::move(value)));
     }
+    // For a value filled where it stands: a key that arrives in order and
+    // finds room gets the next slot, whose value is an empty one (the array
+    // keeps its free slots empty); the caller fills it. Null, and nothing
+    // added, for a key below the last one or a full array (whose growth would
+    // move values the caller may be filling from).
+    VALUE* AddEmptyInOrder(const KEY& key) {
+        if (_pairs.Size() == _pairs.Capacity() ||
+            (!_inBulkAdd && !_pairs.IsEmpty() && key < _pairs.Back().Key())) {
+            return nullptr;
+        }
+        Pair& pair = _pairs.AppendSlot();
+        pair.SetKey(key);
+        return &pair.Value();
+    }
     void Add(const Pair& pair) { Add(Pair(pair)); }
     void Add(Pair&& pair) {
         if (_inBulkAdd) {

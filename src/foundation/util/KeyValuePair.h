@@ -19,6 +19,7 @@ public:
         _value = std::move(value);
     }
 
+    void SetKey(const KEY& key) { _key = key; }
     const KEY& Key() const { return _key; }
     VALUE& Value() { return _value; }
     const VALUE& Value() const { return _value; }

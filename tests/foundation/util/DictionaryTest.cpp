@@ -129,3 +129,46 @@ TEST(DictionaryTest, MovedValuesFillClearedSlotsAndGrowth) {
         EXPECT_EQ(dictionary[100 + key], longText);
     }
 }
+
+// Values filled where they stand: a key in order gets an empty value even in
+// a slot whose last value a Clear left behind (a heap text), and goes behind
+// equal keys; a key below the last one or a full array adds nothing.
+TEST(DictionaryTest, EmptyValuesInOrderAndNothingBelowTheLastKey) {
+    Dictionary<int, String> dictionary;
+    EXPECT_EQ(dictionary.AddEmptyInOrder(0), nullptr);
+    EXPECT_TRUE(dictionary.IsEmpty());
+    const String longText("a text long enough to live on the heap");
+    for (int key = 0; key < 20; key++) {
+        dictionary.Add(key, longText);
+    }
+    dictionary.Clear();
+    for (int key = 0; key < 40; key += 2) {
+        String* value = dictionary.AddEmptyInOrder(key);
+        ASSERT_NE(value, nullptr) << key;
+        EXPECT_TRUE(value->IsEmpty()) << key;
+        *value = String::FromInt(key);
+    }
+    EXPECT_EQ(dictionary.AddEmptyInOrder(37), nullptr);
+    EXPECT_EQ(dictionary.Size(), 20);
+    *dictionary.AddEmptyInOrder(38) = "second 38";
+    dictionary.Add(37, String("37"));
+    ASSERT_EQ(dictionary.Size(), 22);
+    for (int i = 0; i < 19; i++) {
+        EXPECT_EQ(dictionary.KeyAtIndex(i), 2 * i);
+        EXPECT_EQ(dictionary.ValueAtIndex(i), String::FromInt(2 * i));
+    }
+    EXPECT_EQ(dictionary.ValueAtIndex(19), "37");
+    EXPECT_EQ(dictionary.ValueAtIndex(20), "38");
+    EXPECT_EQ(dictionary.ValueAtIndex(21), "second 38");
+
+    // In a bulk add every key is taken and sorted at the end.
+    Dictionary<int, String> bulk;
+    bulk.Add(5, String("five"));
+    bulk.Clear();
+    bulk.BeginBulkAdd();
+    *bulk.AddEmptyInOrder(3) = "three";
+    *bulk.AddEmptyInOrder(1) = "one";
+    bulk.EndBulkAdd();
+    EXPECT_EQ(bulk.KeyAtIndex(0), 1);
+    EXPECT_EQ(bulk.ValueAtIndex(1), "three");
+}
