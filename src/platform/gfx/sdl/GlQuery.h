@@ -27,7 +27,12 @@ public:
         if (!_fence || !_token->alive) {
             return Results::Ok;
         }
-        GLenum r = glClientWaitSync(_fence, (flags & GetDataFlags::Flush) ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+        // A flushing poll sleeps in the driver for up to a slice before it
+        // answers False: the render device polls in a loop until the frame is
+        // done, and a zero-timeout poll would keep a core spinning that the
+        // software rasteriser's own threads need.
+        const bool flush = (flags & GetDataFlags::Flush) != 0;
+        GLenum r = glClientWaitSync(_fence, flush ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, flush ? kFlushWaitNs : 0);
         if (r == GL_TIMEOUT_EXPIRED) {
             return Results::False;
         }
@@ -36,6 +41,8 @@ public:
     }
 
 private:
+    static constexpr GLuint64 kFlushWaitNs = 1000000;
+
     void Drop() {
         if (_fence && _token->alive) {
             glDeleteSync(_fence);
