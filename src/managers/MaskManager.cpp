@@ -110,8 +110,7 @@ void MaskManager::RememberHitTest(const Util::String& modelName) const {
     const int64_t size = mask != nullptr ? std::max<int32_t>(mask->size, 0) : 0;
     _hit.last = mask != nullptr ? size - 1 : kNoMask;
     _hit.width = mask != nullptr ? mask->width : 0;
-    _hit.limit = static_cast<float>(size);
-    _hit.limitBits = size > 0 ? FloatBits(_hit.limit) : 0;
+    _hit.limit = static_cast<uint64_t>(size);
     _hit.pixels = mask != nullptr ? mask->pixels.get() : nullptr;
 }
 
@@ -124,20 +123,21 @@ const uint8_t* MaskManager::FindPixel(float px, float py, const Util::String& mo
     if (_hit.last < 0) {
         return _hit.last == kNoMask ? &kSet : &kClear;
     }
-    if (!(px >= 0.0f) || !(py >= 0.0f)) {
+    // In doubles the sum of the truncated terms is exact or keeps its sign,
+    // whatever the size of the coordinates; NaN fails the compare.
+    const double index = static_cast<double>(_hit.width) * std::trunc(static_cast<double>(py)) +
+                         std::trunc(static_cast<double>(px));
+    if (!(index >= 0.0)) {
         return &kClear;
     }
-    // Coordinates beyond the size clamp to it without overflow, then to the last byte.
-    const int64_t x = static_cast<int64_t>(std::min(px, _hit.limit));
-    const int64_t y = static_cast<int64_t>(std::min(py, _hit.limit));
-    return _hit.pixels + std::min<int64_t>(_hit.width * y + x, _hit.last);
+    return _hit.pixels + (index >= static_cast<double>(_hit.last) ? _hit.last : static_cast<int64_t>(index));
 }
 
 void MaskManager::ForgetHitTest() const {
     _hit.length = -1;
     _hit.wordLength = -1;
     _hit.last = kNoMask;
-    _hit.limitBits = 0;
+    _hit.limit = 0;
     _hit.pixels = nullptr;
 }
 

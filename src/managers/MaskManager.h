@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
 
 namespace Graphics {
 class MagicChangeImage;
@@ -49,24 +52,24 @@ public:
     void OnLoad() override;
 
     // The point is in pixels from the top-left corner of the entity's input
-    // rectangle. True for a model without a mask (the whole rectangle is hit);
-    // false for an empty mask or a point left of or above it.
+    // rectangle, truncated toward zero. True for a model without a mask (the
+    // whole rectangle is hit); false for an empty mask, a negative index or a
+    // NaN coordinate. A point right of the mask reads into the next row (left
+    // of it, into the row before), one below it reads the last pixel.
     bool IsPointInMask(const Math::float2& point, const Util::String& modelName) const {
-        const float px = point.x();
-        const float py = point.y();
-        // Non-negative floats order like their bit patterns, and the or of two
-        // patterns is at least the larger one: one unsigned compare finds a
-        // point inside the mask's size (never a negative or NaN one). What it
-        // leaves, including some points inside, takes the careful way, as does
-        // a name other than the last one. Both ways end in a byte to read, so
-        // that the caller's hot loop has one answer to merge.
+        // Truncated with an answer for every float: NaN and out-of-range give
+        // the lowest value. Both at least 0 and below the size (one unsigned
+        // compare of their or) is the common case, inline; the rest, and a
+        // name other than the last one, take the careful way. Both ways end
+        // in a byte to read, so that the caller's hot loop has one answer to
+        // merge.
+        const int64_t x = Truncate(point.x());
+        const int64_t y = Truncate(point.y());
         const uint8_t* pixel;
-        if (IsLastHitTest(modelName) && (FloatBits(px) | FloatBits(py)) < _hit.limitBits) [[likely]] {
-            // A point right of the mask reads into the next row; below it, the last byte.
-            const int64_t index = _hit.width * static_cast<int64_t>(py) + static_cast<int64_t>(px);
-            pixel = _hit.pixels + std::min<int64_t>(index, _hit.last);
+        if (IsLastHitTest(modelName) && static_cast<uint64_t>(x | y) < _hit.limit) [[likely]] {
+            pixel = _hit.pixels + std::min<int64_t>(_hit.width * y + x, _hit.last);
         } else {
-            pixel = FindPixel(px, py, modelName);
+            pixel = FindPixel(point.x(), point.y(), modelName);
         }
         return *pixel != 0;
     }
@@ -92,17 +95,21 @@ private:
     // memcmp would cost more than the rest of the test.
     bool IsLastHitTest(const Util::String& modelName) const {
         const int length = modelName.Length();
-        if (length == _hit.wordLength) [[likely]] {
+        // Text kept in the string object itself (most names) spares the
+        // choice of buffer.
+        if (length == _hit.wordLength && !modelName.UsesHeapBuffer()) [[likely]] {
             const char* text = modelName.AsCharPtr();
             return ((LoadWord(text) ^ _hit.firstWord) | (LoadWord(text + length - 8) ^ _hit.lastWord)) == 0;
         }
         return length == _hit.length && std::memcmp(modelName.AsCharPtr(), _hit.lastName.AsCharPtr(),
                                                     static_cast<size_t>(length)) == 0;
     }
-    static uint32_t FloatBits(float value) {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof(bits));
-        return bits;
+    static int64_t Truncate(float value) {
+#if defined(__x86_64__) || defined(_M_X64)
+        return _mm_cvttss_si64(_mm_set_ss(value));
+#else
+        return value > -9.2e18f && value < 9.2e18f ? static_cast<int64_t>(value) : INT64_MIN;
+#endif
     }
     // The byte that answers a hit test the inline compare leaves: another
     // name than the kept one (looked up and kept), no mask or an empty one,
@@ -136,10 +143,9 @@ private:
         int32_t wordLength = -1;
         uint64_t firstWord = 0;
         uint64_t lastWord = 0;
-        float limit = 0.0f;
-        // The bits of limit; 0 without a mask or with an empty one, so that
-        // every point takes the careful way.
-        uint32_t limitBits = 0;
+        // The size while the kept mask has pixels, else 0, so that every
+        // point takes the careful way.
+        uint64_t limit = 0;
         int64_t width = 0;
         // The mask's last index (size - 1), or kNoMask.
         int64_t last = kNoMask;

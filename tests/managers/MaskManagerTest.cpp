@@ -170,7 +170,10 @@ TEST_F(MaskManagerTest, PointsReadTheMaskWithTheRowWrapAndTheClampToTheLastByte)
         {"hall/all", 1.0f, 0.0f, false},    {"hall/all", 3.0f, 3.0f, true},   // last row and column
         {"hall/all", 3.0f, 40.0f, true},    {"hall/all", 1e9f, 1e9f, true},   // below: the last byte
         {"hall/all", 5.0f, 0.0f, true},                                        // right: into the next row
-        {"hall/all", -0.5f, 1.0f, false},   {"hall/all", 1.0f, -3.0f, false}, // left of or above it
+        {"hall/all", -0.5f, 1.0f, false},   {"hall/all", -0.9f, 0.0f, true},  // truncated to column 0
+        {"hall/all", -3.0f, 2.0f, true},                                       // left: into the row before
+        {"hall/all", 1.0f, -3.0f, false},   {"hall/all", -1.0f, 0.0f, false}, // a negative index
+        {"hall/all", -1e9f, 1e6f, false},   {"hall/all", -1e9f, 1e9f, true},  // huge: the index's sign
         {"hall/all", -0.0f, 0.0f, true},    {"hall/all", 16.0f, 0.0f, true},  // minus zero; x at the size
         {"hall/all", std::nanf(""), 0.0f, false}, {"hall/all", 0.0f, -std::nanf(""), false},
         {"hall/none", 0.0f, 0.0f, false},                                      // an empty mask
@@ -211,7 +214,7 @@ TEST_F(MaskManagerTest, HitTestsFollowTheNameAndTheMasksOfNow) {
         bool hit;
     };
     const Switch switches[] = {
-        {"hall/a", -0.5f, 0.0f, false},  {"hall/b", -0.5f, 0.0f, true},           {"hall/abc", 1e9f, 1e9f, true},
+        {"hall/a", -0.5f, 0.0f, true},   {"hall/b", -0.5f, 0.0f, true},           {"hall/abc", 1e9f, 1e9f, true},
         {"hall/b", std::nanf(""), 0.0f, true}, {"hall/abcdefghijk", std::nanf(""), 0.0f, false},
         {"hall/a", 16.0f, 0.0f, true},   {"hall/abcdefghijkl", -0.0f, 0.0f, true}, {"hall/a2", 1.0f, -1.0f, true},
         {"hall/abcdefgXijklmnopq", 1.0f, -1.0f, false},
