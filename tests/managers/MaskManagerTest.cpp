@@ -214,7 +214,7 @@ TEST_F(MaskManagerTest, HitTestsFollowTheNameAndTheMasksOfNow) {
         bool hit;
     };
     const Switch switches[] = {
-        {"hall/a", -0.5f, 0.0f, true},   {"hall/b", -0.5f, 0.0f, true},           {"hall/abc", 1e9f, 1e9f, true},
+        {"hall/a", -1.0f, 1.0f, false},  {"hall/b", -0.5f, 0.0f, true},           {"hall/abc", 1e9f, 1e9f, true},
         {"hall/b", std::nanf(""), 0.0f, true}, {"hall/abcdefghijk", std::nanf(""), 0.0f, false},
         {"hall/a", 16.0f, 0.0f, true},   {"hall/abcdefghijkl", -0.0f, 0.0f, true}, {"hall/a2", 1.0f, -1.0f, true},
         {"hall/abcdefgXijklmnopq", 1.0f, -1.0f, false},
