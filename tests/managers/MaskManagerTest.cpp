@@ -229,6 +229,14 @@ TEST_F(MaskManagerTest, HitTestsFollowTheNameAndTheMasksOfNow) {
     EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
     name[15] = 'l';
     EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 0.0f), name));
+    // A short name held on the heap, asked twice (the second time as the kept one), then changed in place.
+    Util::String held = "hall/abcdefgXijklmnopq";
+    held = "hall/abcdefghijk";
+    ASSERT_TRUE(held.UsesHeapBuffer());
+    EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 0.0f), held));
+    EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 0.0f), held));
+    held[15] = 'l';
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 0.0f), held));
 
     // A mask built after a test on its name, then every mask cleared.
     WriteModel("hall/abcdefghijl", "levels/atlas", 0.5f, 0.5f, 1.0f, 1.0f);
