@@ -27,7 +27,6 @@
 #include "views/BasePlayScreenView.h"
 #include "views/InterfaceManagerBase.h"
 #include "views/MessageManagerBase.h"
-#include "w2d/PeepingManagerBase.h"
 
 #include <algorithm>
 #include <utility>
@@ -156,7 +155,9 @@ void CorvaneHiddenByNameInventoryView::ClearRows() {
 
 // The bar's panel buttons give way to the list while it is up; "task" stays
 // disabled after the list closes, as the running game still holds it, until
-// the game's finish reaches the panel.
+// the game's finish reaches the panel. The scene keeps scrolling: a wide
+// level's list names objects beyond its borders, and the panel's plate stops
+// the scroll only where it lies.
 void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
     BasePlayScreenView* screen = BasePlayScreenView::Instance();
     if (screen == nullptr) {
@@ -165,9 +166,6 @@ void CorvaneHiddenByNameInventoryView::SetBarForList(bool listUp) {
     screen->ShowLights(!listUp, !listUp);
     if (!listUp && !_shown) {
         return;
-    }
-    if (PeepingManagerBase* peeping = PeepingManagerBase::Instance()) {
-        peeping->SetScrollLocked(listUp);
     }
     if (screen->GetButtonBar().IsValid()) {
         screen->GetButtonBar()->PlacePanelButtons(listUp);

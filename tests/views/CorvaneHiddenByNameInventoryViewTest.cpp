@@ -393,14 +393,16 @@ TEST_F(HiddenList, TheBarsPanelButtonsGiveWayWhileTheListIsUp) {
     Fill({{1, "a", "hall", false}});
     Ptr<PeepingManagerBase> peeping = PeepingManagerBase::Create();
     List()->Show();
-    EXPECT_TRUE(peeping->IsScrollLocked());
+    // A wide level's objects beyond its borders must stay reachable.
+    EXPECT_FALSE(peeping->IsScrollLocked());
     for (const char* name : {"inventory", "parts", "task"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(BarElement(name)->GetOwnVisible(), std::string(name) == "task");
         EXPECT_FALSE(BarElement(name)->IsEnabled());
     }
+    peeping->SetScrollLocked(true);  // someone else's lock
     List()->Hide();
-    EXPECT_FALSE(peeping->IsScrollLocked());
+    EXPECT_TRUE(peeping->IsScrollLocked());
     EXPECT_TRUE(BarElement("inventory")->GetOwnVisible());
     EXPECT_TRUE(BarElement("parts")->IsEnabled());
     EXPECT_FALSE(BarElement("task")->IsEnabled());  // its game still runs
