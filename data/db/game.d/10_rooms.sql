@@ -103,7 +103,7 @@ INSERT INTO "_Instance_Background" VALUES (
     translation(0, 0, 900), float4(1024, 90, 0, 0), 'garden/frame', 1);
 INSERT INTO "_Instance_Background" VALUES (
     guid('7ef2eeb8-3cd8-4431-85ed-e503b6ea55c0'), 'garden', '', 'garden_doormat', 'garden_doormat',
-    translation(432, 640, 900), float4(160, 60, 0, 0), 'garden/doormat', 1);
+    translation(432, 620, 900), float4(160, 60, 0, 0), 'garden/doormat', 1);
 INSERT INTO "_Instance_Container" VALUES (
     guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), 'garden', '', 'garden_layer', '2048',
     translation(0, 0, 0), float4(2048, 768, 0, 0), '', 1, 1, NULL,
@@ -216,7 +216,7 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
 -- The way back to the study: the doormat on the fixed threshold.
 INSERT INTO "_Instance_SwitchSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics,
     W2DVisible, W2DEnabled, W2DInputSize, Container, W2DTargetScreen, HotSpotBehaviour) VALUES (
-    guid('5597d467-4956-401d-b0dc-3b1fec368ae9'), 'garden', '', 'garden_to_study', 'garden_to_study', translation(432, 640, 950), float4(160, 60, 0, 0),
+    guid('5597d467-4956-401d-b0dc-3b1fec368ae9'), 'garden', '', 'garden_to_study', 'garden_to_study', translation(432, 620, 950), float4(160, 60, 0, 0),
     'garden/to_study', 1, 1, float4(160, 60, 0, 0), NULL, 'study', '');
 
 -- The doorway opens once the key is in the hall's door; the first opening of

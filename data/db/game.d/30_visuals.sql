@@ -97,7 +97,7 @@ CREATE TABLE "_Instance_Label" (
 );
 INSERT INTO "_Instance_Label" VALUES (
     guid('9eb89142-3c41-4826-896d-d9be4ba5d243'), 'garden', '', 'garden_plaque_label', 'plaque_label',
-    translation(392, 604, 960), float4(240, 32, 0, 0), 1, guid('6edbb832-b85a-4539-a463-cdde9fe0de90'),
+    translation(392, 584, 960), float4(240, 32, 0, 0), 1, guid('6edbb832-b85a-4539-a463-cdde9fe0de90'),
     '0.0.0.255', 'Gabriola20', 0, 255);
 
 -- The fountain and its sparkle stand on the garden's lawn and scroll with it;
