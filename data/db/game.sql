@@ -18,7 +18,7 @@ CREATE TABLE "_Instance_Levels" (
     W2DEnabled INTEGER
 );
 INSERT INTO "_Instance_Levels" VALUES ('menu_final', '', 'menu_final', 0, '', '', 1);
-INSERT INTO "_Instance_Levels" VALUES ('hall', 'base;night', 'hall', 0, 'background;objects;door_highlight', '', 1);
+INSERT INTO "_Instance_Levels" VALUES ('hall', 'base', 'hall', 0, 'background;objects;door_highlight', '', 1);
 INSERT INTO "_Instance_Levels" VALUES ('study', '', 'study', 0, '', 'childs=study_desk', 0);
 INSERT INTO "_Instance_Levels" VALUES ('study_desk', '', 'study_desk', 0, '', 'root=study', 0);
 INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, 'background;gate_picto', '', 0);
@@ -50,9 +50,6 @@ CREATE TABLE "_Instance_Background" (
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e01'), 'hall', 'base', 'hall_background', 'background',
     translation(0, 0, 1), float4(1024, 768, 0, 0), 'hall/background', 1);
-INSERT INTO "_Instance_Background" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e02'), 'hall', 'night', 'hall_night_sky', 'hall_night_sky',
-    translation(0, 0, 1), float4(1024, 300, 0, 0), 'levels/hall/night_sky', 1);
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e03'), 'study', '', 'study_background', 'study_background',
     translation(0, 0, 0), float4(1024, 768, 0, 0), 'study/background', 1);
@@ -89,28 +86,6 @@ CREATE TABLE "_Instance_HOItem" (
     W2DEnabled INTEGER,
     NameInMiniGame TEXT
 );
-INSERT INTO "_Instance_HOItem" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e01'), 'hall', 'base', 'key', 'hall_key',
-    translation(412, 530, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
-INSERT INTO "_Instance_HOItem" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e02'), 'hall', 'night', 'candle', 'hall_candle',
-    translation(780, 210, 10), float4(32, 80, 0, 0), 'items/candle', 1, 1, '');
-INSERT INTO "_Instance_HOItem" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e03'), 'study', '', 'key', 'study_key',
-    translation(150, 620, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
--- Layer cases in the hall, whose layers are "base" and "night": an item of
--- both layers loads, one of the day does not.
-INSERT INTO "_Instance_HOItem" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e04'), 'hall', 'night;base', 'candle', 'hall_candle_2',
-    translation(300, 260, 10), float4(32, 80, 0, 0), 'items/candle', 1, 1, '');
-INSERT INTO "_Instance_HOItem" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e05'), 'hall', 'day', 'key', 'hall_key_day',
-    translation(520, 640, 10), float4(64, 32, 0, 0), 'items/key', 1, 1, '');
--- Hidden until the hall's start trigger shows it; a click hides it again.
-INSERT INTO "_Instance_HOItem" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06'), 'hall', 'base', 'candle', 'hall_candle_hidden',
-    translation(640, 420, 10), float4(32, 80, 0, 0), 'items/candle', 0, 1, '');
-
 -- What picking reads: the clickable rectangle (the picture's size), the click
 -- mask (the picture's model), and whether the object is dragged or flees.
 ALTER TABLE "_Instance_HOItem" ADD COLUMN W2DInputSize BLOB;
@@ -154,16 +129,6 @@ CREATE TABLE "_Instance_Item" (
     Container BLOB,
     NormalName TEXT
 );
-INSERT INTO "_Instance_Item" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e01'), 'hall', 'base', 'lantern', 'lantern',
-    translation(300, 450, 20), float4(48, 64, 0, 0), float4(-4, -4, 0, 0), 'items/lantern',
-    'items/lantern_big', 'items/lantern_glow', 'items/lantern_picto', 1, 1, NULL, '');
-INSERT INTO "_Instance_Item" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e02'), 'study', '', 'letter', 'letter',
-    translation(610, 380, 20), float4(40, 28, 0, 0), float4(-4, -4, 0, 0), 'items/letter',
-    'items/letter_big', 'items/letter_glow', 'items/letter_picto', 1, 1,
-    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), '');
-
 ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputSize BLOB;
 ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputClickMask TEXT;
 ALTER TABLE "_Instance_Item" ADD COLUMN Draggable INTEGER;
@@ -225,17 +190,11 @@ INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e01'), 'hall', 'base', 'hall_door', 'hall_door',
     translation(880, 300, 5), float4(120, 300, 0, 0), 'hall/door_highlight', 0, 1, NULL,
     '6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03', '');
-INSERT INTO "_Instance_HotSpot" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02'), 'study', '', 'study_drawer', 'study_drawer',
-    translation(590, 360, 5), float4(90, 50, 0, 0), 'levels/study/drawer', 1, 1, NULL, '', '');
--- A hot spot of every layer of the hall, and one whose layer ends in a blank:
--- "base " is no layer of the hall, so it stays out.
+-- The hall's window: no picture and no input size, so no click of the mouse
+-- reaches it; the trigger "hall_actions" answers a click by name.
 INSERT INTO "_Instance_HotSpot" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e03'), 'hall', '', 'hall_window', 'hall_window',
     translation(200, 200, 5), float4(100, 160, 0, 0), '', 1, 1, NULL, '', '');
-INSERT INTO "_Instance_HotSpot" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e04'), 'hall', 'base ', 'hall_draft', 'hall_draft',
-    translation(40, 700, 5), float4(60, 40, 0, 0), '', 1, 1, NULL, '', '');
 
 ALTER TABLE "_Instance_HotSpot" ADD COLUMN W2DInputSize BLOB;
 UPDATE "_Instance_HotSpot" SET W2DInputSize = float4(120, 300, 0, 0)
@@ -253,12 +212,6 @@ CREATE TABLE "_Instance_Picto" (
     W2DGraphicsEnd TEXT,
     W2DVisible INTEGER
 );
-INSERT INTO "_Instance_Picto" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e01'), 'hall', 'base', 'lantern', 'lantern',
-    translation(20, 10, 0), 'pictos/lantern', 'pictos/lantern_light', 1);
-INSERT INTO "_Instance_Picto" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c15-0a2b3c4d5e02'), 'study', '', 'letter', 'letter',
-    translation(90, 10, 0), 'pictos/letter', '', 1);
 
 -- The study's lens set in the parts panel: placeholders in the panel's first
 -- slot, the glass's light picture (shown while it cannot be taken) and the
@@ -295,17 +248,12 @@ CREATE TABLE "_Instance_MiniGame" (
     Items TEXT,
     ItemsState TEXT
 );
--- The hall's hidden-object list: its candle, clock and book ("Items", the
--- "_Instance_HOItem" Guids); "ItemsState" keeps what the game hid meanwhile.
-INSERT INTO "_Instance_MiniGame" VALUES (
-    guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e01'), 'hall', 'base', 'hall_search', 'hall_search',
-    'hiddenbyname', 'notstarted', 'hall', '', '',
-    '6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e07;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e08;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e09', '');
 INSERT INTO "_Instance_MiniGame" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e02'), 'study', '', 'study_search', 'study_search',
     'default', 'notstarted', 'study', '', '', '', '');
--- The hall's search list: its candle, clock and book by name, started by the
--- trigger "hall_list_start".
+-- The hall's search list: its candle, clock and book by name ("Items", the
+-- "_Instance_HOItem" Guids; "ItemsState" keeps what the game hid meanwhile),
+-- started by the trigger "hall_list_start".
 INSERT INTO "_Instance_MiniGame" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e03'), 'hall', 'base', 'hall_list', 'hall_list',
     'hiddenbyname', 'notstarted', 'hall', '', '',
@@ -373,16 +321,7 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('5b10c000-0000-4000-8000-000000000006'), guid('50000000-0000-4000-8000-000000000006'));
 
 -- Event triggers on "hall" (guids ending in 2, block guids starting "e"):
--- the level start shows the hidden candle, a click on it hides it, a complete
--- counter is counted, and a released key is noticed.
-INSERT INTO "_Instance_Trigger" VALUES (
-    guid('7a000003-0000-4000-8000-000000000002'), 'hall_show_candle', 'hall', '', '', '', 0, 0,
-    guid('ec0b1000-0000-4000-8000-000000000002'), guid('ec000000-0000-4000-8000-000000000002'),
-    guid('e5b10000-0000-4000-8000-000000000002'), guid('e5000000-0000-4000-8000-000000000002'));
-INSERT INTO "_Instance_Trigger" VALUES (
-    guid('7a000004-0000-4000-8000-000000000002'), 'hall_hide_candle', 'hall', '', '', '', 0, 0,
-    guid('ec0b1001-0000-4000-8000-000000000002'), guid('ec000001-0000-4000-8000-000000000002'),
-    guid('e5b10001-0000-4000-8000-000000000002'), guid('e5000001-0000-4000-8000-000000000002'));
+-- a complete counter is counted, and a released key is noticed.
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000005-0000-4000-8000-000000000002'), 'hall_candles_counted', 'hall', '', '', '', 0, 0,
     guid('ec0b1002-0000-4000-8000-000000000002'), guid('ec000002-0000-4000-8000-000000000002'),
@@ -404,9 +343,9 @@ INSERT INTO "_Instance_Trigger" VALUES (
 
 -- Triggers that play the script actions through (block guids starting "a"):
 -- a click on the hall window waits, shows a message, gives the key, counts,
--- adds and completes a task and goes to the study; entering the study turns
--- and fades its drawer, starts the music and preloads the garden; entering
--- the garden ends the game and shows the credits.
+-- adds and completes a task and goes to the study; entering the study starts
+-- the music and preloads the garden; entering the garden ends the game and
+-- shows the credits.
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('7a000007-0000-4000-8000-000000000002'), 'hall_actions', 'hall', '', '', '', 0, 0,
     guid('ac0b1000-0000-4000-8000-000000000002'), guid('ac000000-0000-4000-8000-000000000002'),

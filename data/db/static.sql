@@ -1,27 +1,6 @@
 -- The static database: templates the levels' instances are made from.
 -- Built into export/db/static.db4 by tools/databuilder (SQL functions there).
 
-CREATE TABLE "_Template_Background" (
-    Id TEXT PRIMARY KEY ON CONFLICT REPLACE,
-    W2DGraphics TEXT,
-    NormalSize BLOB,
-    W2DVisible INTEGER
-);
-INSERT INTO "_Template_Background" VALUES ('background', 'backgrounds/default', float4(1024, 768, 0, 0), 1);
-
--- Hidden-object item templates. No key on Id: a repeated id keeps both rows,
--- and the first one is the template.
-CREATE TABLE "_Template_HOItem" (
-    Id TEXT,
-    W2DGraphics TEXT,
-    NormalSize BLOB,
-    W2DVisible INTEGER,
-    W2DEnabled INTEGER
-);
-INSERT INTO "_Template_HOItem" VALUES ('key', 'items/key', float4(64, 32, 0, 0), 1, 1);
-INSERT INTO "_Template_HOItem" VALUES ('candle', 'items/candle', float4(32, 80, 0, 0), 1, 1);
-INSERT INTO "_Template_HOItem" VALUES ('key', 'items/key_rusty', float4(64, 32, 0, 0), 0, 0);
-
 -- The categories of game objects, in creation order. Other parts of the game
 -- open the instance tables by these fixed names.
 CREATE TABLE "_Categories" (
@@ -31,8 +10,8 @@ CREATE TABLE "_Categories" (
     CategoryTemplateTable TEXT,
     CategoryInstanceTable TEXT
 );
-INSERT INTO "_Categories" VALUES ('Background', 0, 0, '_Template_Background', '_Instance_Background');
-INSERT INTO "_Categories" VALUES ('HOItem', 0, 0, '_Template_HOItem', '_Instance_HOItem');
+INSERT INTO "_Categories" VALUES ('Background', 0, 0, '', '_Instance_Background');
+INSERT INTO "_Categories" VALUES ('HOItem', 0, 0, '', '_Instance_HOItem');
 INSERT INTO "_Categories" VALUES ('Item', 0, 0, '', '_Instance_Item');
 INSERT INTO "_Categories" VALUES ('HotSpot', 0, 0, '', '_Instance_HotSpot');
 INSERT INTO "_Categories" VALUES ('Picto', 0, 0, '', '_Instance_Picto');
@@ -95,18 +74,6 @@ INSERT INTO "_Scripts_Statements" VALUES (
 
 -- The hall's event triggers (see "_Instance_Trigger" in the game database).
 INSERT INTO "_Scripts_Conditions" VALUES (
-    guid('ec0b1000-0000-4000-8000-000000000002'), guid('ec000000-0000-4000-8000-000000000002'), 'Atom',
-    'LevelStarted levelname=hall');
-INSERT INTO "_Scripts_Statements" VALUES (
-    guid('e5b10000-0000-4000-8000-000000000002'), guid('e5000000-0000-4000-8000-000000000002'), 'Action',
-    'SetVisible entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06');
-INSERT INTO "_Scripts_Conditions" VALUES (
-    guid('ec0b1001-0000-4000-8000-000000000002'), guid('ec000001-0000-4000-8000-000000000002'), 'Atom',
-    'IsClicked entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06');
-INSERT INTO "_Scripts_Statements" VALUES (
-    guid('e5b10001-0000-4000-8000-000000000002'), guid('e5000001-0000-4000-8000-000000000002'), 'Action',
-    'SetHidden entity=6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e06 faded=no');
-INSERT INTO "_Scripts_Conditions" VALUES (
     guid('ec0b1002-0000-4000-8000-000000000002'), guid('ec000002-0000-4000-8000-000000000002'), 'Atom',
     'Counted counter=c0c00000-0000-4000-8000-000000000002');
 INSERT INTO "_Scripts_Conditions" VALUES (
@@ -132,7 +99,7 @@ INSERT INTO "_Scripts_Conditions" VALUES (
     'IsClicked entity=6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e03');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('a5b10000-0000-4000-8000-000000000002'), guid('a5000000-0000-4000-8000-000000000002'), 'Action',
-    'Wait time=2.5; ShowMessage id=7e470000-0000-4000-8000-000000000002 category=hint; '
+    'Wait time=2.5; ShowMessage id=7e000010-0000-4000-8000-000000000002 category=hint; '
     || 'GiveItem entity=6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03; '
     || 'IncreaseCounter counter=c0c00001-0000-4000-8000-000000000002; '
     || 'AddTask task=7a5c0001-0000-4000-8000-000000000002; '
@@ -142,9 +109,7 @@ INSERT INTO "_Scripts_Conditions" VALUES (
     'LevelStarted levelname=study');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('a5b10000-0000-4000-8000-000000000003'), guid('a5000000-0000-4000-8000-000000000003'), 'Action',
-    'Rotate entity=6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02 time=1 angle=15 sequence=yes; '
-    || 'Blend entity=6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e02 time=0.5 tovalue=100; '
-    || 'StartMusic sound=theme_manor; PreLoadScreen target=garden');
+    'StartMusic sound=theme_manor; PreLoadScreen target=garden');
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('ac0b1000-0000-4000-8000-000000000005'), guid('ac000000-0000-4000-8000-000000000005'), 'Atom',
     'LevelStarted levelname=garden');

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "attr/Attribute.h"
 #include "db/ValueTable.h"
@@ -25,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(DemoDataTest, CategoriesTemplatesAndLevelsLoad) {
+TEST_F(DemoDataTest, CategoriesAndLevelsLoad) {
     Ptr<CategoryManager> categories = CategoryManager::Create();
     _unit->AttachManager(categories);
     const char* const names[] = {"Background", "HOItem", "Item", "HotSpot", "Picto", "MiniGame"};
@@ -41,20 +43,21 @@ TEST_F(DemoDataTest, CategoriesTemplatesAndLevelsLoad) {
         EXPECT_EQ(category.name, Util::String(names[i]));
         EXPECT_EQ(category.instanceTable, "_Instance_" + Util::String(names[i]));
     }
-    ASSERT_TRUE(categories->GetCategory("Background").templateDataset.IsValid());
-    ASSERT_TRUE(categories->GetCategory("HOItem").templateDataset.IsValid());
-    // "key" is listed twice in the item templates: the first row is the template.
-    const CategoryManager::Entry key = categories->FindTemplate("HOItem", "key");
-    ASSERT_TRUE(key.IsValid());
-    EXPECT_EQ(key.valueTable->GetString(Attr::W2DGraphics, key.row), Util::String("items/key"));
+    // The demo makes no entity from a template.
+    EXPECT_FALSE(categories->GetCategory("HOItem").templateDataset.IsValid());
 
-    for (const char* level : {"hall", "study"}) {
-        SCOPED_TRACE(level);
+    // The hall has no parts-panel picture, the study no hot spot.
+    const std::pair<const char*, std::vector<const char*>> held[] = {
+        {"hall", {"Background", "HOItem", "Item", "HotSpot", "MiniGame"}},
+        {"study", {"Background", "HOItem", "Item", "Picto", "MiniGame"}},
+    };
+    for (const auto& [level, kinds] : held) {
         categories->LoadInstances(level);
-        for (const char* name : names) {
+        for (const char* name : kinds) {
+            SCOPED_TRACE(std::string(level) + " " + name);
             const Ptr<Db::Dataset>& rows = categories->GetCategory(name).instanceDataset;
-            ASSERT_TRUE(rows.IsValid()) << name;
-            EXPECT_GT(rows->GetValueTable()->GetNumRows(), 0) << name;
+            ASSERT_TRUE(rows.IsValid());
+            EXPECT_GT(rows->GetValueTable()->GetNumRows(), 0);
         }
     }
 }

@@ -3,9 +3,9 @@
 -- "NameInMiniGame" texts give (data/texts/lists.texts).
 
 -- The study: the inkwell, the globe and the thimble in the cupboard's box.
--- The study's other things (the letter, the lens) are ordinary items that a
--- running list hides until it is won; the list starts with the study
--- ("study_list_start", see static.d/65_lists.sql).
+-- The study's other thing, the lens, is an ordinary item that a running list
+-- hides until it is won; the list starts with the study ("study_list_start",
+-- see static.d/65_lists.sql).
 UPDATE "_Instance_MiniGame" SET GameType = 'hiddenbyname', _Layers = '',
     Items = '20873863-5908-46ad-b4fd-f2b71a2addee;aed9c748-adec-46a8-9e49-fefd5e2cdc62;58e96821-ce23-49e7-96e5-2788e57ea21a',
     ItemsState = ''
