@@ -187,7 +187,9 @@ TEST_F(DataBuilderTest, ProfilesUseTheSixTypeNames) {
 
 TEST_F(DataBuilderTest, DemoTreeBuildsFromTheShippedSources) {
     DataTool::DataBuilder builder;
-    ASSERT_TRUE(builder.BuildTree(CORVANE_DEMO_DATA, _temp / "tree")) << builder.GetError();
+    // Checked against the other tools' part of the tree the build made.
+    ASSERT_TRUE(builder.BuildTree(CORVANE_DEMO_DATA, _temp / "tree", CORVANE_BUILD_DIR "/datatree"))
+        << builder.GetError();
     for (const char* file : {"export/db/game.db4", "export/db/static.db4", "export_win32/system/blueprints.xml",
                              "export_win32/system/shaders/shaders.dic"}) {
         EXPECT_NE(TestSupport::ReadFile(_temp / ("tree/" + std::string(file))), "<none>") << file;
@@ -318,7 +320,7 @@ TEST_F(DataBuilderTest, ATreeThatFailsTheCrossChecksKeepsThePreviousOutput) {
     const std::string data = _temp / "data";
     std::filesystem::copy(CORVANE_DEMO_DATA, data, std::filesystem::copy_options::recursive);
     DataTool::DataBuilder good;
-    ASSERT_TRUE(good.BuildTree(data, _temp / "tree")) << good.GetError();
+    ASSERT_TRUE(good.BuildTree(data, _temp / "tree", CORVANE_BUILD_DIR "/datatree")) << good.GetError();
     const std::string before = TestSupport::ReadFile(_temp / "tree/export/db/static.db4");
 
     // A blueprint file that lost the hidden-object items' blueprint.
@@ -328,11 +330,11 @@ TEST_F(DataBuilderTest, ATreeThatFailsTheCrossChecksKeepsThePreviousOutput) {
     blueprints.replace(at, std::string("<Entity type=\"HOItem\"").size(), "<Entity type=\"Gone\"");
     ASSERT_TRUE(TestSupport::WriteFile(data + "/system/blueprints.xml", blueprints));
     std::string statics = TestSupport::ReadFile(data + "/db/static.sql");
-    statics += "INSERT INTO \"_Template_Background\" VALUES ('extra', '', NULL, 0);\n";
+    statics += "INSERT INTO \"_System_Variables\" VALUES ('de');\n";
     ASSERT_TRUE(TestSupport::WriteFile(data + "/db/static.sql", statics));
 
     DataTool::DataBuilder builder;
-    EXPECT_FALSE(builder.BuildTree(data, _temp / "tree"));
+    EXPECT_FALSE(builder.BuildTree(data, _temp / "tree", CORVANE_BUILD_DIR "/datatree"));
     EXPECT_NE(builder.GetError().find("category 'HOItem' has instance rows but no Entity blueprint"),
               std::string::npos)
         << builder.GetError();

@@ -1,5 +1,7 @@
 #include "tools/databuilder/DataBuilder.h"
 
+#include "tools/databuilder/ReferenceCheck.h"
+
 #include "attr/AttributeDefinition.h"
 #include "db/Database.h"
 #include "db/Reader.h"
@@ -130,6 +132,54 @@ struct TableInfo {
     sqlite3_int64 checkedRowId = 0;
     std::vector<ColumnInfo> columns;
 };
+
+// The rows written so far, to find where each cell came from and to see a
+// row vanish: a key that replaces on conflict deletes the earlier row without
+// a word (and without telling the update hook).
+struct TrackedRow {
+    std::vector<std::string> cells;  // each cell as its type and bytes
+    std::string key;                 // the primary key's cells, as text
+};
+
+struct TrackedTable {
+    bool keyRead = false;
+    std::vector<std::string> keyColumns;
+    std::map<sqlite3_int64, TrackedRow> rows;
+    std::map<std::string, sqlite3_int64> keys;
+};
+
+// What the update hook saw one statement do, in order.
+struct DataBuilderWrites {
+    struct Write {
+        int op;
+        std::string table;
+        sqlite3_int64 rowid;
+    };
+    std::vector<Write> writes;
+};
+
+void DataBuilderOnWrite(void* context, int op, const char*, const char* table, sqlite3_int64 rowid) {
+    static_cast<DataBuilderWrites*>(context)->writes.push_back({op, table, rowid});
+}
+
+std::string CellBytes(sqlite3_stmt* row, int column) {
+    const int type = sqlite3_column_type(row, column);
+    const char* bytes = type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(row, column))
+                                            : reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    const int size = sqlite3_column_bytes(row, column);
+    return std::to_string(type) + ":" + (bytes != nullptr ? std::string(bytes, static_cast<size_t>(size)) : "");
+}
+
+// A key cell as a reader would name it: text as it is, a 16-byte blob as its Guid.
+std::string KeyText(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) == SQLITE_BLOB && sqlite3_column_bytes(row, column) == Util::Guid::kSizeBytes) {
+        return Util::Guid(static_cast<const unsigned char*>(sqlite3_column_blob(row, column)), Util::Guid::kSizeBytes)
+            .AsString()
+            .AsCharPtr();
+    }
+    const unsigned char* text = sqlite3_column_text(row, column);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
 
 // Runs one query and hands every row to the callback.
 template <class ROW>
@@ -360,6 +410,92 @@ std::string DataBuilderInstanceTableProblem(sqlite3* game, const std::string& ta
     return replaces ? "" : "needs its Guid key to replace on conflict (PRIMARY KEY ON CONFLICT REPLACE)";
 }
 
+// Records where the rows one statement wrote came from. Answers why a row
+// vanished under a repeated key (a key that replaces on conflict drops the
+// earlier row silently), or an empty text.
+std::string TrackWrites(sqlite3* db, const std::vector<DataBuilderWrites::Write>& writes, const std::string& origin,
+                        std::map<std::string, TrackedTable>& tracked, RowOrigins& origins) {
+    for (const DataBuilderWrites::Write& write : writes) {
+        TrackedTable& table = tracked[write.table];
+        const auto known = table.rows.find(write.rowid);
+        if (write.op == SQLITE_DELETE) {
+            if (known != table.rows.end()) {
+                const auto key = table.keys.find(known->second.key);
+                if (key != table.keys.end() && key->second == write.rowid) {
+                    table.keys.erase(key);
+                }
+                table.rows.erase(known);
+            }
+            origins[write.table].erase(write.rowid);
+            continue;
+        }
+        if (!table.keyRead) {
+            table.keyRead = true;
+            std::map<int, std::string> keyColumns;  // by their place in the key
+            Query(db, "PRAGMA table_info(" + DataBuilderQuoted(write.table) + ")", [&](sqlite3_stmt* column) {
+                if (sqlite3_column_int(column, 5) > 0) {
+                    keyColumns[sqlite3_column_int(column, 5)] = ColumnText(column, 1);
+                }
+            });
+            for (const auto& [place, name] : keyColumns) {
+                table.keyColumns.push_back(name);
+            }
+        }
+        TrackedRow now;
+        std::vector<std::string> names;
+        Query(db, "SELECT * FROM " + DataBuilderQuoted(write.table) + " WHERE rowid = " + std::to_string(write.rowid),
+              [&](sqlite3_stmt* row) {
+                  for (int c = 0; c < sqlite3_column_count(row); c++) {
+                      names.push_back(sqlite3_column_name(row, c));
+                      now.cells.push_back(CellBytes(row, c));
+                      if (std::find(table.keyColumns.begin(), table.keyColumns.end(), names.back()) !=
+                          table.keyColumns.end()) {
+                          if (!now.key.empty()) {
+                              now.key += '|';
+                          }
+                          now.key += KeyText(row, c);
+                      }
+                  }
+              });
+        if (names.empty()) {
+            continue;  // deleted again by the same statement
+        }
+        std::string keyNames;
+        for (const std::string& name : table.keyColumns) {
+            if (!keyNames.empty()) {
+                keyNames += ", ";
+            }
+            keyNames += name;
+        }
+        const auto earlier = table.keys.find(now.key);
+        const bool rowReused = write.op == SQLITE_INSERT && known != table.rows.end();
+        if (!now.key.empty() && (rowReused || (earlier != table.keys.end() && earlier->second != write.rowid))) {
+            const sqlite3_int64 gone = rowReused ? write.rowid : earlier->second;
+            return "table " + write.table + " column " + keyNames + ": '" + now.key +
+                   "' is listed twice; the row of " + origins[write.table][gone].inserted + " would vanish";
+        }
+        RowOrigin& rowOrigin = origins[write.table][write.rowid];
+        if (known == table.rows.end() || write.op == SQLITE_INSERT) {
+            rowOrigin = RowOrigin{origin, {}};
+        } else {
+            for (size_t c = 0; c < now.cells.size(); c++) {
+                if (c >= known->second.cells.size() || known->second.cells[c] != now.cells[c]) {
+                    rowOrigin.columns[names[c]] = origin;
+                }
+            }
+            const auto oldKey = table.keys.find(known->second.key);
+            if (oldKey != table.keys.end() && oldKey->second == write.rowid) {
+                table.keys.erase(oldKey);
+            }
+        }
+        if (!now.key.empty()) {
+            table.keys[now.key] = write.rowid;
+        }
+        table.rows[write.rowid] = std::move(now);
+    }
+    return "";
+}
+
 } // namespace
 
 DataBuilder::DataBuilder() {
@@ -449,6 +585,11 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
                             nullptr, nullptr);
 
     std::map<std::string, TableInfo> tables;
+    std::map<std::string, TrackedTable> tracked;
+    RowOrigins& origins = _rowOrigins[outPath];
+    origins.clear();
+    DataBuilderWrites writes;
+    sqlite3_update_hook(db, DataBuilderOnWrite, &writes);
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     const char* next = sql.c_str();
     while (ok && *next != '\0') {
@@ -464,6 +605,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
         if (statement == nullptr) {
             continue;  // only blanks or comments were left
         }
+        writes.writes.clear();
         int step;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         }
@@ -471,6 +613,10 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
             ok = Fail(where + sqlite3_errmsg(db));
         }
         sqlite3_finalize(statement);
+        if (ok) {
+            const std::string vanished = TrackWrites(db, writes.writes, origin, tracked, origins);
+            ok = vanished.empty() || Fail(where + vanished);
+        }
         if (!ok) {
             break;
         }
@@ -555,6 +701,7 @@ bool DataBuilder::BuildDatabase(const std::string& sqlPath, const std::string& o
     if (ok) {
         ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || Fail(file + ": commit failed");
     }
+    sqlite3_update_hook(db, nullptr, nullptr);
     sqlite3_close(db);
 
     // Read every table back through the engine and compare.
@@ -1017,7 +1164,8 @@ bool DataBuilder::CopyFolder(const std::string& fromFolder, const std::string& o
     return true;
 }
 
-bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& outFolder) {
+bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& outFolder,
+                            const std::string& treeFolder) {
     const fs::path data(dataFolder);
     const fs::path out(outFolder);
     std::error_code error;
@@ -1049,6 +1197,15 @@ bool DataBuilder::BuildTree(const std::string& dataFolder, const std::string& ou
         ok = CheckCategories(staticDb.string(), gameDb.string()) &&
              CheckEntityBlueprints(blueprints.string(), staticDb.string(), gameDb.string()) &&
              CheckTriggers(staticDb.string(), gameDb.string());
+    }
+    if (ok && fs::exists(staticDb) && fs::exists(gameDb)) {
+        ReferenceCheck references(treeFolder.empty() ? outFolder : treeFolder, (data / "ui").string());
+        references.SetRowOrigins(staticDb.string(), _rowOrigins[staticDb.string()]);
+        references.SetRowOrigins(gameDb.string(), _rowOrigins[gameDb.string()]);
+        ok = (references.CheckDatabases(staticDb.string(), gameDb.string()) &&
+              references.CheckLayouts() &&
+              references.CheckConfig((data / "config.xml").string())) ||
+             Fail(references.GetError());
     }
     for (size_t i = 0; ok && i < built.size(); i++) {
         const fs::path target = out / "export" / "db" / built[i].filename();

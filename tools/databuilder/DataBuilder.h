@@ -2,8 +2,10 @@
 
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
+#include "tools/databuilder/ReferenceCheck.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,11 @@ struct DataBuilderCategory {
 // category names of "_Categories" are unique, each instance table it names is
 // in the game database with "_Level" and a "Guid" primary key that replaces on
 // conflict, and every category with instance rows (but "Tree" and
-// "_Environment") has an "Entity" blueprint of its name.
+// "_Environment") has an "Entity" blueprint of its name. A row whose key
+// repeats an earlier row's is refused (a key that replaces on conflict would
+// drop the earlier row without a word). Last, what the databases, the
+// layouts and the configuration name is looked for in the data tree
+// (ReferenceCheck).
 // The script tables, when a database has them: every
 // "Action" and "Atom" statement names a registered class of its kind and
 // gives declared bool keys bool words; every guid in a content names a row
@@ -79,10 +85,15 @@ public:
     // Copies the files below a folder into outFolder, keeping subfolders.
     bool CopyFolder(const std::string& fromFolder, const std::string& outFolder);
     // Everything: data/db/*.sql, data/system/blueprints.xml and data/shd into
-    // the tree's export/db, export_win32/system and export_win32/system/shaders.
-    // The databases are checked against each other and the blueprints before
-    // any of them replaces the previous output.
-    bool BuildTree(const std::string& dataFolder, const std::string& outFolder);
+    // the tree's export/db, export_win32/system and export_win32/system/shaders,
+    // data/ui into export/ui. The databases are checked against each other,
+    // the blueprints and the files of the tree (the other tools' output in
+    // treeFolder, outFolder when empty) before any of them replaces the
+    // previous output.
+    bool BuildTree(const std::string& dataFolder, const std::string& outFolder, const std::string& treeFolder = "");
+
+    // Where the rows of the database last built at dbPath came from.
+    const RowOrigins& GetRowOrigins(const std::string& dbPath) { return _rowOrigins[dbPath]; }
 
     // The first failure, "file:line: table T column C: what".
     const std::string& GetError() const { return _error; }
@@ -107,6 +118,7 @@ private:
     Ptr<Core::RefCounted> _ioServer;
     Ptr<Core::RefCounted> _dbFactory;
 
+    std::map<std::string, RowOrigins> _rowOrigins;  // by database path
     std::string _error;
 };
 
