@@ -134,13 +134,16 @@ ALTER TABLE "_Instance_Item" ADD COLUMN W2DInputClickMask TEXT;
 ALTER TABLE "_Instance_Item" ADD COLUMN Draggable INTEGER;
 -- The hall's key (it opens the door) and ribbon, lying on the floor. Sets: a
 -- part is named "<set>_<n>", its set's completed item "<set>_complete"; only
--- completed items reach the quest panel, so the key is a set of its own.
+-- completed items reach the quest panel, so the key is a set of its own. The
+-- key lies hidden (but enabled) from the start: the hall's search list starts
+-- a frame after the hall is first drawn, hides it and shows it again once the
+-- list is won or skipped.
 INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
     W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
     W2DInputSize, W2DInputClickMask, Draggable) VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e03'), 'hall', 'base', 'key_complete', 'key_complete',
     translation(120, 650, 150), float4(64, 32, 0, 0), float4(-4, -4, 0, 0), 'hall/key',
-    '', '', 'hall/key_picto', 1, 1, NULL, '', float4(64, 32, 0, 0), 'hall/key', 0);
+    '', '', 'hall/key_picto', 0, 1, NULL, '', float4(64, 32, 0, 0), 'hall/key', 0);
 INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
     W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
     W2DInputSize, W2DInputClickMask, Draggable) VALUES (
@@ -149,13 +152,15 @@ INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, Normal
     '', '', 'hall/ribbon_picto', 1, 1, NULL, '', float4(80, 24, 0, 0), 'hall/ribbon', 0);
 -- The study's lens: a part in the study and one at its desk, completed by the
 -- parts panel once both are found (its completed item lies in no scene). A
--- part's inventory picture lies under its group's main level.
+-- part's inventory picture lies under its group's main level. The glass in
+-- the study lies hidden (but enabled) from the start, as the hall's key does:
+-- the study's search list shows it once it is won or skipped.
 INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
     W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
     W2DInputSize, W2DInputClickMask, Draggable) VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e05'), 'study', '', 'lens_1', 'lens_1',
     translation(720, 560, 150), float4(40, 40, 0, 0), float4(-4, -4, 0, 0), 'study/lens_1',
-    '', '', 'study/lens_1_picto', 1, 1, NULL, '', float4(40, 40, 0, 0), 'study/lens_1', 0);
+    '', '', 'study/lens_1_picto', 0, 1, NULL, '', float4(40, 40, 0, 0), 'study/lens_1', 0);
 INSERT INTO "_Instance_Item" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, GlowOffset, W2DGraphics,
     W2DItemBigGraphics, W2DItemGlowGraphics, W2DItemPictoGraphics, W2DVisible, W2DEnabled, Container, NormalName,
     W2DInputSize, W2DInputClickMask, Draggable) VALUES (
