@@ -24,7 +24,6 @@ const std::string kTask = "00000000-0000-4000-8000-000000000005";
 const std::string kCounter = "00000000-0000-4000-8000-000000000006";
 const std::string kTrigger = "00000000-0000-4000-8000-000000000007";
 const std::string kHint = "00000000-0000-4000-8000-0000000000a1";
-const std::string kHero = "00000000-0000-4000-8000-0000000000a2";
 const std::string kPlaque = "00000000-0000-4000-8000-0000000000a3";
 const std::string kNobody = "00000000-0000-4000-8000-0000000000ff";
 
@@ -120,8 +119,7 @@ protected:
         std::string error;
         ASSERT_TRUE(TextsTool::TextsWorkbook::ParseSheet(
             "texts",
-            "id\ttext\tWindowType\tfont\n" + kHint + "\tFind it\tHint\tdefault\n" + kHero + "\tHello\tHero\t\n" +
-                kPlaque + "\tThe plaque\t\t\n",
+            "id\ttext\tWindowType\tfont\n" + kHint + "\tFind it\tHint\tdefault\n" + kPlaque + "\tThe plaque\t\t\n",
             sheet, error))
             << error;
         Put("tree/export/texts.xml", TextsTool::TextsWorkbook::Write({sheet}));
@@ -164,6 +162,7 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
         std::string to;
         std::string at;    // the text whose line the message names; empty: "to"
         std::string says;
+        std::string where = "";  // the place the message names, when it is not the source's
     };
     const std::string levels = "INSERT INTO \"_Instance_Levels\" VALUES ('hall', 'background');";
     const std::string statement = "table _Scripts_Statements row '" + kTrigger + "' column StatementContent: ";
@@ -196,9 +195,12 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
         {"db/game.sql", "'plaque', " + Guid(kPlaque), "'plaque', " + Guid(kNobody), "",
          "table _Instance_Label row 'plaque' column TextGuid: the text id " + kNobody +
              " is not in export/texts.xml"},
-        {"db/static.sql", "ShowMessage id=" + kHint, "ShowMessage id=" + kHero, "'ShowMessage",
-         statement + "'ShowMessage id=" + kHero + "': the text id " + kHero +
-             " is shown in the window 'Hero', which windows.xml does not hold"},
+        // A message needs a window of the message layout.
+        {"db/static.sql", "ShowMessage id=" + kHint, "ShowMessage id=" + kPlaque, "'ShowMessage",
+         statement + "'ShowMessage id=" + kPlaque + "': the text id " + kPlaque +
+             " has no window type (texts.xml), so no message window shows it"},
+        {"ui/windows.xml", "title=\"Hint\"", "title=\"Tip\"", "",
+         "column WindowType: the window 'Hint' is not in the message layout windows.xml", "texts.xml: sheet texts row 1"},
         {"db/static.sql", "target=hall", "target=attic", "'ShowMessage",
          statement + "'SwitchScreen target=attic': the level 'attic' is no row of _Instance_Levels"},
         {"db/static.sql", "gamename=list", "gamename=lists", "'ShowMessage",
@@ -236,7 +238,7 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
         ASSERT_TRUE(TestSupport::WriteFile(path, bad));
         DataTool::DataBuilder builder;
         EXPECT_FALSE(builder.BuildTree(data, _temp / "out", _temp / "tree"));
-        const std::string where = At(c.source, c.at.empty() ? c.to : c.at) + ": ";
+        const std::string where = c.where.empty() ? At(c.source, c.at.empty() ? c.to : c.at) + ": " : c.where;
         EXPECT_NE(builder.GetError().find(where), std::string::npos) << where << "\n" << builder.GetError();
         EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
         ASSERT_TRUE(TestSupport::WriteFile(path, good));
