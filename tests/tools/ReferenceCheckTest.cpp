@@ -69,8 +69,9 @@ std::string GameSql() {
            "INSERT INTO \"_Instance_Task\" VALUES (" + Guid(kTask) + ", 'find', '" + kHint + "');\n"
            "CREATE TABLE \"_Instance_Counters\" (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT);\n"
            "INSERT INTO \"_Instance_Counters\" VALUES (" + Guid(kCounter) + ", 'found');\n"
-           "CREATE TABLE \"_Instance_Trigger\" (TaskGUID BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, _Level TEXT,\n"
-           "    State TEXT, ConditionBlock BLOB, ConditionRef BLOB, StatementBlock BLOB, StatementRef BLOB);\n"
+           "CREATE TABLE \"_Instance_Trigger\" (TaskGUID BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT,\n"
+           "    _Level TEXT, State TEXT, ConditionBlock BLOB, ConditionRef BLOB, StatementBlock BLOB,\n"
+           "    StatementRef BLOB);\n"
            "INSERT INTO \"_Instance_Trigger\" VALUES (" + Guid(kTrigger) + ", 'start', 'hall', '', " + Guid(kTrigger) +
            ", " + Guid(kTrigger) + ", " + Guid(kTrigger) + ", " + Guid(kTrigger) + ");\n";
 }
@@ -109,10 +110,10 @@ protected:
         Model("hall/key", "levels/hall/objects");
         Model("hall/plain", "levels/hall/background");
         for (const char* file :
-             {"textures/levels/hall/objects.jpg", "textures/levels/hall/objects.png", "textures/levels/hall/background.jpg",
-              "textures/ui/windows.jpg", "fonts/default.fnt", "fonts/default.dds", "audio/effects/click.ogg",
-              "audio/music/theme.ogg", "video/cat_idle/cat_idle.ogv", "video/cat/cat",
-              "w2dmodels/particles/glow/glow.mpt"}) {
+             {"textures/levels/hall/objects.jpg", "textures/levels/hall/objects.png",
+              "textures/levels/hall/background.jpg", "textures/ui/windows.jpg", "fonts/default.fnt",
+              "fonts/default.dds", "audio/effects/click.ogg", "audio/music/theme.ogg",
+              "video/cat_idle/cat_idle.ogv", "video/cat/cat", "w2dmodels/particles/glow/glow.mpt"}) {
             Put(std::string("tree/export_win32/") + file, "x");
         }
         TextsTool::TextsWorkbook::Sheet sheet;
@@ -200,7 +201,8 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
          statement + "'ShowMessage id=" + kPlaque + "': the text id " + kPlaque +
              " has no window type (texts.xml), so no message window shows it"},
         {"ui/windows.xml", "title=\"Hint\"", "title=\"Tip\"", "",
-         "column WindowType: the window 'Hint' is not in the message layout windows.xml", "texts.xml: sheet texts row 1"},
+         "column WindowType: the window 'Hint' is not in the message layout windows.xml",
+         "texts.xml: sheet texts row 1"},
         {"db/static.sql", "target=hall", "target=attic", "'ShowMessage",
          statement + "'SwitchScreen target=attic': the level 'attic' is no row of _Instance_Levels"},
         {"db/static.sql", "gamename=list", "gamename=lists", "'ShowMessage",

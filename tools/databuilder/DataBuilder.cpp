@@ -172,7 +172,8 @@ std::string CellBytes(sqlite3_stmt* row, int column) {
 
 // A key cell as a reader would name it: text as it is, a 16-byte blob as its Guid.
 std::string KeyText(sqlite3_stmt* row, int column) {
-    if (sqlite3_column_type(row, column) == SQLITE_BLOB && sqlite3_column_bytes(row, column) == Util::Guid::kSizeBytes) {
+    if (sqlite3_column_type(row, column) == SQLITE_BLOB &&
+        sqlite3_column_bytes(row, column) == Util::Guid::kSizeBytes) {
         return Util::Guid(static_cast<const unsigned char*>(sqlite3_column_blob(row, column)), Util::Guid::kSizeBytes)
             .AsString()
             .AsCharPtr();

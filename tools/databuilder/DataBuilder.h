@@ -92,9 +92,6 @@ public:
     // previous output.
     bool BuildTree(const std::string& dataFolder, const std::string& outFolder, const std::string& treeFolder = "");
 
-    // Where the rows of the database last built at dbPath came from.
-    const RowOrigins& GetRowOrigins(const std::string& dbPath) { return _rowOrigins[dbPath]; }
-
     // The first failure, "file:line: table T column C: what".
     const std::string& GetError() const { return _error; }
 

@@ -226,7 +226,8 @@ std::string GuidKey(const std::string& text) {
 }
 
 std::string BlobGuidText(sqlite3_stmt* row, int column) {
-    if (sqlite3_column_type(row, column) != SQLITE_BLOB || sqlite3_column_bytes(row, column) != Util::Guid::kSizeBytes) {
+    if (sqlite3_column_type(row, column) != SQLITE_BLOB ||
+        sqlite3_column_bytes(row, column) != Util::Guid::kSizeBytes) {
         return "";
     }
     const Util::Guid guid(static_cast<const unsigned char*>(sqlite3_column_blob(row, column)), Util::Guid::kSizeBytes);
@@ -378,7 +379,8 @@ std::string ReferenceCheck::ModelTexture(const std::string& modelName) {
     model->SetAsyncEnabled(false);
     model->Load();
     model->SetLoader(nullptr);
-    const std::string texture = model->GetState() == Resources::Resource::Loaded ? model->GetTextureName().AsCharPtr() : "";
+    const bool loaded = model->GetState() == Resources::Resource::Loaded;
+    const std::string texture = loaded ? model->GetTextureName().AsCharPtr() : "";
     model->Unload();
     _modelTextures[modelName] = texture;
     return texture;
@@ -389,7 +391,8 @@ std::string ReferenceCheck::Problem(Kind kind, const std::string& value) {
     case Kind::Model:
     case Kind::ClickMask: {
         const std::string what = KindName(kind);
-        const std::string problem = FileProblem(what.c_str(), value, "export_win32/w2dmodels/levels/" + value + ".wmdl");
+        const std::string problem =
+            FileProblem(what.c_str(), value, "export_win32/w2dmodels/levels/" + value + ".wmdl");
         if (!problem.empty()) {
             return problem;
         }
@@ -464,8 +467,10 @@ std::string ReferenceCheck::Problem(Kind kind, const std::string& value) {
                             : kind == Kind::Task  ? "_Instance_Task"
                             : kind == Kind::Counter ? "_Instance_Counters"
                                                     : "any instance table";
-        return ids.count(GuidKey(value)) != 0 ? ""
-                                              : std::string("the ") + KindName(kind) + " " + value + " is no row of " + table;
+        if (ids.count(GuidKey(value)) != 0) {
+            return "";
+        }
+        return std::string("the ") + KindName(kind) + " " + value + " is no row of " + table;
     }
     }
     return "";

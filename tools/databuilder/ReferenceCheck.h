@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace IO {
 class XmlReader;
