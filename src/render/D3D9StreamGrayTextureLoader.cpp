@@ -29,6 +29,7 @@ bool D3D9StreamGrayTextureLoader::OnLoadRequested() {
 }
 
 bool D3D9StreamGrayTextureLoader::OnPending() {
+    RefuseFailedRead(_fileName, "D3D9StreamGrayTextureLoader");
     bool loaded = AdvancePendingLoad();
     if (loaded && _grayScale) {
         ConvertToGrayScale();

@@ -3,6 +3,8 @@
 #include "foundation/core/Debug.h"
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
+#include "io/ReadStream.h"
 #include "io/Stream.h"
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/ImageCodec.h"
@@ -38,6 +40,26 @@ private:
     int32_t _size;
 };
 
+// " (where: why)" for a fatal message about a file the decoder refuses; the
+// decoder is asked again for its reason, which only happens on the way out.
+Util::String D3D9StreamTextureLoaderWhy(const Util::String& fileName, const void* data, uint32_t size) {
+    Gfx::DecodedImage image;
+    std::string reason;
+    if (data == nullptr || size == 0) {
+        reason = "the file is empty";
+    } else if (Gfx::Failed(Gfx::ImageCodec::Decode(data, size, image, &reason)) && reason.empty()) {
+        reason = "damaged image data";
+    }
+    Util::String why(" (");
+    why.Append(IO::DescribeFilePlace(IO::URI(fileName)));
+    if (!reason.empty()) {
+        why.Append(": ");
+        why.Append(reason.c_str());
+    }
+    why.Append(")");
+    return why;
+}
+
 } // namespace
 
 D3D9StreamTextureLoader::D3D9StreamTextureLoader() = default;
@@ -48,18 +70,39 @@ bool D3D9StreamTextureLoader::SetupResourceFromStream(const Ptr<IO::Stream>& str
     return SetupTextureFromStream(stream, GetResource()->GetResourceId(), "D3D9StreamTextureLoader");
 }
 
+bool D3D9StreamTextureLoader::OnPending() {
+    RefuseFailedRead(GetResource()->GetResourceId(), "D3D9StreamTextureLoader");
+    return StreamResourceLoader::OnPending();
+}
+
+void D3D9StreamTextureLoader::RefuseFailedRead(const Util::String& fileName, const char* origin) const {
+    const Ptr<IO::ReadStream>& read = GetPendingRead();
+    if (read.IsValid() && read->Handled() && !read->GetResult()) {
+        RefuseUnopenedFile(fileName, origin);
+    }
+}
+
+void D3D9StreamTextureLoader::RefuseUnopenedFile(const Util::String& fileName, const char* origin) {
+    const IO::URI uri(fileName);
+    Core::Error("%s: can't open file '%s' (%s: %s)!", origin, fileName.AsCharPtr(),
+                IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
+}
+
 bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stream, const Util::String& fileName,
                                                      const char* origin) {
     CORVANE_ASSERT_MSG(GetResource()->IsA(D3D9Texture::RTTI), "a texture loader fills a texture");
     Gfx::Device* device = D3D9RenderDevice::Instance()->GetDirect3DDevice();
     stream->SetAccessMode(IO::Stream::ReadAccess);
     if (!stream->Open()) {
-        return false;
+        // Every texture is named by the shipped data: one that is not there
+        // is a broken install, not a picture to leave out.
+        RefuseUnopenedFile(fileName, origin);
     }
     D3D9StreamTextureLoaderMapping mapping(stream);
     Gfx::ImageInfo info;
     if (!mapping.Data() || Gfx::Failed(Gfx::Extensions::GetImageInfoFromFileInMemory(mapping.Data(), mapping.Size(), info))) {
-        Core::Error("%s: failed to obtain image info from file '%s'!", origin, fileName.AsCharPtr());
+        Core::Error("%s: failed to obtain image info from file '%s'!%s", origin, fileName.AsCharPtr(),
+                    D3D9StreamTextureLoaderWhy(fileName, mapping.Data(), mapping.Size()).AsCharPtr());
     }
     if (info.resourceType != Gfx::ResourceType::Texture) {
         Core::Printf("%s: '%s' is a cube or volume texture, which cannot be loaded!\n", origin, fileName.AsCharPtr());
@@ -71,7 +114,8 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
     if (Gfx::Failed(Gfx::Extensions::CreateTextureFromFileInMemoryEx(
             device, mapping.Data(), mapping.Size(), Gfx::kDefaultSize, Gfx::kDefaultSize, 1, 0, Gfx::Format::A8R8G8B8,
             Gfx::Pool::Managed, kD3D9StreamTextureLoaderFilterNone, Gfx::kDefaultSize, 0, nullptr, nullptr, &texture))) {
-        Core::Error("%s: D3DXCreateTextureFromFileInMemory() failed for file '%s'!", origin, fileName.AsCharPtr());
+        Core::Error("%s: D3DXCreateTextureFromFileInMemory() failed for file '%s'!%s", origin, fileName.AsCharPtr(),
+                    D3D9StreamTextureLoaderWhy(fileName, mapping.Data(), mapping.Size()).AsCharPtr());
     }
     if (hasAlphaFile) {
         LoadAlphaFromPng(texture, alphaFileName);

@@ -9,8 +9,9 @@ namespace Direct3D9 {
 // Builds a texture resource from a JPEG, PNG or DDS file: a power-of-two
 // A8R8G8B8 texture with the image in its top-left corner and transparent
 // black around it. A gray PNG of the same name beside the file (loose or in
-// an archive) gives the texture its alpha. Image data that cannot be decoded
-// ends the process, naming the file; a cube or volume image fails the load.
+// an archive) gives the texture its alpha. A file that is missing, cannot be
+// read or cannot be decoded whole (a cut picture included) ends the process,
+// naming the file and the reason; a cube or volume image fails the load.
 class D3D9StreamTextureLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(Direct3D9::D3D9StreamTextureLoader);
 
@@ -18,6 +19,8 @@ public:
     D3D9StreamTextureLoader();
 
     bool SetupResourceFromStream(const Ptr<IO::Stream>& stream) override;
+    // A read the IO thread could not make ends the process, naming the file.
+    bool OnPending() override;
 
     // The file name with ".png" for its extension, assigns resolved.
     static Util::String GetAlphaFileName(const Util::String& fileName);
@@ -31,6 +34,9 @@ protected:
 
     // origin names the loader class in its messages.
     bool SetupTextureFromStream(const Ptr<IO::Stream>& stream, const Util::String& fileName, const char* origin);
+    // Fatal when the pending read has come back unsuccessful.
+    void RefuseFailedRead(const Util::String& fileName, const char* origin) const;
+    [[noreturn]] static void RefuseUnopenedFile(const Util::String& fileName, const char* origin);
 };
 
 } // namespace Direct3D9

@@ -112,20 +112,25 @@ TEST_F(CoreUIRendererBaseTest, TexturesCountTheirRecords) {
     EXPECT_EQ(button->GetClientCount(), 3);
 }
 
-TEST_F(CoreUIRendererBaseTest, AbsurdTextureNamesOnlyFailTheirLoad) {
-    Open();
-    const std::string longName(5000, 'x');
-    const char* names[] = {longName.c_str(), "../../../../etc/passwd", "a:b/c", "%s%n%s", "with\nnewline", "   "};
-    uint32_t id = 1;
-    for (const char* name : names) {
-        RenderElements({Record(id++, 0, name)});
-    }
-    SettleLoads();
-    EXPECT_EQ(Renderer().GetNumElements(), static_cast<int>(std::size(names)));
-    for (const UIElementDrawRecord& draw : Renderer().GetDrawOrder()) {
-        SCOPED_TRACE(draw.renderData.textureName.AsCharPtr());
-        ASSERT_TRUE(draw.texture.IsValid());
-        EXPECT_EQ(draw.texture->GetState(), Resources::Resource::Failed);
+using CoreUIRendererBaseTextureDeathTest = CoreUIRendererBaseTest;
+
+// A record names a texture the shipped tree must hold: an absurd name is
+// a broken install like any missing picture, and is named as it stands.
+TEST_F(CoreUIRendererBaseTextureDeathTest, AbsurdTextureNamesEndTheGameNamingThem) {
+    struct Case { const char* name; const char* message; };
+    const Case cases[] = {
+        {"../../../../etc/passwd", "can't open file 'textures:../../../../etc/passwd.jpg' \\(.*: no such file\\)!"},
+        {"%s%n%s", "can't open file 'textures:%s%n%s.jpg' \\(.*/textures/%s%n%s.jpg: no such file\\)!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                Open();
+                RenderElements({Record(1, 0, c.name)});
+                SettleLoads();
+            },
+            ::testing::ExitedWithCode(3), c.message);
     }
 }
 

@@ -290,4 +290,32 @@ TEST_F(TextureDeathTest, UndecodableImagesAreFatalNamingTheFile) {
     }
 }
 
+// Every texture is named by the shipped data: a file that is missing or cut
+// short stops the game naming it and the reason, loaded at once or through
+// the IO thread, where a grey picture or the last frame would show before.
+TEST_F(TextureDeathTest, MissingOrCutFilesAreFatalNamingTheFileAndReason) {
+    struct Case { const char* id; bool async; const char* message; };
+    const Case cases[] = {
+        {"tex:absent.jpg", false, "can't open file 'tex:absent.jpg' \\(.*textures/absent.jpg: no such file\\)!"},
+        {"tex:absent.jpg", true, "can't open file 'tex:absent.jpg' \\(.*textures/absent.jpg: no such file\\)!"},
+        {"tex:absent_grayscale.jpg", true, "Gray.*can't open file 'tex:absent.jpg' \\(.*: no such file\\)!"},
+        {"tex:cut.jpg", false, "failed for file 'tex:cut.jpg'! \\(.*textures/cut.jpg: Premature end of JPEG file\\)"},
+        {"tex:cut.jpg", true, "failed for file 'tex:cut.jpg'! \\(.*textures/cut.jpg: Premature end of JPEG file\\)"},
+    };
+    const std::string photo = Fixture("photo.jpg");
+    Put("export_win32/textures/cut.jpg", photo.substr(0, photo.size() / 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.async ? " async" : ""));
+        EXPECT_EXIT(
+            {
+                Ptr<Resource> texture = CoreGraphics::Texture::Create();
+                texture->SetResourceId(c.id);
+                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
+                texture->SetAsyncEnabled(c.async);
+                LoadUntilDone(texture);
+            },
+            testing::ExitedWithCode(3), c.message);
+    }
+}
+
 } // namespace

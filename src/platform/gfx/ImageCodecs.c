@@ -365,6 +365,24 @@ static void jpeg_on_message(j_common_ptr cinfo) {
     (void)cinfo;
 }
 
+/* The library only warns when the data runs out or breaks off, and fills the
+   rest of the picture with gray: such a file fails like any undecodable one. */
+static void jpeg_on_emit(j_common_ptr cinfo, int level) {
+    if (level >= 0) {
+        return;
+    }
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+        jpeg_on_error(cinfo);
+        break;
+    default:
+        cinfo->err->num_warnings++;
+        break;
+    }
+}
+
 int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
     struct jpeg_decompress_struct cinfo;
     JpegErrorState state;
@@ -377,6 +395,7 @@ int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, Co
     cinfo.err = jpeg_std_error(&state.manager);
     state.manager.error_exit = jpeg_on_error;
     state.manager.output_message = jpeg_on_message;
+    state.manager.emit_message = jpeg_on_emit;
     state.message = image->message;
     state.messageSize = sizeof(image->message);
     if (setjmp(state.jump)) {
