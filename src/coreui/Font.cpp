@@ -3,6 +3,7 @@
 #include "coreui/MagicServer.h"
 #include "foundation/core/Debug.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
 #include "io/PathComponent.h"
 #include "io/TextReader.h"
 #include "render/ResourceManager.h"
@@ -92,13 +93,21 @@ bool Font::Load() {
     }
     reader->SetStream(stream);
     Parse(reader);
+    // Every font is named by the shipped data. A description that gives no
+    // glyph or no bitmap would draw nothing, or garbage: it is damaged.
+    const char* missing = _glyphRects.IsEmpty() ? "no glyph lines" : _textureName.IsEmpty() ? "no bitmap line" : nullptr;
+    if (missing != nullptr) {
+        Core::Error("Font::Load: '%s' is not a font description (%s: %s)!", _fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(IO::URI(_fileName)).AsCharPtr(), missing);
+    }
     return true;
 }
 
 void Font::Parse(const Ptr<IO::TextReader>& reader) {
     if (!reader->Open()) {
-        Core::Warning("Font: cannot open '%s'\n", _fileName.AsCharPtr());
-        return;
+        const IO::URI uri(_fileName);
+        Core::Error("Font::Load: can't open '%s' (%s: %s)!", _fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
     }
     while (!reader->Eof()) {
         ParseLine(reader->ReadLine());

@@ -64,8 +64,8 @@ public:
     // false when the description has no glyph for it.
     bool GetGlyph(int code, Math::rectangle& rect, int& before, int& after) const;
 
-    // Reads the description; a file that cannot be opened gives an empty font
-    // and a warning naming it. Always true.
+    // Reads the description. A file that cannot be opened, or that gives no
+    // glyph or no bitmap, ends the process naming it and the reason.
     bool Load();
     void Parse(const Ptr<IO::TextReader>& reader);
     // Parses one line of a description.

@@ -73,7 +73,7 @@ TEST(FontDescription, UnsafeBitmapAndFontNamesAreRefused) {
     EXPECT_TRUE(named->GetFileName().IsEmpty());
 }
 
-TEST(FontDescription, LoadsTheFixtureAndAMissingFileGivesAnEmptyFont) {
+TEST(FontDescription, LoadsTheFixture) {
     TestSupport::ReportRecorder reports;
     Ptr<IO::IoServer> io = IO::IoServer::Create();
     IO::AssignRegistry::Instance()->SetAssign(
@@ -81,9 +81,30 @@ TEST(FontDescription, LoadsTheFixtureAndAMissingFileGivesAnEmptyFont) {
     Ptr<Font> font = Font::LoadNamed("three");
     EXPECT_EQ(font->GetNumGlyphs(), 3);
     EXPECT_EQ(font->GetTextureName(), "fnt:three.dds");
-    Ptr<Font> missing = Font::LoadNamed("nothere");
-    EXPECT_EQ(missing->GetNumGlyphs(), 0);
-    EXPECT_NE(reports.Printed().find("nothere.fnt"), std::string::npos);
+    EXPECT_EQ(reports.Printed(), "");
+}
+
+// Every font is named by the shipped data: a description that is missing, or
+// that gives no glyph or no bitmap (random bytes among them), stops the game
+// naming the file and the reason instead of drawing nothing or garbage.
+TEST(FontDescriptionDeathTest, MissingOrDamagedDescriptionsAreFatalNamingTheFile) {
+    struct Case { const char* name; const char* message; };
+    const Case cases[] = {
+        {"nothere", "Font::Load: can't open 'fnt:nothere.fnt' \\(.*coreui/nothere.fnt: no such file\\)!"},
+        {"noise", "'fnt:noise.fnt' is not a font description \\(.*coreui/noise.fnt: no glyph lines\\)!"},
+        {"nobitmap", "'fnt:nobitmap.fnt' is not a font description \\(.*: no bitmap line\\)!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                Ptr<IO::IoServer> io = IO::IoServer::Create();
+                IO::AssignRegistry::Instance()->SetAssign(
+                    IO::Assign("fnt", ("file:///" + std::string(CORVANE_TEST_DATA) + "/coreui").c_str()));
+                Font::LoadNamed(c.name);
+            },
+            testing::ExitedWithCode(3), c.message);
+    }
 }
 
 TEST(FontUtf8, LengthsAndCodesStayWithinTheBytesLeft) {

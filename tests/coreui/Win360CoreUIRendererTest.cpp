@@ -204,7 +204,7 @@ TEST_F(Win360CoreUIRendererTest, WindowedQuadsReachTheBufferExactlyInOneBatchPer
     OpenWithTextures();
     // Three quads of one texture, a text, then a fourth quad of it.
     RenderElements({Quad(1, 1, "red"), Quad(2, 2, "red"), Quad(3, 3, "red"),
-                    UIElementRenderData::Text(4, 4, Math::float4(0, 0, 0, 1), Math::float4(10, 10, 0, 1), 1, "font",
+                    UIElementRenderData::Text(4, 4, Math::float4(0, 0, 0, 1), Math::float4(10, 10, 0, 1), 1, "",
                                               Math::float4(1, 1, 1, 1), "hello", 0, 0.0f),
                     Quad(5, 5, "red")});
     Load({"red", "green"});

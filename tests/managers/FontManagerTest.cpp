@@ -41,8 +41,10 @@ TEST_F(FontManagerTest, MeasuresAsTheFontItselfAndLoadsEachFontOnce) {
     EXPECT_EQ(_fonts->GetNumFonts(), 1);
 }
 
-TEST_F(FontManagerTest, AFontThatCannotBeReadOrNamedMeasuresNothingWithOneWarning) {
-    for (const char* name : {"nothere", "../three", "fnt:three", ""}) {
+// A missing font file stops the game (the font's own rule); a name that is no
+// font name at all gives an empty font.
+TEST_F(FontManagerTest, ANameThatNamesNoFontMeasuresNothingWithOneWarning) {
+    for (const char* name : {"../three", "fnt:three", ""}) {
         SCOPED_TRACE(name);
         TestSupport::ReportRecorder reports;
         EXPECT_EQ(_fonts->GetTextExtent(0.0f, 0.0f, 100.0f, 100.0f, 0, "aa", name), Math::float4(0.0f, 0.0f, 0.0f, 0.0f));

@@ -73,7 +73,7 @@ protected:
     void WriteFont(const std::string& name, int width) {
         std::filesystem::create_directories(Path("fnt"));
         std::ofstream font(Path("fnt/" + name + ".fnt"));
-        font << "width=256\nheight=32\n";
+        font << "Bitmap=" << name << ".dds\nwidth=256\nheight=32\n";
         const std::string glyphs = " 0123456789/:CoinsuterabcdefghijklmnopqrstuvwxyzA";
         for (size_t i = 0; i < glyphs.size(); i++) {
             font << "Char=\"" << glyphs[i] << "\";" << i * width << ",0," << width << ",20,0,0\n";

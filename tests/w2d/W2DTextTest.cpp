@@ -25,7 +25,7 @@ TEST(W2DTextTest, AChangeHandsOverOneRecordAndMeasuresItOnce) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("corvane-w2dtext-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "three.fnt") << "Char=\"a\";0,0,10,20,1,1\nChar=\"?\";10,0,8,20,0,2\nChar=\" \";18,0,4,20,0,0\n";
+    std::ofstream(folder / "three.fnt") << "Bitmap=three.dds\nChar=\"a\";0,0,10,20,1,1\nChar=\"?\";10,0,8,20,0,2\nChar=\" \";18,0,4,20,0,0\n";
     IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + folder.string()).c_str()));
     Ptr<FontManager> fonts = FontManager::Create();
     fonts->OnActivate();
