@@ -6,6 +6,7 @@
 #include "game/GameAttributes.h"
 #include "io/ExcelXmlReader.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
 #include "ui/UISeams.h"
 
 #include <set>
@@ -109,19 +110,20 @@ void TextsManagerBase::LoadTexts() {
 void TextsManagerBase::ParseTexts(const Util::String& fileName) {
     const IO::URI uri("export:" + fileName);
     IO::IoServer* io = IO::IoServer::Instance();
-    if (!io || !io->FileExists(uri)) {
+    if (!io) {
         return;
     }
     // Through the IO server, so that a texts file inside a mounted archive is
-    // read like a loose one.
-    const Ptr<IO::Stream> stream = io->CreateStream(uri);
-    if (!stream.IsValid()) {
-        return;
-    }
+    // read like a loose one. The texts come with every install: without them
+    // each text would read "!TEXT ID NOT FOUND!", so a missing file is fatal.
+    const Ptr<IO::Stream> stream = io->FileExists(uri) ? io->CreateStream(uri) : nullptr;
     Ptr<IO::ExcelXmlReader> reader = IO::ExcelXmlReader::Create();
-    reader->SetStream(stream);
-    if (!reader->Open()) {
-        return;
+    if (stream.IsValid()) {
+        reader->SetStream(stream);
+    }
+    if (!stream.IsValid() || !reader->Open()) {
+        Core::Error("TextsManagerBase::ParseTexts: can't open 'export:%s' (%s: %s)!", fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
     }
     // Window types and fonts outlive a deactivation; repeats are judged per file.
     std::set<Util::Guid> seen;

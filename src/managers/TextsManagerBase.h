@@ -28,7 +28,8 @@ public:
     Util::String GetFont(const Util::Guid& id) const;
 
     virtual void LoadTexts();
-    // Reads every worksheet of "export:" + fileName into the tables.
+    // Reads every worksheet of "export:" + fileName into the tables; a file
+    // that is missing or cannot be read ends the process, naming it.
     void ParseTexts(const Util::String& fileName);
 
     // Reads the localisation value; a missing table leaves it as it is.

@@ -112,11 +112,15 @@ TEST_F(TextsManagerTest, ReadsTheTextsFromAnArchiveAsFromALooseFile) {
     _texts->OnDeactivate();
 }
 
-TEST_F(TextsManagerTest, WithoutATextsFileEveryTextIsTheDefault) {
-    _texts->OnActivate();
-    EXPECT_EQ(_texts->GetText(Util::Guid::FromStringStatic(kDoor)), Util::String("!TEXT ID NOT FOUND!"));
-    EXPECT_EQ(_texts->GetWindowType(Util::Guid::FromStringStatic(kDoor)), Util::String());
-    _texts->OnDeactivate();
+// The texts come with every install: without them each text would read
+// "!TEXT ID NOT FOUND!", so a missing texts file stops the game naming it.
+TEST_F(TextsManagerTest, AMissingTextsFileIsFatalNamingIt) {
+    EXPECT_EXIT(
+        {
+            _sandbox.RemoveNow();
+            _texts->OnActivate();
+        },
+        testing::ExitedWithCode(3), "ParseTexts: can't open 'export:texts.xml' \\(.*export/texts.xml: no such file\\)!");
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using ScriptWorld::ConditionWorld;
@@ -144,6 +147,9 @@ protected:
                               "INSERT INTO _System_Variables VALUES ('de')",
                               "INSERT INTO _System_Variables VALUES ('en')"});
         OpenStaticDb("static.db4");
+        // Every install holds its texts; these conditions need none of them.
+        std::filesystem::create_directories(Path("export"));
+        std::ofstream(Path("export/texts.xml")) << "<?xml version=\"1.0\"?><Workbook></Workbook>";
         _texts->OnActivate();
     }
     ~ModeConditionsTest() override { _texts->OnDeactivate(); }
