@@ -158,8 +158,8 @@ Math::float2 InventoryManagerBase::GetModelSize(const Util::String& modelName) {
     model->SetLoader(W2D::W2DModelLoader::Create());
     model->SetAsyncEnabled(false);
     Math::float2 size(0.0f, 0.0f);
-    // A model that cannot be read stays empty (its loader warns) and keeps
-    // the unit box it was made with, deep in z as no flat quad's box is.
+    // A model file that ends before its end tag keeps the unit box it was
+    // made with, deep in z as no flat quad's box is.
     const Math::bbox unread;
     if (model->Load() == Resources::Resource::Loaded) {
         const Math::bbox& box = model->GetBoundingBox();

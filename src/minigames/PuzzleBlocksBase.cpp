@@ -243,7 +243,7 @@ Ptr<Element> PuzzleBlocksBase::CreatePictureLabel(const Util::String& modelName)
     model->SetResourceId(Util::String("wmdl:") + modelName + ".wmdl");
     model->SetLoader(W2D::W2DModelLoader::Create());
     model->SetAsyncEnabled(false);
-    // A file that cannot be opened leaves the model loaded but empty.
+    // A file without a texture or an area gives nothing to cut into blocks.
     const bool loaded = model->Load() == Resources::Resource::Loaded && !model->GetTextureName().IsEmpty() &&
                         model->GetPoints()[1].x() > model->GetPoints()[0].x() &&
                         model->GetPoints()[3].y() > model->GetPoints()[0].y();

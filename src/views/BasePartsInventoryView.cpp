@@ -733,10 +733,10 @@ Ptr<Element> BasePartsInventoryView::CreateModelElement(const Util::String& mode
     model->SetResourceId(Util::String("wmdl:") + modelName + ".wmdl");
     model->SetLoader(W2D::W2DModelLoader::Create());
     model->SetAsyncEnabled(false);
-    // A model that does not load (its loader warns, also of a name that would
-    // leave the model folder) leaves an element of size 0; no name, no model.
-    // An unread model keeps the unit box it was made with, deep in z as no
-    // flat quad's box is.
+    // A name that would leave the model folder fails its load (with a
+    // warning) and leaves an element of size 0; no name, no model. A model
+    // file without an end tag keeps the unit box it was made with, deep in z
+    // as no flat quad's box is.
     const Math::bbox unread;
     const bool loaded = !modelName.IsEmpty() && model->Load() == Resources::Resource::Loaded &&
                         model->GetUVs().Size() >= 3 &&

@@ -4,6 +4,7 @@
 #include "foundation/util/FourCC.h"
 #include "io/BinaryReader.h"
 #include "io/MemoryStream.h"
+#include "io/MissingFile.h"
 #include "io/Stream.h"
 #include "io/StreamUse.h"
 #include "w2d/W2DModel.h"
@@ -96,9 +97,11 @@ bool W2DModelLoader::SetupModelFromStream(const Ptr<IO::Stream>& stream) {
     Ptr<IO::BinaryReader> reader = IO::BinaryReader::Create();
     reader->SetStream(W2DModelLoaderInMemory(stream));
     if (!reader->Open()) {
-        // Kept as loaded (a misspelt name shows nothing), but said.
-        Core::Warning("W2DModelLoader: can't open '%s', the model stays empty!\n", file.AsCharPtr());
-        return true;
+        // Every model is named by the shipped data: an empty one would leave
+        // its object invisible, and a list that needs it unfinishable.
+        const IO::URI uri(model->GetResourceId());
+        Core::Error("W2DModelLoader: can't open '%s' (%s: %s)!", model->GetResourceId().AsCharPtr(),
+                    IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
     }
     if (Util::FourCC(reader->ReadUInt()) != Util::FourCC("WMDL")) {
         Core::Error("W2DModelLoader: '%s' is not a wmdl binary file!", file.AsCharPtr());

@@ -13,8 +13,8 @@ class W2DModel;
 // Reads a ".wmdl" file into the W2D::W2DModel it is attached to, at once on
 // the calling thread or through the IO thread when the model's asynchronous
 // flag is set. A damaged file (wrong magic or version, an unknown tag, a
-// record cut short) is a fatal error naming the file; a file that cannot be
-// opened leaves the model empty but loaded, with a warning.
+// record cut short) and a file that cannot be opened are fatal errors naming
+// the file.
 class W2DModelLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(W2D::W2DModelLoader);
 

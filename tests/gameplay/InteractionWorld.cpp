@@ -1,6 +1,9 @@
 #include "gameplay/InteractionWorld.h"
 
 #include "game/CategoryManager.h"
+#include "platform/FileSystem.h"
+#include "support/FileContents.h"
+#include "w2d/W2DSceneFixture.h"
 #include "support/EntityMessageLog.h"
 
 #include <algorithm>
@@ -44,6 +47,10 @@ InteractionWorld::InteractionWorld(const char* itemProperty, const char* hotSpot
     UseBlueprints("<BluePrints>" + InteractionWorldBlueprint("Item", itemProperty) +
                   InteractionWorldBlueprint("HotSpot", hotSpotProperty) + "</BluePrints>");
     Build(nullptr);
+    // The one picture every entity of this world names.
+    const std::string model = Path("export_win32/w2dmodels/levels/items/thing.wmdl");
+    Platform::FileSystem::CreateDirectories(model.substr(0, model.rfind('/')).c_str());
+    TestSupport::WriteFile(model, W2DTest::Bytes().Head().Rect(0, 0, 32, 32).Tag("STNM").Text("tex").Tag("<WMD").Get());
     _miniGames->OnActivate();
     _input->Open();
     _miniGame->SetName("search");

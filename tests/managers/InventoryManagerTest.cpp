@@ -243,11 +243,11 @@ TEST_F(InventoryManagerTest, ModelSizesAreMeasuredAtEveryCall) {
     EXPECT_EQ(_inventory->GetModelSize("hall/key").y(), 32.0f);
     WriteModel("hall/key", 10, 12);
     EXPECT_EQ(_inventory->GetModelSize("hall/key").y(), 12.0f);
-    TestSupport::ReportRecorder reports;
-    const Math::float2 missing = _inventory->GetModelSize("hall/nothing");
-    EXPECT_EQ(missing.x(), 0.0f);
-    EXPECT_EQ(missing.y(), 0.0f);
-    EXPECT_NE(reports.Printed().find("can't open"), std::string::npos);
+    // A record without a picture has nothing to measure (a named model that
+    // is missing stops the game in its loader).
+    const Math::float2 none = _inventory->GetModelSize("");
+    EXPECT_EQ(none.x(), 0.0f);
+    EXPECT_EQ(none.y(), 0.0f);
 }
 
 // Nothing is lost across a save and the next load, on the world database.
@@ -300,7 +300,7 @@ TEST_F(InventoryManagerTest, AHandEditedInventoryTable) {
     StoredRows("INSERT INTO _Inventory VALUES (" + NumberedGuidSql(1) + ", 'key_complete', 'Key', 'hall/key_picto')");
     StoredRows("INSERT INTO _Inventory VALUES (X'00000000000000000000000000000000', 'nil', '', '')");
     StoredRows("INSERT INTO _Inventory VALUES (NULL, 'null', '', '')");
-    StoredRows("INSERT INTO _Inventory VALUES (" + NumberedGuidSql(3) + ", 'lens_2', '', 'study/no_such_picto')");
+    StoredRows("INSERT INTO _Inventory VALUES (" + NumberedGuidSql(3) + ", 'lens_2', '', '')");
     TestSupport::ReportRecorder reports;
     _inventory->OnLoad();
     EXPECT_EQ(Names(), (Strings{"key_complete", "lens_2"}));

@@ -367,7 +367,7 @@ TEST_F(PuzzleBlocksDeathTest, AMissingTemplateOrAModelOutsideItsFolderOrMissingI
         {"../pic", "entity \"template\" names the model '../pic', which leaves the model folder"},
         {"/etc/pic", "leaves the model folder"},
         {"c:pic", "leaves the model folder"},
-        {"nothing", "the model 'nothing' of the entity \"template\" does not load"},
+        {"nothing", "W2DModelLoader: can't open 'wmdl:nothing.wmdl' \\(.*nothing.wmdl: no such file\\)"},
     };
     _miniGames->OnLoad();
     for (const Case& c : cases) {

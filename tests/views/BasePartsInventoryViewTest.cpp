@@ -363,11 +363,11 @@ TEST_F(PartsPanel, ASetWithoutAFirstPartPictureGoesToTheQuestPanelAtOnce) {
 TEST_F(PartsPanel, OddAnnouncementsAndRowsChangeNothing) {
     ExecWorld({ItemRow(30, "study", "_", "", "", "", ""), ItemRow(31, "study", "light_1", "", "", "", ""),
                ItemRow(32, "study", "", "", "", "", ""),
-               PartsPanelTest::Fixture::PictoRow(33, "study", "light_1", 500, "study/p/none", "", "", 1),
+               PartsPanelTest::Fixture::PictoRow(33, "study", "light_1", 500, "", "", "", 1),
                PartsPanelTest::Fixture::PictoRow(34, "study", "lens_1", 500, "study/p/gem_1", "", "", 1)});
     Load("study");
-    // A second row of a name keeps the first picture; a model that does not
-    // load leaves an element of size 0.
+    // A second row of a name keeps the first picture; a row without a model
+    // leaves an element of size 0.
     UITEST_EXPECT_PIXELS(Picture("lens_1").Cast<Item>()->GetHomePosition(), Math::float2(172.0f, 720.0f));
     UITEST_EXPECT_PIXELS(Picture("light_1")->GetSize(), Math::float2(0.0f, 0.0f));
     for (const char* name : {"", "_", "___"}) {

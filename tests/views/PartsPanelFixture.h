@@ -70,6 +70,8 @@ public:
                                   "study/gem_2_picto", "study/gemstone_1_picto"}) {
             WriteModel(picto, 48, 48);
         }
+        WriteModel("hall/key_picto", 48, 48);
+        WriteModel("hall/key", 64, 32);
         WriteModel("study/lens_picto", 90, 90);
         WriteModel("study/gem_picto", 80, 60);
         WriteModel("study/gem_big", 120, 120);

@@ -34,17 +34,20 @@ class GraphicsFixture : public ::testing::Test {
 protected:
     GraphicsFixture() {
         _unit->OnActivate();
-        // "quad": a 64 x 32 picture, in a folder of this process's own, since
-        // ctest runs the cases of this fixture side by side.
+        // "quad" (and the names the cases use, "key" and "spot"): a 64 x 32
+        // picture, in a folder of this process's own, since ctest runs the
+        // cases of this fixture side by side.
         const std::string folder =
             std::string(CORVANE_BUILD_DIR) + "/testhome/tmp/w2dgraphics-" + std::to_string(getpid());
         EXPECT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
         const std::string bytes = Bytes().Head().Rect(0, 0, 64, 32).Tag("STNM").Text("tex").Tag("<WMD").Get();
-        FILE* file = std::fopen((folder + "/quad.wmdl").c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        if (file != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
+        for (const char* name : {"quad", "key", "spot"}) {
+            FILE* file = std::fopen((folder + "/" + name + ".wmdl").c_str(), "wb");
+            EXPECT_NE(file, nullptr);
+            if (file != nullptr) {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+                std::fclose(file);
+            }
         }
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + folder).c_str()));
         _table->BeginAddColumns();

@@ -116,14 +116,17 @@ TEST(W2DModelLoaderDeathTest, DamagedFilesAreFatalAndNameTheFile) {
     }
 }
 
-TEST(W2DModelLoaderTest, AFileThatCannotBeOpenedLoadsEmptyWithAWarning) {
-    Scene scene;
-    TestSupport::ReportRecorder reports;
-    Ptr<W2D::W2DEntity> entity = scene.Attach("hall/no_such_model");
-    ASSERT_TRUE(entity->GetModel().IsValid());
-    EXPECT_EQ(entity->GetModel()->GetState(), Resources::Resource::Loaded);
-    EXPECT_TRUE(entity->GetModel()->GetTextureName().IsEmpty());
-    EXPECT_NE(reports.Printed().find("hall/no_such_model.wmdl"), std::string::npos);
+// Every model is named by the shipped data: one that is not there would leave
+// its object invisible (and its list unfinishable), so the game stops naming it.
+TEST(W2DModelLoaderDeathTest, AMissingModelFileIsFatalNamingIt) {
+    EXPECT_EXIT(
+        {
+            Scene scene;
+            scene.Attach("hall/no_such_model");
+        },
+        ::testing::ExitedWithCode(3),
+        "W2DModelLoader: can't open 'wmdl:hall/no_such_model.wmdl' \\(.*/w2dmodels/levels/hall/no_such_model.wmdl: no "
+        "such file\\)!");
 }
 
 TEST(W2DModelLoaderTest, ModelNamesStayInTheModelFolder) {
