@@ -105,9 +105,11 @@ uint32_t CSoundManagerBufferBytes(const Util::String& fileName, OggFile& decoder
 
 DS::Result CSoundManager::Create(Ptr<CSound>& sound, Util::String fileName, uint32_t creationFlags,
                                  const DS::Guid& algorithm3D, uint32_t bufferCount) {
+    _lastFailure = "no sound device";
     if (_device == nullptr) {
         return DS::CO_E_NOTINITIALIZED;
     }
+    _lastFailure = "no file name or no buffer";
     if (fileName.IsEmpty() || bufferCount < 1) {
         return DS::E_INVALIDARG;
     }
@@ -120,6 +122,7 @@ DS::Result CSoundManager::Create(Ptr<CSound>& sound, Util::String fileName, uint
     }
     Ptr<OggFile> decoder = OggFile::Create();
     if (!decoder->Open(fileName)) {
+        _lastFailure = decoder->GetFailure();
         return DS::E_INVALIDARG;
     }
 
@@ -127,6 +130,7 @@ DS::Result CSoundManager::Create(Ptr<CSound>& sound, Util::String fileName, uint
     // Buffers made before a failure are released with the decoder.
     auto fail = [&](DS::Result failure) {
         Core::Printf("TirrelAudio::CSoundManager::CreateFromFile(): Failed to open wav file");
+        _lastFailure = "the sound device refused a buffer for it";
         for (DS::SoundBuffer* buffer : buffers) {
             buffer->Release();
         }
@@ -163,6 +167,7 @@ DS::Result CSoundManager::Create(Ptr<CSound>& sound, Util::String fileName, uint
     Ptr<CSound> made = CSound::Create();
     made->Setup(buffers, desc.bufferBytes, decoder, bufferCount, creationFlags);
     decoder->Close();
+    _lastFailure = Util::String();
     sound = made;
     return created == DS::DS_NO_VIRTUALIZATION ? DS::DS_NO_VIRTUALIZATION : DS::S_OK;
 }

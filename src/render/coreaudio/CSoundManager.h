@@ -37,12 +37,15 @@ public:
                                    const Platform::Audio::Guid& algorithm3D, uint32_t bufferCount);
 
     Platform::Audio::SoundDevice* GetDevice() const { return _device; }
+    // Why the last Create failed, for the loader's message; empty after a success.
+    const Util::String& GetLastFailure() const { return _lastFailure; }
 
 protected:
     ~CSoundManager() override;
 
 private:
     Platform::Audio::SoundDevice* _device = nullptr;
+    Util::String _lastFailure;
 };
 
 CORVANE_REGISTER_CLASS(CSoundManager);

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
 #include "io/Stream.h"
 #include "io/URI.h"
 
@@ -23,10 +24,13 @@ OggFile::~OggFile() {
 bool OggFile::Open(const Util::String& fileName) {
     CORVANE_ASSERT_MSG(IO::IoServer::HasInstance(), "sounds are opened on a thread with an IO server");
     _fileName = fileName;
+    _failure = Util::String();
+    _cutReported = false;
     _stream = IO::IoServer::Instance()->CreateStream(IO::URI(fileName));
     _stream->SetAccessMode(IO::Stream::ReadAccess);
     if (!_stream->Open()) {
         _stream = nullptr;
+        _failure = IO::DescribeUnopenedFile(IO::URI(fileName));
         return false;
     }
     if (!StartDecoding()) {
@@ -63,6 +67,7 @@ int32_t OggFile::ReadChunk() {
 }
 
 bool OggFile::StartDecoding() {
+    _failure = Util::String();
     _resumePcm = false;
     _endOfStream = false;
     _inPage = false;
@@ -85,8 +90,7 @@ bool OggFile::StartDecoding() {
             _syncReady = false;
             _stream->Close();
         }
-        Core::Printf("COggFile::Open:Input does not appear to be an Ogg bitstream.\n");
-        return false;
+        return RefuseHeaders("Input does not appear to be an Ogg bitstream.");
     }
     ogg_stream_init(&_streamState, ogg_page_serialno(&_page));
     _streamReady = true;
@@ -94,16 +98,13 @@ bool OggFile::StartDecoding() {
     vorbis_comment_init(&_comment);
     _infoReady = true;
     if (ogg_stream_pagein(&_streamState, &_page) < 0) {
-        Core::Printf("COggFile::Open:Error reading first page of Ogg bitstream data.\n");
-        return false;
+        return RefuseHeaders("Error reading first page of Ogg bitstream data.");
     }
     if (ogg_stream_packetout(&_streamState, &_packet) != 1) {
-        Core::Printf("COggFile::Open:Error reading initial header packet.\n");
-        return false;
+        return RefuseHeaders("Error reading initial header packet.");
     }
     if (vorbis_synthesis_headerin(&_info, &_comment, &_packet) < 0) {
-        Core::Printf("COggFile::Open:This Ogg bitstream does not contain Vorbis audio data.\n");
-        return false;
+        return RefuseHeaders("This Ogg bitstream does not contain Vorbis audio data.");
     }
     int taken = 0;
     while (taken < 2) {
@@ -124,26 +125,39 @@ bool OggFile::StartDecoding() {
                 // A header the library refuses would leave the decoder half set
                 // up, which it does not survive: treated as a corrupt header.
                 if (packet < 0 || vorbis_synthesis_headerin(&_info, &_comment, &_packet) < 0) {
-                    Core::Printf("COggFile::Open:Corrupt secondary header.  Exiting.\n");
-                    return false;
+                    return RefuseHeaders("Corrupt secondary header.  Exiting.");
                 }
                 ++taken;
             }
         }
         if (ReadChunk() == 0 && taken < 2) {
-            Core::Printf("COggFile::Open:End of file before finding all Vorbis headers!\n");
-            return false;
+            return RefuseHeaders("End of file before finding all Vorbis headers!");
         }
     }
     _format = Platform::Audio::MakePcmFormat(static_cast<uint16_t>(_info.channels),
                                              static_cast<uint32_t>(_info.rate), 16);
     if (vorbis_synthesis_init(&_dspState, &_info) != 0) {
-        Core::Printf("COggFile::Open:Corrupt secondary header.  Exiting.\n");
-        return false;
+        return RefuseHeaders("Corrupt secondary header.  Exiting.");
     }
     vorbis_block_init(&_dspState, &_block);
     _dspReady = true;
     return true;
+}
+
+void OggFile::ReportCut() {
+    if (_cutReported) {
+        return;
+    }
+    _cutReported = true;
+    Core::Warning("OggFile: '%s' ends before the last page of its sound (the file is cut short); playing what it "
+                 "holds\n",
+                 IO::DescribeFilePlace(IO::URI(_fileName)).AsCharPtr());
+}
+
+bool OggFile::RefuseHeaders(const char* reason) {
+    Core::Printf("COggFile::Open:%s\n", reason);
+    _failure = reason;
+    return false;
 }
 
 void OggFile::ClearDecoder() {
@@ -247,6 +261,7 @@ uint32_t OggFile::Read(uint8_t* destination, uint32_t byteCount) {
             if (page == 0) {
                 if (ReadChunk() == 0) {
                     _endOfStream = true;
+                    ReportCut();
                 }
                 continue;
             }

@@ -17,7 +17,9 @@ class Stream;
 // Decodes an Ogg Vorbis file into signed 16-bit little-endian PCM, channels
 // interleaved, at the file's own rate, as much as each Read asks for. The file
 // is read through the thread's IO server, so loose files and archive entries
-// alike. Damaged pages inside the stream are skipped with a print.
+// alike. Damaged pages inside the stream are skipped with a print; a file
+// that ends before the stream's last page plays what it holds and is named
+// in a print.
 class OggFile : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(OggFile);
 
@@ -50,6 +52,8 @@ public:
     int64_t MeasureDecodedSize();
     bool IsOpen() const { return _stream.IsValid(); }
     const Util::String& GetFileName() const { return _fileName; }
+    // Why the last Open or Rewind failed, for a message; empty after success.
+    const Util::String& GetFailure() const { return _failure; }
 
 protected:
     ~OggFile() override;
@@ -60,9 +64,16 @@ private:
     // Copies up to the frames still wanted from the decoder; true when the
     // destination is full.
     bool TakePcm(int16_t* destination, int64_t framesWanted, int64_t& framesDone);
+    // Names a file that ends before its stream's last page, once.
+    void ReportCut();
+    // Prints the "COggFile::Open:" line, keeps its reason; false.
+    bool RefuseHeaders(const char* reason);
 
     Ptr<IO::Stream> _stream;
     Util::String _fileName;
+    Util::String _failure;
+    // The file ended before the stream's last page: said once per decoder.
+    bool _cutReported = false;
     Platform::Audio::WaveFormatEx _format;
     int32_t _bytesRead = 0;
     char* _syncBuffer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "io/AssignRegistry.h"
+#include "io/MissingFile.h"
 #include "platform/audio/DirectSound.h"
 #include "render/coreaudio/CSoundManager.h"
 #include "render/coreaudio/DirectSoundResource.h"
@@ -29,7 +30,10 @@ bool SoundLoader::OnLoadRequested() {
                               static_cast<uint32_t>(resource->GetVoiceCount()))
             : Platform::Audio::CO_E_NOTINITIALIZED;
     if (Platform::Audio::Failed(result)) {
-        Core::Error("TirrelAudio::SoundLoader::OnLoadRequested('%s') failed!", id.AsCharPtr());
+        // The id alone does not say which file of the install is at fault.
+        const Util::String reason = manager != nullptr ? manager->GetLastFailure() : Util::String("no sound device");
+        Core::Error("TirrelAudio::SoundLoader::OnLoadRequested('%s') failed! (%s: %s)", id.AsCharPtr(),
+                    IO::DescribeFilePlace(IO::URI(path)).AsCharPtr(), reason.AsCharPtr());
     }
     SetState(Resources::Resource::Loaded);
     return true;

@@ -4,7 +4,8 @@
 
 // Builds a DirectSoundResource's sound from the Ogg Vorbis file its id names
 // (assigns resolved, ".ogg" appended), synchronously on the audio thread. A
-// sound that cannot be built ends the process naming the resource.
+// sound that cannot be built ends the process naming the resource, its file
+// and the reason.
 class SoundLoader : public Resources::ResourceLoader {
     CORVANE_DECLARE_CLASS(SoundLoader);
 

@@ -89,6 +89,31 @@ TEST_F(OggFileTest, ADamagedPageIsSkippedWithItsPrint) {
     file->Close();
 }
 
+// A file cut short after its headers plays what it holds, and the file is
+// named once, however often the decoder reaches its end.
+TEST_F(OggFileTest, ACutFilePlaysWhatItHoldsAndIsNamedOnce) {
+    const std::string whole = TestSupport::ReadFile(AudioTest::Fixture("stereo_two"));
+    PutText("cut.ogg", whole.substr(0, whole.size() / 3));
+    Ptr<OggFile> file = OggFile::Create();
+    ASSERT_TRUE(file->Open("root:cut.ogg"));
+    const int64_t size = file->MeasureDecodedSize();
+    EXPECT_GT(size, 0);
+    EXPECT_LT(size, 2 * 44100 * 4 / 2);
+    std::vector<uint8_t> all(static_cast<size_t>(size) + 64);
+    EXPECT_EQ(file->Read(all.data(), static_cast<uint32_t>(all.size())), static_cast<uint32_t>(size));
+    const std::string printed = _reports.Printed();
+    const size_t named = printed.find("cut.ogg' ends before the last page of its sound (the file is cut short)");
+    EXPECT_NE(named, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("cut.ogg' ends before", named + 1), std::string::npos);
+    file->Close();
+
+    _reports.Clear();
+    Ptr<OggFile> intact = OpenFixture("stereo_two");
+    EXPECT_GT(intact->MeasureDecodedSize(), 2 * size);
+    EXPECT_EQ(_reports.Printed().find("ends before"), std::string::npos);
+    intact->Close();
+}
+
 // Samples scale by 32767, truncate and clamp.
 TEST_F(OggFileTest, SampleConversion) {
     SoundTool::SoundSpec loud;

@@ -88,6 +88,28 @@ TEST_F(SoundServerTest, SoundsLoadFromTheirResolvedPathWithTheDeviceFlags) {
     EXPECT_EQ(CallsWith(".Play(0, 0, 0x0)").size(), 1u);
 }
 
+using SoundServerDeathTest = SoundServerTest;
+
+// The id alone does not say which file of the install is broken: a sound or
+// music that cannot be built stops the game naming its file and the reason.
+TEST_F(SoundServerDeathTest, AMissingOrDamagedSoundIsFatalNamingItsFileAndReason) {
+    struct Case { const char* id; int32_t code; const char* message; };
+    const Case cases[] = {
+        {"sound:gone", Audio::EffectCode,
+         "OnLoadRequested\\('sound:gone'\\) failed! \\(.*/export_win32/audio/effects/gone.ogg: no such file\\)"},
+        {"music:gone", Audio::MusicCode,
+         "OnLoadRequested\\('music:gone'\\) failed! \\(.*/export_win32/audio/music/gone.ogg: no such file\\)"},
+        {"sound:junk", Audio::EffectCode,
+         "OnLoadRequested\\('sound:junk'\\) failed! \\(.*/audio/effects/junk.ogg: Input does not appear to be an Ogg "
+         "bitstream.\\)"},
+    };
+    PutText("export_win32/audio/effects/junk.ogg", "random bytes, not a sound");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EXIT(Play(c.id, c.code, false), ::testing::ExitedWithCode(3), c.message);
+    }
+}
+
 TEST_F(SoundServerTest, MusicSlotsAndCrossFade) {
     Frame(1000);  // a frame before any music: the service stamp is renewed
     Play("music:theme_a", Audio::MusicCode, true);
