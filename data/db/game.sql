@@ -45,8 +45,8 @@ CREATE TABLE "_Instance_Background" (
     W2DGraphics TEXT,
     W2DVisible INTEGER
 );
--- The hall's backdrop: drawn behind everything, never clicked (the category
--- has no "W2DEnabled").
+-- The hall's backdrop: drawn behind everything, never clicked (it has no
+-- input size).
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e01'), 'hall', 'base', 'hall_background', 'background',
     translation(0, 0, 1), float4(1024, 768, 0, 0), 'hall/background', 1);
