@@ -45,8 +45,8 @@ CREATE TABLE "_Instance_Background" (
     W2DGraphics TEXT,
     W2DVisible INTEGER
 );
--- The hall's backdrop: drawn behind everything, never clicked (the category
--- has no "W2DEnabled").
+-- The hall's backdrop: drawn behind everything, never clicked (it has no
+-- input size).
 INSERT INTO "_Instance_Background" VALUES (
     guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e01'), 'hall', 'base', 'hall_background', 'background',
     translation(0, 0, 1), float4(1024, 768, 0, 0), 'hall/background', 1);
@@ -265,11 +265,14 @@ INSERT INTO "_Instance_MiniGame" VALUES (
     '6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e07;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e08;6f1c2a40-3d5e-4b7a-9c12-0a2b3c4d5e09',
     '');
 
--- The global values a new game starts with: one row.
+-- The global values a new game starts with: one row. A new game starts in
+-- the hard mode, and says so, which lets the options switch the difficulty.
 CREATE TABLE "_Globals" (
-    Tutorial INTEGER
+    Tutorial INTEGER,
+    StartMode TEXT,
+    GameMode TEXT
 );
-INSERT INTO "_Globals" VALUES (1);
+INSERT INTO "_Globals" VALUES (1, 'HardMode', 'HardMode');
 
 -- Script triggers: a condition tree and an action sequence from the script
 -- tables of the static database, the level they run in and how far they have

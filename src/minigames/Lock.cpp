@@ -272,6 +272,11 @@ void Lock::Complete() {
 void Lock::Save() {
     const Util::String rotations = RotationsToString();
     WriteRow(&rotations);
+    // A won lock is written at every later save, on any level: its parts
+    // are long gone and the play screen is another game's or the player's.
+    if (_state == Completed) {
+        return;
+    }
     RemoveParts();
     ShowPlayScreenElements(true);
     SetPlayScreenMode(true);

@@ -548,8 +548,8 @@ void PuzzleBlocksBase::OnFrame() {
             help->SetVisible(false);
         }
         _settling = false;
-        return;
     }
+    // The press of the frame the picture comes back counts too.
     const UI::MouseReading* mouse = UI::Mouse();
     if (_solved && mouse != nullptr && mouse->wentDown[0]) {
         Complete();
@@ -586,6 +586,11 @@ void PuzzleBlocksBase::Save() {
     MiniGame::Save();
     if (_window.IsValid()) {
         _window->Hide();
+    }
+    // Nothing of the board is stored and a restart shuffles anew: a level
+    // left mid-game lets its board go too, and the return builds a fresh one.
+    if (_state == Running) {
+        OnLeave();
     }
 }
 

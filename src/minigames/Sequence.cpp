@@ -1,11 +1,12 @@
 #include "minigames/Sequence.h"
 
 #include "db/Reader.h"
-#include "foundation/core/Debug.h"
+#include "foundation/console/Console.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
+#include "io/LogFileConsoleHandler.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGamePanel.h"
 #include "platform/RuntimeRandom.h"
@@ -13,6 +14,23 @@
 #include <algorithm>
 
 CORVANE_IMPLEMENT_CLASS(Sequence, "SEQU", MiniGame);
+
+namespace {
+
+// The drawn sequence is the game's answer: it goes to the log file, where a
+// developer looks, and never to the player's terminal.
+void LogAnswer(const Util::String& line) {
+    if (!IO::Console::HasInstance()) {
+        return;
+    }
+    for (const Ptr<IO::ConsoleHandler>& handler : IO::Console::Instance()->GetHandlers()) {
+        if (handler->IsA(IO::LogFileConsoleHandler::RTTI)) {
+            handler->Print(line);
+        }
+    }
+}
+
+} // namespace
 
 Sequence::Sequence() = default;
 
@@ -100,12 +118,14 @@ void Sequence::ShowProgressPair(int32_t sequence) {
 
 void Sequence::MakeSequence() {
     _sequence.Clear();
-    Core::Printf("\nnew sequence is: ");
+    Util::String line("\nnew sequence is: ");
     for (int32_t i = 0; i < _length; i++) {
         const int32_t number = NumberOf(Platform::RuntimeRandom::Next());
         _sequence.Append(number);
-        Core::Printf("%d ", number);
+        line.AppendInt(number);
+        line.Append(" ");
     }
+    LogAnswer(line);
 }
 
 void Sequence::StartShowing() {

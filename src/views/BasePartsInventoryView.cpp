@@ -432,6 +432,10 @@ void BasePartsInventoryView::HandleMessage(const Ptr<Messaging::Message>& messag
     } else if (message->CheckId(HotSpotFeeded::MessageId)) {
         OnHotSpotFeeded(message.Cast<HotSpotFeeded>());
     } else if (message->CheckId(Hint::MessageId)) {
+        // One press, one hint: a press another panel answered is not answered again.
+        if (message->Handled()) {
+            return;
+        }
         if (GiveHint(message.Cast<Hint>())) {
             message->SetHandled(true);
         } else if (!PartsPanel::IsHiddenByNameLeading()) {
@@ -485,7 +489,8 @@ bool BasePartsInventoryView::GiveHint(const Ptr<W2DGameFeature::Hint>& /*message
     }
     Ptr<W2DGameFeature::Hint> hint = W2DGameFeature::Hint::Create();
     bool given = false;
-    for (int row = 0; row < reader->GetNumRows() && !given; row++) {
+    bool asked = false;
+    for (int row = 0; row < reader->GetNumRows() && !asked; row++) {
         reader->SetToRow(row);
         if (!reader->HasAttr(Attr::Guid)) {
             continue;
@@ -511,8 +516,11 @@ bool BasePartsInventoryView::GiveHint(const Ptr<W2DGameFeature::Hint>& /*message
         if (place == Math::float4(0.0f, 0.0f, 0.0f, 1.0f)) {
             continue;
         }
+        // The part answers: one whose own hint is still under way refuses,
+        // and the button then does not recharge.
         item->GetDispatcher()->HandleMessage(hint.Cast<Messaging::Message>());
-        given = true;
+        asked = true;
+        given = hint->Handled();
     }
     reader->Close();
     return given;

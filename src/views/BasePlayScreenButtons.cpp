@@ -398,8 +398,9 @@ void BasePlayScreenButtons::OpenPanelFromHover(bool quest) {
 
 void BasePlayScreenButtons::OnLoad() {
     const MiniGamesManagerBase* games = MiniGamesManagerBase::Instance();
-    _hoverOpenEnabled =
+    _hoverOpenOnLevel =
         games == nullptr || games->GetMiniGamesOfLevel(BaseGameFeatureUnit::GetCurrentLevel()).IsEmpty();
+    _hoverOpenEnabled = _hoverOpenOnLevel && !_secondaryMode;
 }
 
 void BasePlayScreenButtons::OnSave() {
@@ -429,7 +430,8 @@ void BasePlayScreenButtons::OnReset() {
         HidePanelButtons(false);
     }
     _panelButtonsShown = false;
-    _hoverOpenEnabled = true;
+    _hoverOpenOnLevel = true;
+    _hoverOpenEnabled = !_secondaryMode;
 }
 
 void BasePlayScreenButtons::HidePanelButtons(bool atOnce) {
@@ -454,8 +456,20 @@ void BasePlayScreenButtons::PlacePanelButtons(bool raised) {
 }
 
 void BasePlayScreenButtons::EnterSecondaryMode() {
+    _secondaryMode = true;
     _hoverOpenEnabled = false;
     PlacePanelButtons(true);
+}
+
+void BasePlayScreenButtons::LeaveSecondaryMode() {
+    if (!_secondaryMode) {
+        return;
+    }
+    _secondaryMode = false;
+    _hoverOpenEnabled = _hoverOpenOnLevel;
+    if (!_panelButtonsShown) {
+        PlacePanelButtons(false);
+    }
 }
 
 void BasePlayScreenButtons::SlideIn(const char* name, const Math::float2& home, bool atOnce) {

@@ -57,6 +57,9 @@ public:
     bool ArePanelButtonsShown() const { return _panelButtonsShown; }
     // The secondary items panel runs the bar: no hover-open, the frame raised.
     void EnterSecondaryMode();
+    // The secondary items panel has gone: hover-open as the level had it and,
+    // unless the panel buttons are up, the frame down with them.
+    void LeaveSecondaryMode();
     // While its panel is open, a panel button holds its mouse-over look and
     // the other one follows the mouse again.
     void HoldPanelButton(bool quest);
@@ -119,6 +122,9 @@ private:
     Math::float2 _partsHome;
     Math::float2 _frameHome;
     bool _hoverOpenEnabled = false;
+    // What the level allows, for the end of the secondary mode.
+    bool _hoverOpenOnLevel = false;
+    bool _secondaryMode = false;
 };
 
 CORVANE_REGISTER_CLASS(BasePlayScreenButtons);

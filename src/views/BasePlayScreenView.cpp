@@ -155,6 +155,7 @@ void BasePlayScreenView::OnDeactivate() {
     UI::Seams().setPanelSwitching = nullptr;
     UI::Seams().hideQuestPanel = nullptr;
     UI::Seams().showQuestPanel = nullptr;
+    _panelWindowsPutAway.Clear();
     ViewContainer::OnDeactivate();
     if (_buttonBar.IsValid()) {
         _buttonBar->OnDeactivate();
@@ -246,6 +247,18 @@ void BasePlayScreenView::HandleMessage(const Ptr<Messaging::Message>& message) {
             StartPunish();
         } else {
             StopPunish();
+        }
+    } else if (message->CheckId(Hint::MessageId) && _currentKind == Secondary) {
+        // The secondary screen answers the hint button before the panels under
+        // it, which give no second hint for a press already answered.
+        const Ptr<ViewManager> secondary = FindPanel(GetInventoryKindName(Secondary));
+        if (secondary.IsValid()) {
+            secondary->HandleMessage(message);
+        }
+        for (int i = 0; i < _childViews.Size(); i++) {
+            if (_childViews[i] != secondary) {
+                _childViews[i]->HandleMessage(message);
+            }
         }
     } else {
         PassToPanels(message);
@@ -668,12 +681,26 @@ void BasePlayScreenView::Show() {
     if (_buttonBar.IsValid()) {
         _buttonBar->Show();
     }
+    for (const Ptr<Window>& window : _panelWindowsPutAway) {
+        window->Show();
+    }
+    _panelWindowsPutAway.Clear();
     ViewContainer::Show();
 }
 
 void BasePlayScreenView::Hide() {
     for (int i = 0; i < _childViews.Size(); i++) {
         _childViews[i]->Hide();
+    }
+    // The sliding panels keep their windows up when they close, to show the
+    // slide; nothing of theirs may stay over the screen that comes next.
+    for (int i = 0; i < _childViews.Size(); i++) {
+        for (const Ptr<Window>& window : _childViews[i]->GetWindows()) {
+            if (window.IsValid() && !window->IsHidden()) {
+                window->Hide();
+                _panelWindowsPutAway.Append(window);
+            }
+        }
     }
     if (_buttonBar.IsValid()) {
         RequireElement(*this, FindWindow(BasePlayScreenButtons::kWindowName), "switchlevel_tooltip")

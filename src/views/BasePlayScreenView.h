@@ -176,6 +176,8 @@ private:
     bool _questPanelShown = false;
     bool _panelSwitching = true;
     bool _taskPanelOpen = false;
+    // The panel windows that Hide took down and Show puts back.
+    Util::Array<Ptr<Window>> _panelWindowsPutAway;
 };
 
 CORVANE_REGISTER_CLASS(BasePlayScreenView);

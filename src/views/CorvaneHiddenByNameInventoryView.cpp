@@ -543,23 +543,30 @@ bool CorvaneHiddenByNameInventoryView::GiveHint(const Ptr<W2DGameFeature::Hint>&
         return false;
     }
     hint->SetHandled(true);
-    if (!HintItemInLevel()) {
-        HighlightMiniGameSwitchSpots();
+    const ItemHint answer = HintItemInLevel();
+    if (answer != ItemHint::Given) {
         hint->SetHandled(false);
+    }
+    // An item here that turned the hint down is still here: no way elsewhere.
+    if (answer == ItemHint::NoItem) {
+        HighlightMiniGameSwitchSpots();
     }
     return hint->Handled();
 }
 
-bool CorvaneHiddenByNameInventoryView::HintItemInLevel() {
+CorvaneHiddenByNameInventoryView::ItemHint CorvaneHiddenByNameInventoryView::HintItemInLevel() {
     // Found items have left the scene: the first one still there is unfound.
     for (const Util::Guid& item : Items()) {
         const Ptr<Game::Entity> entity = FindItemEntityInLevel(item);
         if (entity.IsValid()) {
-            entity->GetDispatcher()->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::Hint::Create()));
-            return true;
+            // The item answers: one whose own hint is still under way refuses,
+            // and the button then does not recharge.
+            const Ptr<W2DGameFeature::Hint> hint = W2DGameFeature::Hint::Create();
+            entity->GetDispatcher()->HandleMessage(hint.Cast<Messaging::Message>());
+            return hint->Handled() ? ItemHint::Given : ItemHint::Refused;
         }
     }
-    return false;
+    return ItemHint::NoItem;
 }
 
 void CorvaneHiddenByNameInventoryView::HighlightMiniGameSwitchSpots() {

@@ -83,11 +83,13 @@ public:
     void StrikeRow(int index);
     // Centre of the laid-out label at that position of the layout order.
     Math::float2 GetRowCentre(int index) const;
-    // Points the player to an unfound item of the current level; with none,
-    // lights the switch spots to the game's levels and answers false.
+    // Points the player to an unfound item of the current level and answers
+    // whether it took the hint; with none, lights the switch spots to the
+    // game's levels and answers false.
     bool GiveHint(const Ptr<W2DGameFeature::Hint>& hint) override;
+    enum class ItemHint { Given, Refused, NoItem };
     // Sends a hint to the first item of the list still in the current level.
-    bool HintItemInLevel();
+    ItemHint HintItemInLevel();
     // Lights the switch spots leading to the game's levels and, when one lit
     // up, says so in a message window.
     void HighlightMiniGameSwitchSpots();

@@ -5,6 +5,7 @@
 #include "managers/GameMessages.h"
 #include "ui/Canvas.h"
 #include "ui/Window.h"
+#include "views/BasePlayScreenButtons.h"
 #include "views/BasePlayScreenView.h"
 #include "w2d/PeepingManagerBase.h"
 
@@ -56,7 +57,8 @@ void CorvaneSecondaryInventoryView::Show() {
 
 void CorvaneSecondaryInventoryView::Hide() {
     SetBarButtons(true);
-    if (BasePlayScreenView* screen = BasePlayScreenView::Instance()) {
+    BasePlayScreenView* screen = BasePlayScreenView::Instance();
+    if (screen != nullptr) {
         screen->ShowLights(true, true);
     }
     // Only the lock this panel took is let go: another panel may hold one.
@@ -64,6 +66,9 @@ void CorvaneSecondaryInventoryView::Hide() {
         if (PeepingManagerBase* peeping = PeepingManagerBase::Instance()) {
             peeping->SetScrollLocked(false);
         }
+    }
+    if (screen != nullptr && screen->GetButtonBar().IsValid()) {
+        screen->GetButtonBar()->LeaveSecondaryMode();
     }
     _shown = false;
     ViewManager::Hide();

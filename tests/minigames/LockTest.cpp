@@ -342,6 +342,42 @@ TEST_F(LockTest, SaveAndLeaveTakeTheRingsDownAndGiveThePlayScreenBackAndEntryBui
     EXPECT_EQ(lock->GetState(), MiniGame::Running) << "left, not given up";
 }
 
+TEST_F(LockTest, AnyOneRingOffItsPlaceKeepsTheLockShut) {
+    // Each ring alone turned, whatever its place in Guid order.
+    const int cases[][3] = {{1, 0, 0}, {0, 3, 0}, {0, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(RingState(c[0], c[1], c[2]));
+        Exec("DELETE FROM _Instance_MiniGame");
+        _miniGames->OnReset();
+        const Ptr<Lock> lock = Load(RingState(c[0], c[1], c[2]));
+        _miniGames->StartMiniGame("garden_lock");
+        EXPECT_FALSE(lock->IsSolved());
+        Click(TestSupport::NumberedGuid(99));
+        EXPECT_EQ(lock->GetState(), MiniGame::Running);
+        EXPECT_EQ(Wins(), 0u);
+    }
+}
+
+TEST_F(LockTest, AWonLockIsWrittenAtLaterSavesAndLeavesTheScreenAsOthersSetIt) {
+    const Ptr<Lock> lock = Load(RingState(0, 0, 3));
+    _miniGames->StartMiniGame("garden_lock");
+    Click(_rings[2]);
+    ASSERT_EQ(lock->GetState(), MiniGame::Completed);
+    ASSERT_EQ(Bar(), kRestored);
+
+    // Later, on another level, a search list holds the bar's buttons.
+    for (const char* name : {"inventory", "parts", "task"}) {
+        OnScreen(name)->SetVisible(false);
+        OnScreen(name)->SetEnabled(false);
+    }
+    const Strings held = {"inventory hidden disabled", "parts hidden disabled", "task hidden disabled",
+                          "hint shown enabled"};
+    _miniGames->OnSave();
+    _miniGames->OnSave();
+    EXPECT_EQ(Bar(), held);
+    EXPECT_EQ(StoredState(), "completed|" + SavedState(0, 0, 0));
+}
+
 TEST_F(LockTest, ARingWhoseModelNameLeavesTheModelFolderLoadsNothing) {
     _ringEntities[2]->SetString(Attr::W2DGraphics, "../../secret");
     const Ptr<Lock> lock = Load("");

@@ -292,6 +292,21 @@ TEST_F(PuzzleBlocksTest, SolvedAtTheLastSwapPictureAfterTheAnimationCompletedOnT
     EXPECT_TRUE(game->GetWindow()->IsHidden());
 }
 
+TEST_F(PuzzleBlocksTest, APressInTheFrameTheBoardSettlesCompletesTheGame) {
+    Template();
+    Configure({{"shuffles", 1}});
+    const Ptr<PuzzleBlocks> game = Started();
+    Press(game, game->GetArrangement()[15]);
+    ASSERT_TRUE(IsSolved(game));
+    // A player clicking on and on while the last block slides home.
+    for (int frame = 0; frame < 120 && game->GetState() == MiniGame::Running; frame++) {
+        Frame(1.0f / 60.0f, true, Math::float2(5.0f, 5.0f));
+        EXPECT_FALSE(game->GetState() == MiniGame::Running && game->IsSolved())
+            << "the press of the frame the picture came back was lost, frame " << frame;
+    }
+    EXPECT_EQ(game->GetState(), MiniGame::Completed);
+}
+
 TEST_F(PuzzleBlocksTest, AHomeComingBlockWithAnOverlayBlocksTheWindowUntilItsMoveEnds) {
     Template();
     Configure({{"shuffles", 1}});
@@ -331,6 +346,25 @@ TEST_F(PuzzleBlocksTest, OneWindowPerGameAndOneBoardWhateverTheRestartsAndTheWin
     _miniGames->OnLoad();
     _miniGames->OnReset();
     _miniGames->OnLoad();
+    EXPECT_EQ(PuzzleWindows(), 1);
+}
+
+TEST_F(PuzzleBlocksTest, ALevelLeftMidGameLetsItsBoardGoAndTheReturnBuildsAFreshOne) {
+    Template();
+    Configure({{"shuffles", 5}});
+    const Ptr<PuzzleBlocks> game = Started();
+    ASSERT_EQ(game->GetBlocks().Size(), 16);
+    // The player leaves the level: it is saved.
+    _miniGames->OnSave();
+    EXPECT_TRUE(game->GetBlocks().IsEmpty());
+    EXPECT_TRUE(game->GetWindow()->GetRootCanvas()->GetChildren().IsEmpty());
+    EXPECT_TRUE(game->GetWindow()->IsHidden());
+    EXPECT_EQ(game->GetState(), MiniGame::Running);
+    // And comes back: a board of its own, as after a restart.
+    _miniGames->OnLoad();
+    EXPECT_EQ(game->GetBlocks().Size(), 16);
+    EXPECT_EQ(game->GetWindow()->GetRootCanvas()->GetChildren().Size(), 16);
+    EXPECT_FALSE(game->GetWindow()->IsHidden());
     EXPECT_EQ(PuzzleWindows(), 1);
 }
 

@@ -1,7 +1,9 @@
+#include "foundation/console/Console.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
 #include "gameplay/W2DInputMessages.h"
+#include "io/LogFileConsoleHandler.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGameWorld.h"
 #include "minigames/NamedGameWorld.h"
@@ -270,6 +272,35 @@ TEST_F(SequenceTest, SkipWinsAtOnceAndPutsEveryLightOut) {
     EXPECT_EQ(Lit("active_"), Strings());
     _miniGames->OnSave();
     EXPECT_EQ(StoredStatus(), "completed");
+}
+
+// The console's handlers as the program attaches them: the terminal's and
+// the log file's, each noting what it prints.
+class PrintedTo : public IO::ConsoleHandler {
+public:
+    void Print(const Util::String& text) override { printed += text.AsCharPtr(); }
+    std::string printed;
+};
+class LoggedTo : public IO::LogFileConsoleHandler {
+public:
+    void Open() override {}
+    void Close() override {}
+    void Print(const Util::String& text) override { printed += text.AsCharPtr(); }
+    std::string printed;
+};
+
+TEST_F(SequenceTest, TheDrawnSequenceGoesToTheLogFileAndNotToTheTerminal) {
+    ASSERT_FALSE(IO::Console::HasInstance());
+    Ptr<IO::Console> console = IO::Console::Create();
+    Ptr<PrintedTo> terminal(new PrintedTo());
+    Ptr<LoggedTo> log(new LoggedTo());
+    console->AttachHandler(terminal.Cast<IO::ConsoleHandler>());
+    console->AttachHandler(log.Cast<IO::ConsoleHandler>());
+    const Ptr<Sequence> game = Start();
+    const std::string answer = "new sequence is: " + std::to_string(Numbers(game)[0]) + " ";
+    EXPECT_NE(log->printed.find(answer), std::string::npos) << log->printed;
+    EXPECT_EQ(terminal->printed.find("new sequence"), std::string::npos) << terminal->printed;
+    console->Close();
 }
 
 } // namespace

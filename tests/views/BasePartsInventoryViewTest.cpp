@@ -455,13 +455,15 @@ TEST_F(PartsPanel, AHintPointsToAPartThatCanBeTakenNow) {
     struct Case {
         const char* why;
         bool containerEnabled, itemEnabled, placed;
-        bool given;
+        bool busy;  // the part's own hint is still under way: it turns this one down
+        bool asked, given;
     };
     const Case cases[] = {
-        {"takeable", true, true, true, true},
-        {"its container is shut", false, true, true, false},
-        {"not enabled yet", true, false, true, false},
-        {"not placed in the scene", true, true, false, false},
+        {"takeable", true, true, true, false, true, true},
+        {"its container is shut", false, true, true, false, false, false},
+        {"not enabled yet", true, false, true, false, false, false},
+        {"not placed in the scene", true, true, false, false, false, false},
+        {"its hint under way", true, true, true, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -477,11 +479,12 @@ TEST_F(PartsPanel, AHintPointsToAPartThatCanBeTakenNow) {
         ExecWorld({"INSERT INTO _Instance_Item (Guid, _Level, Name) VALUES (" + GuidSql(gem->GetGuid(Attr::Guid)) +
                    ", 'study', 'gem_1')"});
         Ptr<TestSupport::RecordingPort> heard(new TestSupport::RecordingPort({&GF::Hint::MessageId}));
+        heard->onMessage = [&c](const Ptr<Messaging::Message>& message) { message->SetHandled(!c.busy); };
         gem->GetDispatcher()->AttachPort(heard.Cast<Messaging::Port>());
         Ptr<GF::Hint> hint = GF::Hint::Create();
         Panel().HandleMessage(hint.Cast<Messaging::Message>());
         EXPECT_EQ(hint->Handled(), c.given);
-        EXPECT_EQ(heard->received.size(), c.given ? 1u : 0u);
+        EXPECT_EQ(heard->received.size(), c.asked ? 1u : 0u);
         _entities->RemoveEntity(gem);
         _entities->RemoveEntity(drawer);
     }

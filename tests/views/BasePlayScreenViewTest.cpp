@@ -218,6 +218,30 @@ TEST_F(PlayScreen, SetInventorySecondaryEntersTheBarsSecondaryModeAndUnknownName
                 "Unknown inventory type!.*HiddenByContour");
 }
 
+TEST_F(PlayScreen, TheBarLeavesItsSecondaryModeWithTheSecondaryScreen) {
+    struct Case {
+        const char* what;
+        bool gameInHall;  // the bottom strips stay shut on a level with a game
+    };
+    for (const Case& c : {Case{"a level without games", false}, Case{"a level with a game", true}}) {
+        SCOPED_TRACE(c.what);
+        Renew();
+        _games = nullptr;
+        _games = new RecordingGames();
+        _games->Add("lock", c.gameInHall ? "hall" : "garden", 11, false);
+        Activate();
+        _screen->OnLoad();
+        const Math::float2 frameLowered = BarElement("buttons_frame")->GetPosition();
+        SetInventory("Secondary", true);
+        ASSERT_FALSE(Bar()->IsHoverOpenEnabled());
+        // A script chooses no kind: the secondary screen goes, the bar is as the level had it.
+        _screen->SetInventoryKind(BasePlayScreenView::NoKind);
+        EXPECT_FALSE(PanelShown("Secondary"));
+        EXPECT_EQ(Bar()->IsHoverOpenEnabled(), !c.gameInHall);
+        UITEST_EXPECT_PIXELS(BarElement("buttons_frame")->GetPosition(), frameLowered);
+    }
+}
+
 TEST_F(PlayScreen, MiniGameStartsChooseTheKindByTypeAndEveryOtherGameKeepsThePanel) {
     struct Case {
         int32_t type;
@@ -334,6 +358,30 @@ TEST_F(PlayScreen, ShowBringsTheBarButNotTheKindsPanelAndHideTheTooltipDown) {
     EXPECT_TRUE(Bar()->IsVisible());
     EXPECT_FALSE(_screen->FindWindow("playscreen")->IsHidden());
     EXPECT_FALSE(PanelShown("Quest"));
+}
+
+TEST_F(PlayScreen, AHiddenScreenTakesEveryPanelWindowDownAndShowPutsBackWhatWasUp) {
+    Activate();
+    SetInventory("Quest", true);
+    Run(1.0);
+    // "title up|down" of every panel window.
+    auto windows = [this]() {
+        Log states;
+        for (const Ptr<ViewManager>& panel : _screen->GetChildViews()) {
+            for (const Ptr<Window>& window : panel->GetWindows()) {
+                states.push_back(std::string(window->GetTitle().AsCharPtr()) + (window->IsHidden() ? " down" : " up"));
+            }
+        }
+        return states;
+    };
+    const Log before = windows();
+    ASSERT_NE(std::find(before.begin(), before.end(), "inventory up"), before.end());
+    _screen->Hide();
+    for (const std::string& state : windows()) {
+        EXPECT_EQ(state.substr(state.size() - 5), " down") << state;
+    }
+    _screen->Show();
+    EXPECT_EQ(windows(), before);
 }
 
 TEST_F(PlayScreen, InputGoesToThePanelsOnly) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -504,6 +505,10 @@ protected:
                 if (message->CheckId(W2DInputFeature::Clicked::MessageId)) {
                     line += message.Cast<W2DInputFeature::Clicked>()->guid == NumberedGuid(id) ? "(own)" : "(other)";
                 }
+                // An item's hint property takes a hint unless its own is under way.
+                if (message->CheckId(W2DGameFeature::Hint::MessageId) && _busyHints.count(id) == 0) {
+                    message->SetHandled(true);
+                }
                 _log.push_back(line);
             };
             entity->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
@@ -541,6 +546,7 @@ protected:
     Ptr<EntityManager> _entityManager = EntityManager::Create();
     std::vector<Ptr<Game::Entity>> _entities;
     std::vector<std::string> _log;
+    std::set<int> _busyHints;
 };
 
 TEST_F(HiddenListInScene, CheatKeysFindOneItemOfTheLevelPerPressOrShowThemAll) {
@@ -581,6 +587,14 @@ TEST_F(HiddenListInScene, AHintGoesToAnItemOfTheLevelElseLightsTheWayToTheGamesL
     List()->Show();
     EXPECT_TRUE(hint());
     EXPECT_EQ(Take(), (std::vector<std::string>{"2:W2DGameFeature::Hint"}));
+    // An item whose hint is still under way turns the next one down: no
+    // answer, so no recharge, and no way to other levels either.
+    _busyHints.insert(2);
+    EXPECT_FALSE(hint());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"2:W2DGameFeature::Hint"}));
+    EXPECT_TRUE(_levels->asked.empty());
+    EXPECT_TRUE(_windows->opened.empty());
+    _busyHints.clear();
     Leave(2);
     EXPECT_TRUE(hint());
     EXPECT_EQ(Take(), (std::vector<std::string>{"3:W2DGameFeature::Hint"}));

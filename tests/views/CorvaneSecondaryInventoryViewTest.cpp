@@ -6,6 +6,7 @@
 namespace {
 
 using namespace PartsPanelTest;
+using TestSupport::GuidSql;
 
 // The play screen with its panels over the managers' world in "hall", and
 // the scroll manager whose lock the panel takes.
@@ -121,6 +122,29 @@ TEST_F(SecondaryPanel, TheHintGoesToTheFirstEnabledHotSpotOnlyWhileShown) {
     _games->Add("search", "hall", 1, true);
     EXPECT_FALSE(AskHint());
     EXPECT_TRUE(_hinted.empty());
+}
+
+TEST_F(SecondaryPanel, OnePressOfTheHintButtonGivesOneHintWhileTheScreenIsUp) {
+    const Ptr<Game::Entity> door = Spot("door", true);
+    // The parts panel under the screen would point to the gem in the door.
+    const Ptr<Game::Entity> gem = Make("Item", "gem_1",
+                                       {Attr::Attribute(Attr::W2DEnabled, true),
+                                        Attr::Attribute(Attr::Transform, Math::matrix44::translation(300, 200, 0))});
+    gem->AddGuid(Attr::Container);
+    gem->SetGuid(Attr::Container, door->GetGuid(Attr::Guid));
+    ExecWorld({"INSERT INTO _Instance_Item (Guid, _Level, Name) VALUES (" + GuidSql(gem->GetGuid(Attr::Guid)) +
+               ", 'hall', 'gem_1')"});
+    Ptr<TestSupport::RecordingPort> port(new TestSupport::RecordingPort({&GF::Hint::MessageId}));
+    port->onMessage = [this](const Ptr<Messaging::Message>& message) {
+        _hinted.push_back("gem");
+        message->SetHandled(true);
+    };
+    gem->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
+    SetInventory("Secondary", true);
+    Ptr<GF::Hint> hint = GF::Hint::Create();
+    _interface->HandleMessage(hint.Cast<Messaging::Message>());
+    EXPECT_TRUE(hint->Handled());
+    EXPECT_EQ(_hinted, Strings{"door flag"});
 }
 
 TEST_F(SecondaryPanel, NoEnabledHotSpotGivesNoHintAndAnnouncedItemsFlyNowhere) {

@@ -40,3 +40,17 @@ INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State,
     guid('890c598d-8c60-4e4d-b0bf-4521a5c3f13e'), 'study_desk_puzzle_solved', 'study_desk', '', '', '', 0, 0,
     guid('a789db4b-6903-42bb-a83f-b1bcc4497e24'), guid('f68a3031-5eb8-4926-b33e-7fd79bcafc28'),
     guid('558caab3-8383-489d-ad90-87b01dccf208'), guid('7b0f31d6-1624-4d49-a2b1-6a38a415b13d'));
+
+-- The remark when the picture is whole. The picture takes the mouse without
+-- being enabled: a disabled entity is picked only while it is seen, and the
+-- puzzle shows it again only when the board is solved, under the gap where
+-- the last move left the pointer. Its start hot spot steps aside first.
+ALTER TABLE "_Instance_Background" ADD COLUMN W2DEnabled INTEGER;
+ALTER TABLE "_Instance_Background" ADD COLUMN W2DInputSize BLOB;
+UPDATE "_Instance_Background" SET W2DEnabled = 0, W2DInputSize = float4(240, 240, 0, 0)
+    WHERE Guid = guid('07941e9c-b725-4e1e-a96f-e54f14fa666f');
+INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State, CurrentAction, Repeat,
+    AlwaysRunning, ConditionBlock, ConditionRef, StatementBlock, StatementRef) VALUES (
+    guid('ea44d384-11df-4e75-b638-ec9c6f308305'), 'study_desk_puzzle_whole', 'study_desk', '', '', '', 0, 0,
+    guid('90d60890-7be3-4276-906b-fbe1c0e266fc'), guid('c36d0642-00a3-492a-849d-306ecb504392'),
+    guid('f24d2405-bcfa-4390-a10d-4b129c13008e'), guid('58280f6e-c474-47c2-b444-cf35213bb18a'));

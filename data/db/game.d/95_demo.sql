@@ -4,7 +4,8 @@
 
 -- The character mask: a black picture over the scene, hidden until a hero's
 -- line fades it in (the message manager finds it by its name).
-INSERT INTO "_Instance_Background" VALUES (
+INSERT INTO "_Instance_Background" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics,
+    W2DVisible) VALUES (
     guid('2ca0f68b-c3d2-4209-bd46-367040791f76'), 'study', '', 'character_mask', 'character_mask',
     translation(0, 0, 50000), float4(1024, 667, 0, 0), 'study/character_mask', 0);
 UPDATE "_Instance_Levels" SET Textures = Textures || ';mask' WHERE Id = 'study';
