@@ -214,6 +214,17 @@ void PeepingManagerBase::ScrollLayers(float dx) {
     }
 }
 
+// A level whose layers all stay put (none, or only the screen-wide one) is
+// no wider than the screen: there is nothing beyond either edge.
+bool PeepingManagerBase::HasMovingLayer() const {
+    for (int slot = 0; slot < kNumLayers; slot++) {
+        if (slot != kPeepingFixedSlot && _layers[slot].IsValid()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PeepingManagerBase::ShowLights(bool left, bool right) {
     if (BasePlayScreenView::HasInstance()) {
         BasePlayScreenView::Instance()->ShowLights(left, right);
@@ -258,7 +269,7 @@ void PeepingManagerBase::Update() {
     const float x = mouse.GetPixelPosition().x();
     const float y = mouse.GetPixelPosition().y();
     _scrolled = false;
-    if (_scrollLocked) {
+    if (_scrollLocked || !HasMovingLayer()) {
         ShowLights(false, false);
     } else if (_scrollOffset >= kScrollLimit) {
         ShowLights(false, true);

@@ -72,6 +72,7 @@ private:
     void DragStep(float x, float y, bool held, float dt);
     void ResetDrag();
     void ShowLights(bool left, bool right);
+    bool HasMovingLayer() const;
     // dx shortened so that the offset stays within the limit.
     float ClampStep(float dx) const;
 
