@@ -7,6 +7,31 @@
 #include "render/ShaderInstance.h"
 #include "render/SharedResourceServer.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<const Core::Rtti*>& CoreUIEffectBaseClasses() {
+    static std::vector<const Core::Rtti*> classes;
+    return classes;
+}
+
+} // namespace
+
+bool CoreUIEffectBase::RegisterEffectClass(const Core::Rtti& rtti) {
+    std::vector<const Core::Rtti*>& classes = CoreUIEffectBaseClasses();
+    if (std::find(classes.begin(), classes.end(), &rtti) == classes.end()) {
+        classes.push_back(&rtti);
+    }
+    return true;
+}
+
+bool CoreUIEffectBase::IsEffectClass(const Core::Rtti& rtti) {
+    const std::vector<const Core::Rtti*>& classes = CoreUIEffectBaseClasses();
+    return std::find(classes.begin(), classes.end(), &rtti) != classes.end();
+}
+
 uint32_t CoreUIEffectBase::Render(Util::Array<CoreUI::RenderBatch>&, uint32_t, Ptr<CoreGraphics::VertexBuffer>&, float*,
                                   float, uint32_t, const Math::matrix44*) {
     return 0;

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+namespace Core {
+class Rtti;
+}
 namespace CoreGraphics {
 class ShaderInstance;
 class VertexBuffer;
@@ -19,10 +22,15 @@ class ManagedTexture;
 
 // A render-side transition effect, created by class name from a kind-8 draw
 // record. The base has no registry entry of its own (effect classes register
-// under Core::RefCounted), so the draw list recognises an effect by its C++
-// type. Every operation does nothing here; main thread only.
+// under Core::RefCounted), so each effect class also enters itself in the
+// list of effect classes, which the draw list asks before it constructs
+// anything a record names. Every operation does nothing here; main thread only.
 class CoreUIEffectBase : public Core::RefCounted {
 public:
+    // Run by each effect class during static initialisation; always true.
+    static bool RegisterEffectClass(const Core::Rtti& rtti);
+    static bool IsEffectClass(const Core::Rtti& rtti);
+
     // Writes the effect's vertices from `vertices` on, appends its batches and
     // returns the number of vertices written. `maxVertices` is the room left
     // in the buffer: an effect that needs more writes nothing and returns 0.

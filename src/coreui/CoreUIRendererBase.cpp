@@ -187,7 +187,9 @@ void CoreUIRendererBase::AddElement(const UIElementRenderData& record) {
         // The name comes from game data: only an effect may be created and called as one.
         const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(record.effectClassName);
         Ptr<Core::RefCounted> object;
-        if (rtti != nullptr && rtti->GetCreator() != nullptr) {
+        // Checked before anything is built: another registered class's
+        // constructor must not run at all.
+        if (rtti != nullptr && rtti->GetCreator() != nullptr && CoreUIEffectBase::IsEffectClass(*rtti)) {
             object = rtti->Create();
         }
         Ptr<CoreUIEffectBase> effect(dynamic_cast<CoreUIEffectBase*>(object.Get()));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 CORVANE_IMPLEMENT_CLASS(PageLeaf, "PAG_", Core::RefCounted);
+[[maybe_unused]] static const bool kPageLeafIsEffect = CoreUIEffectBase::RegisterEffectClass(PageLeaf::RTTI);
 
 namespace {
 

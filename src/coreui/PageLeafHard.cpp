@@ -10,6 +10,7 @@
 #include <numbers>
 
 CORVANE_IMPLEMENT_CLASS(PageLeafHard, "PAH_", Core::RefCounted);
+[[maybe_unused]] static const bool kPageLeafHardIsEffect = CoreUIEffectBase::RegisterEffectClass(PageLeafHard::RTTI);
 
 namespace {
 

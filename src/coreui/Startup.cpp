@@ -55,13 +55,7 @@ bool Startup::LoadBrandingFolder() {
     if (assigns == nullptr) {
         return false;
     }
-    Util::String path = assigns->ResolveAssignsInString("root:branding");
-    // The resolved text starts with "file:///"; what follows it is the path,
-    // which keeps its own leading '/'.
-    if (path.Length() < 8) {
-        return false;
-    }
-    path = path.ExtractRange(8, path.Length() - 8);
+    const Util::String path = IO::URI("root:branding").GetHostAndLocalPath();
     if (!Win360::Win360FSWrapper::DirectoryExists(path)) {
         return false;
     }

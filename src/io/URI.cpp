@@ -25,6 +25,82 @@ void URI::Clear() {
     _query.Assign(nullptr);
 }
 
+namespace {
+
+// The characters of a local path that would end it in the text form: the
+// escape itself, the fragment's and the query's marks.
+bool URIEscapedInText(char c) {
+    return c == '%' || c == '#' || c == '?';
+}
+
+int URIHexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+void URIAppendEscaped(Util::String& text, const Util::String& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const char* chars = path.AsCharPtr();
+    const int length = path.Length();
+    int plain = 0;
+    for (int i = 0; i < length; i++) {
+        if (!URIEscapedInText(chars[i])) {
+            continue;
+        }
+        text.AppendRange(chars + plain, i - plain);
+        const unsigned char c = static_cast<unsigned char>(chars[i]);
+        const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 15]};
+        text.AppendRange(escaped, 3);
+        plain = i + 1;
+    }
+    text.AppendRange(chars + plain, length - plain);
+}
+
+// "%XX" back to its byte; a '%' without two hex digits (or naming the zero
+// byte, which would end the string) stays as it is.
+Util::String URIUnescaped(const Util::String& path) {
+    if (path.FindCharIndex('%', 0) < 0) {
+        return path;
+    }
+    const char* chars = path.AsCharPtr();
+    const int length = path.Length();
+    Util::String result;
+    result.Reserve(length);
+    for (int i = 0; i < length; i++) {
+        const int high = chars[i] == '%' && i + 2 < length ? URIHexValue(chars[i + 1]) : -1;
+        const int low = high >= 0 ? URIHexValue(chars[i + 2]) : -1;
+        if (low >= 0 && (high | low) != 0) {
+            const char byte = static_cast<char>(high * 16 + low);
+            result.AppendRange(&byte, 1);
+            i += 2;
+        } else {
+            result.AppendRange(chars + i, 1);
+        }
+    }
+    return result;
+}
+
+// The path after an empty authority ("scheme:///..."), from its first '/':
+// a native absolute path keeps one leading '/', a drive path none.
+Util::String URIAbsolutePath(const Util::String& fromSlash) {
+    int start = 0;
+    while (start < fromSlash.Length() && fromSlash[start] == '/') {
+        start++;
+    }
+    const Util::String rest = fromSlash.ExtractToEnd(start);
+    const bool drive = rest.Length() >= 2 && rest[1] == ':' &&
+                       Win360::Win360FSWrapper::IsDeviceName(rest.ExtractRange(0, 1)) &&
+                       (rest.Length() == 2 || rest[2] == '/');
+    return drive ? rest : Util::String("/") + rest;
+}
+
+} // namespace
+
 bool URI::Split(const Util::String& text) {
     Clear();
     _isEmpty = false;
@@ -33,8 +109,11 @@ bool URI::Split(const Util::String& text) {
     const Util::String work = assigns != nullptr ? assigns->ResolveAssignsInString(text) : text;
     const int length = work.Length();
 
+    // A scheme holds no '/': a colon behind one is part of a native path.
     const int colon = work.FindCharIndex(':', 0);
-    if (colon < 0 || (colon == 1 && Win360::Win360FSWrapper::IsDeviceName(work.ExtractRange(0, 1)))) {
+    const int firstSlash = work.FindCharIndex('/', 0);
+    if (colon < 0 || (colon == 1 && Win360::Win360FSWrapper::IsDeviceName(work.ExtractRange(0, 1))) ||
+        (firstSlash >= 0 && firstSlash < colon)) {
         _scheme = "file";
         _localPath = work;
         return true;
@@ -47,7 +126,11 @@ bool URI::Split(const Util::String& text) {
 
     const int authorityStart = colon + 3;
     const int slash = work.FindCharIndex('/', authorityStart);
-    if (slash >= 0) {
+    if (slash == authorityStart) {
+        // No authority: "file:///home/u" names the native path "/home/u",
+        // "file:///C:/data" the drive path "C:/data".
+        SplitPath(URIAbsolutePath(work.ExtractToEnd(slash)));
+    } else if (slash >= 0) {
         SplitAuthority(work.ExtractRange(authorityStart, slash - authorityStart));
         SplitPath(work.ExtractToEnd(slash + 1));
     } else {
@@ -100,7 +183,7 @@ void URI::SplitPath(const Util::String& path) {
             rest.TerminateAtIndex(question);
         }
     }
-    _localPath = rest;
+    _localPath = URIUnescaped(rest);
 }
 
 Util::String URI::AsString() const {
@@ -123,8 +206,12 @@ Util::String URI::AsString() const {
         text.Append(_port);
     }
     if (!_localPath.IsEmpty()) {
-        text.Append("/");
-        text.Append(_localPath);
+        // An absolute path brings its own '/' after an empty authority.
+        const bool ownSlash = _localPath[0] == '/' && _userInfo.IsEmpty() && _host.IsEmpty() && _port.IsEmpty();
+        if (!ownSlash) {
+            text.Append("/");
+        }
+        URIAppendEscaped(text, _localPath);
     }
     if (!_fragment.IsEmpty()) {
         text.Append("#");

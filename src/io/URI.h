@@ -6,10 +6,13 @@
 namespace IO {
 
 // A locator split into its parts. Text is either an assign-based path
-// ("export:texts") or a full locator ("file:///" followed by a native path);
-// assigns are resolved before the text is split, so a URI never holds an
-// assign name. The text form puts the fragment before the query:
-// scheme://userInfo@host:port/localPath#fragment?query.
+// ("export:texts"), a native path ("/home/u/x", "C:/data") or a full locator
+// ("file:///home/u/x", "file:///C:/data"); assigns are resolved before the
+// text is split, so a URI never holds an assign name. The text form puts the
+// fragment before the query: scheme://userInfo@host:port/localPath#fragment?query.
+// After an empty authority the path is absolute and keeps its own '/' (a
+// drive path has none). In the text form a local path's '%', '#' and '?' are
+// written as %25, %23 and %3F, so any native path comes back whole.
 //
 // A plain value without locks; URIs are never compared.
 class URI {

@@ -1,6 +1,7 @@
 #include "io/Win360FSWrapper.h"
 
 #include "foundation/core/Debug.h"
+#include "io/URI.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemFolders.h"
@@ -44,10 +45,16 @@ Util::Array<Util::String> ToArray(const std::vector<std::string>& names) {
     return result;
 }
 
+// The URI writes the folder so that its text splits back to the same path,
+// whatever characters the folder's name holds. No folder: the bare root.
 Util::String AsLocator(const std::string& folder) {
-    Util::String locator("file:///");
-    locator.AppendRange(folder.c_str(), static_cast<int>(folder.size()));
-    return locator;
+    if (folder.empty()) {
+        return Util::String("file:///");
+    }
+    IO::URI locator;
+    locator.SetScheme("file");
+    locator.SetLocalPath(Util::String(folder.c_str(), static_cast<int>(folder.size())));
+    return locator.AsString();
 }
 
 } // namespace

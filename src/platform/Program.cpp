@@ -51,7 +51,11 @@ void Program::SleepMilliseconds(unsigned milliseconds) {
 }
 
 void Program::DebugOutput(const char* text) {
-    if (text == nullptr) {
+    // No debugger listens here: standard error would carry a developer's
+    // trace (cursor changes, per-element lines) to every player, so it is
+    // asked for. Read on each call: tests switch it within one process.
+    const char* const wanted = std::getenv("CORVANE_DEBUG_OUTPUT");
+    if (text == nullptr || wanted == nullptr || std::strcmp(wanted, "1") != 0) {
         return;
     }
     std::fputs(text, stderr);

@@ -26,7 +26,8 @@ public:
     // Sleeps for the milliseconds; 0 gives up the rest of the time slice.
     static void SleepMilliseconds(unsigned milliseconds);
 
-    // Writes the text to the channel a debugger would show: standard error here.
+    // Writes the text to the channel a debugger would show: standard error
+    // here, and only with CORVANE_DEBUG_OUTPUT=1 in the environment.
     static void DebugOutput(const char* text);
 };
 

@@ -104,6 +104,14 @@ std::string SystemFolders::BinFolder() {
 std::string SystemFolders::HomeFolder() {
     std::string overridden = Env(kHomeOverride);
     if (!overridden.empty()) {
+        // A locator names an absolute path: a relative root is taken from the
+        // working folder now, once.
+        if (!IsAbsolute(overridden)) {
+            std::vector<char> cwd(4096);
+            if (getcwd(cwd.data(), cwd.size()) != nullptr) {
+                overridden = std::string(cwd.data()) + "/" + overridden;
+            }
+        }
         return WithoutTrailingSlashes(overridden);
     }
     return HomeForBinFolder(BinFolder());

@@ -16,7 +16,7 @@ public:
     static std::string ExecutablePath();
     // The program file's folder.
     static std::string BinFolder();
-    // $CORVANE_HOME when set. Otherwise the program's folder with a trailing
+    // $CORVANE_HOME when set (a relative one below the working folder). Otherwise the program's folder with a trailing
     // "/", or, when that folder is named "win32" in any case, the folder two
     // levels above it without one: the layouts the engine's data expects.
     static std::string HomeFolder();

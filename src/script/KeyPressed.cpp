@@ -17,24 +17,28 @@ KeyPressed::~KeyPressed() = default;
 
 void KeyPressed::ParseArgs(const Util::CommandLineArgs& args) {
     _keyName = args.GetString("key");
+    // Checked every frame while its trigger waits: the name is looked up (and
+    // an unknown one reported) here, once.
+    _anyKey = _keyName == "AnyKey";
+    _key = _keyName.IsEmpty() || _anyKey ? Input::Key::kInvalidKey : Input::Key::FromString(_keyName);
+    _cheatKey = _keyName == "D";
 }
 
 bool KeyPressed::Evaluate() {
-    if (_keyName.IsEmpty() || Input::InputServer::Instance() == nullptr) {
+    if ((_key == Input::Key::kInvalidKey && !_anyKey) || Input::InputServer::Instance() == nullptr) {
         return false;
     }
     const Ptr<Input::Keyboard>& keyboard = Input::InputServer::Instance()->GetDefaultKeyboard();
     if (!keyboard.IsValid()) {
         return false;
     }
-    if (_keyName == "AnyKey") {
+    if (_anyKey) {
         return keyboard->AnyKeyWentUp();
     }
-    const int key = Input::Key::FromString(_keyName);
-    if (key == Input::Key::kInvalidKey || !keyboard->KeyWentUp(key)) {
+    if (!keyboard->KeyWentUp(_key)) {
         return false;
     }
-    if (_keyName == "D") {
+    if (_cheatKey) {
         return InterfaceManagerBase::HasInstance() && InterfaceManagerBase::Instance()->IsCheatMode();
     }
     return true;

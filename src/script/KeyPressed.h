@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/input/Key.h"
 #include "script/Condition.h"
 
 namespace Conditions {
@@ -22,6 +23,9 @@ protected:
 
 private:
     Util::String _keyName;
+    int _key = Input::Key::kInvalidKey;
+    bool _anyKey = false;
+    bool _cheatKey = false;
 };
 
 } // namespace Conditions

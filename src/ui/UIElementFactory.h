@@ -21,7 +21,8 @@ public:
     static void Destroy();
 
     // Enters every element class into the registry: run at start-up by the
-    // classes themselves, and again after a Destroy (UIManager::Close).
+    // classes themselves, and by every UIManager::Open, since its Close
+    // destroys the registry.
     static void RegisterElementClasses();
 
     // Enters the class under the name; a name already present keeps its class.

@@ -27,6 +27,9 @@ UIManager::~UIManager() {
 }
 
 bool UIManager::Open() {
+    // The last Close destroyed the registry: a later program lifetime in the
+    // same process would otherwise know no element class.
+    UIElementFactory::RegisterElementClasses();
     _elementRegistry = UIElementFactory::Instance();
     _parser = UIXmlParser::Create();
     _eventDispatcher = Messaging::Dispatcher::Create();

@@ -37,10 +37,11 @@ public:
 
     UIManager();
 
-    // Takes the element registry, makes the parser and the event dispatcher.
+    // Takes the element registry, filled (again, after an earlier Close), and
+    // makes the parser and the event dispatcher.
     bool Open();
     // Ends the hover, closes every open window and destroys the element
-    // registry (UIElementFactory::RegisterElementClasses fills it again).
+    // registry, which the next Open fills again.
     void Close();
     bool IsOpen() const { return _isOpen; }
 

@@ -192,6 +192,18 @@ void Video::SetupDecoders() {
             _frameHeight = static_cast<uint32_t>(height);
             _theoraDecoding = true;
             usable = true;
+            // The conversion reads the coded frame from its corner: a picture
+            // region that is only part of it shows padding or the wrong part.
+            // Said once, not at every loop.
+            if (!_regionWarned && (_theoraInfo.width != _theoraInfo.frame_width ||
+                                   _theoraInfo.height != _theoraInfo.frame_height || _theoraInfo.offset_x != 0 ||
+                                   _theoraInfo.offset_y != 0)) {
+                _regionWarned = true;
+                Core::Warning("Video: '%s' has a picture of %u x %u at %u,%u in a coded frame of %u x %u: it "
+                              "may show wrongly (use sizes in multiples of 16)\n",
+                              _fileUri.AsCharPtr(), _theoraInfo.frame_width, _theoraInfo.frame_height,
+                              _theoraInfo.offset_x, _theoraInfo.offset_y, _theoraInfo.width, _theoraInfo.height);
+            }
         } else {
             Core::Printf("Video: '%s' has a picture size that cannot be played\n", _fileUri.AsCharPtr());
         }

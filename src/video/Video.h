@@ -125,6 +125,7 @@ private:
     bool _finished = false;
     // A Theora stream whose pictures are decoded (accepted and of a usable size).
     bool _theoraDecoding = false;
+    bool _regionWarned = false;
 };
 
 // Stores a 24-byte packet beginning 0x00 0x01 as six little-endian words.

@@ -29,6 +29,22 @@ void W2DStage::RemoveEntity(const Ptr<W2DEntity>& entity) {
     // Held: the stage may hold the last reference.
     const Ptr<W2DEntity> held = entity;
     held->OnRemoveFromStage();
+    if (_passing) {
+        // A hook inside a pass: erasing would shift the entities the pass has
+        // yet to visit. The slot is emptied and skipped, the gap closed when
+        // the pass ends, and the entity, whose own hook may be running, lives
+        // until then.
+        const int index = _entities.FindIndex(held);
+        if (index >= 0) {
+            _entities[index] = Ptr<W2DEntity>();
+        }
+        const int kind = _kinds.FindIndex(held);
+        if (kind >= 0) {
+            _kinds[kind] = Ptr<W2DEntity>();
+        }
+        _leftDuringPass.Append(held);
+        return;
+    }
     const int index = _entities.FindIndex(held);
     if (index >= 0) {
         _entities.EraseIndex(index);
@@ -55,10 +71,15 @@ void W2DStage::OnFrame() {
     if (W2DStagePauseShown()) {
         return;
     }
+    // Entities attached by a hook join at the next pass.
+    const bool outer = BeginPass();
     const int count = _kinds.Size();
-    for (int i = 0; i < count; i++) {
-        _kinds[i]->OnFrame();
+    for (int i = 0; i < count && i < _kinds.Size(); i++) {
+        if (W2DEntity* entity = _kinds[i].Get()) {
+            entity->OnFrame();
+        }
     }
+    EndPass(outer);
 }
 
 namespace {
@@ -76,7 +97,7 @@ void W2DStageKeepAttached(Util::Array<Ptr<W2DEntity>>& entities) {
     int kept = 0;
     const int count = entities.Size();
     for (int i = 0; i < count; i++) {
-        if (entities[i]->IsAttached()) {
+        if (entities[i].IsValid() && entities[i]->IsAttached()) {
             if (kept != i) {
                 entities[kept] = entities[i];
             }
@@ -98,24 +119,50 @@ void W2DStage::Render() {
     if (_renderedAll && changes == _renderedChanges) {
         // Nothing a plain entity renders from changed since the last full
         // pass: only the other kinds have work.
+        const bool outer = BeginPass();
         const int count = _kinds.Size();
-        for (int i = 0; i < count; i++) {
-            _kinds[i]->Render();
+        for (int i = 0; i < count && i < _kinds.Size(); i++) {
+            if (W2DEntity* entity = _kinds[i].Get()) {
+                entity->Render();
+            }
         }
+        EndPass(outer);
         return;
     }
+    const bool outer = BeginPass();
     const int count = _entities.Size();
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count && i < _entities.Size(); i++) {
         W2DEntity* entity = _entities[i].Get();
+        if (entity == nullptr) {
+            continue;
+        }
         if (!entity->_plainKind) {
             entity->Render();
         } else if (!W2DStageNothingToSubmit(*entity)) {
             entity->W2DEntity::Render();
         }
     }
+    EndPass(outer);
     // A change made during the pass is seen at the next one.
     _renderedAll = true;
     _renderedChanges = changes;
+}
+
+bool W2DStage::BeginPass() {
+    const bool outer = _passing;
+    _passing = true;
+    return outer;
+}
+
+void W2DStage::EndPass(bool outer) {
+    _passing = outer;
+    if (outer || _leftDuringPass.IsEmpty()) {
+        return;
+    }
+    _entityLeft = false;
+    W2DStageKeepAttached(_entities);
+    W2DStageKeepAttached(_kinds);
+    _leftDuringPass.Clear();
 }
 
 void W2DStage::DropDetachedEntities() {
@@ -130,6 +177,7 @@ void W2DStage::DropDetachedEntities() {
 void W2DStage::Discard() {
     _entities.Clear();
     _kinds.Clear();
+    _leftDuringPass.Clear();
     _entityLeft = false;
     _renderedAll = false;
 }

@@ -22,7 +22,9 @@ public:
 
     // Appends without a duplicate test, then the entity's attach hook.
     void AttachEntity(const Ptr<W2DEntity>& entity);
-    // The entity's remove hook first; the others keep their order.
+    // The entity's remove hook first; the others keep their order. Safe from
+    // an entity's hook during a pass, as is attaching (the new one takes part
+    // from the next pass on).
     void RemoveEntity(const Ptr<W2DEntity>& entity);
     // Drops first the entities that took themselves out (a finished one-shot
     // particle or effect), keeping the order of the rest.
@@ -41,6 +43,10 @@ protected:
 private:
     friend class W2DEntity;
 
+    // A pass may be entered again from a hook; only the outermost one closes
+    // the gaps removals left.
+    bool BeginPass();
+    void EndPass(bool outer);
     void DropDetachedEntities();
     // Told by an entity as it leaves, so that the steady frame need not look
     // for entities that took themselves out.
@@ -53,6 +59,9 @@ private:
     // Render only hands over changes, and most of the scene is plain.
     Util::Array<Ptr<W2DEntity>> _kinds;
     bool _entityLeft = false;
+    bool _passing = false;
+    // Removed by a hook during the current pass, kept alive until it ends.
+    Util::Array<Ptr<W2DEntity>> _leftDuringPass;
     // The scene change count at the start of the last full render pass.
     bool _renderedAll = false;
     uint64_t _renderedChanges = 0;

@@ -90,6 +90,22 @@ TEST_F(CorvaneProgramTest, HeadlessRunOpensRunsSixtyFramesAndEnds) {
     EXPECT_NE(run.output.find("done after 60 frames"), std::string::npos) << run.output;
 }
 
+// Debug output (what the developer's debugger would show) stays off the
+// console unless asked for; the log file keeps it either way.
+TEST_F(CorvaneProgramTest, DebugOutputReachesTheConsoleOnlyWhenAskedFor) {
+    const std::string log = _data.UserFolder() + "/Quellant/game/game.txt";
+    const ProgramRun quiet = RunProgram("-headless -frames 20");
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("CursorManager::OnLoad()"), std::string::npos) << quiet.output;
+    EXPECT_NE(TestSupport::ReadFile(log).find("[DEBUGOUT] CursorManager::OnLoad()"), std::string::npos);
+
+    setenv("CORVANE_DEBUG_OUTPUT", "1", 1);
+    const ProgramRun verbose = RunProgram("-headless -frames 20");
+    unsetenv("CORVANE_DEBUG_OUTPUT");
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("CursorManager::OnLoad()"), std::string::npos) << verbose.output;
+}
+
 TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndEndsWithZero) {
     Platform::NamedLock first("Corvane_Brisklow");
     ASSERT_TRUE(first.Acquire());

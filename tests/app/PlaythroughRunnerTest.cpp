@@ -364,3 +364,77 @@ TEST(PlaythroughRunnerTest, UntilExitWaitsForTheProgramToLeaveByItself) {
 }
 
 } // namespace
+
+namespace {
+
+// One false line of every kind of expectation, in a program without a world:
+// each must end the run with code 1 at its own line. A kind whose failure
+// were lost would let the lines after it play on to a run that passes.
+TEST(PlaythroughRunnerTest, EveryKindOfExpectationFailsTheRunAtItsLine) {
+    const char* const guid = "00000000-0000-0000-0000-000000000001";
+    const std::string lines[] = {
+        "expect console no such line",
+        "expect trigger nobody completed",
+        "until trigger nobody running 2",
+        "until level hall 2",
+        "until exit 2",
+        "expect global CurrentLevel hall",
+        std::string("expect inventory ") + guid,
+        "expect entercount hall 3",
+        "expect punished on",
+        "expect message Hint",
+        "expect counter coins 3",
+        "expect task find_key completed",
+        "expect minigame PuzzleBlocks completed",
+        "expect interface current MainMenu",
+        "expect interface escape on",
+        "expect interface options on",
+        "expect interface cheats on",
+        "expect interface pause on",
+        "expect interface time running",
+        "expect player Ann",
+        "expect players Ann,Ben",
+        "expect cursor use",
+        "expect cursor gears turning",
+        std::string("expect secondary hint ") + guid,
+        "expect playscreen kind Quest",
+        "expect playscreen panelbuttons raised",
+        "expect playscreen recharge on",
+        "expect playscreen ready on",
+        "expect playscreen hint enabled",
+        "expect playscreen questitems 2",
+        "expect playscreen remaining candle 1",
+        "expect parts panel open",
+        "expect parts picture lens_1 shown",
+        "expect parts arrived lens_1 yes",
+        "expect parts set lens open",
+        "expect scroll 5 10",
+        "expect scroll 5",
+        std::string("expect visual ") + guid + " on",
+        std::string("expect character ") + guid + " idle",
+        "expect options volume music 0.10",
+        "expect options knob sound 300",
+        "expect menu play shown",
+        "expect credits title shown",
+        "expect taskpanel open",
+        "expect taskpanel line 1 Find the key",
+        std::string("expect counterview ") + guid + " 3",
+        std::string("expect entity ") + guid + " visible on",
+        std::string("expect entity ") + guid + " enabled off",
+        "expect tooltip Study",
+        std::string("expect hint ") + guid + " flying",
+        std::string("expect closeup ") + guid + " open",
+        std::string("expect zoomspot ") + guid + " shown",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::string script = "wait 1\n" + line + "\nwait 3\n";
+        testing::internal::CaptureStderr();
+        const RunResult result = RunScript(script.c_str());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.exitCode, App::PlaythroughRunner::kExitFailed);
+        EXPECT_NE(printed.find("playthrough failed: t.play:2: "), std::string::npos) << printed;
+    }
+}
+
+} // namespace

@@ -23,14 +23,28 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace DrawListTest {
 CORVANE_IMPLEMENT_CLASS(DrawListTest::CountingEffect, "TCFX", Core::RefCounted);
-}
+
+// A registered class that is no effect and must never be built as one: its
+// construction alone ends the process, with a code of its own.
+class NoEffect : public Core::RefCounted {
+    CORVANE_DECLARE_CLASS(DrawListTest::NoEffect);
+
+public:
+    NoEffect() { std::_Exit(4); }
+};
+CORVANE_IMPLEMENT_CLASS(DrawListTest::NoEffect, "TNFX", Core::RefCounted);
+} // namespace DrawListTest
 CORVANE_REGISTER_CLASS(DrawListTest::CountingEffect);
+CORVANE_REGISTER_CLASS(DrawListTest::NoEffect);
+[[maybe_unused]] static const bool kCountingEffectIsEffect =
+    CoreUIEffectBase::RegisterEffectClass(DrawListTest::CountingEffect::RTTI);
 
 namespace {
 
@@ -317,9 +331,10 @@ TEST_F(CoreUIRendererBaseTest, VideoRecordsPlayTheirVideoUntilRemoved) {
 }
 
 // Only effects are created from a record's class name: anything else,
-// registered or not, ends the program naming the class.
+// registered or not, ends the program naming the class, and a registered
+// class that is no effect is never constructed.
 TEST(CoreUIRendererBaseDeathTest, UnknownEffectClassIsFatal) {
-    const char* names[] = {"NoSuchEffect", "Resources::ManagedTexture", "", "%s%s%n"};
+    const char* names[] = {"NoSuchEffect", "Resources::ManagedTexture", "DrawListTest::NoEffect", "", "%s%s%n"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(

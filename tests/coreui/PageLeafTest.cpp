@@ -3,6 +3,7 @@
 #include "DrawListTestSupport.h"
 #include "coreui/PageLeafHard.h"
 #include "graphics/display/DisplayDevice.h"
+#include "platform/gfx/fake/FakeTexture.h"
 #include "render/D3D9Texture.h"
 #include "render/SharedResourceServer.h"
 #include "support/ClassRegistration.h"
@@ -56,6 +57,12 @@ protected:
         return effect.Render(batches, firstVertex, none, vertices.data(), 0.25f, room, &identity);
     }
     const float* Vertex(uint32_t index) const { return vertices.data() + index * 9; }
+    // The fake device's name for the texture the effect's screen copy is in.
+    static std::string CopyName(PageLeaf& effect) {
+        const auto* texture =
+            dynamic_cast<const Platform::Gfx::FakeTagged*>(effect.GetTexture()->GetResourcePointer()->GetD3D9Texture());
+        return texture != nullptr ? texture->Tag() : std::string();
+    }
     // Every float that was written is finite.
     void ExpectFinite(uint32_t count) const {
         for (uint32_t i = 0; i < count * 9; ++i) {
@@ -206,13 +213,14 @@ TEST_F(PageLeafTest, AFullScreenCaptureMapsTheVirtualScreenInsideTheMargins) {
 TEST_F(PageLeafTest, TwoTurnsShareTheLaterCaptureUntilBothAreGone) {
     Open();
     PageLeaf& first = Add<PageLeaf>("PageLeaf", 1);
-    Platform::Gfx::Texture* firstCopy = first.GetTexture()->GetResourcePointer()->GetD3D9Texture();
+    // By the device's name for it: the freed copy's address may be handed out again.
+    const std::string firstCopy = CopyName(first);
     PageLeaf& second = Add<PageLeaf>("PageLeaf", 2);
     const Ptr<Resources::Resource> shared = first.GetTexture()->GetResource();
     EXPECT_EQ(shared.Get(), second.GetTexture()->GetResource().Get());
     EXPECT_NE(first.GetTexture().Get(), second.GetTexture().Get());
     // The second start copied the screen again into the one texture.
-    EXPECT_NE(first.GetTexture()->GetResourcePointer()->GetD3D9Texture(), firstCopy);
+    EXPECT_NE(CopyName(first), firstCopy);
     Remove(1);
     EXPECT_TRUE(Resources::SharedResourceServer::Instance()->HasSharedResource("page_leaf_effect"));
     EXPECT_EQ(shared->GetState(), Resources::Resource::Loaded);

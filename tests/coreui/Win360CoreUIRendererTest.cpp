@@ -48,6 +48,8 @@ CORVANE_IMPLEMENT_CLASS(RendererTest::StepEffect, "TSFX", Core::RefCounted);
 } // namespace RendererTest
 
 CORVANE_REGISTER_CLASS(RendererTest::StepEffect);
+[[maybe_unused]] static const bool kStepEffectIsEffect =
+    CoreUIEffectBase::RegisterEffectClass(RendererTest::StepEffect::RTTI);
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +98,19 @@ protected:
         }
         return shown;
     }
+    // Which pictures exist at all, in Shown's letters.
+    static std::string Built(const Ptr<Game::Entity>& entity) {
+        const ButtonProperty& button = Property(entity);
+        std::string built;
+        const char letters[] = "nocd";
+        int i = 0;
+        for (const Ptr<W2D::W2DEntity>& picture : {button.GetNormalEntity(), button.GetOverEntity(),
+                                                    button.GetClickedEntity(), button.GetDisabledEntity()}) {
+            built += picture.IsValid() ? letters[i] : '-';
+            i++;
+        }
+        return built;
+    }
     static float OverlayLeftU(const Ptr<Game::Entity>& entity) {
         return Property(entity).GetDisabledEntity()->GetUVs()[0].x();
     }
@@ -162,30 +176,43 @@ TEST_F(ButtonPropertyTest, ClicksOfAnEnabledButtonReachTheGameWithTheirSound) {
     EXPECT_EQ(_sounds->effects.size(), 1u);
 }
 
+// Only the pictures named are built and put on the stage, and none comes
+// later: hover, visibility, the fill, a click and a save work without them.
 TEST_F(ButtonPropertyTest, MissingPicturesAreLeftOut) {
     struct Case {
         const char* normal;
         const char* over;
         const char* clicked;
         const char* disabled;
+        const char* built;  // as Shown writes it, for every picture made
     } const cases[] = {
-        {nullptr, nullptr, nullptr, nullptr},
-        {"btn/normal", nullptr, nullptr, nullptr},
-        {nullptr, "btn/over", nullptr, "btn/disabled"},
+        {nullptr, nullptr, nullptr, nullptr, "----"},
+        {"btn/normal", nullptr, nullptr, nullptr, "n---"},
+        {nullptr, "btn/over", nullptr, "btn/disabled", "-o-d"},
+        {nullptr, nullptr, "btn/clicked", nullptr, "--c-"},
     };
-    const char* const rows[] = {"key", "lamp", "book"};
-    for (int i = 0; i < 3; i++) {
+    const char* const rows[] = {"key", "lamp", "book", "hidden"};
+    for (int i = 0; i < 4; i++) {
         const Case& c = cases[i];
+        SCOPED_TRACE(c.built);
+        const int staged = _stage->GetEntities().Size();
         const Ptr<Game::Entity> button = Button(rows[i], true, c.normal, c.over, c.clicked, c.disabled, [](Game::Entity& e) {
             e.SetString(Attr::ButtonType, "Skip");
         });
+        const std::string built = c.built;
+        EXPECT_EQ(Built(button), built);
+        EXPECT_EQ(_stage->GetEntities().Size() - staged, 4 - static_cast<int>(std::count(built.begin(), built.end(), '-')));
         Send(button, W2DInputFeature::MouseIn::Create());
         Send(button, W2DInputFeature::MouseOut::Create());
         Send(button, Actions::SetHidden::Create());
         Send(button, Actions::SetVisible::Create());
         Step(0.1);
         Send(button, ClickOn(button));
+        EXPECT_EQ(Built(button), built);
+        // A save takes the pictures off the stage, only those there were.
         button->OnSave();
+        EXPECT_EQ(Built(button), "----");
+        EXPECT_EQ(_stage->GetEntities().Size(), staged);
     }
 }
 

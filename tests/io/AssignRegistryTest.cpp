@@ -120,15 +120,15 @@ TEST(AssignRegistryTest, SystemAndProjectAssignsLeadToTheDataRoot) {
     Ptr<AssignRegistry> assigns = AssignRegistry::Create();
     assigns->Setup();
 
-    EXPECT_EQ(assigns->GetAssign("home"), String("file:///") + String(temp.Path().c_str()));
+    EXPECT_EQ(assigns->GetAssign("home"), String("file://") + String(temp.Path().c_str()));
     EXPECT_EQ(assigns->GetAssign("temp"), String("file:///"));
     EXPECT_EQ(assigns->GetAssign("user"), assigns->GetAssign("appdata"));
     EXPECT_EQ(assigns->GetAssign("appdata"),
-              String("file:///") + String(Platform::SystemFolders::AppDataFolder().c_str()));
+              String("file://") + String(Platform::SystemFolders::AppDataFolder().c_str()));
     // 6 system assigns and 26 project assigns.
     EXPECT_EQ(assigns->GetAllAssigns().Size(), 32);
 
-    const String root = String("file:///") + String(temp.Path().c_str());
+    const String root = String("file://") + String(temp.Path().c_str());
     struct Case {
         const char* locator;
         const char* below;
@@ -154,7 +154,7 @@ TEST(AssignRegistryTest, SystemAndProjectAssignsLeadToTheDataRoot) {
 
 TEST(AssignRegistryTest, RootIsTheCoreServersRootDirectory) {
     IoTest::Sandbox temp;
-    const String home = String("file:///") + String(temp.Path().c_str());
+    const String home = String("file://") + String(temp.Path().c_str());
     Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
     {
         Ptr<AssignRegistry> assigns = AssignRegistry::Create();

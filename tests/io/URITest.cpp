@@ -47,10 +47,14 @@ TEST(URITest, SplitsIntoParts) {
         {"zip://h", true, {"zip", "", "h", "", "", "", ""}},
         {"xy://user@h:80/p", true, {"xy", "user", "h", "80", "p", "", ""}},
         {"xy://h/p#f?q", true, {"xy", "", "h", "", "p", "f", "q"}},
-        {"FILE:///x", true, {"FILE", "", "", "", "x", "", ""}},
-        // Linux: an absolute path keeps its "/" behind the empty authority.
+        // An empty authority: the path is absolute, its "/" its own.
+        {"FILE:///x", true, {"FILE", "", "", "", "/x", "", ""}},
+        {"file:///home/u/x", true, {"file", "", "", "", "/home/u/x", "", ""}},
         {"file:////home/u/x", true, {"file", "", "", "", "/home/u/x", "", ""}},
+        {"file:///", true, {"file", "", "", "", "/", "", ""}},
         {"/home/u/x", true, {"file", "", "", "", "/home/u/x", "", ""}},
+        {"/tmp/a:b/x", true, {"file", "", "", "", "/tmp/a:b/x", "", ""}},  // no scheme holds a "/"
+        {"file:///a%20b%23c%3f%zz%4", true, {"file", "", "", "", "/a b#c?%zz%4", "", ""}},
         // Texts outside the engine's grammar, read by the public rules.
         {"xy://user:pw@h:80/p", true, {"xy", "user:pw", "h", "80", "p", "", ""}},
         {"xy://h/p?q#f", true, {"xy", "", "h", "", "p", "f", "q"}},
@@ -78,7 +82,7 @@ TEST(URITest, AsStringRebuildsTextThatSplitsBackToTheSameParts) {
         {"xy://h/p#f?q", "xy://h/p#f?q"},
         {"zip:///C:/g/e?file=e/dir/f.xml", "zip:///C:/g/e?file=e/dir/f.xml"},
         {"C:/data/x.zip", "file:///C:/data/x.zip"},
-        {"/home/u/x", "file:////home/u/x"},
+        {"/home/u/x", "file:///home/u/x"},
         {"xy://h/p?q#f", "xy://h/p#f?q"},
     };
     for (const Case& c : cases) {
@@ -91,8 +95,48 @@ TEST(URITest, AsStringRebuildsTextThatSplitsBackToTheSameParts) {
         EXPECT_EQ(again.LocalPath(), uri.LocalPath());
         EXPECT_EQ(again.Query(), uri.Query());
     }
-    // Callers that cut "file:///" off a folder locator get the absolute path.
-    EXPECT_EQ(IO::URI("/home/u/x").AsString().ExtractToEnd(8), String("/home/u/x"));
+}
+
+// A native path, put into a URI and written as text, comes back whole from the
+// text: through a split, through a URI built by parts, and below an assign.
+TEST(URITest, AbsolutePathsComeBackWholeFromTheirText) {
+    const char* const paths[] = {
+        "/home/u/x",
+        "/",
+        "/home/u/my games/save 1.db4",
+        "/data/a#b/c#.png",
+        "/data/100%/50%25.txt",
+        "/data/why?.xml",
+        "/data/Ünïcöde/файл €.png",
+        "/tmp/a:b/c",
+    };
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const IO::URI fromPath(path);
+        EXPECT_EQ(fromPath.Scheme(), String("file"));
+        EXPECT_EQ(fromPath.LocalPath(), String(path));
+        EXPECT_EQ(fromPath.GetHostAndLocalPath(), String(path));
+
+        const String text = fromPath.AsString();
+        EXPECT_EQ(text.ExtractRange(0, 8), String("file:///"));
+        IO::URI again;
+        EXPECT_TRUE(again.Split(text));
+        EXPECT_EQ(again.LocalPath(), String(path));
+        EXPECT_EQ(again.GetHostAndLocalPath(), String(path));
+        EXPECT_TRUE(again.Fragment().IsEmpty());
+        EXPECT_TRUE(again.Query().IsEmpty());
+        EXPECT_EQ(again.AsString(), text);
+
+        IO::URI byParts;
+        byParts.SetScheme("file");
+        byParts.SetLocalPath(path);
+        EXPECT_EQ(byParts.AsString(), text);
+
+        Ptr<IO::AssignRegistry> assigns = IO::AssignRegistry::Create();
+        assigns->SetAssign(IO::Assign("game", text));
+        const String below = String(path) == "/" ? String("/db/x.db4") : String(path) + "/db/x.db4";
+        EXPECT_EQ(IO::URI("game:db/x.db4").LocalPath(), below);
+    }
 }
 
 TEST(URITest, HostAndLocalPathAndTail) {

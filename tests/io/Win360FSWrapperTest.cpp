@@ -227,13 +227,14 @@ TEST(Win360FSWrapperTest, IsDeviceName) {
 
 TEST(Win360FSWrapperTest, SystemFoldersAreFileLocators) {
     IoTest::Sandbox sandbox;
-    EXPECT_EQ(Win360FSWrapper::GetHomeDirectory(), S("file:///" + sandbox.Path()));
-    EXPECT_EQ(Win360FSWrapper::GetAppDataDirectory(), S("file:///" + sandbox.Path() + "/appdata"));
+    EXPECT_EQ(Win360FSWrapper::GetHomeDirectory(), S("file://" + sandbox.Path()));
+    EXPECT_EQ(Win360FSWrapper::GetAppDataDirectory(), S("file://" + sandbox.Path() + "/appdata"));
     EXPECT_TRUE(Win360FSWrapper::DirectoryExists(S(sandbox / "appdata")));  // created if missing
     EXPECT_EQ(Win360FSWrapper::GetTempDirectory(), String("file:///"));
-    EXPECT_EQ(Win360FSWrapper::GetBinDirectory(), S("file:///" + Platform::SystemFolders::BinFolder()));
-    EXPECT_EQ(Win360FSWrapper::GetProgramsDirectory(), S("file:///" + Platform::SystemFolders::ProgramsFolder()));
-    EXPECT_EQ(Win360FSWrapper::GetUserDirectory(), S("file:///" + Platform::SystemFolders::DocumentsFolder()));
+    EXPECT_EQ(Win360FSWrapper::GetBinDirectory(), S("file://" + Platform::SystemFolders::BinFolder()));
+    EXPECT_EQ(Win360FSWrapper::GetProgramsDirectory(), S("file://" + Platform::SystemFolders::ProgramsFolder()));
+    const std::string documents = Platform::SystemFolders::DocumentsFolder();
+    EXPECT_EQ(Win360FSWrapper::GetUserDirectory(), S(documents.empty() ? "file:///" : "file://" + documents));
 }
 
 } // namespace

@@ -185,6 +185,33 @@ TEST_F(MaskManagerTest, PointsReadTheMaskWithTheRowWrapAndTheClampToTheLastByte)
     }
 }
 
+// A mask that is neither square nor symmetric: a column read for a row, or
+// the width taken for the height, answers differently, on the way a first
+// look-up takes and on the inline way of the name asked again.
+TEST_F(MaskManagerTest, AnAsymmetricMaskIsReadRowByRowOnBothWays) {
+    WriteMask("levels/ell", Encode(GreyPng(3, 2, {7, 0, 0, 7, 7, 0})));
+    WriteModel("hall/ell", "levels/ell", 0.0f, 0.0f, 1.0f, 1.0f);
+    WriteModel("hall/elsewhere", "levels/ell", 0.0f, 0.0f, 1.0f, 1.0f);
+    _masks->LoadMask("hall/ell");
+    _masks->LoadMask("hall/elsewhere");
+    EXPECT_EQ(Rows("hall/ell"), (std::vector<std::string>{"#..", "##."}));
+    struct Case {
+        float x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, true}, {1.0f, 0.0f, false}, {2.0f, 0.0f, false},
+        {0.0f, 1.0f, true}, {1.0f, 1.0f, true},  {2.0f, 1.0f, false},
+        {1.7f, 0.9f, false}, {1.2f, 1.9f, true}, {2.5f, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        _masks->IsPointInMask(float2(c.x, c.y), "hall/elsewhere");
+        EXPECT_EQ(_masks->IsPointInMask(float2(c.x, c.y), "hall/ell"), c.hit) << "first look-up";
+        EXPECT_EQ(_masks->IsPointInMask(float2(c.x, c.y), "hall/ell"), c.hit) << "asked again";
+    }
+}
+
 // Hit tests keep the last name they looked up: names of every length that
 // differ from it in one character, a name changed in place, and masks built or
 // cleared after a test must all be seen.

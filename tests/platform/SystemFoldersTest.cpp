@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -42,6 +43,10 @@ TEST(SystemFoldersTest, HomeCanBeOverridden) {
     {
         EnvScope home(SystemFolders::kHomeOverride, "/data/root/");
         EXPECT_EQ(SystemFolders::HomeFolder(), "/data/root");
+    }
+    {
+        EnvScope home(SystemFolders::kHomeOverride, "build/datatree/");
+        EXPECT_EQ(SystemFolders::HomeFolder(), std::filesystem::current_path().string() + "/build/datatree");
     }
     EnvScope home(SystemFolders::kHomeOverride, nullptr);
     EXPECT_EQ(SystemFolders::HomeFolder(), SystemFolders::BinFolder() + "/");

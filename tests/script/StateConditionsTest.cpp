@@ -233,6 +233,23 @@ TEST_F(InputConditionsTest, KeysCountInTheFrameTheyAreReleased) {
     EXPECT_TRUE(Check("KeyPressed key=D"));
 }
 
+// A trigger waiting on a key evaluates its condition every frame: the name is
+// looked up once, and an unknown one is reported once, not every frame.
+TEST_F(InputConditionsTest, AnUnknownKeyNameIsReportedOnceNotEveryFrame) {
+    TestSupport::ReportRecorder reports;
+    const Ptr<Conditions::Condition> unknown = Conditions::CreateCondition("KeyPressed key=NoSuchKey");
+    const Ptr<Conditions::Condition> space = Conditions::CreateCondition("KeyPressed key=Space");
+    for (int frame = 0; frame < 5; ++frame) {
+        _input->BeginFrame();
+        Release("Space");
+        EXPECT_FALSE(unknown->Evaluate());
+        EXPECT_TRUE(space->Evaluate());
+    }
+    ASSERT_EQ(reports.GetReports().size(), 1u);
+    EXPECT_EQ(reports.GetReports()[0].kind, Core::ReportKind::Warning);
+    EXPECT_NE(reports.GetReports()[0].text.find("'NoSuchKey'"), std::string::npos);
+}
+
 TEST_F(InputConditionsTest, PlayScreenButtonsLatchWhileActive) {
     const Ptr<Conditions::Condition> skip = Conditions::CreateCondition("SkipClicked");
     const Ptr<Conditions::Condition> hint = Conditions::CreateCondition("HintClicked");

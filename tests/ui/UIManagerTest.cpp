@@ -314,10 +314,26 @@ TEST(UIManagerTest, CloseClosesEveryOpenWindowAndEmptiesTheRegistry) {
     EXPECT_TRUE(manager->GetWindows().IsEmpty());
     EXPECT_FALSE(manager->GetEventDispatcher());
     EXPECT_FALSE(UIElementFactory::Instance()->ClassExists("Element"));
+}
 
-    UIElementFactory::RegisterElementClasses();
-    EXPECT_TRUE(UIElementFactory::Instance()->ClassExists("Element"));
-    EXPECT_TRUE(UIElementFactory::Instance()->ClassExists("Canvas"));
+// A second program lifetime in the same process opens the manager again: its
+// layouts must still name every element class.
+TEST(UIManagerTest, OpeningAgainAfterACloseParsesLayoutsAgain) {
+    UITest::Scope scope(CORVANE_DEMO_DATA);
+    UIManager* manager = scope.manager.Get();
+    for (int lifetime = 0; lifetime < 2; ++lifetime) {
+        SCOPED_TRACE(lifetime);
+        const Util::Array<Ptr<Window>> windows = manager->LoadWindows("uisample.xml", true);
+        ASSERT_EQ(windows.Size(), 2);
+        EXPECT_TRUE(windows[1]->IsOpen());
+        manager->Close();
+        manager->Open();
+    }
+    for (const char* name : {"Element", "Canvas", "Item", "Label", "EQuad", "Button", "AnimatedLabel",
+                             "AnimatedBlendingLabel", "Rect", "Primitive", "Cursor", "ParticleElement", "VideoElement",
+                             "Text", "TextInput", "BaseTextWindow"}) {
+        EXPECT_TRUE(UIElementFactory::Instance()->ClassExists(name)) << name;
+    }
 }
 
 } // namespace

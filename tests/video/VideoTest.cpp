@@ -37,6 +37,9 @@
 #include "video/VideoServer.h"
 #include "video/VideoSource.h"
 
+#include <ogg/ogg.h>
+#include <theora/theoraenc.h>
+
 namespace {
 
 namespace Gfx = Platform::Gfx;
@@ -239,6 +242,109 @@ TEST_F(VideoTest, FileEndingInsideItsHeadersFinishesWithoutWaiting) {
     EXPECT_FALSE(video->IsFrameReady());
 }
 
+// A Theora file of a grey coded frame whose picture region is the given
+// part of it, as encoders write a size that is no multiple of 16.
+std::string VideoTestRegionFile(uint32_t picWidth, uint32_t picHeight, uint32_t picX, uint32_t picY, uint32_t frames) {
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = (picX + picWidth + 15) / 16 * 16;
+    info.frame_height = (picY + picHeight + 15) / 16 * 16;
+    info.pic_width = picWidth;
+    info.pic_height = picHeight;
+    info.pic_x = picX;
+    info.pic_y = picY;
+    info.pixel_fmt = TH_PF_420;
+    info.fps_numerator = 25;
+    info.fps_denominator = 1;
+    info.quality = 32;
+    th_enc_ctx* encoder = th_encode_alloc(&info);
+    EXPECT_NE(encoder, nullptr);
+    if (encoder == nullptr) {
+        return std::string();
+    }
+    std::string out;
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    const auto writePages = [&](bool flush) {
+        ogg_page page;
+        while (flush ? ogg_stream_flush(&stream, &page) > 0 : ogg_stream_pageout(&stream, &page) > 0) {
+            out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+        }
+    };
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_packet packet;
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
+        ogg_stream_packetin(&stream, &packet);
+        writePages(true);
+    }
+    th_comment_clear(&comment);
+    std::vector<uint8_t> luma(info.frame_width * info.frame_height, 120);
+    std::vector<uint8_t> chroma(info.frame_width * info.frame_height / 4, 128);
+    th_ycbcr_buffer planes;
+    planes[0] = {static_cast<int>(info.frame_width), static_cast<int>(info.frame_height),
+                 static_cast<int>(info.frame_width), luma.data()};
+    for (int plane = 1; plane < 3; ++plane) {
+        planes[plane] = {static_cast<int>(info.frame_width / 2), static_cast<int>(info.frame_height / 2),
+                         static_cast<int>(info.frame_width / 2), chroma.data()};
+    }
+    for (uint32_t t = 0; t < frames; ++t) {
+        EXPECT_EQ(th_encode_ycbcr_in(encoder, planes), 0);
+        while (th_encode_packetout(encoder, t + 1 == frames ? 1 : 0, &packet) > 0) {
+            ogg_stream_packetin(&stream, &packet);
+        }
+        writePages(true);
+    }
+    th_encode_free(encoder);
+    th_info_clear(&info);
+    ogg_stream_clear(&stream);
+    return out;
+}
+
+// The conversion works on the coded frame; a file whose picture is only part
+// of it shows what the encoder padded it with. Such a file is named once in a
+// warning, however often it plays and loops; a file whose picture is the
+// whole frame is not.
+TEST_F(VideoTest, APictureRegionOtherThanTheCodedFrameIsReportedOncePerFile) {
+    struct Case {
+        const char* name;
+        uint32_t width, height, x, y;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"narrow", 40, 32, 0, 0, true},
+        {"short", 48, 30, 0, 0, true},
+        {"offset", 32, 16, 2, 0, true},
+        {"whole", 48, 32, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = _environment.VideoFolder() + "/" + c.name + "/";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(TestSupport::WriteFile(folder + c.name + ".ogv", VideoTestRegionFile(c.width, c.height, c.x, c.y, 3)));
+        ASSERT_TRUE(TestSupport::WriteFile(folder + c.name, "64\n64\n"));
+        _reports.Clear();
+        Ptr<Video> video = Start(c.name, true);
+        ASSERT_TRUE(video.IsValid());
+        for (int frame = 0; frame < 20; ++frame) {
+            Step(*video, 0.1);
+        }
+        video->Stop();
+        video->Play();
+        Step(*video, 0.1);
+        int warnings = 0;
+        for (const TestSupport::ReportRecorder::Report& report : _reports.GetReports()) {
+            if (report.kind == Core::ReportKind::Warning) {
+                ++warnings;
+                EXPECT_NE(report.text.find(std::string("/") + c.name + "/" + c.name + ".ogv"), std::string::npos)
+                    << report.text;
+            }
+        }
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
+}
+
 TEST_F(VideoTest, DrawWritesSixVerticesAndPicksTheShaderByScreenSize) {
     Ptr<Video> video = Start("bigtexture");  // 32 x 16 in a 1024 x 1024 texture
     Util::Array<CoreUI::RenderBatch> batches;
@@ -342,6 +448,27 @@ TEST(VideoToolTest, ClipsSharingATextureGetOneSizeFileForTheLargest) {
     EXPECT_EQ(read("cat/cat"), "64\n48\n");
     EXPECT_EQ(read("wide/wide"), "64\n16\n");
     EXPECT_FALSE(VideoTool::VideoSource::Run("video a\nsize 16 16\ntexture ../up\nend\n", sandbox.Path(), error));
+}
+
+// The game converts pictures in whole blocks of 16 pixels: a size the player
+// would show wrongly is refused, naming the video, the size and the rule.
+TEST(VideoToolTest, RefusesFrameSizesThatAreNoMultipleOf16) {
+    IoTest::Sandbox sandbox;
+    struct Case {
+        const char* size;
+        const char* named;
+    };
+    const Case cases[] = {{"40 32", "40 x 32"}, {"48 30", "48 x 30"}, {"0 16", "0 x 16"}, {"8 8", "8 x 8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string error;
+        EXPECT_FALSE(VideoTool::VideoSource::Run(std::string("video odd\nsize ") + c.size + "\nend\n", sandbox.Path(),
+                                                 error));
+        EXPECT_NE(error.find("'odd'"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_NE(error.find("multiples of 16"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(sandbox / "odd"));
+    }
 }
 
 } // namespace

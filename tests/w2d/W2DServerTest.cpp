@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,86 @@ TEST(W2DServerTest, RemovingKeepsTheOrderAndAReattachGoesLast) {
     EXPECT_EQ(log, (Log{"a.frame", "c.frame", "b.frame"}));
     for (const Ptr<W2D::W2DEntity>& entity : {a, b, c}) {
         stage->RemoveEntity(entity);
+    }
+}
+
+// A logging entity whose hook runs once, in its first OnFrame or Render.
+class HookEntity : public W2D::W2DEntity {
+public:
+    HookEntity(std::vector<std::string>* log, const char* name) : _log(log), _name(name) {}
+    void OnFrame() override { Note("frame", frameHook); }
+    void Render() override { Note("render", renderHook); }
+
+    std::function<void()> frameHook;
+    std::function<void()> renderHook;
+
+private:
+    void Note(const char* pass, std::function<void()>& hook) {
+        _log->push_back(_name + "." + pass);
+        if (hook) {
+            const std::function<void()> once = std::move(hook);
+            hook = nullptr;
+            once();
+        }
+    }
+    std::vector<std::string>* _log;
+    std::string _name;
+};
+
+// An entity's hook takes the next, its own or the last entity off the stage,
+// or puts a new one on: no entity is skipped or visited twice, none is read
+// after it is gone, and a new one takes part from the next pass on.
+TEST(W2DServerTest, HooksMayRemoveAndAttachEntitiesDuringAPass) {
+    struct Case {
+        const char* what;  // the entity b takes off, or "new" to attach e
+        bool inRender;
+        Log firstPass;
+        Log secondPass;
+    };
+    const Case cases[] = {
+        {"c", false, {"a.frame", "b.frame", "d.frame"}, {"a.frame", "b.frame", "d.frame"}},
+        {"b", false, {"a.frame", "b.frame", "c.frame", "d.frame"}, {"a.frame", "c.frame", "d.frame"}},
+        {"d", false, {"a.frame", "b.frame", "c.frame"}, {"a.frame", "b.frame", "c.frame"}},
+        {"new", false, {"a.frame", "b.frame", "c.frame", "d.frame"},
+         {"a.frame", "b.frame", "c.frame", "d.frame", "e.frame"}},
+        {"c", true, {"a.render", "b.render", "d.render"}, {"a.render", "b.render", "d.render"}},
+        {"b", true, {"a.render", "b.render", "c.render", "d.render"}, {"a.render", "c.render", "d.render"}},
+        {"d", true, {"a.render", "b.render", "c.render"}, {"a.render", "b.render", "c.render"}},
+        {"new", true, {"a.render", "b.render", "c.render", "d.render"},
+         {"a.render", "b.render", "c.render", "d.render", "e.render"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.inRender ? " in render" : " in frame"));
+        Log log;
+        Ptr<W2D::W2DServer> server = W2D::W2DServer::Create();
+        Ptr<W2D::W2DStage> stage = server->CreateStage("worldstage");
+        // The stage holds the only reference: a removal that frees too early shows.
+        std::map<std::string, HookEntity*> entities;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            HookEntity* entity = new HookEntity(&log, name);
+            entities[name] = entity;
+            stage->AttachEntity(entity);
+        }
+        W2D::W2DStage* onStage = stage.Get();
+        const std::function<void()> hook = [&, onStage] {
+            if (std::string(c.what) == "new") {
+                onStage->AttachEntity(new HookEntity(&log, "e"));
+            } else {
+                onStage->RemoveEntity(entities[c.what]);
+            }
+        };
+        (c.inRender ? entities["b"]->renderHook : entities["b"]->frameHook) = hook;
+        const auto pass = [&] { c.inRender ? stage->Render() : stage->OnFrame(); };
+        pass();
+        EXPECT_EQ(log, c.firstPass);
+        log.clear();
+        pass();
+        EXPECT_EQ(log, c.secondPass);
+        EXPECT_EQ(stage->GetEntities().Size(), static_cast<int>(c.secondPass.size()));
+        EXPECT_EQ(server->GetEntities().Size(), static_cast<int>(c.secondPass.size()));
+        while (!stage->GetEntities().IsEmpty()) {
+            stage->RemoveEntity(stage->GetEntities()[0]);
+        }
     }
 }
 

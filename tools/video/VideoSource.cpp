@@ -91,8 +91,13 @@ bool VideoSourceParse(const std::string& text, std::vector<VideoSpec>& videos, s
         std::string first;
         std::string second;
         if (command == "end") {
+            // The game converts the coded frame in whole blocks of 16 pixels
+            // and shows it all: any other size would show the encoder's padding.
             if (current->width == 0 || current->height == 0 || current->width % 16 || current->height % 16) {
-                return fail("the frame size must be given in multiples of 16");
+                return fail("the video '" + current->name + "' is " + std::to_string(current->width) + " x " +
+                            std::to_string(current->height) +
+                            ": width and height must be multiples of 16 greater than 0, since the game shows the "
+                            "whole coded frame of a Theora video");
             }
             current = nullptr;
         } else if (command == "size" || command == "alphasize" || command == "texturesize") {

@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& out, const KeyFlags& f) {
     return out << "{held " << f.held << ", down " << f.wentDown << ", up " << f.wentUp << "}";
 }
 
-KeyFlags FlagsOf(const Input::Keyboard& keyboard, int key) {
+KeyFlags KeyFlagsOf(const Input::Keyboard& keyboard, int key) {
     return {keyboard.KeyHeld(key), keyboard.KeyWentDown(key), keyboard.KeyWentUp(key)};
 }
 
@@ -56,10 +56,10 @@ TEST(KeyboardTest, KeepsTheFrameRule) {
         for (E::Type type : c.events) {
             keyboard->OnEvent(KeyEvent(type, kKey));
         }
-        EXPECT_EQ(FlagsOf(*keyboard, kKey), c.inFrame);
+        EXPECT_EQ(KeyFlagsOf(*keyboard, kKey), c.inFrame);
         EXPECT_EQ(keyboard->AnyKeyWentUp(), c.inFrame.wentUp);
         keyboard->OnBeginFrame();
-        EXPECT_EQ(FlagsOf(*keyboard, kKey), c.nextFrame);
+        EXPECT_EQ(KeyFlagsOf(*keyboard, kKey), c.nextFrame);
     }
 }
 

@@ -77,7 +77,7 @@ std::ostream& operator<<(std::ostream& out, const ButtonFlags& f) {
                << "}";
 }
 
-ButtonFlags FlagsOf(const Input::Mouse& mouse, int button) {
+ButtonFlags ButtonFlagsOf(const Input::Mouse& mouse, int button) {
     return {mouse.ButtonHeld(button), mouse.ButtonWentDown(button), mouse.ButtonWentUp(button),
             mouse.ButtonDoubleClicked(button)};
 }
@@ -111,7 +111,7 @@ TEST(MouseTest, ButtonFramesFollowTheRule) {
             for (E::Type type : c.frames[f]) {
                 mouse->OnEvent(ButtonEvent(type, 0, 1.0f, 2.0f));
             }
-            EXPECT_EQ(FlagsOf(*mouse, 0), c.after[f]) << "frame " << f;
+            EXPECT_EQ(ButtonFlagsOf(*mouse, 0), c.after[f]) << "frame " << f;
         }
     }
 }

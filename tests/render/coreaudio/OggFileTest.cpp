@@ -142,17 +142,27 @@ TEST_F(OggFileTest, MutatedFilesAlwaysEnd) {
     }
     std::mt19937 random(28);
     std::vector<uint8_t> buffer(8192);
+    // Far more reads than the largest seed decodes to: a file still giving
+    // bytes after them is one whose reading never ends.
+    constexpr int kMostReads = 1000;
+    int opened = 0;
     for (int i = 0; i < 5000; ++i) {
         const std::string mutated = TestSupport::Mutate(seeds[i % seeds.size()], random, tokens);
         PutText("fuzz.ogg", mutated);
         Ptr<OggFile> file = OggFile::Create();
         if (file->Open("root:fuzz.ogg")) {
-            for (int reads = 0; reads < 1000 && file->Read(buffer.data(), 4096 + (i % 7)) != 0; ++reads) {
+            ++opened;
+            int reads = 0;
+            while (reads < kMostReads && file->Read(buffer.data(), 4096 + (i % 7)) != 0) {
+                ++reads;
             }
+            ASSERT_LT(reads, kMostReads) << "mutation " << i << " never ends";
+            EXPECT_EQ(file->Read(buffer.data(), 4096), 0u) << "mutation " << i << " reads on after its end";
         }
         file->Close();
     }
-    SUCCEED();
+    // Many mutations still open: the reading above was exercised.
+    EXPECT_GT(opened, 300);
 }
 
 TEST_F(OggFileTest, TheSoundListStepWritesExactDecodedSizes) {
