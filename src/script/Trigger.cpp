@@ -201,6 +201,12 @@ void Trigger::StoreProgress() {
     if (!_sequence.IsValid()) {
         return;
     }
+    // Started but held before its first step (a load screen was up): nothing
+    // has run, so it stays running and begins at its first action after the load.
+    if (!_sequence->IsRunning() && _sequence->GetCurrentIndex() == -1) {
+        _currentAction = -1;
+        return;
+    }
     _sequence->FinishCurrent();
     if (_sequence->GetCurrentIndex() == -1) {
         _state = Completed;

@@ -1,5 +1,6 @@
 #include "script/TriggersManager.h"
 
+#include "game/InterfaceSeams.h"
 #include "graphics/input/InputServer.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptTemplateManager.h"
@@ -18,6 +19,7 @@ using State = Script::Trigger::State;
 
 class TriggersManagerTest : public TriggerTest::TriggerWorld {
 protected:
+    ~TriggersManagerTest() override { Game::Interface() = Game::InterfaceSeams(); }
     // A trigger of "hall" on the always-true condition and the statements.
     void AddFiring(int guid, const char* name, int statementBlock = 100, int statementRef = 1) {
         Add({guid, name, "hall", "", "", "", false, false, 201, 11, statementBlock, statementRef});
@@ -171,6 +173,29 @@ TEST_F(TriggersManagerTest, SavingWritesStateAndPositionAndKeepsTheOtherColumns)
                       TriggerTest::TriggerGuidSql(1).substr(2, 32),
                   "other level|study|Animation|running|1|0|0|" + TriggerTest::TriggerGuidSql(200).substr(2, 32) + "|" +
                       TriggerTest::TriggerGuidSql(1).substr(2, 32)}));
+}
+
+// Started while a load screen holds every trigger but the animations, the
+// trigger has taken no step when the level is saved: it is stored running
+// from its first action and runs once it is read and built again.
+TEST_F(TriggersManagerTest, AStartedTriggerTheLoadScreenHeldIsSavedRunningAndRunsAfterTheLoad) {
+    Add({1, "hide"});
+    Start();
+    _triggers->OnLoad();
+    Game::Interface().isLoadScreenActive = [] { return true; };
+    _triggers->StartTriggerByGuid(TriggerTest::TriggerGuid(1));
+    _triggers->OnFrame();
+    _triggers->OnSave();
+    Game::Interface().isLoadScreenActive = nullptr;
+    EXPECT_TRUE(ScriptTest::Log().empty());
+    EXPECT_EQ(StoredRows("game.db4", "SELECT State, CurrentAction FROM _Instance_Trigger"),
+              std::vector<std::string>{"running|-1"});
+
+    _triggers->OnReset();
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    EXPECT_EQ(ScriptTest::Log(), (Log{"update:a", "update:b", "update:c"}));
+    EXPECT_EQ(_triggers->GetTriggerState("hide"), State::Completed);
 }
 
 TEST_F(TriggersManagerTest, AResetDropsEveryTriggerAndTheNextLoadReadsAgain) {
