@@ -69,10 +69,11 @@ int64_t PlaythroughRunnerClock() {
 // The trigger's state as the table writes it, "forced", or "no such trigger".
 std::string PlaythroughRunnerTriggerState(TriggersManager* triggers, const std::string& name) {
     const int32_t state = triggers != nullptr ? triggers->GetTriggerState(name.c_str()) : 0;
+    const bool stored = (state >= Script::Trigger::NotStarted && state <= Script::Trigger::Completed) ||
+                        state == Script::Trigger::Stopped;
     return state == Script::Trigger::Forced ? "forced"
-           : state >= Script::Trigger::NotStarted && state <= Script::Trigger::Completed
-               ? Script::Trigger::StateToString(state)
-               : "no such trigger";
+           : stored                         ? Script::Trigger::StateToString(state)
+                                            : "no such trigger";
 }
 
 // The command families a class of their own reads and runs. Run answers empty

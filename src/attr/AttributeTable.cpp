@@ -249,15 +249,32 @@ void AttributeTable::Relayout(int newPitch, int newAllocRows) {
 }
 
 int AttributeTable::AddRow() {
-    if (_numRows >= _allocRows) {
-        Relayout(_rowPitch, _allocRows == 0 ? kFirstAllocRows : _allocRows * 2);
-    }
-    const int row = _numRows;
+    const int row = AppendDefaultRow();
     if (_trackModifications) {
         _newRowIndices.Append(row);
         _newRowFlags[row] = 1;
         _isModified = true;
     }
+    // As the setters would mark it for each default written.
+    if (_numLaidOutColumns > 0) {
+        if (_hasWordColumn) {
+            MarkRowModified(row);
+        } else {
+            MarkRowModifiedIfTracking(row);
+        }
+    }
+    return row;
+}
+
+int AttributeTable::AddStoredRow() {
+    return AppendDefaultRow();
+}
+
+int AttributeTable::AppendDefaultRow() {
+    if (_numRows >= _allocRows) {
+        Relayout(_rowPitch, _allocRows == 0 ? kFirstAllocRows : _allocRows * 2);
+    }
+    const int row = _numRows;
     _rowUserData.Append(nullptr);
     _numRows++;
     // Columns still waiting in an open batch have no cells yet; EndAddColumns
@@ -265,12 +282,6 @@ int AttributeTable::AddRow() {
     if (_numLaidOutColumns > 0) {
         std::memcpy(_valueBuffer + static_cast<size_t>(row) * static_cast<size_t>(_rowPitch), _defaultRow,
                     static_cast<size_t>(_rowPitch));
-        // As the setters would mark it for each default written.
-        if (_hasWordColumn) {
-            MarkRowModified(row);
-        } else {
-            MarkRowModifiedIfTracking(row);
-        }
     }
     return row;
 }

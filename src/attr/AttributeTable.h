@@ -73,6 +73,10 @@ public:
 
     // Rows. A new row holds the columns' defaults.
     int AddRow();
+    // A row a query reads from storage, with the columns' defaults until its
+    // cells are read in: no change is recorded for it, so a commit writes it
+    // back only once something sets its cells afterwards.
+    int AddStoredRow();
     // Marks the row deleted (only while tracking) and clears its user data; the
     // row keeps its cells and its index.
     void DeleteRow(int rowIndex);
@@ -85,7 +89,8 @@ public:
     // A row's first byte; a laid-out column's cells lie GetColumnOffset bytes
     // into each row. For loaders that write many int, float and bool cells of
     // a new row with memcpy: AddRow has marked that row modified already, as
-    // the setters would (the table has such a column).
+    // the setters would (the table has such a column); a row from
+    // AddStoredRow stays unmarked.
     unsigned char* GetRowCells(int rowIndex) {
         return _valueBuffer + static_cast<size_t>(rowIndex) * static_cast<size_t>(_rowPitch);
     }
@@ -292,6 +297,8 @@ private:
         return static_cast<uint32_t>((static_cast<uint64_t>(address >> 3) * 0x9E3779B97F4A7C15ull) >> 32);
     }
     void AddColumnSlot(int colIndex);
+    // A row of the columns' defaults, with no change recorded.
+    int AppendDefaultRow();
 
     unsigned char* CellPtr(int colIndex, int rowIndex) const {
         return _valueBuffer + static_cast<size_t>(rowIndex) * static_cast<size_t>(_rowPitch) +

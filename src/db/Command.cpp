@@ -3,6 +3,8 @@
 #include "db/Database.h"
 #include "db/ValueTable.h"
 
+#include <cstring>
+
 namespace Db {
 
 Command::Command() = default;
@@ -26,6 +28,35 @@ bool Command::CompileAndExecute(const Ptr<Database>& database, const Util::Strin
 
 void Command::ReleaseValueTable() {
     _valueTable = nullptr;
+}
+
+namespace {
+
+// A fatal report's characters, the room the message's own words, its origin,
+// a file name and a row number may take, and the least of a statement shown.
+constexpr int kCommandReportChars = 4095;
+constexpr int kCommandMessageChars = 600;
+constexpr int kCommandLeastSqlChars = 200;
+const char* const kCommandSqlGap = " ... ";
+
+} // namespace
+
+Util::String SqlForMessage(const Util::String& sql, const Util::String& error) {
+    int room = kCommandReportChars - kCommandMessageChars - error.Length();
+    if (room < kCommandLeastSqlChars) {
+        room = kCommandLeastSqlChars;
+    }
+    if (sql.Length() <= room) {
+        return sql;
+    }
+    // The beginning names the table and the first columns; the end holds the
+    // WHERE or VALUES part.
+    const int kept = room - static_cast<int>(std::strlen(kCommandSqlGap));
+    const int head = kept * 2 / 3;
+    Util::String shortened = sql.ExtractRange(0, head);
+    shortened.Append(kCommandSqlGap);
+    shortened.Append(sql.ExtractToEnd(sql.Length() - (kept - head)));
+    return shortened;
 }
 
 } // namespace Db

@@ -87,4 +87,9 @@ private:
     Ptr<ValueTable> _valueTable;
 };
 
+// The statement as a fatal message quotes it beside SQLite's own text. A
+// report holds 4095 characters, so a statement that would crowd the error out
+// keeps its beginning and its end around " ... ", and the whole error fits.
+Util::String SqlForMessage(const Util::String& sql, const Util::String& error);
+
 } // namespace Db

@@ -252,9 +252,10 @@ bool Sqlite3Command::Recompile() {
 
 void Sqlite3Command::ReadResultRow() {
     ValueTable* valueTable = GetValueTable().Get();
-    const int row = valueTable->AddRow();
-    // Int, float and bool cells are written in place: AddRow has marked the
-    // row modified as their setters would, and nothing below moves the rows.
+    // A row read is no change: a commit of the table writes it only once
+    // someone sets its cells. Int, float and bool cells are written in place
+    // (nothing below moves the rows), the others with tracking switched off.
+    const int row = valueTable->AddStoredRow();
     unsigned char* const cells = valueTable->GetRowCells(row);
     // Kept in a register across the calls into SQLite.
     sqlite3_stmt* const statement = _statement;

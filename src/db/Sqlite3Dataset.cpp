@@ -96,7 +96,7 @@ void Sqlite3Dataset::PerformQuery(bool appendRows) {
         filterSet->SetDirty(false);
         if (!_command->Compile(table->GetDatabase(), sql, valueTable)) {
             Core::Error("Sqlite3Dataset::PerformQuery: error compiling SQL statement:\n%s\nWith error:\n%s\n",
-                        sql.AsCharPtr(), _command->GetError().AsCharPtr());
+                        SqlForMessage(sql, _command->GetError()).AsCharPtr(), _command->GetError().AsCharPtr());
         }
     }
     if (filterSet->GetRoot().GetNumChildren() > 0) {
@@ -104,7 +104,8 @@ void Sqlite3Dataset::PerformQuery(bool appendRows) {
     }
     if (!_command->Execute()) {
         Core::Error("Sqlite3Dataset::PerformQuery: error executing SQL statement:\n%s\nWith error:\n%s\n",
-                    _command->GetSqlText().AsCharPtr(), _command->GetError().AsCharPtr());
+                    SqlForMessage(_command->GetSqlText(), _command->GetError()).AsCharPtr(),
+                    _command->GetError().AsCharPtr());
     }
     Disconnect();
 }

@@ -42,15 +42,16 @@ const char* SqlType(Attr::ValueType valueType) {
 // does not compile, or a row that does not go in, is fatal.
 void CompileRowCommand(Command* command, const Ptr<Database>& database, const Util::String& sql, const char* origin) {
     if (!command->Compile(database, sql, nullptr)) {
-        Core::Error("%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", origin, sql.AsCharPtr(),
-                    command->GetError().AsCharPtr());
+        Core::Error("%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", origin,
+                    SqlForMessage(sql, command->GetError()).AsCharPtr(), command->GetError().AsCharPtr());
     }
 }
 
 void ExecuteRowCommand(Command* command, int rowIndex, const char* origin) {
     if (!command->Execute()) {
         Core::Error("%s: error in row '%d' for command '%s' with '%s'", origin, rowIndex,
-                    command->GetSqlText().AsCharPtr(), command->GetError().AsCharPtr());
+                    SqlForMessage(command->GetSqlText(), command->GetError()).AsCharPtr(),
+                    command->GetError().AsCharPtr());
     }
 }
 

@@ -135,7 +135,14 @@ bool BaseGameFeatureUnit::NewGame() {
 }
 
 bool BaseGameFeatureUnit::ContinueGame() {
-    const Ptr<UserProfile> profile = _loaderServer->ChooseProfile();
+    // The current player's world: a player change has just made the chosen
+    // player current, while the files on disk may still call another player
+    // the default.
+    Ptr<UserProfile> profile = _loaderServer->GetUserProfile();
+    if (!profile.IsValid()) {
+        profile = _loaderServer->ChooseProfile();
+        _loaderServer->SetUserProfile(profile);
+    }
     _dbServer->ReopenGameDatabase(profile->GetDatabasePath());
     _globalAttrsManager->LoadAttributes();
     const Util::String current = GetCurrentLevel();

@@ -44,6 +44,7 @@ public:
     // A fresh world for the current profile at "menu_final"; false when the
     // world database could not be made (nothing else happens then).
     virtual bool NewGame();
+    // The current profile's saved world from "menu_final".
     virtual bool ContinueGame();
     // Nothing calls it: saving takes the level's triggers apart.
     virtual bool SaveGame(const Util::String& name);

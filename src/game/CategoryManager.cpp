@@ -156,9 +156,6 @@ void CategoryManager::LoadInstances(const Util::String& level) {
                           category.instanceTable.AsCharPtr());
         }
         category.instanceDataset = MakeLevelDataset(database, category.instanceTable, level);
-        // The query marks rows with number columns modified; loaded rows are
-        // no changes, and a save must not write back every row of the level.
-        category.instanceDataset->GetValueTable()->ResetModifiedState();
     }
     // Every blueprint declares its attributes; tests without a factory manager skip it.
     if (FactoryManager::HasInstance()) {

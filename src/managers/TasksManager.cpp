@@ -25,6 +25,8 @@ TasksManager::~TasksManager() {
 void TasksManager::OnDeactivate() {
     Game::Manager::OnDeactivate();
     DropTasks();
+    // The tasks are gone: a later load reads them again.
+    _loaded = false;
 }
 
 void TasksManager::OnReset() {
@@ -43,16 +45,27 @@ void TasksManager::OnLoad() {
     Core::Printf("TasksManager::OnLoad()\n");
     if (!_loaded) {
         LoadTasks();
+    } else {
+        AnnounceRunningTasks();
     }
     Game::Manager::OnLoad();
 }
 
 void TasksManager::OnSave() {
+    // The tasks stay: play may go on after a save, before any load, and what
+    // it changes belongs in the next save.
     SaveTasks();
-    _tasks.Clear();
-    _runningTasks.Clear();
-    _loaded = false;
     Game::Manager::OnSave();
+}
+
+void TasksManager::AnnounceRunningTasks() {
+    // Copied: a port hearing of a task may start or complete another.
+    const Util::Array<Ptr<Script::GameTask>> running = _runningTasks;
+    for (const Ptr<Script::GameTask>& task : running) {
+        Ptr<W2DGameFeature::TaskAdded> message = W2DGameFeature::TaskAdded::Create();
+        message->task = task->GetGuid();
+        HandleMessage(message.Cast<Messaging::Message>());
+    }
 }
 
 void TasksManager::LoadTasks() {

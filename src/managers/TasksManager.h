@@ -9,9 +9,10 @@
 
 // Owns the tasks of "_Instance_Task" by Guid, starts and completes them for
 // the task actions (announcing W2DGameFeature::TaskAdded and TaskCompleted to
-// its attached ports) and saves their states. A Guid that names no task is
-// warned about and changes nothing; of rows with a repeated Guid the first is
-// kept.
+// its attached ports) and saves their states. It reads the table once and
+// keeps the tasks across saves until a reset; every load announces the
+// running tasks. A Guid that names no task is warned about and changes
+// nothing; of rows with a repeated Guid the first is kept.
 class TasksManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(TasksManager);
     CORVANE_DECLARE_SINGLETON(TasksManager)
@@ -42,6 +43,8 @@ protected:
 private:
     void LoadTasks();
     void SaveTasks();
+    // A TaskAdded for each running task, in the order they were started.
+    void AnnounceRunningTasks();
     void DropTasks();
 
     Util::Dictionary<Util::Guid, Ptr<Script::GameTask>> _tasks;

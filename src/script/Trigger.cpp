@@ -17,11 +17,22 @@ Trigger::Trigger() = default;
 
 Trigger::~Trigger() = default;
 
+namespace {
+// Tasks share the other texts; only a trigger can be stopped.
+const char* const kTriggerStoppedText = "stopped";
+} // namespace
+
 Trigger::State Trigger::StringToState(const Util::String& text) {
+    if (text == kTriggerStoppedText) {
+        return Stopped;
+    }
     return static_cast<State>(ProgressStateFromText(text, "Script::Trigger"));
 }
 
 const char* Trigger::StateToString(int32_t state) {
+    if (state == Stopped) {
+        return kTriggerStoppedText;
+    }
     return ProgressStateText(state, "Script::Trigger");
 }
 
@@ -74,7 +85,7 @@ void Trigger::InitFromRow(const Ptr<Db::Reader>& reader) {
     if (!currentAction.IsEmpty()) {
         _currentAction = currentAction.AsInt();
     }
-    if (_alwaysRunning && _state != Completed) {
+    if (_alwaysRunning && !IsFinished()) {
         _state = Forced;
     }
     _valid = true;
@@ -174,15 +185,15 @@ void Trigger::Start() {
 }
 
 void Trigger::Stop() {
-    _state = Completed;
+    // Not completed: a condition waiting for this trigger's end must not see
+    // one, and a save keeps the difference.
+    _state = _repeat ? NotStarted : Stopped;
     _fired = false;
     if (_sequence.IsValid()) {
         _sequence->Stop();
     }
-    if (_repeat) {
-        _state = NotStarted;
-        _currentAction = -1;
-    }
+    // A stopped sequence has no position: a later start begins at the first action.
+    _currentAction = -1;
 }
 
 void Trigger::Finish() {
@@ -199,6 +210,12 @@ void Trigger::Force() {
 
 void Trigger::StoreProgress() {
     if (!_sequence.IsValid()) {
+        return;
+    }
+    // Started but held before its first step (a load screen was up): nothing
+    // has run, so it stays running and begins at its first action after the load.
+    if (!_sequence->IsRunning() && _sequence->GetCurrentIndex() == -1) {
+        _currentAction = -1;
         return;
     }
     _sequence->FinishCurrent();

@@ -38,13 +38,16 @@ public:
         Running = 2,
         Completed = 3,
         Forced = 4,
+        // Ended by a stop before its sequence did; stored as "stopped".
+        Stopped = 5,
     };
 
     Trigger();
 
-    // "notstarted", "running" or "completed", exactly; any other text is fatal.
+    // "notstarted", "running", "completed" or "stopped", exactly; any other
+    // text is fatal.
     static State StringToState(const Util::String& text);
-    // States 1 to 3 only; any other state is fatal.
+    // States 1 to 3 and stopped only; any other state is fatal.
     static const char* StateToString(int32_t state);
     // The progress texts that triggers and tasks share; a fatal error names
     // the owner ("Script::Trigger", "Script::GameTask").
@@ -62,6 +65,8 @@ public:
     // One step of the sequence; true while it goes on.
     bool Run();
     void Start();
+    // Stopped, or notstarted when it repeats; either way from its first action
+    // when it is started again.
     void Stop();
     void Finish();
     void Force();
@@ -72,6 +77,9 @@ public:
     void SaveToRow(const Ptr<Db::Writer>& writer);
 
     int32_t GetState() const { return _state; }
+    // Completed or stopped: not built when its level is entered, and not run
+    // until it is started again.
+    bool IsFinished() const { return _state == Completed || _state == Stopped; }
     void SetState(int32_t state) { _state = state; }
     const Util::String& GetName() const { return _name; }
     const Util::String& GetLevel() const { return _level; }

@@ -97,7 +97,7 @@ void TriggersManager::RunQueue(const Util::String& level) {
     _queue = kept;
     for (const QueueEntry& entry : due) {
         const Ptr<Script::Trigger>& trigger = entry.trigger;
-        if (trigger->IsBuilt() && trigger->GetState() != Script::Trigger::Completed && trigger->GetLevel() == level) {
+        if (trigger->IsBuilt() && !trigger->IsFinished() && trigger->GetLevel() == level) {
             trigger->Run();
         }
     }
@@ -182,8 +182,7 @@ void TriggersManager::ClearTriggers() {
 void TriggersManager::BuildLevelTriggers() {
     const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
     for (const Ptr<Script::Trigger>& trigger : _triggers) {
-        if (trigger->GetLevel() == level && !trigger->IsBuilt() &&
-            trigger->GetState() != Script::Trigger::Completed) {
+        if (trigger->GetLevel() == level && !trigger->IsBuilt() && !trigger->IsFinished()) {
             trigger->Build();
         }
     }
@@ -272,12 +271,22 @@ void TriggersManager::UpdateTriggerByName(const Util::String& name) {
 }
 
 Ptr<Script::Trigger> TriggersManager::FindTrigger(const Util::String& name) const {
+    // Levels reuse names ("onFinished" in every level with a mini-game): a
+    // name means the current level's trigger, or else one of no level.
+    const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
+    Ptr<Script::Trigger> levelless;
     for (const Ptr<Script::Trigger>& trigger : _triggers) {
-        if (trigger->GetName() == name) {
+        if (trigger->GetName() != name) {
+            continue;
+        }
+        if (trigger->GetLevel() == level) {
             return trigger;
         }
+        if (!levelless.IsValid() && trigger->GetLevel().IsEmpty()) {
+            levelless = trigger;
+        }
     }
-    return nullptr;
+    return levelless;
 }
 
 Ptr<Script::Trigger> TriggersManager::FindTriggerByGuid(const Util::Guid& guid) const {

@@ -42,7 +42,8 @@ public:
     void UpdateTrigger(const Ptr<Script::Trigger>& trigger);
 
     // These act on the first trigger of the name or guid, in row order; with
-    // none they do nothing and the state is 0 (none).
+    // none they do nothing and the state is 0 (none). A name is looked up in
+    // the current level, then among the triggers of no level; a guid anywhere.
     void StartTrigger(const Util::String& name);
     void StopTrigger(const Util::String& name);
     void StartTriggerByGuid(const Util::Guid& guid);

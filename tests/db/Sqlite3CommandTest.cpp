@@ -241,8 +241,9 @@ TEST_F(Sqlite3CommandTest, StoredZerosAndNullsAreToldApart) {
         EXPECT_EQ(table->GetFloat(Db1Float, row), c.zero);
         EXPECT_EQ(table->GetBool(Db1Bool, row), c.off);
     }
-    // Every row has int, float and bool columns, so every row carries the mark.
-    EXPECT_EQ(table->GetModifiedRowIndices().Size(), 5);
+    // Rows read are no changes, whatever their columns.
+    EXPECT_FALSE(table->HasModifiedRows());
+    EXPECT_EQ(table->GetModifiedRowIndices().Size(), 0);
 }
 
 TEST_F(Sqlite3CommandTest, ReusedInsertWithEmptyBlobDoesNotRepeatThePreviousBlob) {
@@ -286,8 +287,7 @@ TEST_F(Sqlite3CommandTest, ExecutingAgainAppendsUntrackedRows) {
     EXPECT_EQ(table->GetString(0, 3), String("b"));
     EXPECT_EQ(table->GetInt(1, 3), 2);
     EXPECT_EQ(table->GetNewRowIndices().Size(), 0);
-    // Int cells mark their rows, as the table's setters do.
-    EXPECT_EQ(table->GetModifiedRowIndices().Size(), 4);
+    EXPECT_EQ(table->GetModifiedRowIndices().Size(), 0);
     EXPECT_TRUE(table->GetTrackModifications());
 }
 

@@ -180,7 +180,7 @@ TEST_F(Sqlite3DatasetTest, CommitsChangesBack) {
     _dataset->CommitChanges(true);
     EXPECT_EQ(_log.Starting("INSERT").size(), 1u);
     EXPECT_EQ(_log.Starting("DELETE").size(), 1u);
-    // The deleted row is not updated, though the query marked it modified.
+    // Only the changed row is updated.
     EXPECT_EQ(_log.Starting("UPDATE").size(), 1u);
     EXPECT_FALSE(_dataset->IsConnected());
     EXPECT_EQ(Stored(), std::vector<std::string>({"1|a|L1|1", "2|b|L1|2", "3|C|L2|3", "5|e|L1|5", "6|f|L2|7"}));
@@ -190,6 +190,30 @@ TEST_F(Sqlite3DatasetTest, CommitsChangesBack) {
     values->DeleteRow(0);
     _dataset->CommitDeletedRows();
     EXPECT_EQ(Stored().size(), 4u);
+}
+
+// Rows a query reads are no changes: a commit writes only the row changed
+// since, so a row another writer changed meanwhile keeps that change. Rows
+// appended by a later query leave the earlier marks as they were.
+TEST_F(Sqlite3DatasetTest, ACommitAfterAQueryWritesOnlyTheRowsChangedSince) {
+    _dataset->AddAllTableColumns();
+    _dataset->PerformQuery(false);
+    ValueTable* values = _dataset->GetValueTable().Get();
+    EXPECT_FALSE(values->HasModifiedRows());
+    EXPECT_TRUE(values->GetModifiedRowIndices().IsEmpty());
+    {
+        RawDb raw(Path("ds.db4"));
+        raw.Exec("UPDATE Inst SET DxCount = 40 WHERE DxId = 4");
+    }
+    values->SetInt(DxCount, 0, 10);
+    _dataset->PerformQuery(true);
+    ASSERT_EQ(values->GetNumRows(), 10);
+    ASSERT_EQ(values->GetModifiedRowIndices().Size(), 1);
+    EXPECT_EQ(values->GetModifiedRowIndices()[0], 0);
+    _log.Attach(_db);
+    _dataset->CommitChanges(true);
+    EXPECT_EQ(_log.Starting("UPDATE").size(), 1u);
+    EXPECT_EQ(Stored(), std::vector<std::string>({"1|a|L1|10", "2|b|L1|2", "3|c|L2|3", "4|d|L2|40", "5|e|L1|5"}));
 }
 
 TEST_F(Sqlite3DatasetTest, BadStatementsAreFatalWithTheText) {

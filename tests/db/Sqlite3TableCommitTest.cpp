@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "attr/AttributeDefinition.h"
 #include "db/Column.h"
 #include "db/Command.h"
 #include "db/Db2Attributes.h"
@@ -266,6 +267,29 @@ TEST_F(Sqlite3TableCommitTest, RowsTheDatabaseRefusesAreFatalWithRowAndStatement
     EXPECT_EXIT(_table->CommitChanges(true, false), ::testing::ExitedWithCode(3),
                 "Sqlite3Table::ExecuteInsertCommand\\(\\): error in row '1' for command "
                 "'INSERT INTO \"Items\" \\(\"DxId\",\"DxName\"\\) VALUES \\(\\?,\\?\\)' with 'refused'");
+    _table->UnbindValueTable();
+}
+
+// A statement longer than a report can hold is shortened in its middle, so
+// the message still ends with SQLite's whole text.
+TEST_F(Sqlite3TableCommitTest, ALongStatementLeavesRoomForSqlitesWholeText) {
+    std::vector<Column> columns = {Column(DxId, Column::Primary)};
+    for (int i = 0; i < 120; i++) {
+        const std::string name = "AColumnWhoseLongNameMakesTheStatementGrow" + std::to_string(i);
+        Attr::AttributeDefinition::RegisterDynamicAttribute(name.c_str(), Util::FourCC(), Attr::ValueType::Int,
+                                                            Attr::AccessMode::ReadWrite);
+        columns.push_back(Column(Attr::AttrId(name.c_str()), Column::Default));
+    }
+    MakeTable(columns);
+    ASSERT_TRUE(_factory->CreateCommand()->CompileAndExecute(
+        _db, "CREATE TRIGGER Refuse BEFORE INSERT ON Items BEGIN SELECT RAISE(ABORT, 'refused: the items are "
+             "closed'); END",
+        nullptr));
+    AddRow(1, "one");
+    _table->BindValueTable(_values);
+    EXPECT_EXIT(_table->CommitChanges(true, false), ::testing::ExitedWithCode(3),
+                "error in row '0' for command 'INSERT INTO \"Items\" \\(\"DxId\",\"AColumn.* \\.\\.\\. .*Grow119\"\\) "
+                "VALUES \\(\\?.*\\?\\)' with 'refused: the items are closed'");
     _table->UnbindValueTable();
 }
 

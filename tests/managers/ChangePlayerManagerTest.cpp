@@ -244,6 +244,18 @@ TEST_F(ChangePlayerManagerTest, SelectingContinuesThatPlayersWorldAndNothingForT
     EXPECT_TRUE(Saved("player_2")->IsDefault());
 }
 
+// Continuing opens the current player's world, not the first one whose
+// profile file on disk still claims to be the default.
+TEST_F(ChangePlayerManagerTest, ContinuingOpensTheCurrentPlayersWorld) {
+    WritePlayer(1, "Ann", true);
+    WritePlayer(2, "Ben", true);
+    StartAs("player_1");
+    LoaderServer::Instance()->SetUserProfile(Saved("player_2"));
+    ASSERT_TRUE(_base->ContinueGame());
+    EXPECT_EQ(_log, Log{"load player_2"});
+    EXPECT_EQ(CurrentName(), Util::String("player_2"));
+}
+
 // Switching back and forth rewrites both files: each keeps its nickname,
 // number and sliders, and only the current one is the default.
 TEST_F(ChangePlayerManagerTest, SwitchingBackAndForthKeepsEveryProfileWhole) {

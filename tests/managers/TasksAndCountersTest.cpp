@@ -89,7 +89,9 @@ protected:
         {&W2DGameFeature::TaskAdded::MessageId, &W2DGameFeature::TaskCompleted::MessageId});
 };
 
-TEST_F(TasksAndCountersTest, TasksLoadAnnounceRunningOnesAndComeBackAfterASave) {
+// Tasks stay with the manager across a save: play that goes on after it
+// (before any load) is saved by the next save, and a restart reads it back.
+TEST_F(TasksAndCountersTest, TasksLoadAnnounceRunningOnesAndSurviveASaveAndARestart) {
     Open({kTaskTable, TaskRow(1, "a", "notstarted"), TaskRow(2, "b", "running"), TaskRow(3, "c", "completed")});
     EXPECT_EQ(TakeNotices(), Strings{"W2DGameFeature::TaskAdded"});
     ASSERT_EQ(_tasks->GetRunningTasks().Size(), 1);
@@ -103,14 +105,25 @@ TEST_F(TasksAndCountersTest, TasksLoadAnnounceRunningOnesAndComeBackAfterASave) 
     EXPECT_EQ(_tasks->GetLastCompletedTask()->GetGuid(), NumberedGuid(1));
 
     _unit->OnSave();
-    EXPECT_TRUE(_tasks->GetTasks().IsEmpty());
-    EXPECT_FALSE(_tasks->IsLoaded());
+    EXPECT_EQ(_tasks->GetTasks().Size(), 3);
     EXPECT_EQ(StoredRows("game.db4", "SELECT Name, State FROM _Instance_Task ORDER BY Name"),
               (Strings{"a|completed", "b|running", "c|completed"}));
+    // Each load announces the running tasks again.
     _unit->OnLoad();
     EXPECT_EQ(TakeNotices(), Strings{"W2DGameFeature::TaskAdded"});
     EXPECT_EQ(_tasks->FindTask(NumberedGuid(1))->GetState(), Script::GameTask::Completed);
     EXPECT_EQ(_tasks->GetRunningTasks()[0]->GetGuid(), NumberedGuid(2));
+
+    _unit->OnSave();
+    _tasks->CompleteTask(NumberedGuid(2));
+    EXPECT_EQ(TakeNotices(), Strings{"W2DGameFeature::TaskCompleted"});
+    _unit->OnSave();
+    EXPECT_EQ(StoredRows("game.db4", "SELECT Name, State FROM _Instance_Task ORDER BY Name"),
+              (Strings{"a|completed", "b|completed", "c|completed"}));
+    _tasks->OnReset();
+    _unit->OnLoad();
+    EXPECT_TRUE(TakeNotices().empty());
+    EXPECT_EQ(_tasks->FindTask(NumberedGuid(2))->GetState(), Script::GameTask::Completed);
 }
 
 TEST_F(TasksAndCountersTest, RepeatedGuidsKeepTheFirstRowWithAWarning) {

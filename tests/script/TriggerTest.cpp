@@ -155,11 +155,16 @@ TEST_F(TriggerRowTest, ATriggerWithoutStatementsEndsAtItsFirstStep) {
     }
     EXPECT_EQ(Trigger("bare")->GetState(), State::Completed);
     EXPECT_EQ(Trigger("bare again")->GetState(), State::NotStarted);
-    // Started and saved while running: nothing is left to resume.
+    // Started and saved before its step: it is saved running and takes that
+    // step, which ends it, once it is built again.
     Trigger("bare")->Start();
     _triggers->OnSave();
-    EXPECT_EQ(Stored(1), (std::vector<std::string>{"completed|-1"}));
+    EXPECT_EQ(Stored(1), (std::vector<std::string>{"running|-1"}));
     EXPECT_EQ(Stored(2), (std::vector<std::string>{"notstarted|-1"}));
+    _triggers->OnReset();
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    EXPECT_EQ(Trigger("bare")->GetState(), State::Completed);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "script/TriggersManager.h"
 
+#include "game/InterfaceSeams.h"
 #include "graphics/input/InputServer.h"
+#include "script/Condition.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptTemplateManager.h"
 #include "script/SequenceAction.h"
@@ -18,6 +20,7 @@ using State = Script::Trigger::State;
 
 class TriggersManagerTest : public TriggerTest::TriggerWorld {
 protected:
+    ~TriggersManagerTest() override { Game::Interface() = Game::InterfaceSeams(); }
     // A trigger of "hall" on the always-true condition and the statements.
     void AddFiring(int guid, const char* name, int statementBlock = 100, int statementRef = 1) {
         Add({guid, name, "hall", "", "", "", false, false, 201, 11, statementBlock, statementRef});
@@ -113,7 +116,7 @@ TEST_F(TriggersManagerTest, OnlyTheCurrentLevelsUncompletedTriggersAreBuilt) {
     _triggers->OnLoad();
     EXPECT_TRUE(_triggers->FindTrigger("here")->IsBuilt());
     EXPECT_FALSE(_triggers->FindTrigger("done")->IsBuilt());
-    EXPECT_FALSE(_triggers->FindTrigger("elsewhere")->IsBuilt());
+    EXPECT_FALSE(_triggers->FindTriggerByGuid(TriggerTest::TriggerGuid(3))->IsBuilt());
 
     // A completed trigger started again runs only once a later load builds it.
     _triggers->StartTrigger("done");
@@ -127,7 +130,7 @@ TEST_F(TriggersManagerTest, OnlyTheCurrentLevelsUncompletedTriggersAreBuilt) {
     SetLevel("study");
     _triggers->OnLoad();
     EXPECT_TRUE(_triggers->FindTrigger("elsewhere")->IsBuilt());
-    EXPECT_FALSE(_triggers->FindTrigger("here")->IsBuilt());
+    EXPECT_FALSE(_triggers->FindTriggerByGuid(TriggerTest::TriggerGuid(1))->IsBuilt());
 }
 
 TEST_F(TriggersManagerTest, StartsStopsAndStatesByNameAndGuidNeverFail) {
@@ -139,7 +142,7 @@ TEST_F(TriggersManagerTest, StartsStopsAndStatesByNameAndGuidNeverFail) {
     EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(1)), State::Running);
     EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(2)), State::NotStarted);
     _triggers->StopTriggerByGuid(TriggerTest::TriggerGuid(1));
-    EXPECT_EQ(_triggers->GetTriggerState("twin"), State::Completed);
+    EXPECT_EQ(_triggers->GetTriggerState("twin"), State::Stopped);
     _triggers->StartTriggerByGuid(TriggerTest::TriggerGuid(2));
     EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(2)), State::Running);
 
@@ -171,6 +174,101 @@ TEST_F(TriggersManagerTest, SavingWritesStateAndPositionAndKeepsTheOtherColumns)
                       TriggerTest::TriggerGuidSql(1).substr(2, 32),
                   "other level|study|Animation|running|1|0|0|" + TriggerTest::TriggerGuidSql(200).substr(2, 32) + "|" +
                       TriggerTest::TriggerGuidSql(1).substr(2, 32)}));
+}
+
+// Started while a load screen holds every trigger but the animations, the
+// trigger has taken no step when the level is saved: it is stored running
+// from its first action and runs once it is read and built again.
+TEST_F(TriggersManagerTest, AStartedTriggerTheLoadScreenHeldIsSavedRunningAndRunsAfterTheLoad) {
+    Add({1, "hide"});
+    Start();
+    _triggers->OnLoad();
+    Game::Interface().isLoadScreenActive = [] { return true; };
+    _triggers->StartTriggerByGuid(TriggerTest::TriggerGuid(1));
+    _triggers->OnFrame();
+    _triggers->OnSave();
+    Game::Interface().isLoadScreenActive = nullptr;
+    EXPECT_TRUE(ScriptTest::Log().empty());
+    EXPECT_EQ(StoredRows("game.db4", "SELECT State, CurrentAction FROM _Instance_Trigger"),
+              std::vector<std::string>{"running|-1"});
+
+    _triggers->OnReset();
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    EXPECT_EQ(ScriptTest::Log(), (Log{"update:a", "update:b", "update:c"}));
+    EXPECT_EQ(_triggers->GetTriggerState("hide"), State::Completed);
+}
+
+// A name means the current level's trigger, else one of no level; another
+// level's trigger of that name is out of reach, so it is neither started nor
+// saved from here.
+TEST_F(TriggersManagerTest, NamesResolveInTheCurrentLevelThenAmongTriggersOfNoLevel) {
+    Add({1, "onFinished", "study"});
+    Add({2, "onFinished", "hall"});
+    Add({3, "shared", ""});
+    Add({4, "shared", "hall"});
+    Add({5, "anywhere", ""});
+    Add({6, "studyOnly", "study"});
+    Start();
+    _triggers->OnLoad();
+    for (const char* name : {"onFinished", "shared", "anywhere", "studyOnly"}) {
+        _triggers->StartTrigger(name);
+    }
+    struct Case {
+        int guid;
+        State state;
+    };
+    const Case cases[] = {{1, State::NotStarted}, {2, State::Running},    {3, State::NotStarted},
+                          {4, State::Running},    {5, State::Running},    {6, State::NotStarted}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guid);
+        EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(c.guid)), c.state);
+    }
+    EXPECT_EQ(_triggers->GetTriggerState("studyOnly"), State::None);
+    EXPECT_FALSE(_triggers->FindTrigger("studyOnly").IsValid());
+    EXPECT_EQ(_triggers->FindTrigger("onFinished")->GetGuid(), TriggerTest::TriggerGuid(2));
+    _triggers->StopTrigger("onFinished");
+    EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(1)), State::NotStarted);
+
+    _triggers->OnSave();
+    EXPECT_EQ(StoredRows("game.db4", "SELECT Name, _Level, State FROM _Instance_Trigger ORDER BY _Level, Name"),
+              (std::vector<std::string>{"anywhere||", "shared||", "onFinished|hall|stopped", "shared|hall|running",
+                                        "onFinished|study|", "studyOnly|study|"}));
+}
+
+// A stopped trigger has not completed: a condition waiting for its completion
+// stays false. It is saved and read back as stopped, is not built again, and
+// runs from its first action when it is started once more.
+TEST_F(TriggersManagerTest, AStoppedTriggerIsNotCompletedAndStaysStoppedAcrossASave) {
+    Add({1, "timer", "hall", "", "", "", false, false, 200, 10, 101, 2});
+    Add({2, "looping", "hall", "", "", "", true, false, 0, 0});
+    Start();
+    _triggers->OnLoad();
+    _triggers->StartTrigger("timer");
+    _triggers->OnFrame();
+    EXPECT_EQ(ScriptTest::Log(), Log{"update:w"});
+    _triggers->StopTriggerByGuid(TriggerTest::TriggerGuid(1));
+    _triggers->StopTriggerByGuid(TriggerTest::TriggerGuid(2));
+    EXPECT_EQ(_triggers->GetTriggerState("timer"), State::Stopped);
+    EXPECT_EQ(_triggers->GetTriggerState("looping"), State::NotStarted);
+    const Ptr<Conditions::Condition> completed = Conditions::CreateCondition(
+        Util::String("TriggerCompleted triggerguid=") + TriggerTest::TriggerGuid(1).AsString());
+    completed->Activate();
+    EXPECT_FALSE(completed->Evaluate());
+    completed->Deactivate();
+    _triggers->OnFrame();
+    EXPECT_EQ(Count("update:w"), 1);
+    EXPECT_EQ(Count("update:z"), 0);
+
+    _triggers->OnSave();
+    EXPECT_EQ(StoredRows("game.db4", "SELECT Name, State, CurrentAction FROM _Instance_Trigger ORDER BY Name"),
+              (std::vector<std::string>{"looping|notstarted|-1", "timer|stopped|-1"}));
+    _triggers->OnReset();
+    _triggers->OnLoad();
+    EXPECT_EQ(_triggers->GetTriggerState("timer"), State::Stopped);
+    EXPECT_FALSE(_triggers->FindTrigger("timer")->IsBuilt());
+    _triggers->StartTrigger("timer");
+    EXPECT_EQ(_triggers->GetTriggerState("timer"), State::Running);
 }
 
 TEST_F(TriggersManagerTest, AResetDropsEveryTriggerAndTheNextLoadReadsAgain) {
