@@ -149,7 +149,7 @@ bool PlaythroughRunnerIsUtf8(const std::string& text) {
 // Why a line that no command reads was refused, for the message.
 std::string PlaythroughRunnerRefusal(const std::string& command, const std::string& rest) {
     static const char* const kCommands[] = {"wait", "expect", "start", "click", "close", "until", "switch", "fix",
-                                            "move", "drag", "key", "focus", "type", "shot", "player", "task",
+                                            "move", "tap", "drag", "key", "focus", "type", "shot", "player", "task",
                                             "playscreen"};
     if (std::find_if(std::begin(kCommands), std::end(kCommands), [&](const char* known) { return command == known; }) ==
         std::end(kCommands)) {
@@ -769,6 +769,9 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
     } else if (command == "click") {  // "click entity GUID" is read before this
         parsed.kind = Command::Kind::Click;
         count = 2;
+    } else if (command == "tap") {
+        parsed.kind = Command::Kind::Tap;
+        count = 2;
     } else if (command == "drag") {
         parsed.kind = Command::Kind::Drag;
         count = 4;
@@ -843,6 +846,16 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
                          Feeder::Button(window, 0, true, clientX(p[0]), clientY(p[1]));
             } else if (step == 1) {
                 pushed = Feeder::Button(window, 0, false, clientX(p[0]), clientY(p[1]));
+            }
+            done = step >= 2;
+            break;
+        case Command::Kind::Tap:
+            // Press and release in one pump, as a touchpad gives them; a frame
+            // for the press, a frame for the release.
+            if (step == 0) {
+                pushed = Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1])) &&
+                         Feeder::Button(window, 0, true, clientX(p[0]), clientY(p[1])) &&
+                         Feeder::Button(window, 0, false, clientX(p[0]), clientY(p[1]));
             }
             done = step >= 2;
             break;
