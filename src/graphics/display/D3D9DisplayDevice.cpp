@@ -131,6 +131,11 @@ CoreGraphics::DisplayMode D3D9DisplayDevice::ComputeWindowRect() {
         int32_t h = windows.GetSystemMetrics(Gfx::Metric::CyCaption) + 2 * windows.GetSystemMetrics(Gfx::Metric::CyFixedFrame) + 768;
         int32_t x = (windows.GetSystemMetrics(Gfx::Metric::CxScreen) - w) / 2;
         int32_t y = (windows.GetSystemMetrics(Gfx::Metric::CyScreen) - h) / 2;
+        // A position the player gave ("-x", "-y") wins over the centre.
+        if (IsWindowPlaced()) {
+            x = GetPlacedX();
+            y = GetPlacedY();
+        }
         rect = CoreGraphics::DisplayMode(x, y, w, h);
         rect.SetAspectRatio(static_cast<float>(w) / static_cast<float>(h));
     }
