@@ -384,6 +384,8 @@ void PlaythroughRunner::Attach(GameApplication* app) {
     _recorder = new ConsoleRecorder();
     _app->AddConsoleHandler(_recorder.Cast<IO::ConsoleHandler>());
     _app->SetFrameCallback([this] { OnFrame(); });
+    // Fixed steps run as fast as they can.
+    _app->SetFramesPaced(false);
 }
 
 void PlaythroughRunner::Detach() {

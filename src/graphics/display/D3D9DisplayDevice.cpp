@@ -56,6 +56,14 @@ bool D3D9DisplayDevice::SupportsDisplayMode(uint32_t adapter, const CoreGraphics
     return GetAvailableDisplayModes(adapter, mode.GetPixelFormat()).FindIndex(mode) >= 0;
 }
 
+uint32_t D3D9DisplayDevice::GetRefreshRate() const {
+    Gfx::DisplayMode adapterMode;
+    if (Gfx::Failed(D3D9RenderDevice::GetDirect3D()->GetAdapterDisplayMode(GetAdapter(), adapterMode))) {
+        return 0;
+    }
+    return adapterMode.refreshRate;
+}
+
 CoreGraphics::DisplayMode D3D9DisplayDevice::ComputeWindowRect() {
     Gfx::WindowSystem& windows = Windows();
     CoreGraphics::DisplayMode desktop = GetCurrentAdapterDisplayMode(0);
