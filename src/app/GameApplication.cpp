@@ -138,8 +138,13 @@ void GameApplication::PaceFrame() {
             return;
         }
         const CoreGraphics::DisplayDevice& display = *CoreGraphics::DisplayDevice::Instance();
-        _framePacer.SetIntervalSec(FramePacer::ChooseIntervalSec(false, display.IsVerticalSync(), display.GetRefreshRate()));
+        const uint32_t refreshHz = display.GetRefreshRate();
+        _framePacer.SetIntervalSec(FramePacer::ChooseIntervalSec(false, display.IsVerticalSync(), refreshHz));
         _paceChosen = true;
+        if (_framePacer.GetIntervalSec() > 0.0) {
+            Core::Printf("GameApplication: frames paced to %.1f Hz (the display says %u Hz)\n",
+                         1.0 / _framePacer.GetIntervalSec(), refreshHz);
+        }
     }
     _framePacer.WaitForTurn();
 }
