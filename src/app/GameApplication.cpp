@@ -10,6 +10,7 @@
 #include "game/GameServer.h"
 #include "game/GraphicsFeatureUnit.h"
 #include "game/W2DGameFeatureUnit.h"
+#include "graphics/display/DisplayDevice.h"
 #include "gameplay/W2DInputFeatureUnit.h"
 #include "io/GameContentServer.h"
 #include "io/IoInterface.h"
@@ -124,7 +125,28 @@ void GameApplication::Run() {
         } else if (!wanted.IsEmpty() && wanted != state) {
             RequestState(wanted);
         }
+        PaceFrame();
     }
+}
+
+void GameApplication::PaceFrame() {
+    if (!_framesPaced) {
+        return;
+    }
+    if (!_paceChosen) {
+        if (!CoreGraphics::DisplayDevice::HasInstance() || !CoreGraphics::DisplayDevice::Instance()->IsOpen()) {
+            return;
+        }
+        const CoreGraphics::DisplayDevice& display = *CoreGraphics::DisplayDevice::Instance();
+        const uint32_t refreshHz = display.GetRefreshRate();
+        _framePacer.SetIntervalSec(FramePacer::ChooseIntervalSec(false, display.IsVerticalSync(), refreshHz));
+        _paceChosen = true;
+        if (_framePacer.GetIntervalSec() > 0.0) {
+            Core::Printf("GameApplication: frames paced to %.1f Hz (the display says %u Hz)\n",
+                         1.0 / _framePacer.GetIntervalSec(), refreshHz);
+        }
+    }
+    _framePacer.WaitForTurn();
 }
 
 void GameApplication::Close() {

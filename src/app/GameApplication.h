@@ -6,6 +6,7 @@
 #include "foundation/util/CommandLineArgs.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/String.h"
+#include "app/FramePacer.h"
 
 #include <functional>
 
@@ -89,6 +90,11 @@ public:
     // Runs once a frame, right after the game server's passes, as the UI
     // would: a request of "Exit" there ends the loop in the same frame.
     void SetFrameCallback(std::function<void()> callback) { _frameCallback = std::move(callback); }
+    // Played frames wait for the display's refresh (see FramePacer); the
+    // play-through runner turns this off for its fixed steps.
+    void SetFramesPaced(bool paced) { _framesPaced = paced; }
+    bool AreFramesPaced() const { return _framesPaced; }
+    const FramePacer& GetFramePacer() const { return _framePacer; }
 
     // A handler the console gets as soon as it opens, before Open prints
     // anything; set before Open.
@@ -111,6 +117,8 @@ protected:
 
     // The transition from the current state to the next one.
     void SetState();
+    // Waits for the next frame's turn; the pace is chosen once the window is open.
+    void PaceFrame();
 
 private:
     Util::String _companyName;
@@ -138,6 +146,9 @@ private:
     Ptr<W2DGameFeatureUnit> _w2dGameFeatureUnit;
     Ptr<Game::GameServer> _gameServer;
     std::function<void()> _frameCallback;
+    bool _framesPaced = true;
+    bool _paceChosen = false;
+    FramePacer _framePacer;
     Util::Array<Ptr<IO::ConsoleHandler>> _consoleHandlers;
     // The state whose missing handler was reported, so it is reported once.
     Util::String _stateWithoutHandler;

@@ -150,7 +150,7 @@ bool PlaythroughRunnerIsUtf8(const std::string& text) {
 // Why a line that no command reads was refused, for the message.
 std::string PlaythroughRunnerRefusal(const std::string& command, const std::string& rest) {
     static const char* const kCommands[] = {"wait", "expect", "start", "click", "close", "until", "switch", "fix",
-                                            "move", "drag", "key", "focus", "type", "shot", "player", "task",
+                                            "move", "tap", "drag", "key", "focus", "type", "shot", "player", "task",
                                             "playscreen"};
     if (std::find_if(std::begin(kCommands), std::end(kCommands), [&](const char* known) { return command == known; }) ==
         std::end(kCommands)) {
@@ -385,6 +385,8 @@ void PlaythroughRunner::Attach(GameApplication* app) {
     _recorder = new ConsoleRecorder();
     _app->AddConsoleHandler(_recorder.Cast<IO::ConsoleHandler>());
     _app->SetFrameCallback([this] { OnFrame(); });
+    // Fixed steps run as fast as they can.
+    _app->SetFramesPaced(false);
 }
 
 void PlaythroughRunner::Detach() {
@@ -770,6 +772,9 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
     } else if (command == "click") {  // "click entity GUID" is read before this
         parsed.kind = Command::Kind::Click;
         count = 2;
+    } else if (command == "tap") {
+        parsed.kind = Command::Kind::Tap;
+        count = 2;
     } else if (command == "drag") {
         parsed.kind = Command::Kind::Drag;
         count = 4;
@@ -844,6 +849,16 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
                          Feeder::Button(window, 0, true, clientX(p[0]), clientY(p[1]));
             } else if (step == 1) {
                 pushed = Feeder::Button(window, 0, false, clientX(p[0]), clientY(p[1]));
+            }
+            done = step >= 2;
+            break;
+        case Command::Kind::Tap:
+            // Press and release in one pump, as a touchpad gives them; a frame
+            // for the press, a frame for the release.
+            if (step == 0) {
+                pushed = Feeder::MoveMouse(window, clientX(p[0]), clientY(p[1])) &&
+                         Feeder::Button(window, 0, true, clientX(p[0]), clientY(p[1])) &&
+                         Feeder::Button(window, 0, false, clientX(p[0]), clientY(p[1]));
             }
             done = step >= 2;
             break;

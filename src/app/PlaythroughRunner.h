@@ -57,7 +57,7 @@ public:
 private:
     struct Command {
         enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, UntilExit, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
-                          Move, Click, Drag, Key, Type, Focus, Shot, Family };
+                          Move, Click, Tap, Drag, Key, Type, Focus, Shot, Family };
         Kind kind;
         int line;
         int frames;

@@ -63,6 +63,8 @@ void GraphicsFeatureUnit::ApplyDisplayOptions(const Util::CommandLineArgs& args,
     }
     mode.SetXPos(values[0]);
     mode.SetYPos(values[1]);
+    display.SetWindowPlaced(GraphicsFeatureUnitValueOf(args, "-x") != nullptr ||
+                            GraphicsFeatureUnitValueOf(args, "-y") != nullptr);
     if (const Util::String* ratio = GraphicsFeatureUnitValueOf(args, "-ratio")) {
         mode.SetAspectRatio(ratio->AsFloat());
     }

@@ -30,6 +30,7 @@ void Display::Open() {
     message->SetIconName(_iconName);
     message->SetWindowTitle(_windowTitle);
     message->SetParentWindow(_parentWindow);
+    message->SetWindowPlaced(_windowPlaced);
     GraphicsInterface* graphics = GraphicsInterface::Instance();
     CORVANE_ASSERT_MSG(graphics != nullptr, "the graphics interface opens before the display");
     graphics->SendWait(message);

@@ -48,6 +48,9 @@ public:
     Platform::Gfx::WindowHandle GetParentWindow() const { return _parentWindow; }
     void SetWindowTitle(const Util::String& title) { _windowTitle = title; }
     const Util::String& GetWindowTitle() const { return _windowTitle; }
+    // The display mode's x and y place the window; without it a window is centred.
+    void SetWindowPlaced(bool placed) { _windowPlaced = placed; }
+    bool IsWindowPlaced() const { return _windowPlaced; }
 
 protected:
     ~Display() override;
@@ -66,6 +69,7 @@ private:
     Util::String _iconName;
     Platform::Gfx::WindowHandle _parentWindow = nullptr;
     Util::String _windowTitle;
+    bool _windowPlaced = false;
 };
 
 } // namespace Graphics

@@ -147,6 +147,9 @@ void GraphicsHandler::OnSetupGraphics(SetupGraphics& message) {
     display.SetIconName(message.GetIconName());
     display.SetWindowTitle(message.GetWindowTitle());
     display.SetParentWindow(message.GetParentWindow());
+    if (message.IsWindowPlaced()) {
+        display.PlaceWindow(message.GetDisplayMode().GetXPos(), message.GetDisplayMode().GetYPos());
+    }
     OpenDevices();
     message.SetResultDisplayMode(display.GetDisplayMode());
     message.SetResultFullscreen(display.IsFullscreen());

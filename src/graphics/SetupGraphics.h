@@ -38,6 +38,9 @@ public:
     const Util::String& GetWindowTitle() const { return _windowTitle; }
     void SetParentWindow(Platform::Gfx::WindowHandle parent) { _parentWindow = parent; }
     Platform::Gfx::WindowHandle GetParentWindow() const { return _parentWindow; }
+    // The display mode's x and y place the window; without it a window is centred.
+    void SetWindowPlaced(bool placed) { _windowPlaced = placed; }
+    bool IsWindowPlaced() const { return _windowPlaced; }
 
     void SetResultDisplayMode(const CoreGraphics::DisplayMode& mode) { _resultDisplayMode = mode; }
     const CoreGraphics::DisplayMode& GetResultDisplayMode() const { return _resultDisplayMode; }
@@ -59,6 +62,7 @@ private:
     Util::String _iconName;
     Util::String _windowTitle;
     Platform::Gfx::WindowHandle _parentWindow = nullptr;
+    bool _windowPlaced = false;
     CoreGraphics::DisplayMode _resultDisplayMode;
     bool _resultFullscreen = false;
     uint32_t _resultAdapter = 0;

@@ -5,6 +5,9 @@
 #include "game/GameTimeSource.h"
 #include "graphics/GetCurrentDisplayMode.h"
 #include "graphics/GraphicsInterface.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Keyboard.h"
+#include "graphics/input/Mouse.h"
 #include "managers/ConfigManager.h"
 #include "managers/GameMessages.h"
 #include "managers/TextsManagerBase.h"
@@ -99,6 +102,7 @@ void BaseLoadingView::OnActivate() {
 }
 
 void BaseLoadingView::OnDeactivate() {
+    HoldPlayerInput(false);
     const Ptr<Element> root = LoadingRoot();
     if (_background.IsValid()) {
         if (root.IsValid() && _background->GetParent() == root) {
@@ -151,6 +155,7 @@ void BaseLoadingView::OnShowLoadScreen(const Util::String& command) {
         CropBackground();
         BaseLoadingViewShowWindows(true);
         _visible = true;
+        HoldPlayerInput(true);
     } else if (command == "Clean") {
         // Only valid between a "Load" and its report; a stray one is ignored.
         if (_loadFinished.IsValid()) {
@@ -171,6 +176,7 @@ void BaseLoadingView::OnFrame() {
         _fading = true;
         ReleaseLoadFinished();
     }
+    HoldPlayerInput(IsLoadScreenActive());
     if (!_fading) {
         return;
     }
@@ -217,6 +223,32 @@ void BaseLoadingView::HoldLoadFinished(bool clean) {
 
 void BaseLoadingView::ReleaseLoadFinished() {
     _loadFinished = nullptr;
+}
+
+void BaseLoadingView::HoldPlayerInput(bool hold) {
+    Input::InputServer* server = Input::InputServer::Instance();
+    if (server == nullptr || !server->IsOpen()) {
+        return;
+    }
+    if (!hold) {
+        if (_inputSinkMouse.IsValid()) {
+            _inputSinkMouse->EndCapture();
+            _inputSinkKeyboard->EndCapture();
+        }
+        return;
+    }
+    if (!_inputSinkMouse.IsValid()) {
+        _inputSinkMouse = Input::Mouse::Create();
+        _inputSinkKeyboard = Input::Keyboard::Create();
+    }
+    // Taking a capture resets the default devices: a button held as the
+    // screen goes up is let go, never released into the next level.
+    if (server->GetMouseCaptureHandler() != _inputSinkMouse.Cast<Input::InputHandler>()) {
+        _inputSinkMouse->BeginCapture();
+    }
+    if (server->GetKeyboardCaptureHandler() != _inputSinkKeyboard.Cast<Input::InputHandler>()) {
+        _inputSinkKeyboard->BeginCapture();
+    }
 }
 
 bool BaseLoadingView::LoadReported() const {

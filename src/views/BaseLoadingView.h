@@ -9,6 +9,10 @@ class LoadFinished;
 namespace W2DGameFeature {
 class ShowLoadScreen;
 }
+namespace Input {
+class Keyboard;
+class Mouse;
+} // namespace Input
 class Element;
 class Text;
 
@@ -69,6 +73,10 @@ protected:
     // The game clock's current time and frame time; 0 without one.
     static double Now();
     static float FrameTime();
+    // While a load screen is up the player's buttons, wheel and keys reach no
+    // level: a mouse and a keyboard of the view's own hold the input server's
+    // captures. Taken again when a focus change has released them.
+    void HoldPlayerInput(bool hold);
 
     Ptr<CoreUI::LoadFinished> _loadFinished;
     Ptr<Element> _background;
@@ -81,6 +89,8 @@ private:
     float _fadeDuration = 0.3f;
     float _fadeTime = 0.0f;
     bool _fading = false;
+    Ptr<Input::Mouse> _inputSinkMouse;
+    Ptr<Input::Keyboard> _inputSinkKeyboard;
 };
 
 CORVANE_REGISTER_CLASS(BaseLoadingView);

@@ -260,6 +260,14 @@ Util::String BaseMenuView::StartLevel() {
     return kDefaultStartLevel;
 }
 
+void BaseMenuView::DisableInput() {
+    ViewManager::DisableInput();
+    if (_changeProfileHighlight.IsValid() && _changeProfileText.IsValid()) {
+        _changeProfileHighlight->SetVisible(false);
+        _changeProfileText->SetVisible(true);
+    }
+}
+
 void BaseMenuView::HandleMessage(const Ptr<Messaging::Message>& message) {
     if (message->CheckId(UIEvent::MessageId)) {
         OnUIEvent(*message.Cast<UIEvent>());

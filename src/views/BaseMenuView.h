@@ -39,6 +39,9 @@ public:
     void OnLoad() override;
     void OnReset() override;
     void Show() override;
+    // A screen over the menu (the chooser, the options) takes the mouse; the
+    // link's hover text goes with it, as no leave reaches a view without input.
+    void DisableInput() override;
 
     bool IsGameFinished() const { return _gameFinished; }
     bool AreFontsApplied() const { return _fontsApplied; }

@@ -243,7 +243,8 @@ void ChoosePlayerView::PlaceHighlight(bool moveRow) {
     }
     _highlight->SetPosition(position);
     _highlight->SetVisible(true);
-    _caret->SetPosition(Math::float2(position.x(), position.y() + _caret->GetSize().y()));
+    // Positions are centres here: the caret stands on the text's own line.
+    _caret->SetPosition(position);
 }
 
 void ChoosePlayerView::ClearPieces() {

@@ -39,15 +39,15 @@ void CorvaneLoadingView::OnFrame() {
         _closing = true;
         _finishedTime = Now();
     }
-    if (!_closing) {
-        return;
+    if (_closing) {
+        const double now = Now();
+        if (now - _finishedTime >= kCloseDelay || now - _shownTime > kLongLoad) {
+            _closing = false;
+            _finishedTime = 0.0;
+            _shownTime = 0.0;
+            ReleaseLoadFinished();
+            OnHideLoadScreen();
+        }
     }
-    const double now = Now();
-    if (now - _finishedTime >= kCloseDelay || now - _shownTime > kLongLoad) {
-        _closing = false;
-        _finishedTime = 0.0;
-        _shownTime = 0.0;
-        ReleaseLoadFinished();
-        OnHideLoadScreen();
-    }
+    HoldPlayerInput(IsLoadScreenActive());
 }

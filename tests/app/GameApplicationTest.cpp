@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataScope.h"
+#include "app/PlaythroughRunner.h"
 #include "app/StateHandler.h"
 #include "foundation/core/CoreServer.h"
 #include "game/GameServer.h"
+#include "graphics/display/DisplayDevice.h"
 #include "io/GameContentServer.h"
 #include "io/IoInterface.h"
 #include "platform/EnvScope.h"
@@ -181,6 +183,41 @@ TEST_F(GameApplicationTest, StateWithoutHandlerGetsNoFrameCall) {
     EXPECT_EQ(frames, 3);
     EXPECT_TRUE(log.empty());
     app.Close();
+}
+
+// A played game waits for the display between frames; a runner's fixed steps
+// do not. (One application per process: the UI's element registry is.)
+TEST_F(GameApplicationTest, PlayedFramesTakeTheDisplaysPace) {
+    Log log;
+    TestApplication app(&log);
+    app.Open();
+    uint32_t refreshHz = 0;
+    int frames = 0;
+    app.SetFrameCallback([&] {
+        refreshHz = CoreGraphics::DisplayDevice::Instance()->GetRefreshRate();
+        if (++frames == 3) {
+            app.RequestState("Exit");
+        }
+    });
+    app.Run();
+    EXPECT_TRUE(app.AreFramesPaced());
+    EXPECT_NEAR(app.GetFramePacer().GetIntervalSec(), App::FramePacer::ChooseIntervalSec(false, false, refreshHz), 1e-9);
+    app.Close();
+}
+
+TEST_F(GameApplicationTest, ScriptedFramesRunUnpaced) {
+    Log log;
+    TestApplication app(&log);
+    App::PlaythroughRunner runner;
+    Util::String error;
+    ASSERT_TRUE(runner.Configure(Util::CommandLineArgs("-frames 3"), true, error));
+    runner.Attach(&app);
+    app.Open();
+    app.Run();
+    EXPECT_FALSE(app.AreFramesPaced());
+    EXPECT_EQ(app.GetFramePacer().GetIntervalSec(), 0.0);
+    app.Close();
+    runner.Detach();
 }
 
 } // namespace

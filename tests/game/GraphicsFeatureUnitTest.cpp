@@ -28,19 +28,22 @@ TEST(GraphicsFeatureUnitTest, DisplayOptions) {
     struct Case {
         const char* line;
         int x, y;
+        bool placed;  // the window opens at x, y rather than centred
         float ratio;
         bool fullscreen, alwaysOnTop, vsync;
         uint32_t quality;
     };
     const float fourThirds = 1024.0f / 768.0f;
     const Case cases[] = {
-        {"corvane", 0, 0, fourThirds, false, false, false, 0},
-        {"corvane -x 40 -y 30 -w 800 -h 600", 40, 30, fourThirds, false, false, false, 0},  // -w, -h ignored
-        {"corvane -ratio 1.6 -fullscreen", 0, 0, 1.6f, true, false, false, 0},
-        {"corvane -alwaysontop -vsync -aa Medium", 0, 0, fourThirds, false, true, true, 2},
-        {"corvane -aa High", 0, 0, fourThirds, false, false, false, 3},
-        {"corvane -aa", 0, 0, fourThirds, false, false, false, 0},    // value missing: default kept
-        {"corvane -x", 0, 0, fourThirds, false, false, false, 0},
+        {"corvane", 0, 0, false, fourThirds, false, false, false, 0},
+        {"corvane -x 40 -y 30 -w 800 -h 600", 40, 30, true, fourThirds, false, false, false, 0},  // -w, -h ignored
+        {"corvane -x 0 -y 0", 0, 0, true, fourThirds, false, false, false, 0},                    // the corner, not the centre
+        {"corvane -y 12", 0, 12, true, fourThirds, false, false, false, 0},
+        {"corvane -ratio 1.6 -fullscreen", 0, 0, false, 1.6f, true, false, false, 0},
+        {"corvane -alwaysontop -vsync -aa Medium", 0, 0, false, fourThirds, false, true, true, 2},
+        {"corvane -aa High", 0, 0, false, fourThirds, false, false, false, 3},
+        {"corvane -aa", 0, 0, false, fourThirds, false, false, false, 0},    // value missing: default kept
+        {"corvane -x", 0, 0, false, fourThirds, false, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -48,6 +51,7 @@ TEST(GraphicsFeatureUnitTest, DisplayOptions) {
         const CoreGraphics::DisplayMode& mode = display->GetDisplayMode();
         EXPECT_EQ(mode.GetXPos(), c.x);
         EXPECT_EQ(mode.GetYPos(), c.y);
+        EXPECT_EQ(display->IsWindowPlaced(), c.placed);
         EXPECT_EQ(mode.GetWidth(), 1024);
         EXPECT_EQ(mode.GetHeight(), 768);
         EXPECT_FLOAT_EQ(mode.GetAspectRatio(), c.ratio);

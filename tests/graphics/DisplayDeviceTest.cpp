@@ -146,6 +146,15 @@ TEST_F(DisplayDeviceTest, FullScreenAndBackGivesTheFirstWindow) {
     EXPECT_EQ(Windows().GetStyle(_window) & 0xFFFF0000u, 0x90CA0000u);
 }
 
+TEST_F(DisplayDeviceTest, RefreshRateIsTheDesktopsOrNoneWhenUnknown) {
+    Gfx::DisplayFacts facts = GraphicsTest::Monitor(1920, 1080);
+    facts.desktop.refreshRate = 75;
+    Open(facts);
+    EXPECT_EQ(_display->GetRefreshRate(), 75u);
+    _backend->GetLog().Script("Direct3D::GetAdapterDisplayMode", {-1});
+    EXPECT_EQ(_display->GetRefreshRate(), 0u);
+}
+
 TEST_F(DisplayDeviceTest, SysCommandSwallowedOnlyFullScreen) {
     Open(GraphicsTest::Monitor(1920, 1080));
     const uintptr_t swallowed[] = {0xF030, 0xF000, 0xF010, 0xF100, 0xF170};

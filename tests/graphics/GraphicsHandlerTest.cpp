@@ -147,6 +147,38 @@ TEST_F(GraphicsHandlerTest, WindowedDeviceIsAlways1024By768) {
     EXPECT_EQ(_backend->GetFakeWindows().GetTitle(Device().GetWindowHandle()), "Corvane");
 }
 
+TEST_F(GraphicsHandlerTest, WindowOpensWherePlacedAndComesBackThere) {
+    struct Case {
+        bool placed;
+        int32_t x, y;
+        Gfx::Rect expected;  // outer rectangle of the 1024 x 768 caption window
+    };
+    const Case cases[] = {
+        {false, 0, 0, {445, 143, 445 + 1030, 143 + 794}},  // centred on 1920 x 1080
+        {true, 40, 30, {40, 30, 40 + 1030, 30 + 794}},
+        {true, 0, 0, {0, 0, 1030, 794}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.placed << " " << c.x << "," << c.y);
+        TearDown();
+        Start(GraphicsTest::Monitor(1920, 1080));
+        CoreGraphics::DisplayMode mode;
+        mode.SetXPos(c.x);
+        mode.SetYPos(c.y);
+        _display->SetDisplayMode(mode);
+        _display->SetWindowPlaced(c.placed);
+        _display->SetFullscreen(false);
+        _display->Open();
+        Gfx::Rect rect;
+        _backend->GetFakeWindows().GetWindowRect(Device().GetWindowHandle(), rect);
+        EXPECT_EQ(rect, c.expected);
+        Device().SetFullscreen(true);
+        Device().SetFullscreen(false);
+        _backend->GetFakeWindows().GetWindowRect(Device().GetWindowHandle(), rect);
+        EXPECT_EQ(rect, c.expected);
+    }
+}
+
 TEST_F(GraphicsHandlerTest, FramesSkipWhileTheDeviceIsLost) {
     _display->Open();
     Log().Clear();

@@ -76,6 +76,9 @@ TEST_F(ChoosePlayerViewTest, AFirstStartTypesANameOnRowOneAndCancelCreatesItLike
 
     Type("A");  // the first letter replaces the default name
     EXPECT_EQ(SlotText(1), "A");
+    // The caret stands on the typed text's line, to its right.
+    EXPECT_NEAR(_view->GetCaret()->GetPosition().y(), _view->SlotText(1)->GetPosition().y(), 0.01f);
+    EXPECT_GT(_view->GetCaret()->GetPosition().x(), _view->SlotText(1)->GetPosition().x());
     for (char c : std::string("nnabelle")) {
         Type(std::string(1, c));
     }

@@ -56,6 +56,14 @@ bool D3D9DisplayDevice::SupportsDisplayMode(uint32_t adapter, const CoreGraphics
     return GetAvailableDisplayModes(adapter, mode.GetPixelFormat()).FindIndex(mode) >= 0;
 }
 
+uint32_t D3D9DisplayDevice::GetRefreshRate() const {
+    Gfx::DisplayMode adapterMode;
+    if (Gfx::Failed(D3D9RenderDevice::GetDirect3D()->GetAdapterDisplayMode(GetAdapter(), adapterMode))) {
+        return 0;
+    }
+    return adapterMode.refreshRate;
+}
+
 CoreGraphics::DisplayMode D3D9DisplayDevice::ComputeWindowRect() {
     Gfx::WindowSystem& windows = Windows();
     CoreGraphics::DisplayMode desktop = GetCurrentAdapterDisplayMode(0);
@@ -131,6 +139,11 @@ CoreGraphics::DisplayMode D3D9DisplayDevice::ComputeWindowRect() {
         int32_t h = windows.GetSystemMetrics(Gfx::Metric::CyCaption) + 2 * windows.GetSystemMetrics(Gfx::Metric::CyFixedFrame) + 768;
         int32_t x = (windows.GetSystemMetrics(Gfx::Metric::CxScreen) - w) / 2;
         int32_t y = (windows.GetSystemMetrics(Gfx::Metric::CyScreen) - h) / 2;
+        // A position the player gave ("-x", "-y") wins over the centre.
+        if (IsWindowPlaced()) {
+            x = GetPlacedX();
+            y = GetPlacedY();
+        }
         rect = CoreGraphics::DisplayMode(x, y, w, h);
         rect.SetAspectRatio(static_cast<float>(w) / static_cast<float>(h));
     }

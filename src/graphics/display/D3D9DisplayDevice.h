@@ -21,6 +21,9 @@ public:
     // The adapter's sizes in a pixel format, once each, in its order.
     Util::Array<CoreGraphics::DisplayMode> GetAvailableDisplayModes(uint32_t adapter, uint32_t pixelFormat) const;
     bool SupportsDisplayMode(uint32_t adapter, const CoreGraphics::DisplayMode& mode) const;
+    // The refresh rate of the adapter's current mode in hertz; 0 when the
+    // display does not say.
+    uint32_t GetRefreshRate() const;
 
     // Does nothing when already in the wanted state, or when full screen may not be left.
     void SetFullscreen(bool fullscreen) override;

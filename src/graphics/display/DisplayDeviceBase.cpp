@@ -29,6 +29,12 @@ void DisplayDeviceBase::SetWindowTitle(const Util::String& title) {
     }
 }
 
+void DisplayDeviceBase::PlaceWindow(int32_t x, int32_t y) {
+    _windowPlaced = true;
+    _placedX = x;
+    _placedY = y;
+}
+
 void DisplayDeviceBase::AttachEventHandler(const Ptr<CoreGraphics::DisplayEventHandler>& handler) {
     _eventHandlers.Append(handler);
     handler->OnAttach();

@@ -54,6 +54,12 @@ public:
     const Util::String& GetIconName() const { return _iconName; }
     void SetParentWindow(Platform::Gfx::WindowHandle parent) { _parentWindow = parent; }
     Platform::Gfx::WindowHandle GetParentWindow() const { return _parentWindow; }
+    // Where the windowed window's outer rectangle begins, kept apart from the
+    // display mode, which the mode choice and every switch rewrite.
+    void PlaceWindow(int32_t x, int32_t y);
+    bool IsWindowPlaced() const { return _windowPlaced; }
+    int32_t GetPlacedX() const { return _placedX; }
+    int32_t GetPlacedY() const { return _placedY; }
 
     // The size of the picture on the display and the borders around it.
     int32_t GetDisplayWidth() const { return _displayMode.GetWidth(); }
@@ -91,6 +97,9 @@ private:
     Util::String _windowTitle;
     Util::String _iconName;
     Platform::Gfx::WindowHandle _parentWindow = nullptr;
+    bool _windowPlaced = false;
+    int32_t _placedX = 0;
+    int32_t _placedY = 0;
     Util::Array<Ptr<CoreGraphics::DisplayEventHandler>> _eventHandlers;
 };
 

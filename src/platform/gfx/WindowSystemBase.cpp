@@ -200,6 +200,7 @@ bool WindowSystemBase::PeekMessage(Message& message, WindowHandle filter, bool r
         it = std::find_if(_queue.begin(), _queue.end(), matches);
     }
     if (it == _queue.end()) {
+        OnQueueDrained();
         return false;
     }
     message = *it;

@@ -92,6 +92,8 @@ protected:
     virtual bool IsRecording() const { return false; }
     virtual void Note(const char* method, const std::string& arguments) {}
     virtual void PumpEvents() {}
+    // A PeekMessage found nothing more: the caller's pump is over.
+    virtual void OnQueueDrained() {}
     virtual bool OnWindowCreated(Window& window) { return true; }
     virtual void OnWindowDestroyed(Window& window) {}
     virtual void OnWindowChanged(Window& window) {}  // rectangle, style or show state

@@ -213,7 +213,7 @@ TEST(WindowSystemTest, CaptureCursorAndScriptedCreationFailure) {
 }
 
 // The real window system end to end: SDL events through the pump.
-TEST(WindowSystemTest, RealPumpDeliversDoubleClickAndAltEnter) {
+TEST(WindowSystemTest, RealPumpSpreadsTapsOverPumpsAndDeliversAltEnter) {
     // The process's real backend: it lives to the end, so the GL driver is never unloaded under a test.
     auto* real = dynamic_cast<SdlBackend*>(&Backend::Current());
     ASSERT_NE(real, nullptr);
@@ -251,8 +251,13 @@ TEST(WindowSystemTest, RealPumpDeliversDoubleClickAndAltEnter) {
     key.key.keysym.sym = SDLK_RETURN;
     key.key.keysym.mod = KMOD_LALT;
     push(key);
-    Pump(w, window, table);
-    EXPECT_EQ(Received(), (std::vector<std::string>{"201 1", "202 0", "203 1", "202 0", "111 10001"}));
+    // A release never shares a pump with its press: the game reads the mouse
+    // once a frame. What follows a held release waits with it.
+    for (int pump = 0; pump < 3; pump++) {
+        Pump(w, window, table);
+        Received().push_back("|");
+    }
+    EXPECT_EQ(Received(), (std::vector<std::string>{"201 1", "|", "202 0", "203 1", "|", "202 0", "111 10001", "|"}));
     w.DestroyAcceleratorTable(table);
     w.DestroyWindow(window);
     w.UnregisterClass("Tirrel3::MainWindow");

@@ -149,6 +149,7 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
 }
 
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
+    _taps.Forget(HandleOf(&window));
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
         if (!GlDevice::DeferWindowDestroy(sdl)) {
@@ -256,6 +257,18 @@ void SdlWindowSystem::PumpEvents() {
     }
     SDL_PumpEvents();
     std::vector<Message> messages;
+    std::vector<Message> ready;
+    auto postReady = [this, &ready] {
+        for (const Message& m : ready) {
+            Post(m);
+        }
+        ready.clear();
+    };
+    if (_pumpOver) {
+        _pumpOver = false;
+        _taps.BeginPump(ready);
+        postReady();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         messages.clear();
@@ -271,8 +284,9 @@ void SdlWindowSystem::PumpEvents() {
             HandleWindowEvent(event.window);
         }
         for (const Message& m : messages) {
-            Post(m);
+            _taps.Add(m, ready);
         }
+        postReady();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gfx/TapSpreader.h"
 #include "platform/gfx/WindowSystemBase.h"
 #include "platform/gfx/sdl/SdlEventTranslator.h"
 
@@ -28,6 +29,7 @@ public:
 
 protected:
     void PumpEvents() override;
+    void OnQueueDrained() override { _pumpOver = true; }
     bool OnWindowCreated(Window& window) override;
     void OnWindowDestroyed(Window& window) override;
     void OnWindowChanged(Window& window) override;
@@ -43,6 +45,8 @@ private:
     bool _glLoaded = false;
     std::string _initError;
     SdlEventTranslator _translator;
+    TapSpreader _taps;
+    bool _pumpOver = true;  // the next PumpEvents begins a new pump
     SDL_Cursor* _arrow = nullptr;
     SDL_Cursor* _hand = nullptr;
 };
