@@ -37,9 +37,11 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     database->SetAccessMode(static_cast<Database::AccessMode>(accessMode));
     database->SetIgnoreUnknownColumns(true);
     database->SetInMemoryDatabase(false);
-    // A damaged file stops here, named, and not at the first query of some table.
+    // A damaged file of the install stops here, named, and not at the first
+    // query of some table. A player's world is looked at before it is opened
+    // (InspectWorld), and a fresh copy comes from a file looked at already.
     Util::String error;
-    if (FileExists(uri)) {
+    if (FileExists(uri) && !IsBelowUserFolder(uri)) {
         const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(database->GetURI(), nullptr);
         if (!check.whole) {
             error.Format("'%s' is damaged: %s", database->GetURI().GetHostAndLocalPath().AsCharPtr(),
