@@ -19,13 +19,20 @@ ViewContainer* MenuCommandsScreen(int32_t type) {
     return interfaces != nullptr ? interfaces->GetView(type) : nullptr;
 }
 
-// The element of window 0 of the view, or null.
-Ptr<Element> MenuCommandsFind(const ViewManager& view, const std::string& name) {
-    const Util::Array<Ptr<Window>>& windows = view.GetWindows();
-    if (windows.IsEmpty() || !windows[0]->GetRootCanvas().IsValid()) {
-        return nullptr;
+// The element of the first of the view's windows that has one of the name,
+// or null; hidden tells whether that window is hidden.
+Ptr<Element> MenuCommandsFind(const ViewManager& view, const std::string& name, bool& hidden) {
+    for (const Ptr<Window>& window : view.GetWindows()) {
+        if (!window.IsValid() || !window->GetRootCanvas().IsValid()) {
+            continue;
+        }
+        Ptr<Element> element = window->GetRootCanvas()->FindChild(name.c_str());
+        if (element.IsValid()) {
+            hidden = window->IsHidden();
+            return element;
+        }
     }
-    return windows[0]->GetRootCanvas()->FindChild(name.c_str());
+    return nullptr;
 }
 
 } // namespace
@@ -56,14 +63,16 @@ std::string MenuCommands::Run(const std::string& what, const std::string& value)
             !static_cast<BaseMainMenuView*>(view)->GetMenuView().IsValid()) {
             return "no main menu";
         }
-        element = MenuCommandsFind(*static_cast<BaseMainMenuView*>(view)->GetMenuView(), name);
-        shown = element.IsValid() && element->IsVisible() && element->IsEnabled();
+        bool hidden = false;
+        element = MenuCommandsFind(*static_cast<BaseMainMenuView*>(view)->GetMenuView(), name, hidden);
+        shown = element.IsValid() && !hidden && element->IsVisible() && element->IsEnabled();
     } else {
         ViewContainer* view = MenuCommandsScreen(InterfaceManagerBase::Credits);
         if (view == nullptr || !view->IsA(BaseCreditsView::RTTI)) {
             return "no credits screen";
         }
-        element = MenuCommandsFind(*view, name);
+        bool hidden = false;
+        element = MenuCommandsFind(*view, name, hidden);
         shown = element.IsValid() && element->IsVisible() && element->GetColor().w() > 0.0f;
     }
     if (!element.IsValid()) {

@@ -4,10 +4,12 @@
 #include "db/Column.h"
 #include "db/Database.h"
 #include "db/Reader.h"
+#include "db/Sqlite3Database.h"
 #include "db/Sqlite3Factory.h"
 #include "db/Table.h"
 #include "db/Writer.h"
 #include "foundation/core/Debug.h"
+#include "foundation/util/Crc.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
 
@@ -35,10 +37,36 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     database->SetAccessMode(static_cast<Database::AccessMode>(accessMode));
     database->SetIgnoreUnknownColumns(true);
     database->SetInMemoryDatabase(false);
-    if (!database->Open()) {
-        Core::Error(failureFormat, uri.AsCharPtr());
+    // A damaged file of the install stops here, named, and not at the first
+    // query of some table. A player's world is looked at before it is opened
+    // (InspectWorld), and a fresh copy comes from a file looked at already.
+    Util::String error;
+    if (FileExists(uri) && !IsBelowUserFolder(uri)) {
+        const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(database->GetURI(), nullptr);
+        if (!check.whole) {
+            error.Format("'%s' is damaged: %s", database->GetURI().GetHostAndLocalPath().AsCharPtr(),
+                         check.problem.AsCharPtr());
+        } else if (uri == kShippedGameDatabase && _worldStamp.IsEmpty()) {
+            SetWorldStamp(check.schemaText);
+        }
+    }
+    if (error.IsEmpty() && !database->Open()) {
+        error = database->GetError();
+    }
+    if (!error.IsEmpty()) {
+        Util::String message;
+        message.Format(failureFormat, uri.AsCharPtr());
+        Core::Error("%s\n%s", message.AsCharPtr(), error.AsCharPtr());
     }
     return database;
+}
+
+void DbServer::RequireWritable(const Util::String& locator, const char* origin) {
+    Util::String reason;
+    if (!IO::IoServer::Instance()->CanWrite(IO::URI(locator), reason)) {
+        Core::Error("%s: can't write '%s': %s", origin, IO::URI(locator).GetHostAndLocalPath().AsCharPtr(),
+                    reason.AsCharPtr());
+    }
 }
 
 bool DbServer::OpenStaticDatabase(const Util::String& uri) {
@@ -72,6 +100,12 @@ void DbServer::CloseAll() {
 
 bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     CloseGameDatabase();
+    // A player's world is saved into: a folder or file that refuses writes
+    // fails at the first save, so it is named now, before anything is lost.
+    if (IsBelowUserFolder(uri) && FileExists(uri)) {
+        RequireWritable(IO::URI(uri).AsString().ExtractToLastSlash(), "Db::DbServer::ReopenGameDatabase()");
+        RequireWritable(uri, "Db::DbServer::ReopenGameDatabase()");
+    }
     return OpenGameDatabase(uri);
 }
 
@@ -104,6 +138,7 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     }
     IO::IoServer* ioServer = IO::IoServer::Instance();
     ioServer->CreateDirectory(IO::URI(folder));
+    RequireWritable(folder, "Db::DbServer::StartGame()");
     // The copy goes to a name of its own first: a kill during the copy leaves
     // the old world (or none) in place, never a torn one that would be fatal
     // at every later start.
@@ -133,9 +168,11 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     if (ioServer->FileExists(databaseUri)) {
         ioServer->SetReadOnly(databaseUri, false);
     }
-    if (!ioServer->RenameFile(partialUri, databaseUri)) {
+    Util::String reason;
+    if (!ioServer->ReplaceFile(partialUri, databaseUri, reason)) {
         ioServer->DeleteFile(partialUri);
-        Core::Error("Can't start game! DB is locked!");
+        Core::Error("Can't start game! DB is locked! '%s': %s", databaseUri.GetHostAndLocalPath().AsCharPtr(),
+                    reason.AsCharPtr());
     }
     const bool ok = OpenGameDatabase(database);
     return ok;
@@ -154,31 +191,71 @@ void DbServer::WriteVersion() {
     writer->AddColumn(Column(Attr::Version, Column::Default));
     writer->Open();
     writer->BeginRow();
-    writer->SetString(Attr::Version, _buildStamp);
+    writer->SetString(Attr::Version, GetWorldStamp());
     writer->EndRow();
     writer->Close();
 }
 
 bool DbServer::CheckVersion(const Util::String& database) {
+    Util::String reason;
+    return InspectWorld(database, reason) == WorldState::Whole;
+}
+
+DbServer::WorldState DbServer::InspectWorld(const Util::String& database, Util::String& reason) {
+    CloseGameDatabase();
+    reason = Util::String();
     if (!FileExists(database)) {
-        return false;
+        return WorldState::Missing;
     }
-    CloseGameDatabase();
-    OpenGameDatabase(database);
-    bool matches = false;
-    if (_gameDatabase->HasTable(kVersionTable)) {
-        Ptr<Reader> reader = Reader::Create();
-        reader->SetDatabase(_gameDatabase);
-        reader->SetTableName(kVersionTable);
-        reader->Open();
-        if (reader->GetNumRows() > 0 && reader->HasAttr(Attr::Version)) {
-            reader->SetToRow(0);
-            matches = reader->GetString(Attr::Version) == _buildStamp;
+    // SQLite takes an empty file for an empty database.
+    const IO::URI uri(database);
+    Ptr<IO::Stream> stream = IO::IoServer::Instance()->CreateStream(uri);
+    stream->SetAccessMode(IO::Stream::ReadAccess);
+    const bool empty = stream->Open() && stream->GetSize() == 0;
+    stream->Close();
+    stream = nullptr;
+    if (empty) {
+        reason = "the file is empty";
+        return WorldState::Damaged;
+    }
+    Util::String query("SELECT Version FROM ");
+    query.Append(kVersionTable);
+    query.Append(" LIMIT 1");
+    const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(uri, query.AsCharPtr());
+    if (!check.whole) {
+        reason = check.problem;
+        return WorldState::Damaged;
+    }
+    if (!check.hasValue) {
+        reason = "it carries no stamp";
+        return WorldState::Damaged;
+    }
+    if (check.value != GetWorldStamp()) {
+        reason.Format("it was saved by another build ('%s')", check.value.AsCharPtr());
+        return WorldState::Old;
+    }
+    return WorldState::Whole;
+}
+
+const Util::String& DbServer::GetWorldStamp() {
+    if (_worldStamp.IsEmpty()) {
+        const IO::URI shipped(kShippedGameDatabase);
+        const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(shipped, nullptr);
+        if (!check.whole) {
+            Core::Error("Db::DbServer: the shipped game database '%s' is damaged: %s",
+                        shipped.GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
         }
-        reader->Close();
+        SetWorldStamp(check.schemaText);
     }
-    CloseGameDatabase();
-    return matches;
+    return _worldStamp;
+}
+
+void DbServer::SetWorldStamp(const Util::String& schemaText) {
+    Util::Crc crc;
+    crc.Begin();
+    crc.Compute(schemaText.AsCharPtr(), static_cast<size_t>(schemaText.Length()));
+    crc.End();
+    _worldStamp.Format("%s schema %08x", _buildStamp.AsCharPtr(), static_cast<unsigned>(crc.GetResult()));
 }
 
 bool DbServer::FileExists(const Util::String& uri) const {

@@ -20,8 +20,14 @@ class Sqlite3Factory;
 // No statistic database is opened; its member stays null.
 //
 // A per-thread singleton; the server, its factory and its databases belong to
-// the thread that created them. A database that cannot be opened ends the
-// process.
+// the thread that created them. A database that cannot be opened, a damaged
+// one and a player's folder the process may not write end the process with a
+// message naming the file and the reason.
+//
+// The world's stamp is the build stamp followed by the schema version of the
+// shipped game database (a checksum of the statements that made its tables
+// and indexes), so that a world whose tables another build laid out tells
+// itself apart from one this build can read.
 class DbServer : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(Db::DbServer);
     CORVANE_DECLARE_SINGLETON(DbServer);
@@ -32,6 +38,14 @@ public:
     static constexpr const char* kVersionTable = "_Version_";
 
     DbServer();
+
+    // What a player's world file is (InspectWorld).
+    enum class WorldState {
+        Missing,
+        Whole,    // readable, stamped by this build for this schema
+        Old,      // stamped by another build or for another schema
+        Damaged,  // empty, no database, failing SQLite's quick check, or unstamped
+    };
 
     bool OpenStaticDatabase(const Util::String& uri);
     // Expects the game database closed; a missing file is fatal.
@@ -48,8 +62,15 @@ public:
     // renamed into place; a copy that cannot replace the old one is fatal.
     bool StartGame(const Util::String& folder, const Util::String& database);
     // True when the file exists and its "_Version_" table's first row holds
-    // this build's stamp. Leaves the game database closed.
+    // this build's world stamp. Leaves the game database closed.
     bool CheckVersion(const Util::String& database);
+    // Looks at the world file on a connection of its own (after rolling back
+    // what a save killed mid-commit left) and says what it is; reason tells
+    // why it is not Whole. Closes the game database first; never fatal for
+    // what the file holds.
+    WorldState InspectWorld(const Util::String& database, Util::String& reason);
+    // The stamp a world of this build carries.
+    const Util::String& GetWorldStamp();
     bool FileExists(const Util::String& uri) const;
 
     const Ptr<Database>& GetStaticDatabase() const { return _staticDatabase; }
@@ -67,12 +88,17 @@ protected:
 private:
     Ptr<Database> OpenDatabase(const Util::String& uri, int accessMode, const char* failureFormat);
     void WriteVersion();
+    // The stamp from the shipped game database's schema statements.
+    void SetWorldStamp(const Util::String& schemaText);
+    // A player's file or folder this process may not write ends the process.
+    static void RequireWritable(const Util::String& locator, const char* origin);
 
     Ptr<Sqlite3Factory> _factory;
     Ptr<Database> _staticDatabase;
     Ptr<Database> _gameDatabase;
     Ptr<Database> _statisticDatabase;
     Util::String _buildStamp;
+    Util::String _worldStamp;
 };
 
 } // namespace Db

@@ -108,6 +108,15 @@ bool Sqlite3Database::Open() {
 
     Sqlite3Os::Setup();
     const Util::String path = NativePath(GetURI());
+    // A read-only connection cannot roll back what a killed writer left.
+    if (GetAccessMode() == ReadOnly && !IsInMemoryDatabase()) {
+        Util::String error;
+        if (!RollBackHotJournal(path, error)) {
+            SetError(error);
+            SetOpen(false);
+            return false;
+        }
+    }
     if (sqlite3_open_v2(IsInMemoryDatabase() ? ":memory:" : path.AsCharPtr(), &_handle, OpenFlags(), nullptr) !=
         SQLITE_OK) {
         const Util::String error(_handle != nullptr ? sqlite3_errmsg(_handle) : "out of memory");
@@ -151,7 +160,10 @@ void Sqlite3Database::ApplySettings() {
     }
     sql.Format("PRAGMA cache_size=%d", _cacheSize);
     command->CompileAndExecute(self, sql, nullptr);
-    command->CompileAndExecute(self, _synchronous ? "PRAGMA synchronous=ON" : "PRAGMA synchronous=OFF", nullptr);
+    // A rollback journal that reaches the device before the pages it
+    // protects, and the commit (the journal's end) before it counts.
+    command->CompileAndExecute(self, "PRAGMA journal_mode=DELETE", nullptr);
+    command->CompileAndExecute(self, _synchronous ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", nullptr);
     command->CompileAndExecute(self, _tempStore == 1 ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE",
                                nullptr);
 }
@@ -274,6 +286,125 @@ void Sqlite3Database::ReadAttributesTable(const Ptr<Table>& table) {
             rows->GetBool(Attr::AttrReadWrite, row) ? Attr::AccessMode::ReadWrite : Attr::AccessMode::ReadOnly;
         Attr::AttributeDefinition::RegisterDynamicAttribute(attrName, Util::FourCC(0u), valueType, accessMode);
     }
+}
+
+namespace {
+
+// One connection for a look at a file, closed whatever happens.
+class Sqlite3Look {
+public:
+    Sqlite3Look(const Util::String& path, int flags) {
+        Sqlite3Os::Setup();
+        _result = sqlite3_open_v2(path.AsCharPtr(), &_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (_handle != nullptr) {
+            sqlite3_extended_result_codes(_handle, 1);
+            sqlite3_busy_timeout(_handle, 100);
+        }
+    }
+    ~Sqlite3Look() { sqlite3_close(_handle); }
+    Sqlite3Look(const Sqlite3Look&) = delete;
+    Sqlite3Look& operator=(const Sqlite3Look&) = delete;
+
+    bool IsOpen() const { return _result == SQLITE_OK; }
+    Util::String Error() const {
+        return Util::String(_handle != nullptr ? sqlite3_errmsg(_handle) : "out of memory");
+    }
+    int ExtendedError() const { return _handle != nullptr ? sqlite3_extended_errcode(_handle) : SQLITE_NOMEM; }
+
+    // Runs the statement; rows get each row's columns as text, joined by ' '.
+    // SQLite's result code of the last step.
+    int Run(const char* sql, Util::Array<Util::String>* rows) {
+        sqlite3_stmt* statement = nullptr;
+        int result = sqlite3_prepare_v2(_handle, sql, -1, &statement, nullptr);
+        while (result == SQLITE_OK || result == SQLITE_ROW) {
+            result = sqlite3_step(statement);
+            if (result != SQLITE_ROW) {
+                break;
+            }
+            if (rows == nullptr) {
+                continue;
+            }
+            Util::String row;
+            for (int column = 0; column < sqlite3_column_count(statement); column++) {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                if (column > 0) {
+                    row.Append(" ");
+                }
+                row.Append(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows->Append(row);
+        }
+        sqlite3_finalize(statement);
+        return result == SQLITE_DONE ? SQLITE_OK : result;
+    }
+
+private:
+    sqlite3* _handle = nullptr;
+    int _result = SQLITE_CANTOPEN;
+};
+
+} // namespace
+
+bool Sqlite3Database::RollBackHotJournal(const Util::String& path, Util::String& error) {
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    Util::String journal = path;
+    journal.Append("-journal");
+    if (ioServer == nullptr || !ioServer->FileExists(FileUri(journal))) {
+        return true;
+    }
+    // Reading the schema rolls a hot journal back, as any reader does that
+    // may write; a journal of a writer still at work is no hot one and stays.
+    Sqlite3Look look(path, SQLITE_OPEN_READWRITE);
+    const int result = look.IsOpen() ? look.Run("SELECT count(*) FROM sqlite_master", nullptr) : SQLITE_CANTOPEN;
+    if (result == SQLITE_READONLY_ROLLBACK || look.ExtendedError() == SQLITE_READONLY_ROLLBACK) {
+        error.Format("Sqlite3Database::Open(): '%s' has a hot journal '%s', left by a writer that stopped "
+                     "mid-commit, and the file cannot be written to roll it back\n",
+                     path.AsCharPtr(), journal.AsCharPtr());
+        return false;
+    }
+    // Any other failure shows again, with its own words, when the file opens.
+    return true;
+}
+
+Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const char* valueQuery) {
+    FileCheck check;
+    const Util::String path = NativePath(uri);
+    if (!RollBackHotJournal(path, check.problem)) {
+        return check;
+    }
+    Sqlite3Look look(path, SQLITE_OPEN_READONLY);
+    if (!look.IsOpen()) {
+        check.problem = look.Error();
+        return check;
+    }
+    Util::Array<Util::String> rows;
+    if (look.Run("PRAGMA quick_check", &rows) != SQLITE_OK) {
+        check.problem = look.Error();
+        return check;
+    }
+    if (rows.Size() != 1 || rows[0] != "ok") {
+        check.problem = "quick check: ";
+        check.problem.Append(rows.IsEmpty() ? Util::String("no answer") : rows[0]);
+        return check;
+    }
+    rows.Clear();
+    if (look.Run("SELECT type, name, sql FROM sqlite_master ORDER BY type, name", &rows) != SQLITE_OK) {
+        check.problem = look.Error();
+        return check;
+    }
+    for (const Util::String& row : rows) {
+        check.schemaText.Append(row);
+        check.schemaText.Append("\n");
+    }
+    check.whole = true;
+    if (valueQuery != nullptr) {
+        rows.Clear();
+        if (look.Run(valueQuery, &rows) == SQLITE_OK && !rows.IsEmpty()) {
+            check.value = rows[0];
+            check.hasValue = true;
+        }
+    }
+    return check;
 }
 
 void Sqlite3Database::Close() {

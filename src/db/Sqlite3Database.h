@@ -22,6 +22,12 @@ class Table;
 // be read end the process with a message naming the file and the statement.
 // Table and attribute names read from the file must be plain identifiers.
 // The owner closes before releasing: the destructor does not.
+//
+// Commits reach the device before they count (a rollback journal, synchronous
+// FULL): a committed save survives a power loss. A hot journal, left by a
+// writer that stopped mid-commit, is rolled back before a read-only open, as
+// SQLite's own clients do; a file that cannot be written to roll it back is
+// refused, naming the file and the journal.
 class Sqlite3Database : public Database {
     CORVANE_DECLARE_CLASS(Db::Sqlite3Database);
 
@@ -49,6 +55,27 @@ public:
     // Copies every table into the existing file of the URI; a table the
     // file holds already keeps its content there.
     void CopyInMemoryDatabaseToFile(const IO::URI& uri) override;
+
+    // What a look at a database file found (CheckFile).
+    struct FileCheck {
+        // It opens and passes SQLite's quick check of its structure.
+        bool whole = false;
+        // Why not, in SQLite's words.
+        Util::String problem;
+        // The statements that made its tables and indexes, in name order.
+        Util::String schemaText;
+        // The first value the query selected; hasValue is false when the
+        // query failed (a missing table) or selected nothing.
+        Util::String value;
+        bool hasValue = false;
+    };
+    // Looks at the file of the URI on a connection of its own, after rolling
+    // back a hot journal, without ever ending the process: a damaged file is
+    // an answer here, not an error. valueQuery may be null.
+    static FileCheck CheckFile(const IO::URI& uri, const char* valueQuery);
+    // Rolls back the hot journal beside the file, if there is one. False,
+    // with the reason, when the file cannot be written to do so.
+    static bool RollBackHotJournal(const Util::String& path, Util::String& error);
 
     // The open connection, null while closed.
     sqlite3* GetHandle() const { return _handle; }
@@ -86,7 +113,7 @@ private:
 
     int32_t _cacheSize = 2000;
     int32_t _tempStore = 1;
-    bool _synchronous = false;
+    bool _synchronous = true;
     int32_t _busyTimeout = 100;
     sqlite3* _handle = nullptr;
     void FinalizeKeptStatements();

@@ -4,6 +4,7 @@
 #include "foundation/core/Debug.h"
 #include "foundation/memory/Memory.h"
 #include "io/IoServer.h"
+#include "io/Win360FSWrapper.h"
 #include "platform/FileTime.h"
 #include "platform/Program.h"
 #include "platform/SystemTime.h"
@@ -90,7 +91,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return StreamOsFile::Open(name, file, flags, outFlags);
 }
 
-int Delete(sqlite3_vfs*, const char* name, int) {
+int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
     IO::IoServer* ioServer = IO::IoServer::Instance();
     if (ioServer == nullptr) {
         return SQLITE_IOERR_DELETE;
@@ -102,7 +103,9 @@ int Delete(sqlite3_vfs*, const char* name, int) {
     }
     for (int i = 0; i < Sqlite3Os::kDeleteTries; i++) {
         if (ioServer->DeleteFile(uri)) {
-            return SQLITE_OK;
+            // A journal's deletion is the commit: it must outlast a power loss.
+            return syncFolder == 0 || Sqlite3Os::SyncFolderOf(Util::String(name)) ? SQLITE_OK
+                                                                                  : SQLITE_IOERR_DIR_FSYNC;
         }
         if (i + 1 < Sqlite3Os::kDeleteTries) {
             Platform::Program::SleepMilliseconds(Sqlite3Os::kRetrySleepMs);
@@ -225,6 +228,14 @@ void Sqlite3Os::Setup() {
             Core::Error("Db::Sqlite3Os::Setup(): SQLite could not be initialised!");
         }
     });
+}
+
+bool Sqlite3Os::SyncFolderOf(const Util::String& path) {
+    const int slash = path.FindCharIndex('/', 0);
+    if (slash < 0) {
+        return Win360::Win360FSWrapper::SyncDirectory(".");
+    }
+    return Win360::Win360FSWrapper::SyncDirectory(path.ExtractToLastSlash());
 }
 
 sqlite3_vfs* Sqlite3Os::GetVfs() {

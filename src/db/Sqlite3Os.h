@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/util/String.h"
+
 #include <cstdint>
 
 struct sqlite3_vfs;
@@ -15,7 +17,9 @@ namespace Db {
 // Read-write opens that fail fall back to read-only; exclusive opens retry
 // kExclusiveOpenTries times and deletes kDeleteTries times, kRetrySleepMs
 // apart, but a file that is not there answers at once. No shared library can
-// be loaded through it, so SQLite extensions never load.
+// be loaded through it, so SQLite extensions never load. Syncs reach the
+// device, and a journal's creation and deletion reach its folder's entries
+// when SQLite asks, as SQLite's own Unix layer does.
 class Sqlite3Os {
 public:
     static constexpr const char* kVfsName = "corvane";
@@ -29,6 +33,9 @@ public:
     // methods, then this layer as SQLite's default. Later calls do nothing.
     static void Setup();
     static sqlite3_vfs* GetVfs();
+
+    // Pushes the entries of the folder that holds the file to the device.
+    static bool SyncFolderOf(const Util::String& path);
 
     // The Julian day number of a Windows file time (100 ns since 1601, UTC).
     static double JulianDay(uint64_t fileTime);

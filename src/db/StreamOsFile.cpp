@@ -1,9 +1,11 @@
 #include "db/StreamOsFile.h"
 
 #include "db/Sqlite3Os.h"
+#include "foundation/core/Debug.h"
 #include "io/FileStream.h"
 #include "io/IoServer.h"
 #include "io/MemoryStream.h"
+#include "io/Win360FSWrapper.h"
 #include "platform/Program.h"
 
 #include <algorithm>
@@ -133,7 +135,12 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     IO::Stream* stream = self->stream.Get();
     const int32_t newSize = static_cast<int32_t>(size);
     if (stream->IsA(IO::FileStream::RTTI)) {
-        return static_cast<IO::FileStream*>(stream)->Truncate(newSize) ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
+        if (!static_cast<IO::FileStream*>(stream)->Truncate(newSize)) {
+            const Util::String reason = Win360::Win360FSWrapper::LastErrorText();
+            Core::Error("Db::StreamOsFile: can't set the size of '%s': %s",
+                        stream->GetURI().GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+        }
+        return SQLITE_OK;
     }
     if (stream->IsA(IO::MemoryStream::RTTI)) {
         if (newSize > stream->GetSize()) {
@@ -147,7 +154,15 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 }
 
 int Sync(sqlite3_file* file, int) {
-    Self(file)->stream->Flush();
+    StreamOsFile* self = Self(file);
+    // A failure is fatal inside, naming the file.
+    self->stream->Flush();
+    if (self->syncFolder) {
+        self->syncFolder = false;
+        if (!Sqlite3Os::SyncFolderOf(self->uri.GetHostAndLocalPath())) {
+            return SQLITE_IOERR_DIR_FSYNC;
+        }
+    }
     return SQLITE_OK;
 }
 
@@ -253,6 +268,8 @@ int StreamOsFile::Open(const char* name, sqlite3_file* file, int flags, int* out
     self->stream = stream;
     self->readOnly = readOnly;
     self->deleteOnClose = name != nullptr && (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
+    const int journals = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
+    self->syncFolder = name != nullptr && !readOnly && (flags & journals) != 0 && (flags & SQLITE_OPEN_CREATE) != 0;
     self->uri = uri;
     if (name != nullptr) {
         Sqlite3FileLocks::Attach(self->locks, Util::String(name));

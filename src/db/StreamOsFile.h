@@ -18,13 +18,21 @@ namespace Db {
 // of its own. A short read fills the rest with zeros and answers
 // SQLITE_IOERR_SHORT_READ, as SQLite requires; a write past the end fills
 // the gap with zeros. Streams hold at most 2 GiB: a write beyond that
-// answers SQLITE_FULL.
+// answers SQLITE_FULL. A write, sync or truncation the file system refuses
+// (a full disk, the file-size limit, a device error) ends the process with
+// a message naming the file and the reason: the journal keeps the last
+// committed state, and the next open rolls it back.
+//
+// A sync pushes the data to the device; the first sync of a journal this
+// connection created also pushes its folder's entry, so that a power loss
+// cannot take the journal away from the pages it protects.
 struct StreamOsFile {
     sqlite3_file base;  // first: SQLite sees the record as this
     Ptr<IO::Stream> stream;
     Sqlite3FileLocks::Holder locks;
     bool readOnly = false;
     bool deleteOnClose = false;
+    bool syncFolder = false;
     IO::URI uri;
 
     // Opens the stream for the name (null: a memory stream) as the SQLite

@@ -12,6 +12,7 @@
 #include "game/GlobalAttrsManager.h"
 #include "game/InterfaceSeams.h"
 #include "game/LoaderServer.h"
+#include "game/PlayerFiles.h"
 #include "game/Win32TimeManager.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
@@ -164,10 +165,7 @@ bool BaseGameFeatureUnit::SaveGame(const Util::String&) {
 bool BaseGameFeatureUnit::LoadGame(const Util::String&) {
     const Ptr<UserProfile>& profile = _loaderServer->GetUserProfile();
     const Util::String database = profile->GetDatabasePath();
-    if (!_dbServer->CheckVersion(database) && _dbServer->FileExists(database)) {
-        IO::IoServer::Instance()->DeleteFile(IO::URI(database));
-    }
-    if (!_dbServer->FileExists(database)) {
+    if (!HasUsableWorld(database)) {
         NewGame();
         return true;
     }
@@ -181,6 +179,24 @@ bool BaseGameFeatureUnit::LoadGame(const Util::String&) {
     SetCurrentLevel(kMenuLevel);
     SetupWorldFromCurrentLevel();
     return true;
+}
+
+bool BaseGameFeatureUnit::HasUsableWorld(const Util::String& database) {
+    Util::String reason;
+    const Db::DbServer::WorldState state = _dbServer->InspectWorld(database, reason);
+    if (state == Db::DbServer::WorldState::Whole || state == Db::DbServer::WorldState::Missing) {
+        return state == Db::DbServer::WorldState::Whole;
+    }
+    Core::Warning("BaseGameFeatureUnit: the saved world '%s' cannot be used: %s\n",
+                  IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+    const PlayerFiles::Notice notice = state == Db::DbServer::WorldState::Old ? PlayerFiles::Notice::OldWorld
+                                                                              : PlayerFiles::Notice::DamagedWorld;
+    // A new game would write over it.
+    if (PlayerFiles::SetAside(database, notice).IsEmpty()) {
+        Core::Error("BaseGameFeatureUnit: the saved world '%s' cannot be used (%s) and cannot be set aside",
+                    IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+    }
+    return false;
 }
 
 bool BaseGameFeatureUnit::StartLevel(const Util::String& level) {

@@ -48,8 +48,14 @@ public:
     virtual bool ContinueGame();
     // Nothing calls it: saving takes the level's triggers apart.
     virtual bool SaveGame(const Util::String& name);
-    // The profile's saved world when its version matches, else a new game.
+    // The profile's saved world when it is whole and of this build, else a
+    // new game; a world that cannot be used is set aside first.
     virtual bool LoadGame(const Util::String& name);
+    // True when the world file is whole and of this build. A damaged world,
+    // or one another build saved, is renamed aside (PlayerFiles), never
+    // deleted, and the player is told; then, as for a missing world, false.
+    // A world that can be neither used nor set aside ends the process.
+    bool HasUsableWorld(const Util::String& database);
     virtual bool StartLevel(const Util::String& level);
     virtual void SetupWorldFromCurrentLevel();
     // Saves the world when a game database is open; removes the entities always.

@@ -1,7 +1,11 @@
 #include "game/UserProfile.h"
 
+#include "db/Database.h"
+#include "db/DbServer.h"
 #include "foundation/core/CoreServer.h"
 #include "foundation/core/Debug.h"
+#include "game/PlayerFiles.h"
+#include "io/FileStream.h"
 #include "io/GameContentServer.h"
 #include "io/IoServer.h"
 #include "io/PathComponent.h"
@@ -164,11 +168,13 @@ bool UserProfile::Load(const Util::String& path) {
     reader->SetParseFailureIsWarning(true);
     if (!reader->Open()) {
         Core::Warning("Could not open %s!\n", file.AsCharPtr());
+        SetAsideDamaged(path);
         return false;
     }
     if (reader->GetCurrentNodeName() != "Profile") {
         Core::Warning("UserProfile::Load(): '%s' has no root element Profile; passed over\n", file.AsCharPtr());
         reader->Close();
+        SetAsideDamaged(path);
         return false;
     }
 
@@ -218,11 +224,31 @@ bool UserProfile::Load(const Util::String& path) {
     }
     reader->Close();
     if (!ok) {
+        SetAsideDamaged(path);
         return false;
     }
     _attributes = parsed;
     _loaded = true;
     return true;
+}
+
+void UserProfile::SetAsideDamaged(const Util::String& path) {
+    // Only the profile's own file is the player's; a file named by the caller is not.
+    if (!path.IsEmpty()) {
+        return;
+    }
+    if (PlayerFiles::SetAside(GetProfileFilePath(), PlayerFiles::Notice::DamagedProfile).IsEmpty()) {
+        return;
+    }
+    // The player's world goes along: a new player taking over the folder
+    // would start a new game over it.
+    const Util::String world = GetDatabasePath();
+    Db::DbServer* dbServer = Db::DbServer::Instance();
+    const bool inUse = dbServer != nullptr && dbServer->GetGameDatabase().IsValid() &&
+                       dbServer->GetGameDatabase()->GetURI().AsString() == IO::URI(world).AsString();
+    if (!inUse && IO::IoServer::Instance()->FileExists(IO::URI(world))) {
+        PlayerFiles::SetAsideWith(world, PlayerFiles::Notice::DamagedProfile);
+    }
 }
 
 bool UserProfile::Save() {
@@ -238,7 +264,11 @@ bool UserProfile::Save() {
     const IO::URI partialUri(partial);
 
     Ptr<IO::XmlWriter> writer = IO::XmlWriter::Create();
-    writer->SetStream(ioServer->CreateStream(partialUri));
+    const Ptr<IO::Stream> stream = ioServer->CreateStream(partialUri);
+    if (stream->IsA(IO::FileStream::RTTI)) {
+        stream.Cast<IO::FileStream>()->SetRemoveWhenWriteFails(true);
+    }
+    writer->SetStream(stream);
     if (!writer->Open()) {
         return false;
     }
@@ -274,10 +304,13 @@ bool UserProfile::Save() {
         ioServer->DeleteFile(partialUri);
         return false;
     }
-    if (!ioServer->RenameFile(partialUri, fileUri)) {
-        Core::Warning("UserProfile::Save(): could not replace '%s'\n", fileUri.AsString().AsCharPtr());
+    // On the device before it takes the name, and the name on the device
+    // before the save counts: a power loss leaves the old file or the new one.
+    Util::String reason;
+    if (!ioServer->ReplaceFile(partialUri, fileUri, reason)) {
         ioServer->DeleteFile(partialUri);
-        return false;
+        Core::Error("UserProfile::Save(): can't write '%s': %s", fileUri.GetHostAndLocalPath().AsCharPtr(),
+                    reason.AsCharPtr());
     }
     return true;
 }

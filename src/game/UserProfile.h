@@ -16,7 +16,9 @@
 // gets empty paths, and Load and Save refuse it with a warning. A profile
 // file that does not read (bad XML, a child without "type" or "title", a
 // type other than the six, a bad bool word) is a warning: Load leaves the
-// profile as it was and answers false.
+// profile as it was and answers false, and sets the file aside with the
+// player's world (PlayerFiles), so the chooser offers a new player without
+// writing over either.
 class UserProfile : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(UserProfile);
 
@@ -57,9 +59,11 @@ public:
     // file is missing or does not read; the values then stay as they were.
     // A key given twice keeps its last value.
     virtual bool Load(const Util::String& path);
-    // Writes "<name>.xml.tmp" beside the profile file and renames it into
-    // place, so a kill at any point leaves the old file or the new one.
-    // False, with nothing replaced, when the file cannot be written.
+    // Writes "<name>.xml.tmp" beside the profile file, pushes it to the
+    // device and renames it into place, so a kill or a power loss at any
+    // point leaves the old file or the new one. False, with nothing replaced,
+    // when the file cannot be opened; a write, sync or rename the system
+    // refuses ends the process naming the file and the reason.
     virtual bool Save();
     bool IsLoaded() const { return _loaded; }
 
@@ -68,6 +72,8 @@ protected:
 
 private:
     void Set(const Util::String& key, const Util::Variant& value);
+    // After a failed Load of the path (empty: the profile's own file).
+    void SetAsideDamaged(const Util::String& path);
 
     bool _loaded = false;
     Util::String _name;

@@ -72,7 +72,9 @@ void FileStream::Close() {
 
 void FileStream::Write(const void* buffer, int32_t count) {
     if (count > 0) {
-        Win360FSWrapper::Write(_handle, buffer, static_cast<uint32_t>(count));
+        if (!Win360FSWrapper::TryWrite(_handle, buffer, static_cast<uint32_t>(count))) {
+            FailWrite("IO::FileStream::Write(): WriteFile() failed on");
+        }
         _position += static_cast<uint32_t>(count);
         if (_position > _knownSize) {
             _knownSize = _position;
@@ -99,7 +101,19 @@ void FileStream::Seek(int32_t offset, SeekOrigin origin) {
 }
 
 void FileStream::Flush() {
-    Win360FSWrapper::Flush(_handle);
+    if (!Win360FSWrapper::Flush(_handle)) {
+        FailWrite("IO::FileStream::Flush(): the data did not reach the device for");
+    }
+}
+
+void FileStream::FailWrite(const char* what) {
+    const Util::String reason = Win360FSWrapper::LastErrorText();
+    const Util::String path = GetURI().GetHostAndLocalPath();
+    if (_removeWhenWriteFails) {
+        Close();
+        Win360FSWrapper::DeleteFile(path);
+    }
+    Core::Error("%s '%s': %s", what, path.AsCharPtr(), reason.AsCharPtr());
 }
 
 bool FileStream::Eof() const {

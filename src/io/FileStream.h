@@ -7,7 +7,8 @@ namespace IO {
 
 // A stream on a file of the local file system, named by a "file" URI. Opening
 // a missing file for reading (or a directory) fails; read and write failures
-// are fatal. Map reads the whole file into a block on the Scratch heap.
+// are fatal, naming the file and the system's reason. Flush pushes the data
+// to the device. Map reads the whole file into a block on the Scratch heap.
 //
 // The stream keeps its own position and the file size it last saw, so that
 // the Eof test of a read loop costs no system call until the end is near; a
@@ -36,13 +37,20 @@ public:
 
     // Cuts or extends the open file to the size; false when the system refuses.
     bool Truncate(int32_t sizeBytes);
+    // For a file written whole under a name of its own (a copy, a file
+    // written beside the one it replaces): a failed write deletes it before
+    // the process ends, so that no torn file stays behind.
+    void SetRemoveWhenWriteFails(bool remove) { _removeWhenWriteFails = remove; }
 
 protected:
     ~FileStream() override;
 
 private:
+    [[noreturn]] void FailWrite(const char* what);
+
     Win360::Win360FSWrapper::Handle _handle = Win360::Win360FSWrapper::kNullHandle;
     void* _mappedContent = nullptr;
+    bool _removeWhenWriteFails = false;
     uint32_t _position = 0;
     // Refreshed by const queries too.
     mutable uint32_t _knownSize = 0;

@@ -8,6 +8,7 @@
 #include "io/Archive.h"
 #include "io/ArchiveFileSystem.h"
 #include "io/AssignRegistry.h"
+#include "io/FileStream.h"
 #include "io/SchemeRegistry.h"
 #include "io/ScopedLock.h"
 #include "io/Win360FSWrapper.h"
@@ -233,6 +234,36 @@ bool IoServer::RenameFile(const URI& from, const URI& to) const {
     return Win360FSWrapper::RenameFile(from.GetHostAndLocalPath(), to.GetHostAndLocalPath());
 }
 
+bool IoServer::RenameFileNoReplace(const URI& from, const URI& to) const {
+    return Win360FSWrapper::RenameFileNoReplace(from.GetHostAndLocalPath(), to.GetHostAndLocalPath());
+}
+
+bool IoServer::ReplaceFile(const URI& from, const URI& to, Util::String& reason) const {
+    const Util::String source = from.GetHostAndLocalPath();
+    if (!Win360FSWrapper::SyncFile(source) || !Win360FSWrapper::RenameFile(source, to.GetHostAndLocalPath()) ||
+        !SyncDirectory(to)) {
+        reason = Win360FSWrapper::LastErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool IoServer::SyncDirectory(const URI& uri) const {
+    Util::String folder = uri.GetHostAndLocalPath();
+    if (!Win360FSWrapper::DirectoryExists(folder)) {
+        folder = folder.ExtractToLastSlash();
+    }
+    return Win360FSWrapper::SyncDirectory(folder);
+}
+
+bool IoServer::CanWrite(const URI& uri, Util::String& reason) const {
+    if (!Win360FSWrapper::CanWrite(uri.GetHostAndLocalPath())) {
+        reason = Win360FSWrapper::LastErrorText();
+        return false;
+    }
+    return true;
+}
+
 bool IoServer::DeleteDirectory(const URI& uri) const {
     return Win360FSWrapper::DeleteDirectory(uri.GetHostAndLocalPath());
 }
@@ -257,6 +288,10 @@ bool IoServer::CopyFile(const URI& from, const URI& to) const {
     }
     Ptr<Stream> targetStream = CreateStream(to);
     targetStream->SetAccessMode(Stream::WriteAccess);
+    // A copy the disk refuses half way leaves no torn target.
+    if (targetStream->IsA(FileStream::RTTI)) {
+        targetStream.Cast<FileStream>()->SetRemoveWhenWriteFails(true);
+    }
     if (!targetStream->Open()) {
         Core::Error("IO::IoServer::CopyFile(): could not open target file '%s'",
                     ZipFileStream::AsRedactedString(to).AsCharPtr());

@@ -61,6 +61,18 @@ public:
     // is there: readers see the old file or the new one, never a part. Both
     // must lie in the same file system.
     bool RenameFile(const URI& from, const URI& to) const;
+    // Fails when the target exists.
+    bool RenameFileNoReplace(const URI& from, const URI& to) const;
+    // The last step of writing a file under a temporary name: pushes from's
+    // data to the device, moves it onto to (as RenameFile) and pushes the
+    // folder's entry, so that a power loss leaves the old file or the new
+    // one, never an empty one. False, with the system's words in reason.
+    bool ReplaceFile(const URI& from, const URI& to, Util::String& reason) const;
+    // Pushes the folder's entries (files made, renamed, deleted) to the device.
+    bool SyncDirectory(const URI& uri) const;
+    // Whether this process may write the file or make files in the folder;
+    // false, with the system's words in reason ("Read-only file system").
+    bool CanWrite(const URI& uri, Util::String& reason) const;
     // One empty directory.
     bool DeleteDirectory(const URI& uri) const;
     // Copies in 1 MiB blocks, out of a mounted archive when one holds the

@@ -91,9 +91,17 @@ void Win360FSWrapper::CloseFile(Handle handle) {
 }
 
 void Win360FSWrapper::Write(Handle handle, const void* buffer, uint32_t count) {
-    if (!Platform::File::Write(handle, buffer, count)) {
-        Core::Error("Win360FSWrapper: WriteFile() failed!");
+    if (!TryWrite(handle, buffer, count)) {
+        Core::Error("Win360FSWrapper: WriteFile() failed! %s", LastErrorText().AsCharPtr());
     }
+}
+
+bool Win360FSWrapper::TryWrite(Handle handle, const void* buffer, uint32_t count) {
+    return Platform::File::Write(handle, buffer, count);
+}
+
+Util::String Win360FSWrapper::LastErrorText() {
+    return Util::String(Platform::FileSystem::LastErrorText());
 }
 
 uint32_t Win360FSWrapper::Read(Handle handle, void* buffer, uint32_t count) {
@@ -118,8 +126,8 @@ uint32_t Win360FSWrapper::Tell(Handle handle) {
     return static_cast<uint32_t>(Platform::File::Tell(handle));
 }
 
-void Win360FSWrapper::Flush(Handle handle) {
-    Platform::File::Flush(handle);
+bool Win360FSWrapper::Flush(Handle handle) {
+    return Platform::File::Flush(handle);
 }
 
 bool Win360FSWrapper::Eof(Handle handle) {
@@ -160,6 +168,22 @@ bool Win360FSWrapper::DeleteFile(const Util::String& path) {
 
 bool Win360FSWrapper::RenameFile(const Util::String& from, const Util::String& to) {
     return Platform::FileSystem::RenameFile(NativePath(from).Get(), NativePath(to).Get(), true);
+}
+
+bool Win360FSWrapper::RenameFileNoReplace(const Util::String& from, const Util::String& to) {
+    return Platform::FileSystem::RenameFile(NativePath(from).Get(), NativePath(to).Get(), false);
+}
+
+bool Win360FSWrapper::SyncFile(const Util::String& path) {
+    return Platform::FileSystem::SyncFile(NativePath(path).Get());
+}
+
+bool Win360FSWrapper::SyncDirectory(const Util::String& path) {
+    return Platform::FileSystem::SyncDirectory(NativePath(path).Get());
+}
+
+bool Win360FSWrapper::CanWrite(const Util::String& path) {
+    return Platform::FileSystem::CanWrite(NativePath(path).Get());
 }
 
 bool Win360FSWrapper::CreateDirectory(const Util::String& path) {

@@ -32,17 +32,24 @@ public:
     static void CloseFile(Handle handle);
     // Every byte or a fatal error.
     static void Write(Handle handle, const void* buffer, uint32_t count);
+    // Every byte, or false for the caller to report with its file's name and
+    // LastErrorText (a full disk, the file-size limit, a device error).
+    static bool TryWrite(Handle handle, const void* buffer, uint32_t count);
     // Fewer bytes than asked only at the end of the file.
     static uint32_t Read(Handle handle, void* buffer, uint32_t count);
     // Origin 0 from the beginning, 1 from the current position, 2 from the
     // end; anything else counts as 0.
     static void Seek(Handle handle, int32_t offset, int origin);
     static uint32_t Tell(Handle handle);
-    static void Flush(Handle handle);
+    // Pushes the written data to the device; false when it did not get there.
+    static bool Flush(Handle handle);
     static bool Eof(Handle handle);
     static uint32_t GetFileSize(Handle handle);
     // Cuts or extends the file to the size; false when the system refuses.
     static bool Truncate(Handle handle, uint32_t sizeBytes);
+
+    // The system's words for the last failure of this thread, right after it.
+    static Util::String LastErrorText();
 
     static bool FileExists(const Util::String& path);
     static bool DirectoryExists(const Util::String& path);
@@ -54,6 +61,13 @@ public:
     static bool DeleteFile(const Util::String& path);
     // Replaces an existing target in one step.
     static bool RenameFile(const Util::String& from, const Util::String& to);
+    // Fails when the target exists.
+    static bool RenameFileNoReplace(const Util::String& from, const Util::String& to);
+    // Pushes a file's data, or a folder's entries, to the device.
+    static bool SyncFile(const Util::String& path);
+    static bool SyncDirectory(const Util::String& path);
+    // Whether this process may write the file, or make files in the folder.
+    static bool CanWrite(const Util::String& path);
     // One level; fails when the parent is missing.
     static bool CreateDirectory(const Util::String& path);
     // One empty directory.

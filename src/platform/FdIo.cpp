@@ -68,6 +68,9 @@ bool FdIo::WriteAll(int fd, const void* buffer, size_t count) {
             }
         } else {
             // 0 bytes for a non-empty write means the device takes no more.
+            if (n == 0) {
+                errno = ENOSPC;
+            }
             return false;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/FdIo.h"
 #include "platform/FileTime.h"
+#include "platform/RecordLock.h"
 
 namespace Platform {
 
@@ -44,12 +45,13 @@ int File::Open(const char* path, Access access, Pattern pattern) {
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (lock != 0 && !FdIo::TryLock(fd, lock))) {
-        close(fd);
+        // A database connection of this process may hold the file's record locks.
+        Close(fd);
         return kInvalid;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (access == Access::Write && ftruncate(fd, 0) != 0) {
-        close(fd);
+        Close(fd);
         return kInvalid;
     }
     if (access == Access::Append) {
@@ -60,10 +62,7 @@ int File::Open(const char* path, Access access, Pattern pattern) {
 }
 
 void File::Close(int fd) {
-    if (fd >= 0) {
-        // The descriptor is gone even when close reports EINTR: never retry.
-        close(fd);
-    }
+    RecordLock::CloseDescriptor(fd);
 }
 
 int64_t File::Read(int fd, void* buffer, size_t count) {

@@ -23,6 +23,8 @@ public:
     // ReadWrite: opened or created; Append starts at the end. Anything but a
     // regular file (directory, fifo, device) fails. Returns kInvalid on failure.
     static int Open(const char* path, Access access, Pattern pattern);
+    // Through the record-lock table: closing a descriptor never drops the
+    // locks a database connection of this process holds on its file.
     static void Close(int fd);
 
     // Bytes read, fewer than count only at the end of the file; -1 on error.

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "platform/FdIo.h"
 #include "platform/FileTime.h"
+#include "platform/RecordLock.h"
 #include "platform/Wildcard.h"
 
 namespace Platform {
@@ -171,9 +173,10 @@ bool FileSystem::CopyFile(const char* from, const char* to, bool failIfExists) {
     if (in < 0) {
         return false;
     }
+    // The source may be a database a connection of this process holds locks on.
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(in);
+        RecordLock::CloseDescriptor(in);
         return false;
     }
     // Copy beside the target and move it in at the end, so that a failure
@@ -181,12 +184,12 @@ bool FileSystem::CopyFile(const char* from, const char* to, bool failIfExists) {
     std::string temp = std::string(to) + ".copy-XXXXXX";
     int out = mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
-        close(in);
+        RecordLock::CloseDescriptor(in);
         return false;
     }
     bool ok = CopyContents(in, out) && fchmod(out, st.st_mode & 07777) == 0;
     ok = close(out) == 0 && ok;
-    close(in);
+    RecordLock::CloseDescriptor(in);
     if (ok) {
         ok = failIfExists ? RenameNoReplace(temp.c_str(), to)
                           : rename(temp.c_str(), to) == 0;
@@ -195,6 +198,58 @@ bool FileSystem::CopyFile(const char* from, const char* to, bool failIfExists) {
         unlink(temp.c_str());
     }
     return ok;
+}
+
+bool FileSystem::SyncFile(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
+    int fd;
+    do {
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = fsync(fd) == 0;
+    const int error = errno;
+    RecordLock::CloseDescriptor(fd);
+    errno = error;
+    return ok;
+}
+
+bool FileSystem::SyncDirectory(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
+    int fd;
+    do {
+        fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return false;
+    }
+    // Some file systems cannot sync a folder and say so; their entries are
+    // as safe as they get.
+    const bool ok = fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
+}
+
+bool FileSystem::CanWrite(const char* path) {
+    if (path == nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    struct stat st;
+    const int mode = StatPath(path, st) && S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
+    return access(path, mode) == 0;
+}
+
+const char* FileSystem::LastErrorText() {
+    return std::strerror(errno);
 }
 
 bool FileSystem::ModificationTime(const char* path, uint64_t& fileTime) {

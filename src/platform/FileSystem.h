@@ -35,6 +35,17 @@ public:
     // Copies contents and permission bits; fails when the target exists and
     // failIfExists is set. A failed copy leaves no partial target behind.
     static bool CopyFile(const char* from, const char* to, bool failIfExists);
+    // Pushes a file's written data, or a folder's entries (a file made,
+    // renamed or deleted in it), to the device, so that they survive a power
+    // loss.
+    static bool SyncFile(const char* path);
+    static bool SyncDirectory(const char* path);
+    // Whether this process may write the file, or make and remove entries in
+    // the folder (what the kernel would let it do, read-only mounts included).
+    static bool CanWrite(const char* path);
+    // The system's words for why the last failed call of this thread failed
+    // ("No space left on device"); valid right after that call.
+    static const char* LastErrorText();
 
     // Times as Windows file times. The creation time is the birth time where the
     // file system keeps one, else the last-write time.

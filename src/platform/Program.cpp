@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -27,6 +28,10 @@ bool Program::GetPath(char* out, size_t outSize) {
 void Program::Terminate(int exitCode) {
     std::fflush(nullptr);
     _exit(exitCode);
+}
+
+void Program::KeepWritesBeyondFileSizeLimit() {
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool Program::IsSwitchOn(const char* variable) {

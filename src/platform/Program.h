@@ -16,6 +16,11 @@ public:
     // exit handlers, no static destructors.
     [[noreturn]] static void Terminate(int exitCode);
 
+    // A write beyond the file-size limit then fails with EFBIG, which the
+    // engine reports naming the file, instead of ending the process by
+    // signal without a word.
+    static void KeepWritesBeyondFileSizeLimit();
+
     // True when the environment variable is set to "1".
     static bool IsSwitchOn(const char* variable);
 

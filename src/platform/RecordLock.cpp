@@ -5,10 +5,43 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
 namespace {
+
+// The files with a lock descriptor open, by device and inode, with the other
+// descriptors of each that were closed meanwhile.
+struct RecordLockFile {
+    int lockFd = -1;
+    int owners = 0;
+    std::vector<int> kept;
+};
+using RecordLockKey = std::pair<uint64_t, uint64_t>;
+
+// Made on first use and kept to process exit: a file may close during exit.
+std::mutex& RecordLockTableMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::map<RecordLockKey, RecordLockFile>& RecordLockTable() {
+    static auto* table = new std::map<RecordLockKey, RecordLockFile>();
+    return *table;
+}
+
+bool RecordLockKeyOf(int fd, RecordLockKey& key) {
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    key = RecordLockKey(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+    return true;
+}
 
 int RecordLockOpenOnce(const char* path, int flags) {
     int fd;
@@ -40,18 +73,74 @@ int RecordLock::Open(const char* path) {
     if (fd < 0) {
         return kInvalid;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    RecordLockKey key;
+    if (!RecordLockKeyOf(fd, key)) {
+        CloseDescriptor(fd);
         return kInvalid;
     }
+    std::lock_guard<std::mutex> lock(RecordLockTableMutex());
+    RecordLockFile& file = RecordLockTable()[key];
+    file.owners++;
+    if (file.lockFd >= 0) {
+        // Two names of one file share the descriptor: a second one would be
+        // one more way to drop the first one's locks.
+        file.kept.push_back(fd);
+        return file.lockFd;
+    }
+    file.lockFd = fd;
     return fd;
 }
 
 void RecordLock::Close(int fd) {
-    if (fd >= 0) {
-        close(fd);
+    if (fd < 0) {
+        return;
     }
+    std::vector<int> toClose;
+    {
+        std::lock_guard<std::mutex> lock(RecordLockTableMutex());
+        auto& table = RecordLockTable();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            if (it->second.lockFd == fd) {
+                if (--it->second.owners > 0) {
+                    return;
+                }
+                toClose = std::move(it->second.kept);
+                table.erase(it);
+                break;
+            }
+        }
+    }
+    toClose.push_back(fd);
+    for (int each : toClose) {
+        close(each);
+    }
+}
+
+void RecordLock::CloseDescriptor(int fd) {
+    if (fd < 0) {
+        return;
+    }
+    RecordLockKey key;
+    if (RecordLockKeyOf(fd, key)) {
+        std::lock_guard<std::mutex> lock(RecordLockTableMutex());
+        auto& table = RecordLockTable();
+        const auto it = table.find(key);
+        if (it != table.end() && it->second.lockFd != fd) {
+            it->second.kept.push_back(fd);
+            return;
+        }
+    }
+    // The descriptor is gone even when close reports EINTR: never retry.
+    close(fd);
+}
+
+int RecordLock::GetNumKeptDescriptors() {
+    std::lock_guard<std::mutex> lock(RecordLockTableMutex());
+    int count = 0;
+    for (const auto& entry : RecordLockTable()) {
+        count += static_cast<int>(entry.second.kept.size());
+    }
+    return count;
 }
 
 bool RecordLock::Identify(const char* path, uint64_t& device, uint64_t& inode) {

@@ -8,8 +8,10 @@ namespace Platform {
 // SQLite's own Unix file layer takes, so that every SQLite client on the
 // machine sees them. They belong to the process, not to a descriptor, and
 // the kernel drops all of them when the process closes any descriptor of
-// the file: callers keep one lock descriptor per file and close other
-// descriptors of it only when no lock is held. Results only.
+// the file. So every descriptor of a regular file that the engine closes goes
+// through CloseDescriptor: while the file has a lock descriptor open, the
+// descriptor is kept aside and closed together with the lock descriptor.
+// Results only.
 class RecordLock {
 public:
     enum class Kind { Unlock = 0, Read = 1, Write = 2 };
@@ -17,8 +19,16 @@ public:
 
     // A descriptor to lock the existing file with: read-write when allowed
     // (write locks need it), else read-only; kInvalid when it cannot be opened.
+    // One per file at a time.
     static int Open(const char* path);
+    // Closes the lock descriptor and every descriptor of its file kept aside
+    // meanwhile; the locks go with them.
     static void Close(int fd);
+    // Closes any descriptor, unless it names a file that has a lock
+    // descriptor open: that one is kept until the lock descriptor closes.
+    static void CloseDescriptor(int fd);
+    // Descriptors kept aside for files with a lock descriptor: for tests.
+    static int GetNumKeptDescriptors();
     // Device and inode, which tell two names of one file apart from two files;
     // false when there is no such file.
     static bool Identify(const char* path, uint64_t& device, uint64_t& inode);

@@ -13,6 +13,7 @@ void BaseMainMenuView::OnActivate() {
     _menuView = BaseMenuView::Create();
     _menuView->AddWindowName(BaseMenuView::kMenuWindow);
     _menuView->AddWindowName(BaseMenuView::kExitWindow);
+    _menuView->AddWindowName(BaseMenuView::kNoticeWindow);
     AttachChildView(_menuView.Cast<ViewManager>());
     for (Util::String name = _menuView->GetNextWindowName(); !name.IsEmpty(); name = _menuView->GetNextWindowName()) {
         // A layout without the window is a fatal error naming the file.

@@ -6,6 +6,7 @@
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameAttributes.h"
 #include "game/GlobalAttrsManager.h"
+#include "game/PlayerFiles.h"
 #include "managers/ChangePlayerManager.h"
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
@@ -109,6 +110,36 @@ void BaseMenuView::OnActivate() {
     _welcomeText = BaseMenuViewRequire(menu, "welcome_player", Text::RTTI).Cast<Text>();
     _exitWindow = MenuWindow(1);
     BuildExitLabels();
+    if (_windows.Size() > 2 && _windows[2].IsValid()) {
+        _noticeWindow = _windows[2];
+        BaseMenuViewRequire(_noticeWindow, "notice_text", Text::RTTI);
+        BaseMenuViewRequire(_noticeWindow, "notice_ok", Button::RTTI);
+        _noticeWindow->Hide();
+    }
+}
+
+bool BaseMenuView::ShowNextNotice() {
+    if (!_noticeWindow.IsValid()) {
+        return false;
+    }
+    for (PlayerFiles::Notice notice : PlayerFiles::TakeNotices()) {
+        switch (notice) {
+        case PlayerFiles::Notice::DamagedWorld: _noticeTextIds.Append(kDamagedWorldTextId); break;
+        case PlayerFiles::Notice::OldWorld: _noticeTextIds.Append(kOldWorldTextId); break;
+        case PlayerFiles::Notice::DamagedProfile: _noticeTextIds.Append(kDamagedProfileTextId); break;
+        }
+    }
+    if (_noticeTextIds.IsEmpty()) {
+        return false;
+    }
+    BaseMenuViewRoot(_noticeWindow)->FindChild("notice_text").Cast<Text>()->ShowTextOf(_noticeTextIds[0]);
+    _noticeTextIds.EraseIndex(0);
+    // Alone on screen: the menu's buttons wait until it is read.
+    _windows[0]->Hide();
+    _windows[1]->Hide();
+    _noticeWindow->Show();
+    _noticeShown = true;
+    return true;
 }
 
 void BaseMenuView::BuildExitLabels() {
@@ -153,6 +184,8 @@ void BaseMenuView::OnDeactivate() {
     _resumeButton = nullptr;
     _welcomeText = nullptr;
     _exitWindow = nullptr;
+    _noticeWindow = nullptr;
+    _noticeShown = false;
     _changeProfileText = nullptr;
     _changeProfileHighlight = nullptr;
     ViewManager::OnDeactivate();
@@ -162,6 +195,14 @@ void BaseMenuView::Show() {
     ViewManager::Show();
     if (_windows.Size() > 1) {
         _windows[1]->Hide();
+    }
+    if (_noticeWindow.IsValid() && !_noticeShown) {
+        _noticeWindow->Hide();
+    }
+    if (!_noticeShown) {
+        ShowNextNotice();
+    } else {
+        _windows[0]->Hide();
     }
     GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
     if (globals != nullptr && globals->attributes.HasAttr(Attr::FinishGame)) {
@@ -180,6 +221,9 @@ void BaseMenuView::Show() {
 void BaseMenuView::OnLoad() {
     if (_windows.Size() > 1) {
         _windows[1]->Hide();
+    }
+    if (!_noticeShown) {
+        ShowNextNotice();
     }
     if (_welcomeText.IsValid() && !_fontsApplied) {
         ApplyFonts();
@@ -241,7 +285,8 @@ void BaseMenuView::UpdateWelcome() {
     const Util::String nickname = players != nullptr ? players->GetCurrentNickname() : Util::String();
     if (nickname.IsEmpty()) {
         _welcomeText->SetText(Util::String());
-        if (players != nullptr) {
+        // The chooser comes once the notice is read.
+        if (players != nullptr && !_noticeShown) {
             BaseMenuViewSendInterface("ChoosePlayer");
         }
         return;
@@ -299,7 +344,7 @@ void BaseMenuView::OnUIEvent(const UIEvent& event) {
         return;
     }
     const bool known = profile || name == "play" || name == "resume" || name == "options" || name == "credits" ||
-                       name == "exit" || name == "yes" || name == "no";
+                       name == "exit" || name == "yes" || name == "no" || name == "notice_ok";
     if (!known) {
         return;
     }
@@ -328,6 +373,13 @@ void BaseMenuView::OnUIEvent(const UIEvent& event) {
     } else if (name == "no") {
         _windows[0]->Show();
         _windows[1]->Hide();
+    } else if (name == "notice_ok") {
+        if (!ShowNextNotice()) {
+            _noticeWindow->Hide();
+            _noticeShown = false;
+            _windows[0]->Show();
+            UpdateWelcome();
+        }
     } else {
         BaseMenuViewSendInterface("ChoosePlayer");
     }

@@ -14,12 +14,21 @@ class UIEvent;
 // question), window 0 and 1 of the view. "play" is offered to a player
 // without a previous level, "resume" to one with it, neither once the game
 // has been finished. Buttons act on a left press after the click sound.
+//
+// A window "notice", when attached as window 2, tells the player in one
+// sentence each what became of a saved game or player file the game could
+// not use (PlayerFiles); the menu, and the player chooser a first start
+// opens, come once the player has pressed its "notice_ok".
 class BaseMenuView : public ViewManager {
     CORVANE_DECLARE_CLASS(BaseMenuView);
 
 public:
     static constexpr const char* kMenuWindow = "menu";
     static constexpr const char* kExitWindow = "exit";
+    static constexpr const char* kNoticeWindow = "notice";
+    static constexpr const char* kDamagedWorldTextId = "49463F3E-9EC1-468B-A7F5-F97EA196563B";
+    static constexpr const char* kOldWorldTextId = "83C2CAAC-0FB6-491E-91DA-36547B1CAF1A";
+    static constexpr const char* kDamagedProfileTextId = "A9FE27E1-D2EE-45D2-8C65-88875936E655";
     static constexpr const char* kWelcomeTextId = "7CBE3DF3-BDB9-4def-B181-8B1F2356E765";
     // The demo's first level, for a configuration without "start_level".
     static constexpr const char* kDefaultStartLevel = "hall";
@@ -48,6 +57,8 @@ public:
     const Util::String& GetWelcomePrefix() const { return _welcomePrefix; }
     const Ptr<Text>& GetChangeProfileHighlight() const { return _changeProfileHighlight; }
     const Util::Array<Ptr<AnimatedBlendingLabel>>& GetExitLabels() const { return _exitLabels; }
+    // A notice is on screen.
+    bool IsNoticeShown() const { return _noticeShown; }
 
 protected:
     ~BaseMenuView() override;
@@ -60,6 +71,9 @@ protected:
     void UpdateButtons();
     void ApplyFonts();
     void BuildExitLabels();
+    // Puts the next notice on screen, taking the filed ones first; false
+    // when there is none (or no notice window).
+    bool ShowNextNotice();
     // Window 0 or 1; fatal, naming the window, when it is missing.
     const Ptr<Window>& MenuWindow(int index) const;
 
@@ -72,6 +86,9 @@ private:
     Util::String _welcomePrefix;
     Util::Array<Ptr<AnimatedBlendingLabel>> _exitLabels;
     Ptr<Window> _exitWindow;
+    Ptr<Window> _noticeWindow;
+    Util::Array<Util::String> _noticeTextIds;
+    bool _noticeShown = false;
     Ptr<Text> _changeProfileHighlight;
     Ptr<Text> _changeProfileText;
     Util::String _changeProfileFont = kDefaultChangeProfileFont;

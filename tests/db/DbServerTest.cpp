@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
 #include "platform/FileSystem.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 
 namespace {
@@ -30,6 +36,10 @@ protected:
         RawDb shipped(Path("export/db/game.db4"));
         shipped.Exec("CREATE TABLE Stuff (DxId INTEGER PRIMARY KEY, DxName TEXT)");
         shipped.Exec("INSERT INTO Stuff VALUES (1, 'shipped')");
+        // Pages enough that a cut or a scribble lands inside the tables.
+        shipped.Exec("CREATE TABLE Filler (DxId INTEGER PRIMARY KEY, DxName TEXT)");
+        shipped.Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 400)"
+                     " INSERT INTO Filler SELECT x, printf('%0200d', x) FROM c");
     }
     ~DbServerTest() override {
         _server->CloseAll();
@@ -58,7 +68,8 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     EXPECT_TRUE(_server->GetGameDatabase()->HasTable("Stuff"));
     {
         RawDb copy(CopyPath());
-        EXPECT_EQ(copy.Rows("SELECT * FROM _Version_"), std::vector<std::string>({"Mon Jan 30 10:51:33 2012"}));
+        EXPECT_EQ(copy.Rows("SELECT * FROM _Version_"),
+                  std::vector<std::string>({_server->GetWorldStamp().AsCharPtr()}));
         copy.Exec("UPDATE Stuff SET DxName='played'");
     }
     _server->CloseGameDatabase();
@@ -122,9 +133,9 @@ TEST_F(DbServerTest, CheckVersion) {
     };
     const Case cases[] = {
         {"missing file", nullptr, false},
-        {"this build", "CREATE TABLE _Version_ (Version TEXT); INSERT INTO _Version_ VALUES "
-                       "('Mon Jan 30 10:51:33 2012')",
-         true},
+        {"an earlier build of the same stamp", "CREATE TABLE _Version_ (Version TEXT); INSERT INTO _Version_ VALUES "
+                                               "('Mon Jan 30 10:51:33 2012')",
+         false},
         {"another build", "CREATE TABLE _Version_ (Version TEXT); INSERT INTO _Version_ VALUES ('Tue Jan 31')", false},
         {"no version table", "CREATE TABLE Stuff (DxId INTEGER)", false},
         {"empty version table", "CREATE TABLE _Version_ (Version TEXT)", false},
@@ -144,6 +155,141 @@ TEST_F(DbServerTest, CheckVersion) {
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     EXPECT_TRUE(_server->CheckVersion(kCopy));
     EXPECT_FALSE(_server->GetGameDatabase().IsValid());
+}
+
+TEST_F(DbServerTest, WorldStampCarriesTheShippedSchema) {
+    const std::string stamp = _server->GetWorldStamp().AsCharPtr();
+    EXPECT_EQ(stamp.rfind("Mon Jan 30 10:51:33 2012 schema ", 0), 0u) << stamp;
+    // Another layout of the shipped tables is another schema; new rows are not.
+    auto restarted = [this] {
+        _server = nullptr;
+        _server = DbServer::Create();
+        return std::string(_server->GetWorldStamp().AsCharPtr());
+    };
+    RawDb(Path("export/db/game.db4")).Exec("INSERT INTO Stuff VALUES (2, 'more')");
+    EXPECT_EQ(restarted(), stamp);
+    RawDb(Path("export/db/game.db4")).Exec("ALTER TABLE Stuff ADD COLUMN DxOther TEXT");
+    EXPECT_NE(restarted(), stamp);
+}
+
+// A world that cannot be read, or that another build laid out, is told apart
+// from a missing one and from one this build can use; the file is left as it
+// is, but what a save killed mid-commit left is rolled back.
+TEST_F(DbServerTest, InspectWorldTellsWhatTheFileIs) {
+    using State = DbServer::WorldState;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& world)> damage;  // null: no file
+        State expected;
+        const char* reason;
+    };
+    auto stamp = [](const char* value) {
+        return [value](const std::string& world) {
+            RawDb(world).Exec(std::string("UPDATE _Version_ SET Version = '") + value + "'");
+        };
+    };
+    const Case cases[] = {
+        {"missing", nullptr, State::Missing, ""},
+        {"made by this build", [](const std::string&) {}, State::Whole, ""},
+        {"a save killed mid-commit",
+         [](const std::string& world) {
+             ASSERT_TRUE(TestSupport::LeaveHotJournal(world, "UPDATE Filler SET DxName = 'torn'"));
+         },
+         State::Whole, ""},
+        {"an earlier build", stamp("Mon Jan 30 10:51:33 2012"), State::Old, "another build"},
+        {"another schema", stamp("Mon Jan 30 10:51:33 2012 schema 00000000"), State::Old, "another build"},
+        {"empty", [](const std::string& world) { TestSupport::WriteFile(world, ""); }, State::Damaged, "empty"},
+        {"cut to a third",
+         [](const std::string& world) { truncate(world.c_str(), std::filesystem::file_size(world) / 3); },
+         State::Damaged, ""},
+        {"scribbled inside",
+         [](const std::string& world) {
+             std::string bytes = TestSupport::ReadFile(world);
+             for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + 4096; i++) {
+                 bytes[i] = static_cast<char>(i * 131 + 7);
+             }
+             TestSupport::WriteFile(world, bytes);
+         },
+         State::Damaged, ""},
+        {"no database", [](const std::string& world) { TestSupport::WriteFile(world, "<Profile/>"); },
+         State::Damaged, "not a database"},
+        {"unstamped", [](const std::string& world) { RawDb(world).Exec("DROP TABLE _Version_"); }, State::Damaged,
+         "no stamp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::FileSystem::DeleteFile(CopyPath().c_str());
+        if (c.damage) {
+            ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+            _server->CloseGameDatabase();
+            c.damage(CopyPath());
+        }
+        const std::string before = TestSupport::ReadFile(CopyPath());
+        Util::String reason;
+        EXPECT_EQ(_server->InspectWorld(kCopy, reason), c.expected);
+        EXPECT_NE(std::string(reason.AsCharPtr()).find(c.reason), std::string::npos) << reason.AsCharPtr();
+        EXPECT_FALSE(_server->GetGameDatabase().IsValid());
+        if (c.expected != State::Whole) {
+            EXPECT_EQ(TestSupport::ReadFile(CopyPath()), before);
+        }
+    }
+    // The killed save's journal was rolled back, not thrown away.
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    _server->CloseGameDatabase();
+    ASSERT_TRUE(TestSupport::LeaveHotJournal(CopyPath(), "UPDATE Filler SET DxName = 'torn'"));
+    Util::String reason;
+    EXPECT_EQ(_server->InspectWorld(kCopy, reason), State::Whole);
+    EXPECT_FALSE(Exists(CopyPath() + "-journal"));
+    EXPECT_EQ(RawDb(CopyPath()).Text("SELECT count(*) FROM Filler WHERE DxName = 'torn'"), "0");
+}
+
+TEST_F(DbServerTest, DamagedShippedDatabasesAreFatalNamingTheFile) {
+    std::string bytes = TestSupport::ReadFile(Path("export/db/game.db4"));
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 4096; i++) {
+        bytes[i] = static_cast<char>(i * 131 + 7);
+    }
+    ASSERT_TRUE(TestSupport::WriteFile(Path("export/db/game.db4"), bytes));
+    EXPECT_EXIT(_server->OpenGameDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
+                "Failed to open game database 'export:db/game.db4'!\n'.*/export/db/game.db4' is damaged: ");
+    EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
+                "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' is damaged: ");
+}
+
+// A player's folder that refuses writes fails at the first save otherwise;
+// it is named, with the reason, before anything is written.
+TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
+    TestSupport::ForkingDeathTests forking;
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    _server->CloseGameDatabase();
+    const std::string world = TestSupport::ReadFile(CopyPath());
+    for (const std::string& folder : {_sandbox.Path(), Path("appdata"), Path("appdata/Quellant"),
+                                      Path("appdata/Quellant/Corvane")}) {
+        TestSupport::OpenToEveryone(folder);
+    }
+    chmod(CopyPath().c_str(), 0666);
+    chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0555);
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            _server->ReopenGameDatabase(kCopy);
+        },
+        ::testing::ExitedWithCode(3), "ReopenGameDatabase\\(\\): can't write '.*/Bob': Permission denied");
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            _server->StartGame(kFolder, kCopy);
+        },
+        ::testing::ExitedWithCode(3), "StartGame\\(\\): can't write '.*/Bob': Permission denied");
+    chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0777);
+    chmod(CopyPath().c_str(), 0444);
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            _server->ReopenGameDatabase(kCopy);
+        },
+        ::testing::ExitedWithCode(3), "ReopenGameDatabase\\(\\): can't write '.*/Bob/world.db4': Permission denied");
+    EXPECT_EQ(TestSupport::ReadFile(CopyPath()), world);
+    EXPECT_FALSE(Exists(CopyPath() + ".tmp"));
 }
 
 TEST_F(DbServerTest, OpensAndClosesTheStaticAndGameDatabases) {

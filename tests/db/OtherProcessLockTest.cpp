@@ -17,6 +17,10 @@
 #include "db/Db2Support.h"
 #include "db/DbFactory.h"
 #include "db/ValueTable.h"
+#include "io/IoServer.h"
+#include "io/Stream.h"
+#include "platform/FileSystem.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -194,6 +198,64 @@ TEST_F(OtherProcessLockTest, AnotherProcessReadingDuringALargeCommitSeesWholeSta
         EXPECT_EQ(Integrity(), "ok");
         EXPECT_EQ(Count(), std::to_string(after));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every way the engine opens and closes a descriptor of a database file that
+// a connection of the process holds open: the kernel drops all of a
+// process's record locks on a file when any descriptor of it closes.
+TEST_F(OtherProcessLockTest, LocksHoldWhileTheEngineOpensAndClosesTheFileElsewhere) {
+    struct Case {
+        const char* name;
+        std::function<void()> path;
+    };
+    const Case cases[] = {
+        {"a copy of the world",
+         [this] {
+             IO::IoServer::Instance()->CopyFile(IO::URI(Path("world.db4").c_str()),
+                                                IO::URI(Path("copy.db4").c_str()));
+         }},
+        {"the platform's copy",
+         [this] {
+             EXPECT_TRUE(Platform::FileSystem::CopyFile(Path("world.db4").c_str(), Path("copy2.db4").c_str(),
+                                                        false));
+         }},
+        {"a write open the file's lock refuses",
+         [this] {
+             Ptr<IO::Stream> stream = IO::IoServer::Instance()->CreateStream(IO::URI(Path("world.db4").c_str()));
+             stream->SetAccessMode(IO::Stream::WriteAccess);
+             EXPECT_FALSE(stream->Open());
+         }},
+        {"a read to the end",
+         [this] {
+             Ptr<IO::Stream> stream = IO::IoServer::Instance()->CreateStream(IO::URI(Path("world.db4").c_str()));
+             stream->SetAccessMode(IO::Stream::ReadAccess);
+             ASSERT_TRUE(stream->Open());
+             char buffer[512];
+             EXPECT_EQ(stream->Read(buffer, sizeof(buffer)), 512);
+             stream->Close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ptr<Db::Database> db = Open("world.db4");
+        ASSERT_TRUE(Run(db, "BEGIN IMMEDIATE"));
+        ASSERT_TRUE(Run(db, "UPDATE T SET DxName = 'engine' WHERE DxId = 1"));
+        c.path();
+        // Another process may neither write nor take the engine's journal for a crashed one.
+        OtherProcess other(Path("world.db4"), [](OtherProcess&, sqlite3* db) {
+            return OtherProcess::Exec(db, "BEGIN IMMEDIATE") ? 1 : 0;
+        });
+        EXPECT_EQ(other.Wait(), 0);
+        ASSERT_TRUE(Run(db, "COMMIT"));
+        db->Close();
+        EXPECT_EQ(Integrity(), "ok");
+        EXPECT_EQ(RawDb(Path("world.db4")).Text("SELECT DxName FROM T WHERE DxId = 1"), "engine");
+    }
+    EXPECT_EQ(Platform::RecordLock::GetNumKeptDescriptors(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "db/Command.h"
 #include "db/ValueTable.h"
 #include "platform/FileSystem.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 
 namespace {
@@ -84,10 +86,85 @@ TEST_F(Sqlite3DatabaseTest, ReadOnlyOpenCannotWrite) {
     EXPECT_EQ(RawDb(Path("ro.db4")).Text("SELECT count(*) FROM T"), "0");
 }
 
+// What a writer killed mid-commit leaves: the file holds pages of a change
+// that never committed, and its hot journal the pages as they were.
+class Sqlite3HotJournalTest : public Sqlite3DatabaseTest {
+protected:
+    void SetUp() override {
+        RawDb raw(Path("static.db4"));
+        raw.Exec("CREATE TABLE T (DxId INTEGER PRIMARY KEY, DxName TEXT)");
+        raw.Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300)"
+                 " INSERT INTO T SELECT x, printf('%0200d', x) FROM c");
+        ASSERT_TRUE(TestSupport::LeaveHotJournal(Path("static.db4"), "UPDATE T SET DxName = 'torn'"));
+        ASSERT_TRUE(Platform::FileSystem::FileExists(Path("static.db4-journal").c_str()));
+    }
+};
+
+TEST_F(Sqlite3HotJournalTest, ReadOnlyOpenRollsItBackFirst) {
+    Ptr<Db::Sqlite3Database> db = MakeDatabase(Path("static.db4"), Database::ReadOnly);
+    ASSERT_TRUE(db->Open()) << db->GetError().AsCharPtr();
+    EXPECT_EQ(RawDb::Text(db->GetHandle(), "SELECT count(*) FROM T WHERE DxName = 'torn'"), "0");
+    EXPECT_EQ(RawDb::Text(db->GetHandle(), "PRAGMA integrity_check"), "ok");
+    db->Close();
+    EXPECT_FALSE(Platform::FileSystem::FileExists(Path("static.db4-journal").c_str()));
+}
+
+TEST_F(Sqlite3HotJournalTest, FileThatCannotBeWrittenIsRefusedNamingFileAndJournal) {
+    TestSupport::ForkingDeathTests forking;
+    TestSupport::OpenToEveryone(_sandbox.Path());
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            Ptr<Db::Sqlite3Database> db = MakeDatabase(Path("static.db4"), Database::ReadOnly);
+            if (db->Open()) {
+                _exit(1);
+            }
+            std::fprintf(stderr, "%s", db->GetError().AsCharPtr());
+            _exit(db->IsOpen() || db->GetHandle() != nullptr ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "'.*static.db4' has a hot journal '.*static.db4-journal'.*cannot be written");
+    // Nothing was lost: the journal waits for a reader that may write.
+    EXPECT_TRUE(Platform::FileSystem::FileExists(Path("static.db4-journal").c_str()));
+    EXPECT_EQ(RawDb(Path("static.db4")).Text("SELECT count(*) FROM T WHERE DxName = 'torn'"), "0");
+}
+
+// A commit the disk refuses (full, or the file-size limit) ends the process
+// naming the file and the reason; the journal keeps the last commit, which
+// the next open gets back.
+TEST_F(Sqlite3DatabaseTest, CommitTheDiskRefusesKeepsTheLastCommit) {
+    TestSupport::ForkingDeathTests forking;
+    {
+        RawDb raw(Path("world.db4"));
+        raw.Exec("CREATE TABLE T (DxId INTEGER PRIMARY KEY, DxName TEXT)");
+        raw.Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300)"
+                 " INSERT INTO T SELECT x, printf('%0200d', x) FROM c");
+    }
+    EXPECT_EXIT(
+        {
+            TestSupport::LimitFileSize(16384);
+            Ptr<Db::Sqlite3Database> db = MakeDatabase(Path("world.db4"), Database::ReadWriteExisting);
+            if (!db->Open()) {
+                _exit(1);
+            }
+            Ptr<Db::Command> command = _factory->CreateCommand();
+            command->CompileAndExecute(db, "UPDATE T SET DxName = 'lost' WHERE DxId = 300", nullptr);
+            _exit(2);
+        },
+        ::testing::ExitedWithCode(3), "WriteFile\\(\\) failed on '.*/world.db4': File too large");
+    Ptr<Db::Sqlite3Database> db = MakeDatabase(Path("world.db4"), Database::ReadWriteExisting);
+    ASSERT_TRUE(db->Open());
+    EXPECT_EQ(RawDb::Text(db->GetHandle(), "SELECT count(*) FROM T WHERE DxName = 'lost'"), "0");
+    EXPECT_EQ(RawDb::Text(db->GetHandle(), "PRAGMA integrity_check"), "ok");
+    db->Close();
+}
+
 TEST_F(Sqlite3DatabaseTest, AppliesTheConnectionSettings) {
     Ptr<Db::Sqlite3Database> db = OpenDatabase(Path("settings.db4"));
     EXPECT_EQ(Pragma(db, "cache_size"), "2000");
-    EXPECT_EQ(Pragma(db, "synchronous"), "0");
+    // A rollback journal and a full sync at every commit: a committed save
+    // survives a power loss.
+    EXPECT_EQ(Pragma(db, "journal_mode"), "delete");
+    EXPECT_EQ(Pragma(db, "synchronous"), "2");
     EXPECT_EQ(Pragma(db, "temp_store"), "2");  // memory
     EXPECT_EQ(Pragma(db, "locking_mode"), "normal");
     EXPECT_EQ(Pragma(db, "busy_timeout"), "100");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/GameServer.h"
 #include "game/InterfaceSeams.h"
 #include "game/LoaderServer.h"
+#include "game/PlayerFiles.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
 #include "platform/FileSystem.h"
@@ -245,20 +247,57 @@ TEST_F(BaseGameFeatureUnitTest, LoadGameContinuesTheSavedWorldFromTheMenu) {
     EXPECT_EQ(_unit->GetPreviousLevel(), Util::String("hall"));
 }
 
-TEST_F(BaseGameFeatureUnitTest, LoadGameAfterAVersionMismatchStartsANewGame) {
-    ASSERT_TRUE(_unit->NewGame());
-    SwitchTo("hall");
-    SwitchTo("study");
-    _unit->CleanupWorld();
-    Db::DbServer::Instance()->CloseGameDatabase();
-    {
-        DbTest::RawDb world(WorldPath());
-        world.Exec("UPDATE _Version_ SET Version = 'an older build'");
+// A world of another build, or one that cannot be read, never stops the game
+// and is never deleted: it is renamed aside, the player is told, and a new
+// game starts.
+TEST_F(BaseGameFeatureUnitTest, LoadGameSetsAnUnusableWorldAsideAndStartsANewGame) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& world)> damage;
+        const char* reason;
+        PlayerFiles::Notice notice;
+    };
+    const Case cases[] = {
+        {"another build",
+         [](const std::string& world) { DbTest::RawDb(world).Exec("UPDATE _Version_ SET Version = 'an older build'"); },
+         "old", PlayerFiles::Notice::OldWorld},
+        {"empty", [](const std::string& world) { TestSupport::WriteFile(world, ""); }, "damaged",
+         PlayerFiles::Notice::DamagedWorld},
+        {"scribbled inside",
+         [](const std::string& world) {
+             std::string bytes = TestSupport::ReadFile(world);
+             for (size_t i = 4096; i < bytes.size(); i++) {
+                 bytes[i] = static_cast<char>(i * 131 + 7);
+             }
+             TestSupport::WriteFile(world, bytes);
+         },
+         "damaged", PlayerFiles::Notice::DamagedWorld},
+    };
+    const std::string folder = Path("appdata/Quellant/Corvane/player_1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerFiles::ClearNotices();
+        ASSERT_TRUE(_unit->NewGame());
+        SwitchTo("hall");
+        SwitchTo("study");
+        _unit->CleanupWorld();
+        Db::DbServer::Instance()->CloseGameDatabase();
+        c.damage(WorldPath());
+        const std::string before = TestSupport::ReadFile(WorldPath());
+
+        ASSERT_TRUE(_unit->LoadGame(Util::String()));
+        EXPECT_EQ(_unit->GetCurrentLevel(), Util::String("menu_final"));
+        EXPECT_TRUE(_unit->GetPreviousLevel().IsEmpty());
+        EXPECT_TRUE(Db::DbServer::Instance()->CheckVersion("user:Quellant/Corvane/player_1/world.db4"));
+        const std::vector<std::string> aside = Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].rfind(std::string("world.db4.") + c.reason + "-", 0), 0u) << aside[0];
+        EXPECT_EQ(TestSupport::ReadFile(folder + "/" + aside[0]), before);
+        const Util::Array<PlayerFiles::Notice> notices = PlayerFiles::TakeNotices();
+        ASSERT_EQ(notices.Size(), 1);
+        EXPECT_EQ(notices[0], c.notice);
+        Platform::FileSystem::DeleteFile((folder + "/" + aside[0]).c_str());
     }
-    ASSERT_TRUE(_unit->LoadGame(Util::String()));
-    EXPECT_EQ(_unit->GetCurrentLevel(), Util::String("menu_final"));
-    EXPECT_TRUE(_unit->GetPreviousLevel().IsEmpty());
-    EXPECT_TRUE(Db::DbServer::Instance()->CheckVersion("user:Quellant/Corvane/player_1/world.db4"));
 }
 
 TEST_F(BaseGameFeatureUnitTest, CleanupWithoutAGameDatabaseStillRemovesTheEntities) {

@@ -14,10 +14,14 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
 #include "foundation/util/StringPrinter.h"
+#include "foundation/timing/CalendarTime.h"
 #include "game/LoaderServer.h"
+#include "game/PlayerFiles.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
+#include "io/URI.h"
 #include "platform/FileSystem.h"
+#include "platform/TempFolder.h"
 #include "support/FileContents.h"
 
 namespace {
@@ -28,6 +32,8 @@ bool Exists(const std::string& path) {
 
 class UserProfileTest : public ::testing::Test {
 protected:
+    ~UserProfileTest() override { PlayerFiles::ClearNotices(); }
+
     // The folder of a profile below the profiles root.
     std::string Folder(const std::string& name) const { return _sandbox / ("appdata/Quellant/Corvane/" + name); }
     std::string File(const std::string& name) const { return Folder(name) + "/" + name + ".xml"; }
@@ -111,7 +117,7 @@ TEST_F(UserProfileTest, AKeyGivenTwiceKeepsItsLastValue) {
     EXPECT_EQ(profile->GetString("nickname"), Util::String("second"));
 }
 
-TEST_F(UserProfileTest, DamagedFilesArePassedOverAndChangeNothing) {
+TEST_F(UserProfileTest, DamagedFilesArePassedOverAndSetAsideWithTheWorld) {
     struct Case {
         const char* what;
         std::string text;
@@ -130,17 +136,79 @@ TEST_F(UserProfileTest, DamagedFilesArePassedOverAndChangeNothing) {
         {"unknown type", head + "<attrName title=\"a\" type=\"colour\" value=\"1\"/></Profile>"},
         {"bad bool", head + "<attrName title=\"default\" type=\"bool\" value=\"maybe\"/></Profile>"},
     };
+    WriteProfile("ben", "<attrName title=\"nickname\" type=\"string\" value=\"Ben\"/>\n");
+    const std::string ben = TestSupport::ReadFile(File("ben"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        PlayerFiles::ClearNotices();
+        PlatformTest::TempFolder::RemoveTree(Folder("ada"));
         Platform::FileSystem::CreateDirectories(Folder("ada").c_str());
         ASSERT_TRUE(TestSupport::WriteFile(File("ada"), c.text));
+        ASSERT_TRUE(TestSupport::WriteFile(Folder("ada") + "/world.db4", "Ada's world"));
+        // A file named by the caller is not the player's: it stays.
+        EXPECT_FALSE(Named("ben")->Load(File("ada").c_str()));
+        ASSERT_TRUE(Exists(File("ada")));
+
         Ptr<UserProfile> profile = Named("ada");
         profile->SetString("nickname", "Kept");
         EXPECT_FALSE(profile->Load(Util::String()));
         EXPECT_FALSE(profile->IsLoaded());
         EXPECT_EQ(profile->GetAttributes().Size(), 1);
         EXPECT_EQ(profile->GetString("nickname"), Util::String("Kept"));
+
+        // Both of Ada's files are kept under one time stamp; nothing is left
+        // for a new player to write over.
+        const std::vector<std::string> files = Platform::FileSystem::ListFiles(Folder("ada").c_str(), "*");
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0].rfind("ada.xml.damaged-", 0), 0u) << files[0];
+        EXPECT_EQ(files[1], "world.db4.damaged-" + files[0].substr(std::string("ada.xml.damaged-").size()));
+        EXPECT_EQ(TestSupport::ReadFile(Folder("ada") + "/" + files[0]), c.text);
+        EXPECT_EQ(TestSupport::ReadFile(Folder("ada") + "/" + files[1]), "Ada's world");
+        const Util::Array<PlayerFiles::Notice> notices = PlayerFiles::TakeNotices();
+        ASSERT_EQ(notices.Size(), 1);
+        EXPECT_EQ(notices[0], PlayerFiles::Notice::DamagedProfile);
     }
+    EXPECT_EQ(TestSupport::ReadFile(File("ben")), ben);
+}
+
+TEST(PlayerFilesTest, AsideNamesCarryReasonAndLocalTime) {
+    Timing::CalendarTime time;
+    time.SetYear(2026);
+    time.SetMonth(12);
+    time.SetDay(3);
+    time.SetHour(7);
+    time.SetMinute(45);
+    time.SetSecond(1);
+    EXPECT_EQ(PlayerFiles::AsideName("user:a/world.db4", PlayerFiles::Notice::OldWorld, time),
+              Util::String("user:a/world.db4.old-20261203-074501"));
+    EXPECT_EQ(PlayerFiles::AsideName("user:a/a.xml", PlayerFiles::Notice::DamagedProfile, time),
+              Util::String("user:a/a.xml.damaged-20261203-074501"));
+}
+
+// Set aside twice within a second, a file keeps both earlier ones; a world's
+// journal goes with it under the name SQLite looks for.
+TEST_F(UserProfileTest, SetAsideNeverReplacesAndTakesTheJournalAlong) {
+    PlayerFiles::ClearNotices();
+    Platform::FileSystem::CreateDirectories(Folder("ada").c_str());
+    const std::string world = Folder("ada") + "/world.db4";
+    const Util::String locator = "user:Quellant/Corvane/ada/world.db4";
+    std::vector<std::string> moved;
+    for (const char* text : {"first", "second"}) {
+        ASSERT_TRUE(TestSupport::WriteFile(world, text));
+        ASSERT_TRUE(TestSupport::WriteFile(world + "-journal", std::string(text) + " journal"));
+        const Util::String aside = PlayerFiles::SetAside(locator, PlayerFiles::Notice::DamagedWorld);
+        ASSERT_FALSE(aside.IsEmpty());
+        moved.push_back(IO::URI(aside).GetHostAndLocalPath().AsCharPtr());
+    }
+    EXPECT_FALSE(Exists(world));
+    EXPECT_FALSE(Exists(world + "-journal"));
+    EXPECT_NE(moved[0], moved[1]);
+    EXPECT_EQ(TestSupport::ReadFile(moved[0]), "first");
+    EXPECT_EQ(TestSupport::ReadFile(moved[1]), "second");
+    EXPECT_EQ(TestSupport::ReadFile(moved[1] + "-journal"), "second journal");
+    // One notice per kind.
+    EXPECT_EQ(PlayerFiles::TakeNotices().Size(), 1);
+    EXPECT_FALSE(PlayerFiles::HasNotices());
 }
 
 TEST_F(UserProfileTest, UnsafeNamesAreNeverPaths) {

@@ -9,6 +9,7 @@
 #include "io/IoTestFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFolder.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 
 namespace {
@@ -130,6 +131,40 @@ TEST(FileStreamTest, EofFollowsChangesByOtherWriters) {
     ASSERT_TRUE(TestSupport::WriteFile(path, ""));
     EXPECT_EQ(reader->Read(buffer, 16), 0);
     EXPECT_TRUE(reader->Eof());
+}
+
+// A full disk or the file-size limit: the process ends naming the file and
+// the system's reason. A file written under a name of its own goes, so that
+// no torn file stays; any other stays as it is.
+TEST(FileStreamTest, WriteTheSystemRefusesIsFatalNamingFileAndReason) {
+    TestSupport::ForkingDeathTests forking;
+    struct Case {
+        Stream::AccessMode mode;
+        bool removeWhenWriteFails;
+        bool kept;
+    };
+    for (const Case c : {Case{Stream::WriteAccess, true, false}, Case{Stream::WriteAccess, false, true},
+                         Case{Stream::ReadWriteAccess, false, true}}) {
+        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.removeWhenWriteFails);
+        PlatformTest::TempFolder temp;
+        const std::string path = temp / "save.tmp";
+        ASSERT_TRUE(TestSupport::WriteFile(path, "old"));
+        EXPECT_EXIT(
+            {
+                TestSupport::LimitFileSize(4096);
+                Ptr<FileStream> stream = MakeStream(path, c.mode);
+                stream->SetRemoveWhenWriteFails(c.removeWhenWriteFails);
+                if (!stream->Open()) {
+                    _exit(1);
+                }
+                const std::string block(8192, 'x');
+                stream->Write(block.data(), static_cast<int32_t>(block.size()));
+                _exit(2);
+            },
+            ::testing::ExitedWithCode(3), "IO::FileStream::Write\\(\\): WriteFile\\(\\) failed on '.*/save.tmp': File too large");
+        EXPECT_EQ(Platform::FileSystem::FileExists(path.c_str()), c.kept);
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "views/BaseMenuView.h"
 
 #include "MenuScreensFixture.h"
+#include "game/PlayerFiles.h"
 #include "support/ClassRegistration.h"
 #include "ui/AnimatedBlendingLabel.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "ui/UISeams.h"
 #include "views/BaseMainMenuView.h"
 
 namespace {
@@ -42,12 +44,13 @@ protected:
     Ptr<BaseMainMenuView> _screen = BaseMainMenuView::Create();
 };
 
-TEST_F(BaseMenuViewTest, ClassesAndTheirTwoWindows) {
+TEST_F(BaseMenuViewTest, ClassesAndTheirWindows) {
     TestSupport::ExpectRegistered({"BaseMenuView", "BMVI", "ViewManager"});
     TestSupport::ExpectRegistered({"BaseMainMenuView", "BMMV", "ViewContainer"});
-    ASSERT_EQ(Menu().GetWindows().Size(), 2);
+    ASSERT_EQ(Menu().GetWindows().Size(), 3);
     EXPECT_EQ(Menu().GetWindows()[0]->GetTitle(), Util::String("menu"));
     EXPECT_EQ(Menu().GetWindows()[1]->GetTitle(), Util::String("exit"));
+    EXPECT_EQ(Menu().GetWindows()[2]->GetTitle(), Util::String("notice"));
     EXPECT_FALSE(_screen->IsVisible());
     EXPECT_EQ(Menu().GetWelcomePrefix(), Util::String("Welcome, "));
 
@@ -199,6 +202,42 @@ TEST_F(BaseMenuViewTest, TheChangeOfPlayerLightsUpUnderTheMouseAndFontsApplyOnce
     Enter();
     EXPECT_STREQ(highlight->GetFontName().AsCharPtr(), "other");
     EXPECT_TRUE(Menu().AreFontsApplied());
+}
+
+// What became of player files the game could not use comes first, alone on
+// screen, one sentence per notice; the chooser a first start opens waits for
+// the last OK.
+TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
+    _texts->Set(BaseMenuView::kDamagedProfileTextId, "A player's file was kept aside.");
+    _texts->Set(BaseMenuView::kOldWorldTextId, "An old game was kept aside.");
+    UI::Seams().getText = [this](const Util::Guid& id) { return _texts->GetText(id); };
+    Platform::FileSystem::CreateDirectories(Folder("player_2").c_str());
+    for (const char* file : {"player_2.xml", "world.db4"}) {
+        ASSERT_TRUE(TestSupport::WriteFile(Folder("player_2") + "/" + file, "x"));
+    }
+    PlayerFiles::ClearNotices();
+    PlayerFiles::SetAside("user:Quellant/Corvane/player_2/player_2.xml", PlayerFiles::Notice::DamagedProfile);
+    PlayerFiles::SetAside("user:Quellant/Corvane/player_2/world.db4", PlayerFiles::Notice::OldWorld);
+
+    Enter();
+    const Util::Array<Ptr<Window>>& windows = Menu().GetWindows();
+    auto notice = [this] { return std::string(Find(2, "notice_text").Cast<Text>()->GetText().AsCharPtr()); };
+    EXPECT_TRUE(Menu().IsNoticeShown());
+    EXPECT_TRUE(windows[0]->IsHidden());
+    EXPECT_FALSE(windows[2]->IsHidden());
+    EXPECT_EQ(notice(), "A player's file was kept aside.");
+    EXPECT_EQ(_log, Log{});
+
+    Press(2, "notice_ok");
+    EXPECT_EQ(notice(), "An old game was kept aside.");
+    EXPECT_TRUE(windows[0]->IsHidden());
+    Press(2, "notice_ok");
+    EXPECT_FALSE(Menu().IsNoticeShown());
+    EXPECT_FALSE(windows[0]->IsHidden());
+    EXPECT_TRUE(windows[2]->IsHidden());
+    EXPECT_EQ(_log, (Log{"effect click_button", "effect click_button", "interface ChoosePlayer shown"}));
+    EXPECT_FALSE(PlayerFiles::HasNotices());
+    UI::Seams().getText = nullptr;
 }
 
 TEST(BaseMenuViewLayoutTest, AMissingElementIsFatalAndNamedNotANullLater) {

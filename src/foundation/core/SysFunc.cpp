@@ -39,6 +39,7 @@ void SysFunc::Setup() {
     SetupBlobDataHeap();
     StartNetwork();
     Platform::CrashReport::Install();
+    Platform::Program::KeepWritesBeyondFileSizeLimit();
     SetupStringAtomTables();
     // Registered this early, the final step runs after the destructors of every
     // static object constructed later, the class objects among them.
