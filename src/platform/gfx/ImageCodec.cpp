@@ -105,11 +105,13 @@ DecodedImage ImageCodec::Place(const DecodedImage& image, uint32_t width, uint32
     return out;
 }
 
-Result ImageCodec::EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png) {
+Result ImageCodec::EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png,
+                             int compressionLevel) {
     unsigned char* bytes = nullptr;
     size_t size = 0;
     char message[160];
-    if (!corvane_png_encode(pixels, width, height, &bytes, &size, message, sizeof(message))) {
+    if (compressionLevel < -1 || compressionLevel > 9 ||
+        !corvane_png_encode_level(pixels, width, height, compressionLevel, &bytes, &size, message, sizeof(message))) {
         return Results::InvalidCall;
     }
     png.assign(bytes, bytes + size);
@@ -186,7 +188,7 @@ Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidt
 
 bool ImageCodec::WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height) {
     std::vector<uint8_t> png;
-    if (Failed(EncodePng(pixels, width, height, png))) {
+    if (Failed(EncodePng(pixels, width, height, png, 1))) {
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -179,8 +179,9 @@ static void png_flush_memory(png_structp png) {
     (void)png;
 }
 
-/* Writes rows of samples; bgr swaps the colour bytes of 8-bit RGB(A) rows. */
-static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout* layout, int bgr,
+/* Writes rows of samples; bgr swaps the colour bytes of 8-bit RGB(A) rows;
+   level is zlib's compression level, or -1 for libpng's default. */
+static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout* layout, int bgr, int level,
                            unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
     PngErrorState state;
     PngSink* sink = NULL;
@@ -214,6 +215,13 @@ static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout*
         return 0;
     }
     png_set_write_fn(png, sink, png_write_memory, png_flush_memory);
+    if (level >= 0) {
+        png_set_compression_level(png, level);
+        if (level <= 1) {
+            /* One cheap filter instead of trying all five on every row. */
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        }
+    }
     png_set_IHDR(png, info, layout->width, layout->height, layout->bitDepth, layout->colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (layout->colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -260,6 +268,11 @@ static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout*
 
 int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
                        unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+    return corvane_png_encode_level(pixels, width, height, -1, out, outSize, message, messageSize);
+}
+
+int corvane_png_encode_level(const unsigned char* pixels, unsigned width, unsigned height, int level,
+                             unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
     CorvanePngLayout layout;
     memset(&layout, 0, sizeof(layout));
     layout.width = width;
@@ -267,7 +280,7 @@ int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned hei
     layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     layout.bitDepth = 8;
     layout.rowBytes = (size_t)width * 4;
-    return png_encode_rows(pixels, &layout, 1, out, outSize, message, messageSize);
+    return png_encode_rows(pixels, &layout, 1, level, out, outSize, message, messageSize);
 }
 
 int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLayout* layout,
@@ -276,7 +289,7 @@ int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLay
         set_message(message, messageSize, "invalid image");
         return 0;
     }
-    return png_encode_rows(samples, layout, 0, out, outSize, message, messageSize);
+    return png_encode_rows(samples, layout, 0, -1, out, outSize, message, messageSize);
 }
 
 int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,

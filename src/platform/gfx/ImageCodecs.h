@@ -28,6 +28,10 @@ int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, Co
 /* Writes an 8-bit RGBA PNG of B, G, R, A pixels into a malloc'ed buffer. */
 int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
                        unsigned char** out, size_t* outSize, char* message, size_t messageSize);
+/* The same at zlib compression level 0 to 9 (-1: the default); levels 0 and
+   1 also filter every row the one cheap way, for speed. */
+int corvane_png_encode_level(const unsigned char* pixels, unsigned width, unsigned height, int level,
+                             unsigned char** out, size_t* outSize, char* message, size_t messageSize);
 
 /* A PNG of any colour type and bit depth from rows of samples laid out as in
    the file (16-bit samples big-endian, bit depths below 8 packed), top row

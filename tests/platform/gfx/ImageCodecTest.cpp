@@ -137,6 +137,24 @@ TEST(ImageCodecTest, PngRoundTrip) {
     EXPECT_EQ(image.pixels, pixels);
 }
 
+// Shots are written at compression level 1: lossless like any other level.
+TEST(ImageCodecTest, FastPngIsLossless) {
+    std::vector<uint8_t> pixels(64 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
+    }
+    for (int level : {-1, 1}) {
+        SCOPED_TRACE(level);
+        std::vector<uint8_t> png;
+        ASSERT_EQ(ImageCodec::EncodePng(pixels.data(), 64, 16, png, level), Results::Ok);
+        DecodedImage image;
+        ASSERT_EQ(ImageCodec::Decode(png.data(), png.size(), image), Results::Ok);
+        EXPECT_EQ(image.pixels, pixels);
+    }
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(Failed(ImageCodec::EncodePng(pixels.data(), 64, 16, png, 10)));
+}
+
 // The texture loader's image call: the texture takes the next power of two,
 // the image sits top left and the padding is transparent black.
 TEST(ImageCodecTest, TextureFromFileIsPaddedToPowerOfTwoWithTransparentBlack) {
