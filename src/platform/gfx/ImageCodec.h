@@ -23,6 +23,11 @@ public:
     // Copies the image into the top-left corner of a width x height area of
     // transparent black; parts beyond the area are cut off.
     static DecodedImage Place(const DecodedImage& image, uint32_t width, uint32_t height);
+    // Decode and Place in one pass over the caller's rows (pitch bytes apart):
+    // JPEG and PNG rows go straight where they belong, so the pixels are
+    // written once and no image-sized buffer is made on the way.
+    static Result DecodeInto(const void* data, size_t size, uint8_t* pixels, size_t pitch, uint32_t width, uint32_t height,
+                             std::string* error = nullptr);
     // compressionLevel is zlib's 0 to 9, or -1 for the default.
     static Result EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png,
                             int compressionLevel = -1);
