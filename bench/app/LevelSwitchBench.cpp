@@ -5,10 +5,11 @@
 // renderer's finished report: wall time as a ratio to the 100 ms level-switch
 // goal, and wall time and main-thread CPU as ratios to the plain baseline, a
 // decode of the level's pictures (each JPEG and PNG of its texture folder,
-// read and decoded once) in the same run (goal: at most 2). Also in the same
-// run, the same level loaded directly (the old world saved and cleared, the
-// level's databases, models, masks and textures loaded by the loaders, no
-// screens).
+// read and decoded; the fastest of three, as the first one's figure swings
+// with how much fresh memory it faults in) in the same run (goal: at most
+// 2). Also in the same run, the same level loaded directly (the old world
+// saved and cleared, the level's databases, models, masks and textures loaded
+// by the loaders, no screens).
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,7 +127,13 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
             } else if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
                 switchMs = LevelSwitchMs(start);
                 switchCpuMs = LevelSwitchCpuMs(startCpu);
-                LevelSwitchDecode(to, decodeMs, decodeCpuMs);
+                for (int i = 0; i < 3; ++i) {
+                    double wallMs = 0.0;
+                    double cpuMs = 0.0;
+                    LevelSwitchDecode(to, wallMs, cpuMs);
+                    decodeMs = i == 0 ? wallMs : std::min(decodeMs, wallMs);
+                    decodeCpuMs = i == 0 ? cpuMs : std::min(decodeCpuMs, cpuMs);
+                }
                 // The same level again, straight through the loaders.
                 const LevelSwitchClock::time_point direct = LevelSwitchClock::now();
                 unit->CleanupWorld();
