@@ -101,6 +101,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     double switchCpuMs = -1.0;
     double decodeMs = -1.0;
     double decodeCpuMs = -1.0;
+    double decodeFirstMs = -1.0;
     double directMs = -1.0;
     for (auto _ : state) {
         CorvaneGameApplication app;
@@ -131,6 +132,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                     double wallMs = 0.0;
                     double cpuMs = 0.0;
                     LevelSwitchDecode(to, wallMs, cpuMs);
+                    decodeFirstMs = i == 0 ? wallMs : decodeFirstMs;
                     decodeMs = i == 0 ? wallMs : std::min(decodeMs, wallMs);
                     decodeCpuMs = i == 0 ? cpuMs : std::min(decodeCpuMs, cpuMs);
                 }
@@ -158,6 +160,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     state.counters["switch_cpu_ms"] = switchCpuMs;
     state.counters["decode_ms"] = decodeMs;
     state.counters["decode_cpu_ms"] = decodeCpuMs;
+    state.counters["decode_first_ms"] = decodeFirstMs;
     state.counters["direct_load_ms"] = directMs;
     state.counters["ratio_to_goal"] = switchMs / kLevelSwitchGoalMs;
     state.counters["ratio_to_decode"] = decodeMs > 0.0 ? switchMs / decodeMs : 0.0;
