@@ -178,6 +178,10 @@ std::shared_ptr<D3D9StreamTextureLoader::Preparation> D3D9StreamTextureLoader::N
 }
 
 std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(const Util::String& fileName) {
+    _preparation = nullptr;
+    if (!GetResource()->IsAsyncEnabled()) {
+        return nullptr;  // read and decoded here, at once
+    }
     _preparation = NewPreparation(fileName);
     return [preparation = _preparation](IO::Stream& stream) {
         // On the IO thread, whose own IO server reads the mask.

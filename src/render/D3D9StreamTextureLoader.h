@@ -49,9 +49,9 @@ protected:
     // Fatal when the pending read has come back unsuccessful.
     void RefuseFailedRead(const Util::String& fileName, const char* origin) const;
     [[noreturn]] static void RefuseUnopenedFile(const Util::String& fileName, const char* origin);
-    // The IO thread's part of an asynchronous load of fileName: it decodes the
-    // picture and its mask as soon as the bytes are read; the next set-up
-    // takes the result. Main thread.
+    // The IO thread's part of a load of fileName through it: it decodes the
+    // picture and its mask as soon as the bytes are read; the set-up takes the
+    // result. Null for a load on this thread. Main thread.
     std::function<void(IO::Stream& stream)> PrepareOnReadThread(const Util::String& fileName);
 
 private:
