@@ -319,10 +319,10 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     std::filesystem::remove_all(shots);
 
     // One line a frame (the first only marks the start), then the summary.
-    std::ifstream log(frameTimes);
+    std::ifstream frameLog(frameTimes);
     std::string line;
     std::vector<std::string> lines;
-    while (std::getline(log, line)) {
+    while (std::getline(frameLog, line)) {
         lines.push_back(line);
     }
     ASSERT_GE(lines.size(), 3u);
