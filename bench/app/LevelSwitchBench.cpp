@@ -1,32 +1,42 @@
 // The whole program headless with the play-through's fixed-step clock: each
 // demo level's switch (the menu to the hall, the hall to the study, the study
-// to its desk and to the garden, the garden to the credits), wall time from the request (the loading
-// screen's "Load" at that frame's end) to the frame that sees the renderer's
-// finished report, as a ratio to the 200 ms level-load goal; and, in the same
-// run, the same level loaded directly (the old world saved and cleared, the
-// level's databases, models, masks and textures loaded by the loaders, no
-// screens) as the plain baseline.
+// to its desk and to the garden, the garden to the credits), from the request
+// (the loading screen's "Load" at that frame's end) to the frame that sees the
+// renderer's finished report: wall time as a ratio to the 100 ms level-switch
+// goal, and wall time and main-thread CPU as ratios to the plain baseline, a
+// decode of the level's pictures (each JPEG and PNG of its texture folder,
+// read and decoded; the fastest of three, as the first one's figure swings
+// with how much fresh memory it faults in) in the same run (goal: at most
+// 2). Also in the same run, the same level loaded directly (the old world
+// saved and cleared, the level's databases, models, masks and textures loaded
+// by the loaders, no screens).
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
 #include "game/BaseGameFeatureUnit.h"
+#include "platform/gfx/ImageCodec.h"
+#include "support/ThreadCpuClock.h"
 #include "ui/LoadFinished.h"
 #include "views/BaseLoadingView.h"
 #include "views/InterfaceManagerBase.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using LevelSwitchClock = std::chrono::steady_clock;
 
-constexpr double kLevelSwitchGoalMs = 200.0;
+constexpr double kLevelSwitchGoalMs = 100.0;
 constexpr int kLevelSwitchFrameLimit = 2000;
 
 void LevelSwitchEnvironment() {
@@ -35,6 +45,43 @@ void LevelSwitchEnvironment() {
 
 double LevelSwitchMs(LevelSwitchClock::time_point from) {
     return std::chrono::duration<double, std::milli>(LevelSwitchClock::now() - from).count();
+}
+
+double LevelSwitchCpuMs(Bench::ThreadCpuClock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - from).count();
+}
+
+// The plain baseline: every JPEG and PNG of the level's texture folder read
+// and decoded once (a PNG beside a JPEG as its gray mask), wall and CPU ms.
+void LevelSwitchDecode(const std::string& level, double& wallMs, double& cpuMs) {
+    namespace Gfx = Platform::Gfx;
+    const fs::path folder = fs::path(std::getenv("CORVANE_HOME")) / "export_win32/textures/levels" / level;
+    std::vector<fs::path> files;
+    std::error_code none;  // a level without pictures of its own (the credits) decodes nothing
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, none)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".jpg" || extension == ".png") {
+            files.push_back(entry.path());
+        }
+    }
+    const LevelSwitchClock::time_point wall = LevelSwitchClock::now();
+    const Bench::ThreadCpuClock::time_point cpu = Bench::ThreadCpuClock::now();
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        fs::path jpeg = file;
+        if (file.extension() == ".png" && fs::exists(jpeg.replace_extension(".jpg"))) {
+            Gfx::GrayImage mask;
+            Gfx::ImageCodec::DecodeGrayPng(bytes.data(), bytes.size(), 16384, 16384, mask);
+            benchmark::DoNotOptimize(mask.samples.data());
+        } else {
+            Gfx::DecodedImage image;
+            Gfx::ImageCodec::Decode(bytes.data(), bytes.size(), image);
+            benchmark::DoNotOptimize(image.pixels.data());
+        }
+    }
+    wallMs = LevelSwitchMs(wall);
+    cpuMs = LevelSwitchCpuMs(cpu);
 }
 
 // The loading view's message reports the new level on screen.
@@ -51,6 +98,10 @@ bool LevelSwitchReported() {
 void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     LevelSwitchEnvironment();
     double switchMs = -1.0;
+    double switchCpuMs = -1.0;
+    double decodeMs = -1.0;
+    double decodeCpuMs = -1.0;
+    double decodeFirstMs = -1.0;
     double directMs = -1.0;
     for (auto _ : state) {
         CorvaneGameApplication app;
@@ -64,6 +115,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         int frame = 0;
         int settled = 0;
         LevelSwitchClock::time_point start;
+        Bench::ThreadCpuClock::time_point startCpu;
         app.SetFrameCallback([&] {
             BenchSupport::StepProgramClock();
             BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
@@ -71,9 +123,19 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
             if (step == Step::StartUp && !loadScreen && ++settled > 5) {
                 unit->SetNextLevel(to);
                 start = LevelSwitchClock::now();
+                startCpu = Bench::ThreadCpuClock::now();
                 step = Step::Switching;
             } else if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
                 switchMs = LevelSwitchMs(start);
+                switchCpuMs = LevelSwitchCpuMs(startCpu);
+                for (int i = 0; i < 3; ++i) {
+                    double wallMs = 0.0;
+                    double cpuMs = 0.0;
+                    LevelSwitchDecode(to, wallMs, cpuMs);
+                    decodeFirstMs = i == 0 ? wallMs : decodeFirstMs;
+                    decodeMs = i == 0 ? wallMs : std::min(decodeMs, wallMs);
+                    decodeCpuMs = i == 0 ? cpuMs : std::min(decodeCpuMs, cpuMs);
+                }
                 // The same level again, straight through the loaders.
                 const LevelSwitchClock::time_point direct = LevelSwitchClock::now();
                 unit->CleanupWorld();
@@ -95,8 +157,14 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         return;
     }
     state.counters["switch_ms"] = switchMs;
+    state.counters["switch_cpu_ms"] = switchCpuMs;
+    state.counters["decode_ms"] = decodeMs;
+    state.counters["decode_cpu_ms"] = decodeCpuMs;
+    state.counters["decode_first_ms"] = decodeFirstMs;
     state.counters["direct_load_ms"] = directMs;
     state.counters["ratio_to_goal"] = switchMs / kLevelSwitchGoalMs;
+    state.counters["ratio_to_decode"] = decodeMs > 0.0 ? switchMs / decodeMs : 0.0;
+    state.counters["cpu_ratio_to_decode"] = decodeCpuMs > 0.0 ? switchCpuMs / decodeCpuMs : 0.0;
     state.counters["ratio_to_direct"] = directMs > 0.0 ? switchMs / directMs : 0.0;
 }
 BENCHMARK_CAPTURE(BM_LevelSwitch, MenuToHall, "menu_final", "hall")->Iterations(1)->Unit(benchmark::kMillisecond);

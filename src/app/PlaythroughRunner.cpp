@@ -10,6 +10,7 @@
 #include "app/PlayerCommands.h"
 #include "app/RoomsCommands.h"
 #include "app/SceneSpotCommands.h"
+#include "app/ShotWriter.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
@@ -277,6 +278,15 @@ bool PlaythroughRunner::Configure(const Util::CommandLineArgs& args, bool hasWin
             return false;
         }
     }
+    if (args.HasArg("-frametimes")) {
+        const int index = args.FindArg("-frametimes");
+        std::string reason = "-frametimes needs a file";
+        if (index + 1 >= args.GetNumArgs() || args.GetArg(index + 1).IsEmpty() ||
+            !_frameTimes.Open(args.GetArg(index + 1).AsCharPtr(), reason)) {
+            error = reason.c_str();
+            return false;
+        }
+    }
     if (args.HasArg("-shots")) {
         const int index = args.FindArg("-shots");
         if (index + 1 >= args.GetNumArgs() || args.GetArg(index + 1).IsEmpty()) {
@@ -287,9 +297,9 @@ bool PlaythroughRunner::Configure(const Util::CommandLineArgs& args, bool hasWin
     }
     // A folder that takes no pictures is found before the window opens; one
     // is made only for a script that takes shots.
-    const bool takesShots = std::any_of(_commands.begin(), _commands.end(),
-                                        [](const Command& command) { return command.kind == Command::Kind::Shot; });
-    if (takesShots || !_shotsFolder.empty()) {
+    _takesShots = std::any_of(_commands.begin(), _commands.end(),
+                              [](const Command& command) { return command.kind == Command::Kind::Shot; });
+    if (_takesShots || !_shotsFolder.empty()) {
         const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
         if (!PlaythroughRunnerCanWriteFolder(folder)) {
             error.Format("-shots: cannot write pictures into '%s'", folder.c_str());
@@ -397,6 +407,15 @@ void PlaythroughRunner::Detach() {
         // The loop ended without the runner seeing it (a state handler's "Exit").
         OnProgramLeaving();
     }
+    FinishShots();
+    if (_frameTimes.IsOpen()) {
+        if (!_frameTimes.Write()) {
+            std::fprintf(stderr, "playthrough: cannot write the frame times\n");
+        } else {
+            std::fprintf(stderr, "playthrough: longest frame outside loading screens %.3f ms of main-thread CPU (frame %d)\n",
+                         _frameTimes.GetLongestPlayMs(), _frameTimes.GetLongestPlayFrame());
+        }
+    }
     if (!_commands.empty()) {
         Platform::RuntimeRandom::SetSecondsSource(nullptr);
     }
@@ -409,6 +428,11 @@ void PlaythroughRunner::Detach() {
 void PlaythroughRunner::OnFrame() {
     if (_finished) {
         return;
+    }
+    MarkFrameTime();
+    if (_takesShots && !_shotWriter) {
+        // While the game starts: a shot's frame then touches no new memory.
+        PrepareShots();
     }
     if (_app->GetCurrentState() == "Exit") {
         OnProgramLeaving();
@@ -926,7 +950,10 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
         Fail(where + "cannot read the back buffer for shot '" + command.text + "'");
         return false;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(desc.width) * desc.height * 4);
+    if (!_shotWriter) {
+        _shotWriter = std::make_unique<ShotWriter>();
+    }
+    std::vector<uint8_t> pixels = _shotWriter->TakeBuffer(static_cast<size_t>(desc.width) * desc.height * 4);
     for (uint32_t row = 0; row < desc.height; row++) {
         const uint8_t* source = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(row) * locked.pitch;
         std::copy(source, source + static_cast<size_t>(desc.width) * 4, pixels.begin() + static_cast<size_t>(row) * desc.width * 4);
@@ -936,12 +963,48 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
     const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
     std::filesystem::create_directories(folder, ignored);
     const std::string path = (std::filesystem::path(folder) / (command.text + ".png")).string();
-    if (!Gfx::ImageCodec::WritePngFile(path, pixels.data(), desc.width, desc.height)) {
-        Fail(where + "cannot write shot '" + path + "'");
-        return false;
-    }
+    _shotWriter->Write(path, std::move(pixels), desc.width, desc.height);
     Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
+}
+
+void PlaythroughRunner::PrepareShots() {
+    namespace Gfx = Platform::Gfx;
+    Gfx::Device* device = Direct3D9::D3D9RenderDevice::HasInstance()
+                              ? Direct3D9::D3D9RenderDevice::Instance()->GetDirect3DDevice()
+                              : nullptr;
+    Gfx::Ref<Gfx::Surface> backBuffer;
+    Gfx::SurfaceDesc desc;
+    Gfx::LockedRect locked;
+    if (device == nullptr || Gfx::Failed(device->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out())) ||
+        backBuffer.Get() == nullptr || Gfx::Failed(backBuffer->GetDesc(desc))) {
+        return;  // the shot itself reports it
+    }
+    _shotWriter = std::make_unique<ShotWriter>();
+    _shotWriter->Reserve(static_cast<size_t>(desc.width) * desc.height * 4);
+    // The back buffer keeps the memory of its first read for the next ones.
+    if (Gfx::Succeeded(backBuffer->LockRect(locked, nullptr, Gfx::LockFlags::ReadOnly))) {
+        backBuffer->UnlockRect();
+    }
+}
+
+void PlaythroughRunner::FinishShots() {
+    if (!_shotWriter) {
+        return;
+    }
+    for (const std::string& path : _shotWriter->Finish()) {
+        std::fprintf(stderr, "playthrough failed: cannot write shot '%s'\n", path.c_str());
+        _app->SetExitCode(kExitFailed);
+    }
+}
+
+void PlaythroughRunner::MarkFrameTime() {
+    if (!_frameTimes.IsOpen()) {
+        return;
+    }
+    const bool loadScreen = InterfaceManagerBase::HasInstance() && InterfaceManagerBase::Instance()->IsLoadScreenActive();
+    const bool switching = BaseGameFeatureUnit::HasInstance() && !BaseGameFeatureUnit::Instance()->GetNextLevel().IsEmpty();
+    _frameTimes.Mark(_frame, BaseGameFeatureUnit::GetCurrentLevel().AsCharPtr(), loadScreen || switching);
 }
 
 void PlaythroughRunner::OnProgramLeaving() {
@@ -971,6 +1034,7 @@ void PlaythroughRunner::Fail(const std::string& message) {
 
 void PlaythroughRunner::Finish() {
     _finished = true;
+    FinishShots();
     Core::Printf("PlaythroughRunner: done after %d frames\n", _frame);
     _app->RequestState("Exit");
 }

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "app/FrameTimeLog.h"
 #include "foundation/core/Ptr.h"
 #include "foundation/util/CommandLineArgs.h"
 #include "foundation/util/String.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace App {
 
 class GameApplication;
+class ShotWriter;
 
 // Runs the program without a player: "-frames N" ends the run after N frames,
 // "-playthrough FILE" runs a script once per frame (commands in
@@ -101,8 +104,16 @@ private:
     // Pushes the command's input for this frame before the pump; true when it is
     // done, false when it goes on next frame (or failed, which ends the run).
     bool RunInputCommand(const Command& command);
-    // Saves the back buffer as NAME.png in the shots folder.
+    // Saves the back buffer as NAME.png in the shots folder; the picture is
+    // written off the frame.
     bool SaveShot(const Command& command);
+    // Makes the memory the shots are read into, before the first one.
+    void PrepareShots();
+    // Waits for the shots being written; a shot that could not be written
+    // fails the run.
+    void FinishShots();
+    // The frame-time log's mark for this frame.
+    void MarkFrameTime();
     // The program is leaving through an "Exit" the runner did not ask for:
     // what an `until exit` waits for, a failure at any other line.
     void OnProgramLeaving();
@@ -126,6 +137,10 @@ private:
     bool _pointerOutside = false;
     // The folder of "-shots DIR", else kDefaultShotsFolder.
     std::string _shotsFolder;
+    bool _takesShots = false;
+    std::unique_ptr<ShotWriter> _shotWriter;
+    // "-frametimes FILE".
+    FrameTimeLog _frameTimes;
     bool _finished = false;
     GameApplication* _app = nullptr;
     Ptr<ConsoleRecorder> _recorder;

@@ -97,6 +97,9 @@ void IoInterfaceHandler::OnReadStream(ReadStream& message) {
         }
     }
     file->Close();
+    if (message.GetResult() && message.GetOnRead()) {
+        message.GetOnRead()(*target);
+    }
 }
 
 void IoInterfaceHandler::OnWriteStream(WriteStream& message) {

@@ -17,6 +17,12 @@ public:
     // Replaces the counter (tests step time themselves); null restores the
     // system's. Returns the previous replacement or null.
     static Counter SetCounter(Counter counter);
+
+    // Nanoseconds of CPU time the calling thread has used; never replaced.
+    // Time spent waiting for a core or in a sleep does not count.
+    static int64_t ThreadCpuNanoseconds();
+    // The system's monotonic nanoseconds, whatever counter is set.
+    static int64_t SystemNanoseconds();
 };
 
 } // namespace Platform

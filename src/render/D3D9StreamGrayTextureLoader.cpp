@@ -21,7 +21,7 @@ bool D3D9StreamGrayTextureLoader::OnLoadRequested() {
         _fileName.Append(".jpg");
         _grayScale = true;
     }
-    bool ok = RequestLoadOf(_fileName);
+    bool ok = RequestLoadOf(_fileName, PrepareOnReadThread(_fileName));
     if (GetState() == Resources::Resource::Loaded && _grayScale) {
         ConvertToGrayScale();
     }

@@ -8,9 +8,12 @@
 #include "io/Stream.h"
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/PreparedTexture.h"
 #include "platform/gfx/Ref.h"
 #include "render/D3D9RenderDevice.h"
 #include "render/D3D9Texture.h"
+
+#include <string>
 
 namespace Direct3D9 {
 
@@ -19,8 +22,6 @@ CORVANE_IMPLEMENT_CLASS(Direct3D9::D3D9StreamTextureLoader, "D9TL", Resources::S
 namespace Gfx = Platform::Gfx;
 
 namespace {
-
-constexpr uint32_t kD3D9StreamTextureLoaderFilterNone = 1;
 
 // Maps the whole stream for the time of a scope.
 class D3D9StreamTextureLoaderMapping {
@@ -60,7 +61,46 @@ Util::String D3D9StreamTextureLoaderWhy(const Util::String& fileName, const void
     return why;
 }
 
+// The gray mask at uri, read through io's engine streams (so that a mask
+// inside an archive is read too), if it fits a maxWidth x maxHeight level.
+bool D3D9StreamTextureLoaderReadMask(IO::IoServer& io, const IO::URI& uri, uint32_t maxWidth, uint32_t maxHeight,
+                                     Gfx::GrayImage& mask) {
+    Ptr<IO::Stream> stream = io.CreateStream(uri);
+    stream->SetAccessMode(IO::Stream::ReadAccess);
+    if (!stream->Open()) {
+        return false;
+    }
+    D3D9StreamTextureLoaderMapping mapping(stream);
+    return mapping.Data() &&
+           Gfx::Succeeded(Gfx::ImageCodec::DecodeGrayPng(mapping.Data(), mapping.Size(), maxWidth, maxHeight, mask));
+}
+
+// The mask's samples into the alpha bytes of rows pitch bytes apart; the
+// colour bytes stay.
+void D3D9StreamTextureLoaderWriteAlpha(const Gfx::GrayImage& mask, uint8_t* bits, size_t pitch) {
+    for (uint32_t y = 0; y < mask.height; ++y) {
+        uint8_t* row = bits + static_cast<size_t>(y) * pitch;
+        const uint8_t* samples = &mask.samples[static_cast<size_t>(y) * mask.width];
+        for (uint32_t x = 0; x < mask.width; ++x) {
+            row[x * 4 + 3] = samples[x];
+        }
+    }
+}
+
 } // namespace
+
+// What a load decodes before the texture is made. The inputs are set on the
+// main thread before the read; Prepare fills the rest, on the IO thread for a
+// load through it, and the main thread reads it once the read is handled.
+struct D3D9StreamTextureLoader::Preparation {
+    std::string alphaFileName;
+    uint32_t maxWidth = 0;
+    uint32_t maxHeight = 0;
+    bool prepared = false;
+    Gfx::Result infoResult = Gfx::Results::InvalidCall;
+    Gfx::Result textureResult = Gfx::Results::InvalidCall;
+    Gfx::PreparedTexture texture;
+};
 
 D3D9StreamTextureLoader::D3D9StreamTextureLoader() = default;
 
@@ -92,6 +132,7 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
                                                      const char* origin) {
     CORVANE_ASSERT_MSG(GetResource()->IsA(D3D9Texture::RTTI), "a texture loader fills a texture");
     Gfx::Device* device = D3D9RenderDevice::Instance()->GetDirect3DDevice();
+    std::shared_ptr<Preparation> preparation = std::move(_preparation);
     stream->SetAccessMode(IO::Stream::ReadAccess);
     if (!stream->Open()) {
         // Every texture is named by the shipped data: one that is not there
@@ -99,29 +140,88 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
         RefuseUnopenedFile(fileName, origin);
     }
     D3D9StreamTextureLoaderMapping mapping(stream);
-    Gfx::ImageInfo info;
-    if (!mapping.Data() || Gfx::Failed(Gfx::Extensions::GetImageInfoFromFileInMemory(mapping.Data(), mapping.Size(), info))) {
+    if (!preparation || !preparation->prepared) {
+        // Not decoded ahead: here and now, the same way.
+        preparation = NewPreparation(fileName);
+        if (mapping.Data()) {
+            Prepare(mapping.Data(), mapping.Size(), *preparation, *IO::IoServer::Instance());
+        }
+    }
+    if (!mapping.Data() || Gfx::Failed(preparation->infoResult)) {
         Core::Error("%s: failed to obtain image info from file '%s'!%s", origin, fileName.AsCharPtr(),
                     D3D9StreamTextureLoaderWhy(fileName, mapping.Data(), mapping.Size()).AsCharPtr());
     }
-    if (info.resourceType != Gfx::ResourceType::Texture) {
+    if (preparation->texture.info.resourceType != Gfx::ResourceType::Texture) {
         Core::Printf("%s: '%s' is a cube or volume texture, which cannot be loaded!\n", origin, fileName.AsCharPtr());
         return false;
     }
-    Util::String alphaFileName = GetAlphaFileName(fileName);
-    bool hasAlphaFile = IO::IoServer::Instance()->FileExists(IO::URI(alphaFileName));
     Gfx::Texture* texture = nullptr;
-    if (Gfx::Failed(Gfx::Extensions::CreateTextureFromFileInMemoryEx(
-            device, mapping.Data(), mapping.Size(), Gfx::kDefaultSize, Gfx::kDefaultSize, 1, 0, Gfx::Format::A8R8G8B8,
-            Gfx::Pool::Managed, kD3D9StreamTextureLoaderFilterNone, Gfx::kDefaultSize, 0, nullptr, nullptr, &texture))) {
+    if (Gfx::Failed(preparation->textureResult) ||
+        Gfx::Failed(Gfx::Extensions::CreateTextureFromPrepared(device, preparation->texture, 1, 0, Gfx::Pool::Managed, &texture))) {
         Core::Error("%s: D3DXCreateTextureFromFileInMemory() failed for file '%s'!%s", origin, fileName.AsCharPtr(),
                     D3D9StreamTextureLoaderWhy(fileName, mapping.Data(), mapping.Size()).AsCharPtr());
     }
-    if (hasAlphaFile) {
-        LoadAlphaFromPng(texture, alphaFileName);
-    }
     GetResource().Cast<D3D9Texture>()->SetupFromD3D9Texture(texture);
     return true;
+}
+
+std::shared_ptr<D3D9StreamTextureLoader::Preparation> D3D9StreamTextureLoader::NewPreparation(const Util::String& fileName) const {
+    auto preparation = std::make_shared<Preparation>();
+    preparation->alphaFileName = GetAlphaFileName(fileName).AsCharPtr();
+    Gfx::Caps caps;
+    Gfx::Device* device = D3D9RenderDevice::Instance()->GetDirect3DDevice();
+    if (device && Gfx::Succeeded(device->GetDeviceCaps(caps))) {
+        preparation->maxWidth = caps.maxTextureWidth;
+        preparation->maxHeight = caps.maxTextureHeight;
+    }
+    return preparation;
+}
+
+std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(const Util::String& fileName) {
+    _preparation = nullptr;
+    if (!GetResource()->IsAsyncEnabled()) {
+        return nullptr;  // read and decoded here, at once
+    }
+    _preparation = NewPreparation(fileName);
+    return [preparation = _preparation](IO::Stream& stream) {
+        // On the IO thread, whose own IO server reads the mask.
+        stream.SetAccessMode(IO::Stream::ReadAccess);
+        if (!stream.Open()) {
+            return;
+        }
+        const void* data = stream.Map();
+        const int32_t size = stream.GetSize();
+        if (data && size > 0) {
+            Prepare(data, static_cast<uint32_t>(size), *preparation, *IO::IoServer::Instance());
+        }
+        stream.Unmap();
+        stream.Close();
+    };
+}
+
+// The steps of a set-up that need no device: the file's facts, whether its
+// mask exists, the picture decoded into the texture's level 0, the mask's
+// samples written into that level's alpha bytes.
+void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Preparation& preparation, IO::IoServer& io) {
+    Gfx::ImageInfo info;
+    preparation.infoResult = Gfx::Extensions::GetImageInfoFromFileInMemory(data, sizeBytes, info);
+    preparation.texture.info = info;
+    preparation.prepared = true;
+    if (Gfx::Failed(preparation.infoResult) || info.resourceType != Gfx::ResourceType::Texture) {
+        return;
+    }
+    const IO::URI alphaUri(preparation.alphaFileName.c_str());
+    const bool hasAlphaFile = io.FileExists(alphaUri);
+    Gfx::PreparedTexture& texture = preparation.texture;
+    preparation.textureResult =
+        Gfx::Extensions::PrepareTextureFromFileInMemory(data, sizeBytes, Gfx::kDefaultSize, Gfx::kDefaultSize, Gfx::Format::A8R8G8B8,
+                                                        0, preparation.maxWidth, preparation.maxHeight, texture);
+    texture.info = info;
+    Gfx::GrayImage mask;
+    if (Gfx::Succeeded(preparation.textureResult) && hasAlphaFile &&
+        D3D9StreamTextureLoaderReadMask(io, alphaUri, texture.width, texture.height, mask)) {
+        D3D9StreamTextureLoaderWriteAlpha(mask, texture.level->GetBits(), texture.level->GetPitch());
+    }
 }
 
 Util::String D3D9StreamTextureLoader::GetAlphaFileName(const Util::String& fileName) {
@@ -141,33 +241,18 @@ Util::String D3D9StreamTextureLoader::GetAlphaFileName(const Util::String& fileN
 }
 
 bool D3D9StreamTextureLoader::LoadAlphaFromPng(Gfx::Texture* texture, const Util::String& alphaFileName) {
-    // Through an engine stream, so that a mask inside an archive is read too.
-    Ptr<IO::Stream> stream = IO::IoServer::Instance()->CreateStream(IO::URI(alphaFileName));
-    stream->SetAccessMode(IO::Stream::ReadAccess);
-    if (!stream->Open()) {
-        return false;
-    }
+    Gfx::SurfaceDesc level;
     Gfx::GrayImage mask;
-    {
-        D3D9StreamTextureLoaderMapping mapping(stream);
-        Gfx::SurfaceDesc level;
-        if (!mapping.Data() || Gfx::Failed(texture->GetLevelDesc(0, level)) ||
-            Gfx::Failed(Gfx::ImageCodec::DecodeGrayPng(mapping.Data(), mapping.Size(), level.width, level.height, mask))) {
-            return false;
-        }
+    if (Gfx::Failed(texture->GetLevelDesc(0, level)) ||
+        !D3D9StreamTextureLoaderReadMask(*IO::IoServer::Instance(), IO::URI(alphaFileName), level.width, level.height, mask)) {
+        return false;
     }
     Gfx::Rect rect{0, 0, static_cast<int32_t>(mask.width), static_cast<int32_t>(mask.height)};
     Gfx::LockedRect locked;
     if (Gfx::Failed(texture->LockRect(0, locked, &rect, 0))) {
         return false;
     }
-    for (uint32_t y = 0; y < mask.height; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
-        const uint8_t* samples = &mask.samples[static_cast<size_t>(y) * mask.width];
-        for (uint32_t x = 0; x < mask.width; ++x) {
-            row[x * 4 + 3] = samples[x];
-        }
-    }
+    D3D9StreamTextureLoaderWriteAlpha(mask, static_cast<uint8_t*>(locked.bits), static_cast<size_t>(locked.pitch));
     return Gfx::Succeeded(texture->UnlockRect(0));
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "foundation/util/String.h"
 #include "platform/gfx/Texture.h"
 #include "render/StreamResourceLoader.h"
+
+namespace IO {
+class IoServer;
+} // namespace IO
 
 namespace Direct3D9 {
 
@@ -12,6 +19,9 @@ namespace Direct3D9 {
 // an archive) gives the texture its alpha. A file that is missing, cannot be
 // read or cannot be decoded whole (a cut picture included) ends the process,
 // naming the file and the reason; a cube or volume image fails the load.
+// The picture is decoded once, into the memory the texture keeps as its level
+// 0, with its mask applied there; a load through the IO thread has that
+// thread decode it, and the main thread only hands the texture over.
 class D3D9StreamTextureLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(Direct3D9::D3D9StreamTextureLoader);
 
@@ -30,6 +40,8 @@ public:
     static bool LoadAlphaFromPng(Platform::Gfx::Texture* texture, const Util::String& alphaFileName);
 
 protected:
+    struct Preparation;
+
     ~D3D9StreamTextureLoader() override;
 
     // origin names the loader class in its messages.
@@ -37,6 +49,18 @@ protected:
     // Fatal when the pending read has come back unsuccessful.
     void RefuseFailedRead(const Util::String& fileName, const char* origin) const;
     [[noreturn]] static void RefuseUnopenedFile(const Util::String& fileName, const char* origin);
+    // The IO thread's part of a load of fileName through it: it decodes the
+    // picture and its mask as soon as the bytes are read; the set-up takes the
+    // result. Null for a load on this thread. Main thread.
+    std::function<void(IO::Stream& stream)> PrepareOnReadThread(const Util::String& fileName);
+
+private:
+    // The picture of fileName decoded, with its mask applied, through io.
+    static void Prepare(const void* data, uint32_t sizeBytes, Preparation& preparation, IO::IoServer& io);
+    std::shared_ptr<Preparation> NewPreparation(const Util::String& fileName) const;
+
+    // Made for the pending read; filled by the IO thread.
+    std::shared_ptr<Preparation> _preparation;
 };
 
 } // namespace Direct3D9

@@ -22,13 +22,14 @@ bool StreamResourceLoader::OnLoadRequested() {
     return RequestLoadOf(GetResource()->GetResourceId());
 }
 
-bool StreamResourceLoader::RequestLoadOf(const Util::String& fileName) {
+bool StreamResourceLoader::RequestLoadOf(const Util::String& fileName, std::function<void(IO::Stream& stream)> onRead) {
     if (GetResource()->IsAsyncEnabled()) {
         IO::IoInterface* io = IO::IoInterface::Instance();
         CORVANE_ASSERT_MSG(io != nullptr, "asynchronous loads need the open IO interface");
         _pendingRead = IO::ReadStream::Create();
         _pendingRead->SetURI(IO::URI(fileName));
         _pendingRead->SetStream(IO::MemoryStream::Create());
+        _pendingRead->SetOnRead(std::move(onRead));
         io->Send(_pendingRead.Cast<Messaging::Message>());
         SetState(Resource::Pending);
         return true;

@@ -3,6 +3,8 @@
 #include "foundation/core/Ptr.h"
 #include "render/ResourceLoader.h"
 
+#include <functional>
+
 namespace IO {
 class ReadStream;
 class Stream;
@@ -34,7 +36,9 @@ protected:
     ~StreamResourceLoader() override;
 
     // The load of the file at fileName, which need not be the resource id.
-    bool RequestLoadOf(const Util::String& fileName);
+    // onRead, when given, is work on the file's bytes that an asynchronous
+    // load has the IO thread do once they are read (IO::ReadStream::SetOnRead).
+    bool RequestLoadOf(const Util::String& fileName, std::function<void(IO::Stream& stream)> onRead = nullptr);
     // Never waits: false while the read is on its way.
     bool AdvancePendingLoad();
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +23,8 @@ namespace {
 TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
     struct Case { const char* line; };
     const Case options[] = {{"-frames"}, {"-frames 0"}, {"-frames x"}, {"-frames -3"}, {"-frames 100001"},
-                            {"-playthrough"}, {"-playthrough /nonexistent/run.play"}};
+                            {"-playthrough"}, {"-playthrough /nonexistent/run.play"},
+                            {"-frametimes"}, {"-frametimes /nonexistent/folder/frames.txt"}};
     for (const Case& c : options) {
         SCOPED_TRACE(c.line);
         App::PlaythroughRunner runner;
@@ -254,7 +256,8 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     const std::filesystem::path shots =
         std::filesystem::temp_directory_path() / ("corvane-shots-" + std::to_string(getpid()));
     std::filesystem::remove_all(shots);
-    const std::string options = "-headless -shots " + shots.string();
+    const std::filesystem::path frameTimes = shots.string() + "-frames.txt";
+    const std::string options = "-headless -shots " + shots.string() + " -frametimes " + frameTimes.string();
     WindowedApplication app;
     app.SetCmdLineArgs(Util::CommandLineArgs(options.c_str()));
     App::PlaythroughRunner runner;
@@ -304,7 +307,40 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     const uint32_t height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
     EXPECT_EQ(width, 1024u);
     EXPECT_EQ(height, 768u);
+    // Written with zlib's fastest setting (the stream header's level bits 0).
+    png.seekg(33);
+    unsigned char chunk[10] = {};
+    while (png.read(reinterpret_cast<char*>(chunk), 8) && std::string(reinterpret_cast<char*>(chunk + 4), 4) != "IDAT") {
+        const uint32_t length = (chunk[0] << 24) | (chunk[1] << 16) | (chunk[2] << 8) | chunk[3];
+        png.seekg(length + 4, std::ios::cur);
+    }
+    ASSERT_TRUE(png.read(reinterpret_cast<char*>(chunk + 8), 2));
+    EXPECT_EQ(chunk[9] >> 6, 0);
     std::filesystem::remove_all(shots);
+
+    // One line a frame (the first only marks the start), then the summary.
+    std::ifstream frameLog(frameTimes);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(frameLog, line)) {
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "# frame cpu_ms wall_ms level loading");
+    EXPECT_GE(lines.size() - 2, static_cast<size_t>(runner.GetFrameCount() - 1));
+    std::istringstream first(lines[1]);
+    int frame = 0;
+    double cpuMs = -1.0;
+    double wallMs = -1.0;
+    std::string level;
+    int loading = -1;
+    EXPECT_TRUE(static_cast<bool>(first >> frame >> cpuMs >> wallMs >> level >> loading)) << lines[1];
+    EXPECT_EQ(frame, 1);
+    EXPECT_GE(cpuMs, 0.0);
+    EXPECT_GE(wallMs, 0.0);
+    EXPECT_TRUE(loading == 0 || loading == 1);
+    EXPECT_EQ(lines.back().rfind("# ", 0), 0u);
+    std::filesystem::remove(frameTimes);
 }
 
 // Plays one state whose handler leaves the program after a number of frames,

@@ -24,6 +24,7 @@
 #include "io/WriteStream.h"
 #include "io/ZipTestFiles.h"
 #include "platform/FileSystem.h"
+#include "platform/Thread.h"
 #include "support/ClassRegistration.h"
 #include "support/FileContents.h"
 
@@ -209,6 +210,33 @@ TEST_F(IoInterfaceTest, ReadStreamFailuresAreHandledWithResultFalse) {
     }
     const Ptr<IO::ReadStream> noStream = SendWait(ReadMessage("export:loose.txt", nullptr));
     EXPECT_FALSE(noStream->GetResult());
+}
+
+// The sender's work on the bytes runs on the IO thread, after a whole read
+// and before the message counts as handled; a read that fails skips it.
+TEST_F(IoInterfaceTest, ReadStreamRunsItsWorkOnTheBytesBeforeItIsHandled) {
+    struct Case { const char* locator; bool runs; };
+    const Case cases[] = {{"export:loose.txt", true}, {"data:missing.xml", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locator);
+        Ptr<IO::ReadStream> message = ReadMessage(c.locator, IO::MemoryStream::Create());
+        std::string seen;
+        uint32_t thread = 0;
+        bool handledBefore = true;
+        message->SetOnRead([&seen, &thread, &handledBefore, raw = message.Get()](IO::Stream& stream) {
+            handledBefore = raw->Handled();
+            thread = Platform::Thread::CurrentId();
+            seen = Content(Ptr<IO::MemoryStream>(static_cast<IO::MemoryStream*>(&stream)));
+        });
+        testing::internal::CaptureStderr();
+        SendWait(message);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(seen, c.runs ? "loose bytes" : "");
+        if (c.runs) {
+            EXPECT_FALSE(handledBefore);
+            EXPECT_NE(thread, Platform::Thread::CurrentId());
+        }
+    }
 }
 
 TEST_F(IoInterfaceTest, ReadStreamFailsWhenFewerBytesArriveThanTheFileSize) {

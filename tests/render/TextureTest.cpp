@@ -5,6 +5,8 @@
 #include "RenderTestSupport.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/display/DisplayDevice.h"
+#include "io/MemoryStream.h"
+#include "io/ReadStream.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "platform/gfx/fake/FakeDevice.h"
 #include "render/GrayScaleTexture.h"
@@ -185,6 +187,33 @@ TEST_F(TextureTest, JpegTakesItsAlphaFromTheMaskBesideIt) {
     EXPECT_EQ(Alpha(zipped.Cast<Direct3D9::D3D9Texture>(), 20, 20), 0);
     EXPECT_EQ(Alpha(zipped.Cast<Direct3D9::D3D9Texture>(), 60, 150), 0x80);
     EXPECT_EQ(_reports.Printed(), "");
+}
+
+// A load through the IO thread has that thread decode the picture and apply
+// its mask: once the read is handled, the main thread only hands the texture
+// over and never decodes the bytes itself.
+TEST_F(TextureTest, LoadThroughTheIoThreadIsDecodedThere) {
+    PutTexture("photo.jpg", "photo.jpg");
+    PutTexture("photo.png", "photo.png");
+    Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
+    texture->SetResourceId("tex:photo.jpg");
+    Ptr<CoreGraphics::StreamTextureLoader> loader = CoreGraphics::StreamTextureLoader::Create();
+    texture->SetLoader(loader);
+    texture->SetAsyncEnabled(true);
+    _loaded.push_back(texture.Cast<Direct3D9::D3D9Texture>());
+    ASSERT_EQ(texture->Load(), Resource::Pending);
+    const Ptr<IO::ReadStream> read = loader->GetPendingRead();
+    ASSERT_TRUE(read.IsValid());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return read->Handled(); }));
+    // What the main thread could no longer decode, had it to.
+    auto* bytes = static_cast<IO::MemoryStream*>(read->GetStream().Get());
+    std::memset(bytes->GetRawPointer(), 0x5A, static_cast<size_t>(bytes->GetSize()));
+
+    EXPECT_EQ(texture->Load(), Resource::Loaded);
+    EXPECT_EQ(texture->GetWidth(), 512u);
+    EXPECT_NEAR(Texel(texture.Cast<Direct3D9::D3D9Texture>(), 60, 40)[2], 255, 8);
+    EXPECT_EQ(Alpha(texture.Cast<Direct3D9::D3D9Texture>(), 20, 20), 0);
+    EXPECT_EQ(Alpha(texture.Cast<Direct3D9::D3D9Texture>(), 60, 150), 0x80);
 }
 
 // A PNG texture is its own alpha file: only a gray one is applied, and it

@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "platform/gfx/Backend.h"
-#include "platform/gfx/DecodedImage.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EffectDescription.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/PreparedTexture.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/TextureLevel.h"
 
 namespace Platform::Gfx {
 
@@ -47,70 +48,96 @@ Result Extensions::CreateTextureFromFileInMemoryEx(Device* device, const void* d
         return Results::InvalidCall;
     }
     *texture = nullptr;
+    if (pool == Pool::Default && !(usage & Usage::Dynamic)) {
+        return Results::InvalidCall;
+    }
+    // The decoders take up to 16384 a side: a small hostile file could make
+    // them fill a gigabyte for a texture the device refuses anyway.
+    Caps caps;
+    Result r = device->GetDeviceCaps(caps);
+    if (Failed(r)) {
+        return r;
+    }
+    PreparedTexture prepared;
+    r = PrepareTextureFromFileInMemory(data, sizeBytes, width, height, format, colorKey, caps.maxTextureWidth,
+                                       caps.maxTextureHeight, prepared);
+    if (Failed(r)) {
+        return r;
+    }
+    r = CreateTextureFromPrepared(device, prepared, mipLevels, usage, pool, texture);
+    if (Succeeded(r) && sourceInfo) {
+        *sourceInfo = prepared.info;
+    }
+    return r;
+}
+
+Result Extensions::PrepareTextureFromFileInMemory(const void* data, uint32_t sizeBytes, uint32_t width, uint32_t height,
+                                                  Format format, uint32_t colorKey, uint32_t maxWidth, uint32_t maxHeight,
+                                                  PreparedTexture& prepared) {
+    prepared = PreparedTexture();
+    if (!data || sizeBytes == 0) {
+        return Results::InvalidCall;
+    }
     if (format == Format::Unknown || static_cast<uint32_t>(format) == kDefaultSize) {
         format = Format::A8R8G8B8;
     }
     if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8) {
         return Results::InvalidCall;
     }
-    if (pool == Pool::Default && !(usage & Usage::Dynamic)) {
-        return Results::InvalidCall;
-    }
-    ImageInfo info;
-    Result r = ImageCodec::GetInfo(data, sizeBytes, info);
+    Result r = ImageCodec::GetInfo(data, sizeBytes, prepared.info);
     if (Failed(r)) {
         return r;
     }
+    const ImageInfo& info = prepared.info;
     if (IsDefault(width)) width = NextPowerOfTwo(info.width);
     if (IsDefault(height)) height = NextPowerOfTwo(info.height);
     if (width == kDefaultNonPow2) width = info.width;
     if (height == kDefaultNonPow2) height = info.height;
-    if (mipLevels == kDefaultSize) mipLevels = 0;
-    // The decoders take up to 16384 a side: a small hostile file could make
-    // them fill a gigabyte for a texture the device refuses anyway.
-    Caps caps;
-    r = device->GetDeviceCaps(caps);
-    if (Failed(r)) {
-        return r;
-    }
-    if (width > caps.maxTextureWidth || height > caps.maxTextureHeight) {
+    if (width == 0 || height == 0 || width > maxWidth || height > maxHeight) {
         return Results::InvalidCall;
     }
-    DecodedImage image;
-    r = ImageCodec::Decode(data, sizeBytes, image);
+    // The decoder writes every texel itself: the memory is not cleared first,
+    // and no other copy of the picture is made.
+    auto level = std::make_unique<TextureLevel>(width, height, false);
+    uint8_t* bits = level->GetBits();
+    const size_t pitch = level->GetPitch();
+    r = ImageCodec::DecodeInto(data, sizeBytes, bits, pitch, width, height);
     if (Failed(r)) {
         return r;
     }
-    if (sourceInfo) {
-        *sourceInfo = info;
-    }
-
-    Texture* created = nullptr;
-    r = device->CreateTexture(width, height, mipLevels, usage, format, pool, &created);
-    if (Failed(r)) {
-        return r;
-    }
-    DecodedImage placed = ImageCodec::Place(image, width, height);
     if (colorKey != 0) {
-        for (size_t i = 0; i < placed.pixels.size(); i += 4) {
-            uint32_t argb = static_cast<uint32_t>(placed.pixels[i + 3]) << 24 | static_cast<uint32_t>(placed.pixels[i + 2]) << 16 |
-                            static_cast<uint32_t>(placed.pixels[i + 1]) << 8 | placed.pixels[i];
+        uint8_t* texel = bits;
+        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i, texel += 4) {
+            uint32_t argb = static_cast<uint32_t>(texel[3]) << 24 | static_cast<uint32_t>(texel[2]) << 16 |
+                            static_cast<uint32_t>(texel[1]) << 8 | texel[0];
             if (argb == colorKey) {
-                std::memset(&placed.pixels[i], 0, 4);
+                std::memset(texel, 0, 4);
             }
         }
     }
-    LockedRect locked;
-    r = created->LockRect(0, locked, nullptr, 0);
+    prepared.width = width;
+    prepared.height = height;
+    prepared.format = format;
+    prepared.level = std::move(level);
+    return Results::Ok;
+}
+
+Result Extensions::CreateTextureFromPrepared(Device* device, PreparedTexture& prepared, uint32_t mipLevels, uint32_t usage, Pool pool,
+                                             Texture** texture) {
+    if (!device || !texture || !prepared.level) {
+        return Results::InvalidCall;
+    }
+    *texture = nullptr;
+    if (pool == Pool::Default && !(usage & Usage::Dynamic)) {
+        return Results::InvalidCall;
+    }
+    if (mipLevels == kDefaultSize) mipLevels = 0;
+    Texture* created = nullptr;
+    Result r = device->CreateTexture(prepared.width, prepared.height, mipLevels, usage, prepared.format, pool, &created);
     if (Failed(r)) {
-        created->Release();
         return r;
     }
-    for (uint32_t y = 0; y < height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
-                    &placed.pixels[static_cast<size_t>(y) * width * 4], static_cast<size_t>(width) * 4);
-    }
-    r = created->UnlockRect(0);
+    r = created->AdoptLevel(0, prepared.level);
     if (Failed(r)) {
         created->Release();
         return r;

@@ -10,6 +10,7 @@
 
 namespace Platform::Gfx {
 
+struct PreparedTexture;
 class Device;
 class Effect;
 class EffectPool;
@@ -41,6 +42,18 @@ public:
                                                   uint32_t height, uint32_t mipLevels, uint32_t usage, Format format, Pool pool,
                                                   uint32_t filter, uint32_t mipFilter, uint32_t colorKey, ImageInfo* sourceInfo,
                                                   void* palette, Texture** texture);
+
+    // The two halves of CreateTextureFromFileInMemoryEx, for a file decoded
+    // away from the device's thread. Prepare needs no device: it applies the
+    // same size rule and colour key, refuses a texture larger than maxWidth x
+    // maxHeight (the device's caps) before decoding, and decodes level 0 into
+    // prepared. Any thread.
+    static Result PrepareTextureFromFileInMemory(const void* data, uint32_t sizeBytes, uint32_t width, uint32_t height,
+                                                 Format format, uint32_t colorKey, uint32_t maxWidth, uint32_t maxHeight,
+                                                 PreparedTexture& prepared);
+    // Makes the texture and hands it the prepared level without a copy.
+    static Result CreateTextureFromPrepared(Device* device, PreparedTexture& prepared, uint32_t mipLevels, uint32_t usage, Pool pool,
+                                            Texture** texture);
 
     // Creates an effect from a file of our effect format (data/shd/FORMAT.md).
     // Defines and include handlers are not supported and must be null. A text

@@ -105,11 +105,48 @@ DecodedImage ImageCodec::Place(const DecodedImage& image, uint32_t width, uint32
     return out;
 }
 
-Result ImageCodec::EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png) {
+Result ImageCodec::DecodeInto(const void* data, size_t size, uint8_t* pixels, size_t pitch, uint32_t width, uint32_t height,
+                              std::string* error) {
+    const uint8_t* d = static_cast<const uint8_t*>(data);
+    if (!d || size == 0 || !pixels || pitch < static_cast<size_t>(width) * 4) {
+        return Results::InvalidCall;
+    }
+    ImageInfo info;
+    Result r = GetInfo(d, size, info);
+    const bool direct = Succeeded(r) && info.imageFileFormat != ImageFileFormat::Dds && info.width <= width &&
+                        info.height <= height;
+    if (!direct) {
+        // DDS, or an image cut off at the area's edge: the rare way round.
+        DecodedImage image;
+        r = Decode(d, size, image, error);
+        if (Failed(r)) {
+            return r;
+        }
+        DecodedImage placed = Place(image, width, height);
+        for (uint32_t y = 0; y < height; ++y) {
+            std::memcpy(pixels + y * pitch, &placed.pixels[static_cast<size_t>(y) * width * 4], static_cast<size_t>(width) * 4);
+        }
+        return Results::Ok;
+    }
+    CorvaneDestination destination{pixels, pitch, width, height};
+    CorvaneImage image;
+    const bool png = info.imageFileFormat == ImageFileFormat::Png;
+    if (!(png ? corvane_png_decode_into : corvane_jpeg_decode_into)(d, size, &destination, &image)) {
+        if (error) {
+            *error = image.message;
+        }
+        return Results::InvalidData;
+    }
+    return Results::Ok;
+}
+
+Result ImageCodec::EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png,
+                             int compressionLevel) {
     unsigned char* bytes = nullptr;
     size_t size = 0;
     char message[160];
-    if (!corvane_png_encode(pixels, width, height, &bytes, &size, message, sizeof(message))) {
+    if (compressionLevel < -1 || compressionLevel > 9 ||
+        !corvane_png_encode_level(pixels, width, height, compressionLevel, &bytes, &size, message, sizeof(message))) {
         return Results::InvalidCall;
     }
     png.assign(bytes, bytes + size);
@@ -186,7 +223,7 @@ Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidt
 
 bool ImageCodec::WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height) {
     std::vector<uint8_t> png;
-    if (Failed(EncodePng(pixels, width, height, png))) {
+    if (Failed(EncodePng(pixels, width, height, png, 1))) {
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "wb");

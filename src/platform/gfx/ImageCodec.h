@@ -23,7 +23,14 @@ public:
     // Copies the image into the top-left corner of a width x height area of
     // transparent black; parts beyond the area are cut off.
     static DecodedImage Place(const DecodedImage& image, uint32_t width, uint32_t height);
-    static Result EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png);
+    // Decode and Place in one pass over the caller's rows (pitch bytes apart):
+    // JPEG and PNG rows go straight where they belong, so the pixels are
+    // written once and no image-sized buffer is made on the way.
+    static Result DecodeInto(const void* data, size_t size, uint8_t* pixels, size_t pitch, uint32_t width, uint32_t height,
+                             std::string* error = nullptr);
+    // compressionLevel is zlib's 0 to 9, or -1 for the default.
+    static Result EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, std::vector<uint8_t>& png,
+                            int compressionLevel = -1);
     static Result EncodePng(const PngSamples& image, std::vector<uint8_t>& png, std::string* error = nullptr);
     // Baseline JPEG of B, G, R, A pixels (alpha dropped), quality 1 to 100.
     static Result EncodeJpeg(const uint8_t* pixels, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>& jpeg);
@@ -34,6 +41,7 @@ public:
     // InvalidData, with the header fields read so far in image.
     static Result DecodeGrayPng(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, GrayImage& image,
                                 std::string* error = nullptr);
+    // A picture to look at (a shot, a test's output): fast compression.
     static bool WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height);
 };
 

@@ -75,7 +75,20 @@ static int png_open_read(const unsigned char* data, size_t size, PngErrorState* 
     return 1;
 }
 
-int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
+/* Sets what lies right of and below a width x height image in the area of
+   the destination to transparent black. */
+static void clear_margins(const CorvaneDestination* dest, unsigned width, unsigned height) {
+    for (unsigned y = 0; y < height && width < dest->width; ++y) {
+        memset(dest->pixels + (size_t)y * dest->pitch + (size_t)width * 4, 0, (size_t)(dest->width - width) * 4);
+    }
+    for (unsigned y = height; y < dest->height; ++y) {
+        memset(dest->pixels + (size_t)y * dest->pitch, 0, (size_t)dest->width * 4);
+    }
+}
+
+/* Without a destination (dest null) the pixels are malloc'ed into image. */
+static int png_decode_to(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image,
+                         const CorvaneDestination* dest) {
     PngSource source = {data, size, 0};
     PngErrorState state;
     png_structp png = NULL;
@@ -134,21 +147,37 @@ int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, Cor
         if (png_get_rowbytes(png, info) != (size_t)width * 4) {
             png_error(png, "unsupported PNG layout");
         }
-        pixels = (unsigned char*)malloc((size_t)width * height * 4);
+        if (dest && (width > dest->width || height > dest->height)) {
+            png_error(png, "image larger than its destination");
+        }
+        if (!dest) {
+            pixels = (unsigned char*)malloc((size_t)width * height * 4);
+        }
         rows = (png_bytep*)malloc(sizeof(png_bytep) * height);
-        if (!pixels || !rows) {
+        if ((!dest && !pixels) || !rows) {
             png_error(png, "out of memory");
         }
         for (png_uint_32 y = 0; y < height; ++y) {
-            rows[y] = pixels + (size_t)y * width * 4;
+            rows[y] = dest ? dest->pixels + (size_t)y * dest->pitch : pixels + (size_t)y * width * 4;
         }
         png_read_image(png, rows);
         png_read_end(png, NULL);
+        if (dest) {
+            clear_margins(dest, width, height);
+        }
     }
     free(rows);
     png_destroy_read_struct(&png, &info, NULL);
     image->pixels = pixels;
     return 1;
+}
+
+int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
+    return png_decode_to(data, size, infoOnly, image, NULL);
+}
+
+int corvane_png_decode_into(const unsigned char* data, size_t size, const CorvaneDestination* dest, CorvaneImage* image) {
+    return png_decode_to(data, size, 0, image, dest);
 }
 
 typedef struct PngSink {
@@ -179,8 +208,9 @@ static void png_flush_memory(png_structp png) {
     (void)png;
 }
 
-/* Writes rows of samples; bgr swaps the colour bytes of 8-bit RGB(A) rows. */
-static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout* layout, int bgr,
+/* Writes rows of samples; bgr swaps the colour bytes of 8-bit RGB(A) rows;
+   level is zlib's compression level, or -1 for libpng's default. */
+static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout* layout, int bgr, int level,
                            unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
     PngErrorState state;
     PngSink* sink = NULL;
@@ -214,6 +244,13 @@ static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout*
         return 0;
     }
     png_set_write_fn(png, sink, png_write_memory, png_flush_memory);
+    if (level >= 0) {
+        png_set_compression_level(png, level);
+        if (level <= 1) {
+            /* One cheap filter instead of trying all five on every row. */
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        }
+    }
     png_set_IHDR(png, info, layout->width, layout->height, layout->bitDepth, layout->colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (layout->colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -260,6 +297,11 @@ static int png_encode_rows(const unsigned char* samples, const CorvanePngLayout*
 
 int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
                        unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
+    return corvane_png_encode_level(pixels, width, height, -1, out, outSize, message, messageSize);
+}
+
+int corvane_png_encode_level(const unsigned char* pixels, unsigned width, unsigned height, int level,
+                             unsigned char** out, size_t* outSize, char* message, size_t messageSize) {
     CorvanePngLayout layout;
     memset(&layout, 0, sizeof(layout));
     layout.width = width;
@@ -267,7 +309,7 @@ int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned hei
     layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     layout.bitDepth = 8;
     layout.rowBytes = (size_t)width * 4;
-    return png_encode_rows(pixels, &layout, 1, out, outSize, message, messageSize);
+    return png_encode_rows(pixels, &layout, 1, level, out, outSize, message, messageSize);
 }
 
 int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLayout* layout,
@@ -276,7 +318,7 @@ int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLay
         set_message(message, messageSize, "invalid image");
         return 0;
     }
-    return png_encode_rows(samples, layout, 0, out, outSize, message, messageSize);
+    return png_encode_rows(samples, layout, 0, -1, out, outSize, message, messageSize);
 }
 
 int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
@@ -383,7 +425,8 @@ static void jpeg_on_emit(j_common_ptr cinfo, int level) {
     }
 }
 
-int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
+static int jpeg_decode_to(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image,
+                          const CorvaneDestination* dest) {
     struct jpeg_decompress_struct cinfo;
     JpegErrorState state;
     unsigned char* volatile pixels = NULL;
@@ -425,12 +468,20 @@ int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, Co
     if (cinfo.output_components != 4) {
         ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
     }
-    pixels = (unsigned char*)malloc((size_t)cinfo.output_width * cinfo.output_height * 4);
-    if (!pixels) {
-        ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+    if (dest && (cinfo.output_width > dest->width || cinfo.output_height > dest->height)) {
+        set_message(image->message, sizeof(image->message), "image larger than its destination");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    if (!dest) {
+        pixels = (unsigned char*)malloc((size_t)cinfo.output_width * cinfo.output_height * 4);
+        if (!pixels) {
+            ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+        }
     }
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + (size_t)cinfo.output_scanline * cinfo.output_width * 4;
+        JSAMPROW row = dest ? dest->pixels + (size_t)cinfo.output_scanline * dest->pitch
+                            : pixels + (size_t)cinfo.output_scanline * cinfo.output_width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -438,7 +489,18 @@ int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, Co
     image->width = cinfo.output_width;
     image->height = cinfo.output_height;
     image->pixels = pixels;
+    if (dest) {
+        clear_margins(dest, image->width, image->height);
+    }
     return 1;
+}
+
+int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image) {
+    return jpeg_decode_to(data, size, infoOnly, image, NULL);
+}
+
+int corvane_jpeg_decode_into(const unsigned char* data, size_t size, const CorvaneDestination* dest, CorvaneImage* image) {
+    return jpeg_decode_to(data, size, 0, image, dest);
 }
 
 int corvane_jpeg_encode(const unsigned char* pixels, unsigned width, unsigned height, int quality,

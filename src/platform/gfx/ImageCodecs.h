@@ -25,9 +25,27 @@ typedef struct CorvaneImage {
 /* With infoOnly set only width, height and hasAlpha are read. */
 int corvane_png_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image);
 int corvane_jpeg_decode(const unsigned char* data, size_t size, int infoOnly, CorvaneImage* image);
+
+/* Rows that the caller owns: width x height pixels, 4 bytes each, rows pitch
+   bytes apart. */
+typedef struct CorvaneDestination {
+    unsigned char* pixels;
+    size_t pitch;
+    unsigned width;
+    unsigned height;
+} CorvaneDestination;
+/* Decodes straight into the top-left corner of the destination and sets the
+   rest of it to transparent black; image->pixels stays null. An image larger
+   than the destination fails before any row is written. */
+int corvane_png_decode_into(const unsigned char* data, size_t size, const CorvaneDestination* dest, CorvaneImage* image);
+int corvane_jpeg_decode_into(const unsigned char* data, size_t size, const CorvaneDestination* dest, CorvaneImage* image);
 /* Writes an 8-bit RGBA PNG of B, G, R, A pixels into a malloc'ed buffer. */
 int corvane_png_encode(const unsigned char* pixels, unsigned width, unsigned height,
                        unsigned char** out, size_t* outSize, char* message, size_t messageSize);
+/* The same at zlib compression level 0 to 9 (-1: the default); levels 0 and
+   1 also filter every row the one cheap way, for speed. */
+int corvane_png_encode_level(const unsigned char* pixels, unsigned width, unsigned height, int level,
+                             unsigned char** out, size_t* outSize, char* message, size_t messageSize);
 
 /* A PNG of any colour type and bit depth from rows of samples laid out as in
    the file (16-bit samples big-endian, bit depths below 8 packed), top row

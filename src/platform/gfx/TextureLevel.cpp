@@ -2,8 +2,11 @@
 
 namespace Platform::Gfx {
 
-TextureLevel::TextureLevel(uint32_t width, uint32_t height)
-    : _width(width), _height(height), _bytes(static_cast<size_t>(width) * height * 4, 0) {}
+TextureLevel::TextureLevel(uint32_t width, uint32_t height, bool zeroed)
+    : _width(width),
+      _height(height),
+      _bytes(zeroed ? std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height * 4)
+                    : std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width) * height * 4)) {}
 
 bool TextureLevel::Contains(const Rect& rect) const {
     return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
@@ -25,7 +28,7 @@ Result TextureLevel::Lock(LockedRect& locked, const Rect* rect, uint32_t flags) 
     _lockedRect = r;
     _lockFlags = flags;
     locked.pitch = static_cast<int32_t>(GetPitch());
-    locked.bits = _bytes.data() + static_cast<size_t>(r.top) * GetPitch() + static_cast<size_t>(r.left) * 4;
+    locked.bits = _bytes.get() + static_cast<size_t>(r.top) * GetPitch() + static_cast<size_t>(r.left) * 4;
     return Results::Ok;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/gfx/Result.h"
 #include "platform/gfx/Types.h"
@@ -13,13 +13,15 @@ namespace Platform::Gfx {
 // level, and the rows written under the lock reported on unlock.
 class TextureLevel {
 public:
-    TextureLevel(uint32_t width, uint32_t height);
+    // A new level is transparent black; one whose every byte the caller is
+    // about to write may skip that (zeroed false) and stays undefined till then.
+    TextureLevel(uint32_t width, uint32_t height, bool zeroed = true);
 
     uint32_t GetWidth() const { return _width; }
     uint32_t GetHeight() const { return _height; }
     uint32_t GetPitch() const { return _width * 4; }
-    uint8_t* GetBits() { return _bytes.data(); }
-    const uint8_t* GetBits() const { return _bytes.data(); }
+    uint8_t* GetBits() { return _bytes.get(); }
+    const uint8_t* GetBits() const { return _bytes.get(); }
     bool IsLocked() const { return _locked; }
 
     Result Lock(LockedRect& locked, const Rect* rect, uint32_t flags);
@@ -32,7 +34,7 @@ public:
 private:
     uint32_t _width;
     uint32_t _height;
-    std::vector<uint8_t> _bytes;
+    std::unique_ptr<uint8_t[]> _bytes;
     bool _locked = false;
     Rect _lockedRect;
     uint32_t _lockFlags = 0;

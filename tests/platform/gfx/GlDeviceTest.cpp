@@ -17,6 +17,7 @@
 #include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/VertexDeclaration.h"
 #include "platform/gfx/WindowSystem.h"
+#include "platform/gfx/sdl/GlTexture.h"
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "support/DataFiles.h"
 
@@ -183,7 +184,147 @@ protected:
     std::vector<uint8_t> _pixels;
 };
 
+// Counts what GL is handed to store in textures (calls with pixels), passing
+// every call on. The two entry points are resolved before they are wrapped:
+// epoxy's first call through one replaces the pointer itself.
+class GlDeviceTestUploads {
+public:
+    GlDeviceTestUploads() {
+        GLuint scratch = 0;
+        const uint8_t texel[4] = {};
+        glGenTextures(1, &scratch);
+        glBindTexture(GL_TEXTURE_2D, scratch);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, texel);
+        glDeleteTextures(1, &scratch);
+        Count() = 0;
+        Image() = epoxy_glTexImage2D;
+        SubImage() = epoxy_glTexSubImage2D;
+        epoxy_glTexImage2D = CountImage;
+        epoxy_glTexSubImage2D = CountSubImage;
+    }
+    ~GlDeviceTestUploads() {
+        epoxy_glTexImage2D = Image();
+        epoxy_glTexSubImage2D = SubImage();
+    }
+    int Uploads() const { return Count(); }
+
+private:
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    static decltype(epoxy_glTexImage2D)& Image() {
+        static decltype(epoxy_glTexImage2D) image = nullptr;
+        return image;
+    }
+    static decltype(epoxy_glTexSubImage2D)& SubImage() {
+        static decltype(epoxy_glTexSubImage2D) subImage = nullptr;
+        return subImage;
+    }
+    static void CountImage(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
+                           const void* pixels) {
+        Count() += pixels != nullptr;
+        Image()(target, level, internal, w, h, border, format, type, pixels);
+    }
+    static void CountSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                              const void* pixels) {
+        Count() += pixels != nullptr;
+        SubImage()(target, level, x, y, w, h, format, type, pixels);
+    }
+};
+
 } // namespace
+
+// A picture made from a file and then written again under a lock (as an
+// alpha mask is) reaches GL once, whole, when it is first drawn; not as a
+// cleared level followed by each lock's rows.
+TEST_F(GlDeviceTest, PictureReachesGlInOneUploadAtItsFirstDraw) {
+    std::vector<uint8_t> blue(40 * 30 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) {
+        blue[i] = 255;
+        blue[i + 3] = 255;
+    }
+    std::vector<uint8_t> png;
+    ASSERT_EQ(ImageCodec::EncodePng(blue.data(), 40, 30, png), Results::Ok);
+    Ref<Effect> gui = LoadEffect("gui");
+    GlDeviceTestUploads uploads;
+    Ref<Texture> texture;
+    ASSERT_EQ(Extensions::CreateTextureFromFileInMemoryEx(_device.Get(), png.data(), static_cast<uint32_t>(png.size()), kDefaultSize,
+                                                          kDefaultSize, 1, 0, Format::A8R8G8B8, Pool::Managed, 1, kDefaultSize, 0,
+                                                          nullptr, nullptr, texture.Out()),
+              Results::Ok);
+    // The second write: row 5 green.
+    Rect row{0, 5, 40, 6};
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, &row, 0), Results::Ok);
+    for (int x = 0; x < 40; ++x) {
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + x * 4, "\x00\xFF\x00\xFF", 4);
+    }
+    ASSERT_EQ(texture->UnlockRect(0), Results::Ok);
+    EXPECT_EQ(uploads.Uploads(), 0);
+
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    AddQuad(0, 0, 64, 32, {1, 1, 1, 1});  // the 64 x 32 texture, a texel a pixel
+    Draw(gui.Get(), texture.Get());
+    AddQuad(100, 0, 164, 32, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    EXPECT_EQ(uploads.Uploads(), 1);
+    ReadBackBuffer();
+    ExpectPixel(3, 3, {255, 0, 0}, 0, "the picture");
+    ExpectPixel(3, 5, {0, 255, 0}, 0, "the row written under the lock");
+    ExpectPixel(50, 3, {0, 0, 0}, 0, "transparent black beside the picture");
+    ExpectPixel(103, 5, {0, 255, 0}, 0, "drawn again");
+}
+
+// GL holds a drawn picture; a memory copy stays only with a texture whose
+// pixels are locked again after that (read back from GL once), as a video
+// frame's is. Released storage serves the next texture of its size without
+// its picture, and pictures stay through a reset.
+TEST_F(GlDeviceTest, MemoryCopyStaysOnlyWhereThePixelsAreReadBack) {
+    Ref<Effect> gui = LoadEffect("gui");
+    Ref<Texture> texture = MakeTexture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    auto* gl = static_cast<GlTexture*>(texture.Get());
+    EXPECT_TRUE(gl->HasMemoryCopy());
+    AddQuad(0, 0, 2, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    EXPECT_FALSE(gl->HasMemoryCopy());
+
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, nullptr, LockFlags::ReadOnly), Results::Ok);
+    uint32_t texel = 0;
+    std::memcpy(&texel, static_cast<const uint8_t*>(locked.bits) + locked.pitch + 4, 4);
+    EXPECT_EQ(texel, 0xFFFFFFFFu);
+    ASSERT_EQ(texture->UnlockRect(0), Results::Ok);
+    AddQuad(0, 0, 2, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    EXPECT_TRUE(gl->HasMemoryCopy());
+    EXPECT_EQ(gl->GetUploadCount(), 1u);  // nothing was written since
+
+    PresentParameters p;
+    p.backBufferWidth = 1024;
+    p.backBufferHeight = 768;
+    p.backBufferFormat = Format::X8R8G8B8;
+    p.windowed = true;
+    p.deviceWindow = _window;
+    ASSERT_EQ(_device->Reset(p), Results::Ok);
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    Ref<Texture> fresh = MakeTexture(2, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u});
+    AddQuad(0, 0, 2, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), fresh.Get());
+    fresh.Reset();
+    Ref<Texture> blank;
+    ASSERT_EQ(_device->CreateTexture(2, 2, 1, 0, Format::A8R8G8B8, Pool::Managed, blank.Out()), Results::Ok);
+    AddQuad(10, 0, 12, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), blank.Get());
+    AddQuad(20, 0, 22, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    ReadBackBuffer();
+    ExpectPixel(1, 1, {0, 255, 0}, 0, "a new texture's picture");
+    ExpectPixel(11, 1, {0, 0, 0}, 0, "released storage, without its picture");
+    ExpectPixel(20, 0, {0, 0, 255}, 0, "after the reset");
+    ExpectPixel(21, 1, {255, 255, 255}, 0, "after the reset");
+}
 
 // Quads drawn with each of the five effects over a clear, read back from the
 // back buffer: exact where point sampling and alignment allow, within 2 elsewhere.

@@ -137,6 +137,56 @@ TEST(ImageCodecTest, PngRoundTrip) {
     EXPECT_EQ(image.pixels, pixels);
 }
 
+// Decoding straight into rows of a larger pitch gives what Decode and Place
+// give: the image top left, transparent black to the area's edge, cut off at
+// it, and the bytes past the area's width in each row left alone.
+TEST(ImageCodecTest, DecodeIntoMatchesDecodeAndPlace) {
+    struct Case { const char* file; uint32_t width, height; };
+    const Case cases[] = {
+        {"tiny.jpg", 8, 4}, {"tiny.jpg", 4, 2}, {"tiny.jpg", 3, 1},  // larger, the same, cut off
+        {"tiny.png", 16, 9}, {"gray16.png", 8, 8}, {"argb.dds", 4, 4}, {"dxt1.dds", 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " into " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::vector<uint8_t> data = ReadFixture(c.file);
+        DecodedImage image;
+        ASSERT_EQ(ImageCodec::Decode(data.data(), data.size(), image), Results::Ok);
+        const DecodedImage placed = ImageCodec::Place(image, c.width, c.height);
+        const size_t pitch = c.width * 4 + 8;
+        std::vector<uint8_t> rows(pitch * c.height, 0xCD);
+        ASSERT_EQ(ImageCodec::DecodeInto(data.data(), data.size(), rows.data(), pitch, c.width, c.height), Results::Ok);
+        for (uint32_t y = 0; y < c.height; ++y) {
+            const uint8_t* row = &rows[y * pitch];
+            EXPECT_EQ(std::vector<uint8_t>(row, row + c.width * 4),
+                      std::vector<uint8_t>(&placed.pixels[y * c.width * 4], &placed.pixels[(y + 1) * c.width * 4]))
+                << "row " << y;
+            EXPECT_EQ(std::vector<uint8_t>(row + c.width * 4, row + pitch), std::vector<uint8_t>(8, 0xCD)) << "row " << y;
+        }
+    }
+    std::vector<uint8_t> rows(64, 0);
+    const uint8_t junk[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0};
+    EXPECT_TRUE(Failed(ImageCodec::DecodeInto(junk, sizeof(junk), rows.data(), 16, 4, 4)));
+    EXPECT_EQ(ImageCodec::DecodeInto(junk, sizeof(junk), rows.data(), 8, 4, 4), Results::InvalidCall);  // pitch below the width
+}
+
+// Shots are written at compression level 1: lossless like any other level.
+TEST(ImageCodecTest, FastPngIsLossless) {
+    std::vector<uint8_t> pixels(64 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
+    }
+    for (int level : {-1, 1}) {
+        SCOPED_TRACE(level);
+        std::vector<uint8_t> png;
+        ASSERT_EQ(ImageCodec::EncodePng(pixels.data(), 64, 16, png, level), Results::Ok);
+        DecodedImage image;
+        ASSERT_EQ(ImageCodec::Decode(png.data(), png.size(), image), Results::Ok);
+        EXPECT_EQ(image.pixels, pixels);
+    }
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(Failed(ImageCodec::EncodePng(pixels.data(), 64, 16, png, 10)));
+}
+
 // The texture loader's image call: the texture takes the next power of two,
 // the image sits top left and the padding is transparent black.
 TEST(ImageCodecTest, TextureFromFileIsPaddedToPowerOfTwoWithTransparentBlack) {

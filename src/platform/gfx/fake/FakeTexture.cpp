@@ -68,4 +68,14 @@ Result FakeTexture::UnlockRect(uint32_t level) {
     return Failed(r) ? r : scripted;
 }
 
+Result FakeTexture::AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) {
+    _log.Record("Texture::AdoptLevel", CallArgs::Of(this, level));
+    if (level >= _levels.size() || !IsLockable() || !contents || _levels[level]->IsLocked() ||
+        contents->GetWidth() != _levels[level]->GetWidth() || contents->GetHeight() != _levels[level]->GetHeight()) {
+        return Results::InvalidCall;
+    }
+    _levels[level] = std::move(contents);
+    return Results::Ok;
+}
+
 } // namespace Platform::Gfx

@@ -22,6 +22,7 @@ public:
     Result GetSurfaceLevel(uint32_t level, Surface** surface) override;
     Result LockRect(uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) override;
     Result UnlockRect(uint32_t level) override;
+    Result AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) override;
 
     TextureLevel& GetLevel(uint32_t level) { return *_levels[level]; }
     bool IsLockable() const;

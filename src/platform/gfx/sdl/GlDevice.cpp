@@ -223,6 +223,10 @@ GlDevice::~GlDevice() {
     glDeleteFramebuffers(4, framebuffers);
     GLuint textures[] = {_backColour, _white};
     glDeleteTextures(2, textures);
+    for (const KeptStorage& kept : _keptStorage) {
+        glDeleteTextures(1, &kept.name);
+    }
+    _keptStorage.clear();
     glDeleteVertexArrays(1, &_vertexArray);
     _token->alive = false;
     SDL_GL_DeleteContext(_context);
@@ -490,6 +494,9 @@ Result GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* d
     if (!src->IsBackBuffer() && (src->GetLevel() != 0 || !src->GetTexture()->GetName())) {
         return Results::InvalidCall;
     }
+    if (!src->IsBackBuffer()) {
+        src->GetTexture()->Flush();
+    }
     Rect sr = sourceRect ? *sourceRect : Rect{0, 0, static_cast<int32_t>(src->GetWidth()), static_cast<int32_t>(src->GetHeight())};
     Rect dr = destRect ? *destRect : Rect{0, 0, static_cast<int32_t>(dst->GetWidth()), static_cast<int32_t>(dst->GetHeight())};
     auto inside = [](const Rect& r, uint32_t w, uint32_t h) {
@@ -530,10 +537,48 @@ Result GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
         return Results::InvalidCall;
     }
     uint32_t full = FullMipChainLength(width, height);
-    auto* t = new GlTexture(_token, width, height, levels == 0 || levels > full ? full : levels, usage, format, pool);
-    t->SetDevice(this);
+    const GLuint storage = pool == Pool::SystemMemory ? 0 : TakeTextureStorage(width, height);
+    auto* t = new GlTexture(_token, this, width, height, levels == 0 || levels > full ? full : levels, usage, format, pool, storage);
+    if (t->IsRenderTarget()) {
+        // Transparent black, as every new texture starts, cleared where it lives.
+        glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->GetName(), 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     *texture = t;
     return Results::Ok;
+}
+
+void GlDevice::KeepTextureStorage(GLuint name, uint32_t width, uint32_t height) {
+    const uint64_t bytes = uint64_t{width} * height * 4;
+    if (bytes > kKeptStorageBytes) {
+        glDeleteTextures(1, &name);
+        return;
+    }
+    _keptStorage.push_back({name, width, height});
+    _keptBytes += bytes;
+    while (_keptBytes > kKeptStorageBytes) {
+        const KeptStorage& oldest = _keptStorage.front();
+        _keptBytes -= uint64_t{oldest.width} * oldest.height * 4;
+        glDeleteTextures(1, &oldest.name);
+        _keptStorage.erase(_keptStorage.begin());
+    }
+}
+
+GLuint GlDevice::TakeTextureStorage(uint32_t width, uint32_t height) {
+    // The most recently kept first: its pages are the likeliest still warm.
+    for (size_t i = _keptStorage.size(); i-- > 0;) {
+        if (_keptStorage[i].width == width && _keptStorage[i].height == height) {
+            const GLuint name = _keptStorage[i].name;
+            _keptBytes -= uint64_t{width} * height * 4;
+            _keptStorage.erase(_keptStorage.begin() + static_cast<ptrdiff_t>(i));
+            return name;
+        }
+    }
+    return 0;
 }
 
 Result GlDevice::CreateVertexBuffer(uint32_t lengthBytes, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer) {
@@ -664,6 +709,9 @@ void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
     }
 
     auto* texture = dynamic_cast<GlTexture*>(_textures[0].Get());
+    if (texture) {
+        texture->Flush();
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture && texture->GetName() ? texture->GetName() : _white);
     glBindSampler(0, SamplerFor(0));

@@ -72,6 +72,12 @@ public:
     void SelectProgram(const std::string& name);
     // For surfaces: reads a rectangle of a render target, top row first.
     Result ReadPixels(GlSurface* surface, const Rect& rect, uint8_t* out, uint32_t pitch);
+    // For textures: the GL texture of a released one, whose storage of level
+    // 0 the next texture of that size takes (making storage anew costs the
+    // driver clearing and faulting it in); the oldest go when the kept ones
+    // pass kKeptStorageBytes.
+    void KeepTextureStorage(GLuint name, uint32_t width, uint32_t height);
+    static constexpr uint64_t kKeptStorageBytes = 64ull << 20;
 
 private:
     enum Program { Textured = 0, Colour = 1, ProgramCount = 2 };
@@ -87,6 +93,8 @@ private:
     void ResetState();
     void BindFramebufferOf(GlSurface* surface, GLenum target, GLuint scratch);
     void PrepareDraw(uint32_t startVertex, uint32_t vertexCount);
+    // A kept texture of that size, or 0.
+    GLuint TakeTextureStorage(uint32_t width, uint32_t height);
     GLuint SamplerFor(uint32_t stage);
 
     SDL_Window* _window;
@@ -114,6 +122,14 @@ private:
     std::array<std::array<uint32_t, SamplerState::Count>, 8> _samplerStates{};
     std::array<Ref<BaseTexture>, 8> _textures;
     std::map<uint32_t, GLuint> _samplers;
+    struct KeptStorage {
+        GLuint name;
+        uint32_t width;
+        uint32_t height;
+    };
+    // Oldest first.
+    std::vector<KeptStorage> _keptStorage;
+    uint64_t _keptBytes = 0;
     std::array<Stream, 2> _streams;
     Ref<VertexDeclaration> _declaration;
     bool _attributesDirty = true;

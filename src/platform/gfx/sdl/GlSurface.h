@@ -14,7 +14,8 @@ class GlDevice;
 
 // The back buffer or one level of a GL texture. A lockable texture's level
 // locks its memory copy; the back buffer and render targets lock for reading
-// only, which reads their pixels back.
+// only, which reads their pixels back into memory the surface keeps for its
+// next read (a play-through's shots read the back buffer again and again).
 class GlSurface : public Surface {
 public:
     GlSurface(GlDevice* device, GlContextTokenPtr token, uint32_t width, uint32_t height, Format format);  // the back buffer

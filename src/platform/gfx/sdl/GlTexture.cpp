@@ -1,44 +1,77 @@
 #include "platform/gfx/sdl/GlTexture.h"
 
+#include "platform/gfx/sdl/GlDevice.h"
 #include "platform/gfx/sdl/GlSurface.h"
+
+#include <algorithm>
 
 namespace Platform::Gfx {
 
-GlTexture::GlTexture(GlContextTokenPtr token, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool)
-    : _token(std::move(token)), _usage(usage), _format(format), _pool(pool) {
+namespace {
+
+// Rows of level 0, whole: a first upload (define) also makes GL's storage.
+void GlTextureUploadRows(bool define, uint32_t width, int32_t top, int32_t rows, const uint8_t* bits) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (define) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), rows, 0, GL_BGRA, GL_UNSIGNED_BYTE, bits);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, static_cast<GLsizei>(width), rows, GL_BGRA, GL_UNSIGNED_BYTE, bits);
+    }
+}
+
+} // namespace
+
+GlTexture::GlTexture(GlContextTokenPtr token, GlDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                     Format format, Pool pool, GLuint storage)
+    : _token(std::move(token)),
+      _usage(usage),
+      _format(format),
+      _pool(pool),
+      _lockable(!(usage & Usage::RenderTarget) && (pool != Pool::Default || (usage & Usage::Dynamic))),
+      // Memory-only textures have nothing else; dynamic ones are rewritten again and again.
+      _keepsCopy(pool == Pool::SystemMemory || (usage & Usage::Dynamic)),
+      _device(device) {
     for (uint32_t i = 0; i < levels; ++i) {
         uint32_t w = width >> i;
         uint32_t h = height >> i;
         _sizes.emplace_back(w ? w : 1, h ? h : 1);
     }
-    bool lockable = !(usage & Usage::RenderTarget) && (pool != Pool::Default || (usage & Usage::Dynamic));
-    if (lockable) {
-        for (const auto& s : _sizes) {
-            _shadows.push_back(std::make_unique<TextureLevel>(s.first, s.second));
-        }
-    }
+    _copies.resize(_lockable ? _sizes.size() : 0);
     if (pool == Pool::SystemMemory) {
         return;  // memory only, never drawn from
     }
-    glGenTextures(1, &_name);
+    _name = storage;
+    _storage = storage != 0;
+    if (!_name) {
+        glGenTextures(1, &_name);
+    }
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (format == Format::X8R8G8B8 || format == Format::X8B8G8R8) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    const bool opaque = format == Format::X8R8G8B8 || format == Format::X8B8G8R8;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, opaque ? GL_ONE : GL_ALPHA);
+    if (_lockable) {
+        return;  // GL gets level 0 at its first use, from what was written by then
     }
-    // New textures start transparent black, as the memory copy does.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 zeros.data());
+    // A render target is drawn into and copied into at once: it needs its
+    // storage now; the device clears it.
+    if (!_storage) {
+        GlTextureUploadRows(true, width, 0, static_cast<int32_t>(height), nullptr);
+        _storage = true;
+    }
+    _defined = true;
 }
 
 GlTexture::~GlTexture() {
-    if (_name && _token->alive) {
+    if (!_name || !_token->alive) {
+        return;
+    }
+    if (_storage && _device) {
+        _device->KeepTextureStorage(_name, _sizes[0].first, _sizes[0].second);
+    } else {
         glDeleteTextures(1, &_name);
     }
 }
@@ -66,29 +99,104 @@ Result GlTexture::GetSurfaceLevel(uint32_t level, Surface** surface) {
 }
 
 Result GlTexture::LockRect(uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) {
-    if (level >= _shadows.size()) {
+    if (level >= _copies.size()) {
         return Results::InvalidCall;
     }
-    return _shadows[level]->Lock(locked, rect, flags);
+    std::unique_ptr<TextureLevel>& copy = _copies[level];
+    if (!copy) {
+        const uint32_t width = _sizes[level].first;
+        const uint32_t height = _sizes[level].second;
+        if (rect && (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+                     static_cast<uint32_t>(rect->right) > width || static_cast<uint32_t>(rect->bottom) > height)) {
+            return Results::InvalidCall;  // refused before any copy is made
+        }
+        const bool uploaded = level == 0 && _defined;
+        auto made = std::make_unique<TextureLevel>(width, height, !uploaded);
+        if (uploaded) {
+            // Its pixels are wanted after GL took them: this texture keeps a copy.
+            if (!ReadBack(*made)) {
+                return Results::InvalidCall;
+            }
+            _keepsCopy = true;
+        }
+        copy = std::move(made);
+    }
+    return copy->Lock(locked, rect, flags);
 }
 
 Result GlTexture::UnlockRect(uint32_t level) {
-    if (level >= _shadows.size()) {
+    if (level >= _copies.size() || !_copies[level]) {
         return Results::InvalidCall;
     }
     Rect dirty;
-    Result r = _shadows[level]->Unlock(dirty);
-    if (Failed(r) || level != 0 || dirty.Height() <= 0 || !_name || !_token->alive) {
+    Result r = _copies[level]->Unlock(dirty);
+    if (Failed(r) || level != 0 || dirty.Height() <= 0) {
         return r;
     }
-    // Whole rows from the locked top to bottom: one upload, no repacking.
-    const TextureLevel& shadow = *_shadows[0];
-    glBindTexture(GL_TEXTURE_2D, _name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirty.top, static_cast<GLsizei>(shadow.GetWidth()), dirty.Height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                    shadow.GetBits() + static_cast<size_t>(dirty.top) * shadow.GetPitch());
+    if (_dirtyBottom > _dirtyTop) {
+        _dirtyTop = std::min(_dirtyTop, dirty.top);
+        _dirtyBottom = std::max(_dirtyBottom, dirty.bottom);
+    } else {
+        _dirtyTop = dirty.top;
+        _dirtyBottom = dirty.bottom;
+    }
     return Results::Ok;
+}
+
+Result GlTexture::AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) {
+    if (level >= _copies.size() || !contents || (_copies[level] && _copies[level]->IsLocked()) ||
+        contents->GetWidth() != _sizes[level].first || contents->GetHeight() != _sizes[level].second) {
+        return Results::InvalidCall;
+    }
+    _copies[level] = std::move(contents);
+    if (level == 0) {
+        _dirtyTop = 0;
+        _dirtyBottom = static_cast<int32_t>(_sizes[0].second);
+    }
+    return Results::Ok;
+}
+
+void GlTexture::Flush() {
+    if (!IsDrawable() || !_lockable) {
+        return;
+    }
+    TextureLevel* copy = _copies[0].get();
+    if (copy && copy->IsLocked()) {
+        return;  // drawn while being written: the rows go up after the unlock
+    }
+    const uint32_t width = _sizes[0].first;
+    const uint32_t height = _sizes[0].second;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    if (!_defined) {
+        // The first use: the whole level at once, from what was written, or
+        // transparent black when nothing was; into kept storage when there is.
+        std::vector<uint8_t> zeros(copy ? 0 : static_cast<size_t>(width) * height * 4, 0);
+        GlTextureUploadRows(!_storage, width, 0, static_cast<int32_t>(height), copy ? copy->GetBits() : zeros.data());
+        _storage = true;
+        _defined = true;
+        ++_uploads;
+    } else if (copy && _dirtyBottom > _dirtyTop) {
+        // Whole rows from the locked top to bottom: one upload, no repacking.
+        GlTextureUploadRows(false, width, _dirtyTop, _dirtyBottom - _dirtyTop,
+                            copy->GetBits() + static_cast<size_t>(_dirtyTop) * copy->GetPitch());
+        ++_uploads;
+    }
+    _dirtyTop = 0;
+    _dirtyBottom = 0;
+    if (copy && !_keepsCopy) {
+        _copies[0].reset();
+    }
+}
+
+bool GlTexture::ReadBack(TextureLevel& level) {
+    if (!IsDrawable()) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, level.GetBits());
+    return glGetError() == GL_NO_ERROR;
 }
 
 } // namespace Platform::Gfx

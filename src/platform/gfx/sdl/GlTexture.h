@@ -14,12 +14,21 @@ namespace Platform::Gfx {
 class GlDevice;
 
 // A texture in GL memory, RGBA8, top row first. Lockable textures (managed,
-// system memory, dynamic) keep a memory copy of every level; unlocking level 0
-// uploads the rows that were locked. X8R8G8B8 textures sample alpha as 1.
-// Only level 0 is drawn from.
+// system memory, dynamic) lock a memory copy of the level, made at the first
+// lock; what was written under locks reaches GL when the device first draws
+// from the texture or copies it (Flush), in one upload however many locks came
+// before, as a managed texture's dirty rows do. A texture that is locked again
+// after that upload is read back once and keeps its memory copy from then on;
+// any other lets it go at the upload, so a picture is held once, by GL.
+// X8R8G8B8 textures sample alpha as 1. Only level 0 is drawn from. GL's
+// storage may come from a texture of the same size the device kept when it
+// was released (its contents do not carry over), and goes back to the device
+// when this one is released.
 class GlTexture : public Texture {
 public:
-    GlTexture(GlContextTokenPtr token, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool);
+    // storage: a GL texture with level 0 of this size already made, or 0.
+    GlTexture(GlContextTokenPtr token, GlDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+              Format format, Pool pool, GLuint storage);
     ~GlTexture() override;
 
     uint32_t GetLevelCount() override { return static_cast<uint32_t>(_sizes.size()); }
@@ -27,22 +36,43 @@ public:
     Result GetSurfaceLevel(uint32_t level, Surface** surface) override;
     Result LockRect(uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) override;
     Result UnlockRect(uint32_t level) override;
+    // The level becomes the memory copy, to be uploaded at the next Flush.
+    Result AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) override;
 
     GLuint GetName() const { return _name; }
-    bool IsLockable() const { return !_shadows.empty(); }
+    bool IsLockable() const { return _lockable; }
     bool IsRenderTarget() const { return (_usage & Usage::RenderTarget) != 0; }
     Format GetFormat() const { return _format; }
-    // The device that reads the level surfaces back.
-    void SetDevice(GlDevice* device) { _device = device; }
+    // Brings GL's level 0 up to date; the device calls it before it draws
+    // from the texture or copies from it. Main thread, context current.
+    void Flush();
+    // How often level 0 went to GL, and whether a memory copy of it is held.
+    uint32_t GetUploadCount() const { return _uploads; }
+    bool HasMemoryCopy() const { return !_copies.empty() && _copies[0] != nullptr; }
 
 private:
+    bool IsDrawable() const { return _name != 0 && _token->alive; }
+    // Level 0 into a memory copy; false when GL cannot give it.
+    bool ReadBack(TextureLevel& level);
+
     GlContextTokenPtr _token;
     GLuint _name = 0;
     std::vector<std::pair<uint32_t, uint32_t>> _sizes;
-    std::vector<std::unique_ptr<TextureLevel>> _shadows;
+    // One per level, null until the level is locked.
+    std::vector<std::unique_ptr<TextureLevel>> _copies;
     uint32_t _usage;
     Format _format;
     Pool _pool;
+    bool _lockable;
+    // GL holds level 0's storage, and its contents.
+    bool _storage = false;
+    bool _defined = false;
+    // The memory copy of level 0 stays after an upload.
+    bool _keepsCopy;
+    // Rows of level 0 written under locks since the last upload.
+    int32_t _dirtyTop = 0;
+    int32_t _dirtyBottom = 0;
+    uint32_t _uploads = 0;
     GlDevice* _device = nullptr;
 };
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace App {
+
+// Encodes the play-through's shots and writes them on a thread of its own, in
+// the order they were taken: a shot costs its frame only the read of the back
+// buffer, and the run's game time never waits for a PNG. Pictures are PNGs at
+// compression level 1 (lossless like any other level).
+class ShotWriter {
+public:
+    ShotWriter() = default;
+    // Waits for the shots still being written.
+    ~ShotWriter();
+    ShotWriter(const ShotWriter&) = delete;
+    ShotWriter& operator=(const ShotWriter&) = delete;
+
+    // A buffer of sizeBytes for the next shot's pixels: one that a written
+    // shot gave back when there is one, so taking a shot touches no new memory.
+    std::vector<uint8_t> TakeBuffer(size_t sizeBytes);
+    // Makes one such buffer ahead of the first shot.
+    void Reserve(size_t sizeBytes);
+    // Takes B, G, R, A pixels, top row first, to be written as a PNG at path.
+    void Write(const std::string& path, std::vector<uint8_t> pixels, uint32_t width, uint32_t height);
+    // Waits until every shot handed over is written; returns the paths that
+    // could not be written (each once) since the last call.
+    std::vector<std::string> Finish();
+
+private:
+    struct Shot {
+        std::string path;
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0;
+        uint32_t height = 0;
+    };
+    void Run();
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::deque<Shot> _queue;
+    bool _busy = false;
+    bool _stopping = false;
+    std::vector<std::string> _failed;
+    // Buffers of written shots, for the next ones.
+    std::vector<std::vector<uint8_t>> _spare;
+    std::thread _thread;
+};
+
+} // namespace App
