@@ -18,6 +18,7 @@
 #include "io/MemoryStream.h"
 #include "mpt/MptPacker.h"
 #include "platform/particles/ParticleLibrary.h"
+#include "support/OwnThread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,14 +57,17 @@ double MagicParticleBenchSeconds(MagicParticleBenchClock::time_point start) {
     return std::chrono::duration<double>(MagicParticleBenchClock::now() - start).count();
 }
 
-void ParticleRequest(benchmark::State& state) {
+void ParticleRequestOnThisThread(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane-bench-particles";
     std::filesystem::create_directories(folder / "bench");
     const std::vector<uint8_t> bytes = MagicParticleBenchFile(MagicParticleBenchText(2000));
     std::ofstream(folder / "bench" / "bench.mpt", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     Ptr<IO::IoServer> io = IO::IoServer::Create();
-    IO::AssignRegistry::Instance()->SetAssign(IO::Assign("particles", ("file:///" + folder.string()).c_str()));
+    // The assigns are the process's: the previous "particles:" comes back at the end.
+    IO::AssignRegistry* assigns = IO::AssignRegistry::Instance();
+    const Util::String previousParticles = assigns->GetAssign("particles");
+    assigns->SetAssign(IO::Assign("particles", ("file:///" + folder.string()).c_str()));
 
     Ptr<Magic::MagicServer> server = Magic::MagicServer::Create();
     server->Open();
@@ -92,7 +96,19 @@ void ParticleRequest(benchmark::State& state) {
     state.counters["us_request"] = requestSec * 1e6;
     state.counters["us_first_load"] = loadSec * 1e6;
     state.counters["ratio_to_load"] = requestSec / loadSec;
+    if (previousParticles.IsEmpty()) {
+        assigns->ClearAssign("particles");
+    } else {
+        assigns->SetAssign(IO::Assign("particles", previousParticles));
+    }
+    io = nullptr;
     std::filesystem::remove_all(folder);
+}
+
+// Its servers are its own, with no resource manager beside them: the
+// particle file's texture table makes no textures.
+void ParticleRequest(benchmark::State& state) {
+    Bench::OnOwnThread([&state] { ParticleRequestOnThisThread(state); });
 }
 BENCHMARK(ParticleRequest)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +153,7 @@ double MagicParticleBenchEngineFrameSec(const std::string& text, long frames) {
     return seconds;
 }
 
-void ParticleElementsFrame(benchmark::State& state) {
+void ParticleElementsFrameOnThisThread(benchmark::State& state) {
     const std::string text = MagicParticleBenchText(static_cast<int>(state.range(0)));
     const std::vector<uint8_t> bytes = MagicParticleBenchFile(text);
     Ptr<IO::MemoryStream> stream = IO::MemoryStream::Create();
@@ -189,6 +205,13 @@ void ParticleElementsFrame(benchmark::State& state) {
         copy->Unload();
     }
     templ->Unload();
+}
+
+// Without a resource manager beside the copies, as when the benchmark runs
+// alone: the texture table makes no textures that would have to load before
+// anything is drawn.
+void ParticleElementsFrame(benchmark::State& state) {
+    Bench::OnOwnThread([&state] { ParticleElementsFrameOnThisThread(state); });
 }
 BENCHMARK(ParticleElementsFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

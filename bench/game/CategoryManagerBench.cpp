@@ -10,6 +10,7 @@
 #include "game/GameAttributes.h"
 #include "io/IoServer.h"
 #include "platform/SystemFolders.h"
+#include "support/HomeScope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,32 +59,24 @@ std::vector<unsigned char> GuidBytes(int n) {
     return bytes;
 }
 
-// A temp data root with a static and a game database, the thread's IO and
-// database servers, and a category manager on a plain feature unit:
+// A temp data root with a static and a game database, made once per process
+// and removed at its end:
 // - "Cat00".."Cat19", 500 rows each on level "bench"; only the last two
 //   instance tables have a "Guid" column;
 // - "Save": 1,000 rows on "bench";
 // - "Big": 50,000 rows over 40 levels of 1,250, listed in a static database
-//   of its own that UseBigCategoryOnly switches to.
-struct Fixture {
+//   of its own.
+struct Files {
     std::string folder;
-    Ptr<IO::IoServer> ioServer;
-    Ptr<Db::DbServer> dbServer;
-    Ptr<FeatureUnit> unit;
-    Ptr<CategoryManager> manager;
 
-    Fixture() {
+    Files() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-catbench-XXXXXX";
         folder = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
         MakeFiles();
-        ioServer = IO::IoServer::Create();
-        dbServer = Db::DbServer::Create();
-        dbServer->OpenStaticDatabase((folder + "/static.db4").c_str());
-        dbServer->OpenGameDatabase((folder + "/game.db4").c_str());
-        unit = FeatureUnit::Create();
-        manager = CategoryManager::Create();
-        unit->AttachManager(manager);
+    }
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     static std::string Columns(bool withGuid) {
@@ -148,15 +142,32 @@ struct Fixture {
         Exec(db, "COMMIT");
         sqlite3_close(db);
     }
+};
 
-    void UseBigCategoryOnly() {
-        if (manager->HasCategory("Big")) {
-            return;
-        }
-        unit->RemoveManager(manager);
-        dbServer->CloseStaticDatabase();
-        dbServer->OpenStaticDatabase((folder + "/static_big.db4").c_str());
+const Files& SharedFiles() {
+    static const Files files;
+    return files;
+}
+
+// One benchmark's thread servers over the shared files, and a category
+// manager on a plain feature unit; the static database names the categories
+// ("static.db4" the small ones, "static_big.db4" the large one alone).
+struct Fixture {
+    const std::string& folder = SharedFiles().folder;
+    Bench::HomeScope home{folder};
+    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
+    Ptr<FeatureUnit> unit = FeatureUnit::Create();
+    Ptr<CategoryManager> manager = CategoryManager::Create();
+
+    explicit Fixture(const char* staticDatabase) {
+        dbServer->OpenStaticDatabase((folder + "/" + staticDatabase).c_str());
+        dbServer->OpenGameDatabase((folder + "/game.db4").c_str());
         unit->AttachManager(manager);
+    }
+    ~Fixture() {
+        unit->RemoveManager(manager);
+        dbServer->CloseAll();
     }
 
     sqlite3* Handle() const {
@@ -175,11 +186,6 @@ void ReportAgainstRaw(benchmark::State& state, const char* counter, double sec, 
     state.counters["ratio"] = sec / rawSec;
 }
 
-Fixture& Shared() {
-    static Fixture* fixture = new Fixture();
-    return *fixture;
-}
-
 Util::Guid GuidOf(int n) {
     const std::vector<unsigned char> bytes = GuidBytes(n);
     return Util::Guid(bytes.data(), 16);
@@ -189,7 +195,7 @@ Util::Guid GuidOf(int n) {
 // categories, so the lookup goes through two tables and the scan through all
 // twenty (the other eighteen have the column in memory only).
 void BM_FindInstanceByGuidIndexVsScan(benchmark::State& state) {
-    Fixture& f = Shared();
+    Fixture f("static.db4");
     f.manager->LoadInstances("bench");
     for (int c = 0; c < kLookupCategories - 2; c++) {
         char name[16];
@@ -239,7 +245,7 @@ BENCHMARK(BM_FindInstanceByGuidIndexVsScan)->Unit(benchmark::kMillisecond);
 // Every non-key column of 1,000 rows written back: the manager's save
 // against a prepared UPDATE per row in one transaction.
 void BM_SaveInstancesVsRawUpdate(benchmark::State& state) {
-    Fixture& f = Shared();
+    Fixture f("static.db4");
     f.manager->LoadInstances("bench");
     const Ptr<Db::ValueTable>& values = f.Instances("Save");
     sqlite3* db = f.Handle();
@@ -285,8 +291,7 @@ BENCHMARK(BM_SaveInstancesVsRawUpdate)->Unit(benchmark::kMillisecond);
 // One level of 1,250 rows out of 50,000: the manager's level load against a prepared SELECT of the same
 // columns with the same filter, every cell read.
 void BM_LoadInstancesVsRawSelect(benchmark::State& state) {
-    Fixture& f = Shared();
-    f.UseBigCategoryOnly();
+    Fixture f("static_big.db4");
     sqlite3* db = f.Handle();
     double loadSec = 0;
     double rawSec = 0;

@@ -18,8 +18,8 @@
 #include "game/FactoryManager.h"
 #include "game/FeatureUnit.h"
 #include "game/GameAttributes.h"
-#include "io/AssignRegistry.h"
 #include "io/IoServer.h"
+#include "support/HomeScope.h"
 #include "support/MallocCount.h"
 #include "platform/SystemFolders.h"
 
@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ void Exec(sqlite3* db, const std::string& sql) {
 // blueprint has a busy and two idle properties.
 struct World {
     std::string folder;
+    std::optional<Bench::HomeScope> home;
     Ptr<IO::IoServer> ioServer;
     Ptr<Db::DbServer> dbServer;
     Ptr<FeatureUnit> unit;
@@ -94,7 +96,7 @@ struct World {
     World() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-gamebench-XXXXXX";
         folder = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
+        home.emplace(folder);
         std::system(("mkdir -p '" + folder + "/export_win32/system'").c_str());
         std::ofstream blueprints(folder + "/export_win32/system/blueprints.xml");
         blueprints << "<?xml version=\"1.0\"?>\n<BluePrints>\n";
@@ -107,9 +109,6 @@ struct World {
         blueprints.close();
         MakeDatabases();
         ioServer = IO::IoServer::Create();
-        // The assigns outlive this world while an earlier benchmark's IO server
-        // lives on: "home:" must name this world's folder.
-        IO::AssignRegistry::Instance()->Setup();
         dbServer = Db::DbServer::Create();
         dbServer->OpenStaticDatabase("home:static.db4");
         dbServer->OpenGameDatabase("home:game.db4");

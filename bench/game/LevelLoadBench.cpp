@@ -17,6 +17,7 @@
 #include "io/URI.h"
 #include "io/XmlReader.h"
 #include "platform/SystemFolders.h"
+#include "support/HomeScope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -80,6 +82,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 // which opens the databases found there.
 struct World {
     fs::path root;
+    std::optional<Bench::HomeScope> home;
     Ptr<IO::IoServer> ioServer;
     Ptr<Game::GameServer> gameServer;
     Ptr<BaseGameFeatureUnit> unit;
@@ -87,8 +90,7 @@ struct World {
     World() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-levelbench-XXXXXX";
         root = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "appdata").c_str(), 1);
+        home.emplace(root.string());
         fs::create_directories(root / "export/db");
         fs::create_directories(root / "export_win32/system");
         Core::SetReportSink(&LevelLoadBenchQuietSink);

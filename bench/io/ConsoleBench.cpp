@@ -8,6 +8,7 @@
 #include "io/LogFileConsoleHandler.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemFolders.h"
+#include "support/HomeScope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,7 @@ void BM_ConsoleLogLines(benchmark::State& state) {
     // The log goes to a temp data folder, never the user's.
     std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-bench-XXXXXX";
     const std::string folder = mkdtemp(pattern.data());
-    setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/appdata").c_str(), 1);
+    const Bench::HomeScope home(folder);
     Ptr<IO::IoServer> server = IO::IoServer::Create();
     Ptr<IO::Console> console = IO::Console::Create();
     console->AttachHandler(IO::LogFileConsoleHandler::Create());

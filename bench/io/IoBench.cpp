@@ -4,6 +4,7 @@
 #include "io/IoServer.h"
 #include "io/URI.h"
 #include "platform/SystemFolders.h"
+#include "support/HomeScope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,15 +26,14 @@ constexpr size_t kReadBytes = 64u << 10;
 
 using Clock = std::chrono::steady_clock;
 
-// A temp folder with a 64 MiB file, made once for all benchmarks, and an IO
-// server whose data root is that folder.
-struct Fixture {
+// A temp folder with a 64 MiB file, made once for all benchmarks and removed
+// at the end of the process.
+struct Files {
     std::string folder;
     std::string source;
     std::string target;
-    Ptr<IO::IoServer> server;
 
-    Fixture() {
+    Files() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-bench-XXXXXX";
         folder = mkdtemp(pattern.data());
         source = folder + "/source.bin";
@@ -48,23 +49,26 @@ struct Fixture {
             }
         }
         close(fd);
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/appdata").c_str(), 1);
-        server = IO::IoServer::Create();
     }
-    ~Fixture() {
-        server = nullptr;
-        unlink(source.c_str());
-        unlink(target.c_str());
-        rmdir((folder + "/appdata").c_str());
-        rmdir(folder.c_str());
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 };
 
-Fixture& GetFixture() {
-    static Fixture fixture;
-    return fixture;
-}
+// The files, and one benchmark's IO server whose data root is their folder.
+struct Fixture {
+    const Files& files = SharedFiles();
+    const std::string& source = files.source;
+    const std::string& target = files.target;
+    Bench::HomeScope home{files.folder};
+    Ptr<IO::IoServer> server = IO::IoServer::Create();
+
+    static const Files& SharedFiles() {
+        static const Files shared;
+        return shared;
+    }
+};
 
 size_t ReadWithStream(const std::string& path, std::vector<char>& buffer) {
     Ptr<IO::Stream> stream = IO::FileStream::Create();
@@ -117,7 +121,7 @@ double Seconds(Clock::time_point start) {
 // 64 MiB from the page cache in 64 KiB reads, through IO::FileStream and
 // through read(2) in turn; "ratio" is stream time over read(2) time.
 void BM_ReadFile64MiB_StreamVsRead(benchmark::State& state) {
-    Fixture& f = GetFixture();
+    Fixture f;
     std::vector<char> buffer(kReadBytes);
     ReadWithSyscall(f.source, buffer);  // into the page cache
     double streamSeconds = 0;
@@ -147,7 +151,7 @@ BENCHMARK(BM_ReadFile64MiB_StreamVsRead)->Unit(benchmark::kMillisecond)->MinTime
 // IO::IoServer::CopyFile of 64 MiB against sendfile(2) of the same file;
 // "ratio" is CopyFile time over sendfile time.
 void BM_CopyFile64MiB_IoServerVsSendfile(benchmark::State& state) {
-    Fixture& f = GetFixture();
+    Fixture f;
     const IO::URI from(f.source.c_str());
     const IO::URI to(f.target.c_str());
     double copySeconds = 0;
@@ -174,7 +178,7 @@ BENCHMARK(BM_CopyFile64MiB_IoServerVsSendfile)->Unit(benchmark::kMillisecond)->M
 
 // One resolve per iteration, 10^5 iterations: the time column is ns per resolve.
 void BM_ResolveAssignLocator(benchmark::State& state) {
-    GetFixture();
+    Fixture f;
     const IO::AssignRegistry* assigns = IO::AssignRegistry::Instance();
     const Util::String locator("export:db/game.db4");
     for (auto _ : state) {
@@ -185,7 +189,7 @@ BENCHMARK(BM_ResolveAssignLocator)->Iterations(100000);
 
 // The same locator made into a URI: resolution plus split.
 void BM_UriFromAssignLocator(benchmark::State& state) {
-    GetFixture();
+    Fixture f;
     const Util::String locator("export:db/game.db4");
     for (auto _ : state) {
         IO::URI uri(locator);

@@ -8,6 +8,7 @@
 #include "io/ReadStream.h"
 #include "io/URI.h"
 #include "platform/SystemFolders.h"
+#include "support/HomeScope.h"
 
 #include <benchmark/benchmark.h>
 #include <minizip/unzip.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,21 +79,16 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 // A temp data root holding "pack.zip" (200 entries, 50 MiB inflated),
-// "small.zip" (64 entries of 4 KiB) and 64 loose 4 KiB files, made once, with
-// the main thread's core server and IO server and both archives mounted.
-struct Fixture {
+// "small.zip" (64 entries of 4 KiB) and 64 loose 4 KiB files, made once for
+// all benchmarks and removed at the end of the process.
+struct Files {
     std::string folder;
     std::vector<std::string> largeNames;
-    std::vector<IO::URI> largeUris;
-    std::vector<IO::URI> smallZipUris;
-    std::vector<IO::URI> smallLooseUris;
-    Ptr<Core::CoreServer> core;
-    Ptr<IO::IoServer> server;
+    std::vector<std::string> smallNames;
 
-    Fixture() {
+    Files() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-bench-XXXXXX";
         folder = mkdtemp(pattern.data());
-        std::vector<std::string> smallNames;
         for (int i = 0; i < kLargeEntries; i++) {
             largeNames.push_back("pack/level" + std::to_string(i % 10) + "/texture" + std::to_string(i) + ".dds");
         }
@@ -104,39 +101,49 @@ struct Fixture {
         for (int i = 0; i < kSmallFiles; i++) {
             WriteFile(folder + "/loose/file" + std::to_string(i) + ".xml", Content(kSmallFileBytes, i + 5));
         }
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/appdata").c_str(), 1);
-        core = Core::CoreServer::Create();
-        server = IO::IoServer::Create();
+    }
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+// The files, and one benchmark's core server and IO server over them with
+// both archives mounted.
+struct Fixture {
+    const Files& files = SharedFiles();
+    const std::string& folder = files.folder;
+    const std::vector<std::string>& largeNames = files.largeNames;
+    Bench::HomeScope home{folder};
+    Ptr<Core::CoreServer> core = Core::CoreServer::Create();
+    Ptr<IO::IoServer> server = IO::IoServer::Create();
+    std::vector<IO::URI> largeUris;
+    std::vector<IO::URI> smallZipUris;
+    std::vector<IO::URI> smallLooseUris;
+
+    Fixture() {
         if (!server->MountArchive(IO::URI("home:pack")) || !server->MountArchive(IO::URI("home:small"))) {
+            std::fprintf(stderr, "ZipBench: the archives in '%s' do not mount\n", folder.c_str());
             std::abort();
         }
         for (const std::string& name : largeNames) {
             largeUris.emplace_back(("home:" + name).c_str());
         }
         for (int i = 0; i < kSmallFiles; i++) {
-            smallZipUris.emplace_back(("home:" + smallNames[i]).c_str());
+            smallZipUris.emplace_back(("home:" + files.smallNames[i]).c_str());
             smallLooseUris.emplace_back(("home:loose/file" + std::to_string(i) + ".xml").c_str());
         }
     }
     ~Fixture() {
-        server = nullptr;
-        core = nullptr;
-        for (int i = 0; i < kSmallFiles; i++) {
-            unlink((folder + "/loose/file" + std::to_string(i) + ".xml").c_str());
-        }
-        rmdir((folder + "/loose").c_str());
-        unlink((folder + "/pack.zip").c_str());
-        unlink((folder + "/small.zip").c_str());
-        rmdir((folder + "/appdata").c_str());
-        rmdir(folder.c_str());
+        server->UnmountArchive(IO::URI("home:pack"));
+        server->UnmountArchive(IO::URI("home:small"));
+    }
+
+    static const Files& SharedFiles() {
+        static const Files shared;
+        return shared;
     }
 };
-
-Fixture& GetFixture() {
-    static Fixture fixture;
-    return fixture;
-}
 
 size_t ReadAllThroughIoServer(Fixture& f) {
     size_t total = 0;
@@ -179,7 +186,7 @@ size_t ReadAllWithMinizip(Fixture& f) {
 // IO::ZipFileStream and through minizip alone, in turn; "ratio" is the
 // engine's time over minizip's.
 void BM_ReadArchive50MiB_ZipStreamVsMinizip(benchmark::State& state) {
-    Fixture& f = GetFixture();
+    Fixture f;
     ReadAllWithMinizip(f);  // into the page cache
     double engineSeconds = 0;
     double minizipSeconds = 0;
@@ -207,7 +214,7 @@ BENCHMARK(BM_ReadArchive50MiB_ZipStreamVsMinizip)->Unit(benchmark::kMillisecond)
 // paths: the time column is ns per lookup. The file system's lookup takes
 // the file URI as the IO server does (assign resolution, key, tree walk).
 void BM_LookupEntry_FileSystem(benchmark::State& state) {
-    Fixture& f = GetFixture();
+    Fixture f;
     IO::ArchiveFileSystem* fileSystem = IO::ArchiveFileSystem::Instance();
     size_t i = 0;
     for (auto _ : state) {
@@ -219,7 +226,7 @@ BENCHMARK(BM_LookupEntry_FileSystem)->Iterations(100000);
 
 // The tree walk alone: a path inside the archive to its entry.
 void BM_LookupEntry_ArchiveTree(benchmark::State& state) {
-    Fixture& f = GetFixture();
+    Fixture f;
     const Ptr<IO::Archive> archive = IO::ArchiveFileSystem::Instance()->LookupArchive(IO::URI("home:pack"));
     std::vector<Util::String> paths;
     for (const std::string& name : f.largeNames) {
@@ -259,12 +266,14 @@ void ReadStreamRequests(benchmark::State& state, const std::vector<IO::URI>& uri
 }
 
 void BM_IoThreadReadStream4KiB_Loose(benchmark::State& state) {
-    ReadStreamRequests(state, GetFixture().smallLooseUris);
+    Fixture f;
+    ReadStreamRequests(state, f.smallLooseUris);
 }
 BENCHMARK(BM_IoThreadReadStream4KiB_Loose)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 void BM_IoThreadReadStream4KiB_Archive(benchmark::State& state) {
-    ReadStreamRequests(state, GetFixture().smallZipUris);
+    Fixture f;
+    ReadStreamRequests(state, f.smallZipUris);
 }
 BENCHMARK(BM_IoThreadReadStream4KiB_Archive)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "script/Condition.h"
 #include "script/ConditionEntFromArg.h"
 #include "script/Counter.h"
+#include "support/HomeScope.h"
 #include "support/MallocCount.h"
 #include "support/NumberedGuids.h"
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ constexpr int kListeners = 10;
 // manager that loaded them.
 struct CounterWorld {
     std::string folder;
+    std::optional<Bench::HomeScope> home;
     Ptr<IO::IoServer> ioServer;
     Ptr<Db::DbServer> dbServer;
     Ptr<FeatureUnit> unit;
@@ -57,7 +60,7 @@ struct CounterWorld {
     CounterWorld() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-conditionsbench-XXXXXX";
         folder = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
+        home.emplace(folder);
         sqlite3* db = nullptr;
         sqlite3_open_v2((folder + "/game.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
         std::string sql = "CREATE TABLE _Instance_Counters (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, "

@@ -15,6 +15,7 @@
 #include "script/ScriptTable.h"
 #include "script/ScriptTemplateManager.h"
 #include "script/SequenceAction.h"
+#include "support/HomeScope.h"
 #include "support/MallocCount.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,16 +140,14 @@ void CreateTables(sqlite3* db) {
 }
 
 // A temp data root with two static databases (the triggers', and one of
-// 20,000 statement rows for the load), and the thread's servers.
-struct Fixture {
+// 20,000 statement rows for the load), made once per process and removed at
+// its end.
+struct Files {
     std::string folder;
-    Ptr<IO::IoServer> ioServer;
-    Ptr<Db::DbServer> dbServer;
 
-    Fixture() {
+    Files() {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-scriptbench-XXXXXX";
         folder = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
         sqlite3* db = nullptr;
         sqlite3_open_v2((folder + "/triggers.db4").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
         Exec(db, "BEGIN");
@@ -174,23 +174,35 @@ struct Fixture {
         }
         Exec(db, "COMMIT");
         sqlite3_close(db);
-        ioServer = IO::IoServer::Create();
-        dbServer = Db::DbServer::Create();
     }
-
-    void UseStatic(const char* name) {
-        dbServer->CloseStaticDatabase();
-        dbServer->OpenStaticDatabase((folder + "/" + name).c_str());
-    }
-    sqlite3* StaticHandle() const {
-        return static_cast<Db::Sqlite3Database*>(dbServer->GetStaticDatabase().Get())->GetHandle();
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 };
 
-Fixture& Shared() {
-    static Fixture* fixture = new Fixture();
-    return *fixture;
-}
+// One benchmark's thread servers, with one of the shared static databases
+// open.
+struct Fixture {
+    const std::string& folder;
+    Bench::HomeScope home{folder};
+    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    Ptr<Db::DbServer> dbServer = Db::DbServer::Create();
+
+    explicit Fixture(const char* staticDatabase) : folder(SharedFolder()) {
+        dbServer->OpenStaticDatabase((folder + "/" + staticDatabase).c_str());
+    }
+    ~Fixture() { dbServer->CloseAll(); }
+
+    sqlite3* StaticHandle() const {
+        return static_cast<Db::Sqlite3Database*>(dbServer->GetStaticDatabase().Get())->GetHandle();
+    }
+
+    static const std::string& SharedFolder() {
+        static const Files files;
+        return files.folder;
+    }
+};
 
 int CountStatement(unsigned, void* counter, void*, void*) {
     ++*static_cast<long*>(counter);
@@ -200,8 +212,7 @@ int CountStatement(unsigned, void* counter, void*, void*) {
 // The trees of 200 triggers from the loaded tables; every SQLite statement
 // run meanwhile is counted through the connection's trace.
 void BM_BuildTriggerTrees(benchmark::State& state) {
-    Fixture& f = Shared();
-    f.UseStatic("triggers.db4");
+    Fixture f("triggers.db4");
     Ptr<FeatureUnit> unit = FeatureUnit::Create();
     unit->OnActivate();
     unit->AttachManager(Script::ScriptTemplateManager::Create());
@@ -236,8 +247,7 @@ BENCHMARK(BM_BuildTriggerTrees)->Unit(benchmark::kMillisecond);
 // Script::ScriptTable::Load of 20,000 rows against stepping the raw prepared
 // SELECT over the same connection and reading the same four columns.
 void BM_ScriptTableLoadVsRawSelect(benchmark::State& state) {
-    Fixture& f = Shared();
-    f.UseStatic("load.db4");
+    Fixture f("load.db4");
     double sec = 0.0;
     double rawSec = 0.0;
     double readerSec = 0.0;  // the database reader's share of the load

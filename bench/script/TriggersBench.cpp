@@ -20,6 +20,7 @@
 #include "script/ScriptTemplateManager.h"
 #include "script/SequenceAction.h"
 #include "script/TriggersManager.h"
+#include "support/HomeScope.h"
 #include "support/MallocCount.h"
 #include "support/NumberedGuids.h"
 
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,7 @@ void Exec(sqlite3* db, const std::string& sql) {
 // triggers on "hall" using them, opened with the managers a game has.
 struct World {
     std::string folder;
+    std::optional<Bench::HomeScope> home;
     Ptr<IO::IoServer> ioServer;
     Ptr<Db::DbServer> dbServer;
     Ptr<FeatureUnit> unit;
@@ -79,7 +82,7 @@ struct World {
     explicit World(int count) {
         std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-triggersbench-XXXXXX";
         folder = mkdtemp(pattern.data());
-        setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);
+        home.emplace(folder);
         MakeDatabases(count);
         ioServer = IO::IoServer::Create();
         dbServer = Db::DbServer::Create();

@@ -1,7 +1,9 @@
 // Video::Update for one picture (decoded, converted, merged with its alpha
 // image and uploaded to the video texture on the fake device) against
-// libtheora decoding the same pictures alone, interleaved in one run
-// (ratio_to_theora, goal: at most 1.5); and the one Update that catches up
+// the plain libraries decoding the same streams, interleaved in one run:
+// libtheora's picture and, with the alpha stream, libpng's alpha image
+// (ratio_to_plain, goal: at most 1.5; ratio_to_theora sets the Update against
+// the picture alone); and the one Update that catches up
 // after a 2 s stall, as a multiple of one picture's Update (stall_multiple).
 // The 640 x 480 video, with an alpha stream (alpha:1) and without (alpha:0),
 // is made by the video tool at start.
@@ -11,9 +13,12 @@
 
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
+#include <png.h>
 #include <theora/theora.h>
 
 #include <chrono>
+#include <cstring>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,6 +76,66 @@ std::vector<std::vector<unsigned char>> VideoBenchTheoraPackets(const std::strin
     return packets;
 }
 
+// The alpha stream's images (every PNG packet of the file), in stream order.
+std::vector<std::vector<unsigned char>> VideoBenchAlphaImages(const std::string& bytes) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<std::vector<unsigned char>> images;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::map<int, ogg_stream_state> streams;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) > 0) {
+        const int serial = ogg_page_serialno(&page);
+        if (streams.find(serial) == streams.end()) {
+            ogg_stream_init(&streams[serial], serial);
+        }
+        if (ogg_stream_pagein(&streams[serial], &page) != 0) {
+            continue;
+        }
+        ogg_packet packet;
+        while (ogg_stream_packetout(&streams[serial], &packet) > 0) {
+            if (packet.bytes > 8 && std::memcmp(packet.packet, kSignature, 8) == 0) {
+                images.emplace_back(packet.packet, packet.packet + packet.bytes);
+            }
+        }
+    }
+    for (auto& entry : streams) {
+        ogg_stream_clear(&entry.second);
+    }
+    ogg_sync_clear(&sync);
+    return images;
+}
+
+// The plain alpha decoder: libpng's simplified interface into one gray plane.
+class VideoBenchAlpha {
+public:
+    explicit VideoBenchAlpha(const std::vector<std::vector<unsigned char>>& images) : _images(images) {}
+
+    void DecodeOne() {
+        if (_images.empty()) {
+            return;
+        }
+        const std::vector<unsigned char>& bytes = _images[_next++ % _images.size()];
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+            return;
+        }
+        image.format = PNG_FORMAT_GRAY;
+        _plane.resize(PNG_IMAGE_SIZE(image));
+        png_image_finish_read(&image, nullptr, _plane.data(), 0, nullptr);
+        benchmark::DoNotOptimize(_plane.data());
+    }
+
+private:
+    const std::vector<std::vector<unsigned char>>& _images;
+    std::vector<unsigned char> _plane;
+    size_t _next = 0;
+};
+
 // The plain decoder: libtheora's legacy interface over the packets in memory.
 class VideoBenchTheora {
 public:
@@ -126,6 +191,7 @@ struct VideoBenchSetup {
     VideoSupport::Environment environment;
     Ptr<Video> video;
     std::vector<std::vector<unsigned char>> packets;
+    std::vector<std::vector<unsigned char>> alphaImages;
     std::string error;
 
     explicit VideoBenchSetup(bool alpha) {
@@ -139,11 +205,14 @@ struct VideoBenchSetup {
         std::stringstream bytes;
         bytes << in.rdbuf();
         packets = VideoBenchTheoraPackets(bytes.str());
+        alphaImages = VideoBenchAlphaImages(bytes.str());
         video = environment.Start(name);
         if (!video.IsValid()) {
             error = "the video texture never loaded";
         } else if (packets.size() < 3 + kVideoBenchFrames) {
             error = "the video has too few pictures";
+        } else if (alpha != (alphaImages.size() >= kVideoBenchFrames)) {
+            error = "the video's alpha images are not what the benchmark asked for";
         }
     }
     ~VideoBenchSetup() {
@@ -173,9 +242,11 @@ void BM_VideoUpdateOnePicture(benchmark::State& state) {
         return;
     }
     VideoBenchTheora theora(setup.packets);
+    VideoBenchAlpha alpha(setup.alphaImages);
     const size_t uploadsBefore = setup.environment.Backend().GetLog().Count("Texture::UnlockRect");
     double updateSeconds = 0.0;
     double theoraSeconds = 0.0;
+    double alphaSeconds = 0.0;
     uint32_t pictures = 0;
     int stepsSinceStart = 0;
     for (auto _ : state) {
@@ -195,7 +266,10 @@ void BM_VideoUpdateOnePicture(benchmark::State& state) {
 
         const VideoBenchClock::time_point start = VideoBenchClock::now();
         theora.DecodeOne();
-        theoraSeconds += std::chrono::duration<double>(VideoBenchClock::now() - start).count();
+        const VideoBenchClock::time_point alphaStart = VideoBenchClock::now();
+        theoraSeconds += std::chrono::duration<double>(alphaStart - start).count();
+        alpha.DecodeOne();
+        alphaSeconds += std::chrono::duration<double>(VideoBenchClock::now() - alphaStart).count();
     }
     const double rounds = static_cast<double>(state.iterations());
     state.counters["pictures_per_update"] = pictures / rounds;
@@ -204,6 +278,8 @@ void BM_VideoUpdateOnePicture(benchmark::State& state) {
     state.counters["update_us"] = updateSeconds / rounds * 1e6;
     state.counters["theora_us"] = theoraSeconds / rounds * 1e6;
     state.counters["ratio_to_theora"] = updateSeconds / theoraSeconds;
+    state.counters["alpha_png_us"] = alphaSeconds / rounds * 1e6;
+    state.counters["ratio_to_plain"] = updateSeconds / (theoraSeconds + alphaSeconds);
 }
 BENCHMARK(BM_VideoUpdateOnePicture)->ArgName("alpha")->Arg(1)->Arg(0)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 

@@ -39,19 +39,46 @@ void ScriptTable::Load() {
                     _keyAttribute.GetName().AsCharPtr());
     }
     const int numRows = rows.GetNumRows();
-    // Row numbers ordered by guid, and within a block by row number; the
-    // guids are compared where the table holds them.
-    std::vector<int32_t> order(static_cast<size_t>(numRows));
+    // The (guid, row) pairs, each guid read once into two integers that order
+    // as the guid's own comparison does: the sort then compares integers in
+    // one array instead of reading the guids out of the table again and again.
+    struct Pair {
+        uint64_t high;
+        uint64_t low;
+        int32_t row;
+    };
+    std::vector<Pair> pairs(static_cast<size_t>(numRows));
     for (int row = 0; row < numRows; row++) {
-        order[static_cast<size_t>(row)] = row;
+        const unsigned char* b = nullptr;
+        rows.GetGuid(column, row).AsBinary(b);
+        // The three numbers are stored little-endian, the eight bytes in order.
+        const uint64_t data1 = static_cast<uint64_t>(b[0]) | (static_cast<uint64_t>(b[1]) << 8) |
+                               (static_cast<uint64_t>(b[2]) << 16) | (static_cast<uint64_t>(b[3]) << 24);
+        const uint64_t data2 = static_cast<uint64_t>(b[4]) | (static_cast<uint64_t>(b[5]) << 8);
+        const uint64_t data3 = static_cast<uint64_t>(b[6]) | (static_cast<uint64_t>(b[7]) << 8);
+        uint64_t low = 0;
+        for (int i = 8; i < Util::Guid::kSizeBytes; i++) {
+            low = (low << 8) | b[i];
+        }
+        pairs[static_cast<size_t>(row)] = Pair{(data1 << 32) | (data2 << 16) | data3, low, row};
     }
-    std::sort(order.begin(), order.end(), [&rows, column](int32_t a, int32_t b) {
-        const int compared = rows.GetGuid(column, a).Compare(rows.GetGuid(column, b));
-        return compared != 0 ? compared < 0 : a < b;
+    // By guid, and within a block by row number.
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        if (a.high != b.high) {
+            return a.high < b.high;
+        }
+        if (a.low != b.low) {
+            return a.low < b.low;
+        }
+        return a.row < b.row;
     });
+    auto sameGuid = [&pairs](int a, int b) {
+        return pairs[static_cast<size_t>(a)].high == pairs[static_cast<size_t>(b)].high &&
+               pairs[static_cast<size_t>(a)].low == pairs[static_cast<size_t>(b)].low;
+    };
     int numBlocks = 0;
     for (int i = 0; i < numRows; i++) {
-        if (i == 0 || rows.GetGuid(column, order[i]) != rows.GetGuid(column, order[i - 1])) {
+        if (i == 0 || !sameGuid(i, i - 1)) {
             numBlocks++;
         }
     }
@@ -61,16 +88,15 @@ void ScriptTable::Load() {
     _keyIndex.Clear();
     _keyIndex.BeginBulkAdd();
     for (int i = 0; i < numRows;) {
-        const Util::Guid& guid = rows.GetGuid(column, order[i]);
         int end = i + 1;
-        while (end < numRows && rows.GetGuid(column, order[end]) == guid) {
+        while (end < numRows && sameGuid(end, i)) {
             end++;
         }
         Util::Array<int32_t> group(end - i, 16);
         for (int k = i; k < end; k++) {
-            group.Append(order[k]);
+            group.Append(pairs[static_cast<size_t>(k)].row);
         }
-        _keyIndex.Add(guid, _rowGroups.Size());
+        _keyIndex.Add(rows.GetGuid(column, pairs[static_cast<size_t>(i)].row), _rowGroups.Size());
         _rowGroups.Append(std::move(group));
         i = end;
     }

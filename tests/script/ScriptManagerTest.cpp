@@ -17,6 +17,7 @@
 #include "support/ReportRecorder.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,38 @@ TEST_F(ScriptManagerTest, ScriptTablesGatherSplitBlocksAndRegisterOnce) {
     _unit->RemoveManager(_templates);
     EXPECT_FALSE(reader->IsOpen());
     EXPECT_FALSE(_templates->HasTable(ScriptManager::kStatementsTable));
+}
+
+// Block guids that differ in one field or one byte only, some of them only
+// in the byte order of a number: every block keeps its own rows.
+TEST_F(ScriptManagerTest, ScriptTablesFindBlocksWhateverFieldTheirGuidsDifferIn) {
+    const char* const blocks[] = {
+        "000000ff-0000-0000-0000-000000000000", "00000100-0000-0000-0000-000000000000",
+        "00000000-00ff-0000-0000-000000000000", "00000000-0100-0000-0000-000000000000",
+        "00000000-0000-00ff-0000-000000000000", "00000000-0000-0100-0000-000000000000",
+        "00000000-0000-0000-ff00-000000000000", "00000000-0000-0000-0001-000000000000",
+        "00000000-0000-0000-0000-0000000000ff", "00000000-0000-0000-0000-010000000000",
+        "ffffffff-ffff-ffff-ffff-ffffffffffff", "80000000-0000-0000-0000-000000000000",
+    };
+    const int numBlocks = static_cast<int>(std::size(blocks));
+    // Two rows per block, the second half of the rows in reverse block order.
+    for (int i = 0; i < 2 * numBlocks; i++) {
+        const int block = i < numBlocks ? i : 2 * numBlocks - 1 - i;
+        _sql.push_back("INSERT INTO _Scripts_Statements VALUES (" +
+                       TestSupport::GuidSql(Util::Guid::FromStringStatic(blocks[block])) + ", " + GuidSql(i + 1) +
+                       ", 'Action', '');");
+    }
+    Start();
+    for (int block = 0; block < numBlocks; block++) {
+        SCOPED_TRACE(blocks[block]);
+        const Util::Guid guid = Util::Guid::FromStringStatic(blocks[block]);
+        EXPECT_TRUE(_templates->HasKey(ScriptManager::kStatementsTable, guid));
+        const Util::Array<int32_t>& rows = _templates->GetRowIndices(ScriptManager::kStatementsTable, guid);
+        EXPECT_EQ(std::vector<int32_t>(rows.begin(), rows.end()),
+                  (std::vector<int32_t>{block, 2 * numBlocks - 1 - block}));
+    }
+    _unit->RemoveManager(_manager);
+    _unit->RemoveManager(_templates);
 }
 
 TEST_F(ScriptManagerTest, TheScriptTableIsRegisteredUnderItsName) {
