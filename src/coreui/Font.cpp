@@ -176,7 +176,9 @@ void Font::ParseLine(const Util::String& line) {
 
 void Font::SetupTexture() {
     Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
-    if (!manager || _textureName.IsEmpty()) {
+    // Textures are mapped once the display devices open; a font read before
+    // that measures text but draws none.
+    if (!manager || _textureName.IsEmpty() || !manager->HasMapper(CoreGraphics::Texture::RTTI)) {
         return;
     }
     _texture = manager->CreateManagedResource(CoreGraphics::Texture::RTTI, _textureName).Cast<Resources::ManagedTexture>();

@@ -30,6 +30,7 @@ public:
     bool IsOpen() const { return _isOpen; }
 
     void AttachMapper(const Ptr<ResourceMapper>& mapper);
+    bool HasMapper(const Core::Rtti& resourceClass) const { return _mappers.Contains(&resourceClass); }
     void Prepare();
     // The class needs an attached mapper; a null loader takes the mapper's
     // loader class.

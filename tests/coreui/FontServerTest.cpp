@@ -88,7 +88,7 @@ TEST_F(FontServerTest, LaysOutAgainOnlyWhenSomethingThatShapesTheTextChanged) {
     Draw(TextRecord(1, "aa", "three", Math::float4(1, 0, 0, 1)));  // colour is baked into the quads
     EXPECT_EQ(Fonts().GetNumLayoutsBuilt(), before + 2);
     // A change of font alone lays out again, in the new font's glyphs.
-    Draw(TextRecord(1, "aa", "nothere", Math::float4(1, 0, 0, 1)));
+    Draw(TextRecord(1, "aa", "second", Math::float4(1, 0, 0, 1)));
     EXPECT_EQ(Fonts().GetNumLayoutsBuilt(), before + 3);
 
     // An empty text makes an empty batch and is not laid out again while empty.

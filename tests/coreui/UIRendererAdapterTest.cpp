@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -27,7 +28,16 @@ namespace Gfx = Platform::Gfx;
 // The graphics side with the UI renderer linked in; textures load through the IO thread.
 class UIRendererAdapterTest : public ::testing::Test {
 protected:
-    void SetUp() override { _io->Open(); }
+    void SetUp() override {
+        // The text drawn below names the default font, which the data must hold.
+        namespace fs = std::filesystem;
+        const fs::path fonts = fs::path(_shaderData.GetSandbox().Path()) / "export_win32/fonts";
+        fs::create_directories(fonts);
+        const fs::path fixtures = fs::path(CORVANE_TEST_DATA) / "coreui";
+        fs::copy_file(fixtures / "three.fnt", fonts / "default.fnt");
+        fs::copy_file(fixtures / "three.dds", fonts / "three.dds");
+        _io->Open();
+    }
     void Open(bool fullscreen) {
         _graphics = Graphics::GraphicsInterface::Create();
         _graphics->Open();

@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, folder, error)) << error;
     }
     void OpenWithTextures() {
-        PutTextures("size 4 4\nfill #FF0000FF\nwrite red.jpg\nfill #00FF00FF\nwrite green.jpg\n");
+        PutTextures("size 4 4\nfill #FF0000FF\nwrite red.jpg\nfill #00FF00FF\nwrite green.jpg\nfill #0000FFFF\nwrite blue.jpg\n");
         PutTextures("size 4 4\nfill #0000FF26\nwrite transparent_15blue.jpg\n", "/system");
         Open();
     }
@@ -156,6 +156,12 @@ protected:
     }
     // The border texture's resource replaced by a device texture of the size.
     void BorderOfSize(uint32_t width, uint32_t height) {
+        // The shipped border loads through the IO thread: it must not land
+        // over the one set here.
+        ASSERT_TRUE(TestSupport::WaitFor([&] {
+            _graphics->DoWork();
+            return Renderer().GetBorderTexture()->GetState() == Resources::Resource::Loaded;
+        }));
         Gfx::Texture* deviceTexture = nullptr;
         ASSERT_TRUE(Gfx::Succeeded(Gfx::Extensions::CreateTexture(Backend().GetDevice(), width, height, 1, 0,
                                                                    Gfx::Format::A8R8G8B8, Gfx::Pool::Managed,
@@ -422,12 +428,12 @@ TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRec
     OpenWithTextures();
     Ptr<CoreUI::LoadFinished> load = CoreUI::LoadFinished::Create();
     Renderer().CaptureLastLevelTexture(load);
-    // A texture whose file is missing fails: its record is never drawn, and
-    // it does not hold the level back.
-    RenderElements({Quad(1, 1, "red"), Quad(5, 5, "missing"), Quad(6, 6, "green")});
-    Load({"red", "green"});
-    SettleLoads();
-    ASSERT_EQ(Texture("missing")->GetState(), Resources::Resource::Failed);
+    // A texture whose load failed: its record is never drawn, and it does
+    // not hold the level back. (A missing file ends the game instead.)
+    RenderElements({Quad(1, 1, "red"), Quad(5, 5, "blue"), Quad(6, 6, "green")});
+    Load({"red", "green", "blue"});
+    Texture("blue")->GetResource()->SetState(Resources::Resource::Failed);
+    ASSERT_EQ(Texture("blue")->GetState(), Resources::Resource::Failed);
     Frame(1.0);
     Frame(2.0);
     EXPECT_FALSE(load->GetFinished());  // not ready

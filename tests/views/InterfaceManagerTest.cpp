@@ -176,8 +176,9 @@ TEST_F(InterfaceManagerTest, TheGameCreatesItsTenScreensHiddenAndPicksOneByLevel
         SCOPED_TRACE(type);
         ASSERT_NE(View(type), nullptr);
         EXPECT_FALSE(View(type)->IsVisible());
-        // The main menu asks before the game ends: a window of its own.
-        EXPECT_EQ(View(type)->GetOwnWindows().Size(), type == IM::MainMenu ? 2 : 1);
+        // The main menu asks before the game ends and tells of files set aside:
+        // a window of its own for each.
+        EXPECT_EQ(View(type)->GetOwnWindows().Size(), type == IM::MainMenu ? 3 : 1);
     }
     EXPECT_TRUE(View(IM::Loading)->IsA(BaseLoadingView::RTTI));
 

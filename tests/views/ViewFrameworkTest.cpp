@@ -273,9 +273,10 @@ TEST_F(ViewFrameworkTest, MenuScreenStartsHiddenWithItsWindowLookedUp) {
     Ptr<BaseMainMenuView> menu = BaseMainMenuView::Create();
     menu->SetLayoutFile("mainmenu.xml");
     menu->OnActivate();
-    ASSERT_EQ(menu->GetOwnWindows().Size(), 2);
-    EXPECT_TRUE(menu->GetOwnWindows()[0]->IsHidden());
-    EXPECT_TRUE(menu->GetOwnWindows()[1]->IsHidden());
+    ASSERT_EQ(menu->GetOwnWindows().Size(), 3);
+    for (const auto& window : menu->GetOwnWindows()) {
+        EXPECT_TRUE(window->IsHidden());
+    }
     EXPECT_FALSE(menu->IsVisible());
     menu->OnDeactivate();
 }

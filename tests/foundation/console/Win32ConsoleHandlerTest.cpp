@@ -7,6 +7,7 @@
 
 #include "foundation/core/CoreServer.h"
 #include "foundation/core/SysFunc.h"
+#include "platform/EnvScope.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ TEST(Win32ConsoleHandlerTest, ErrorBlockNamesApplicationAndThread) {
 }
 
 TEST(Win32ConsoleHandlerTest, PrintsToStandardOutputAndWarnsOnStandardError) {
+    // Debug output reaches the terminal only when the developer asks for it.
+    PlatformTest::EnvScope debugWanted("CORVANE_DEBUG_OUTPUT", "1");
     Ptr<Win32ConsoleHandler> handler = Win32ConsoleHandler::Create();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -93,12 +93,15 @@ TEST_F(OggFileTest, ADamagedPageIsSkippedWithItsPrint) {
 // named once, however often the decoder reaches its end.
 TEST_F(OggFileTest, ACutFilePlaysWhatItHoldsAndIsNamedOnce) {
     const std::string whole = TestSupport::ReadFile(AudioTest::Fixture("stereo_two"));
-    PutText("cut.ogg", whole.substr(0, whole.size() / 3));
+    // Cut in the middle of the last page: the headers and the pages before
+    // it are whole.
+    const size_t lastPage = whole.rfind("OggS");
+    ASSERT_NE(lastPage, std::string::npos);
+    PutText("cut.ogg", whole.substr(0, lastPage + (whole.size() - lastPage) / 2));
     Ptr<OggFile> file = OggFile::Create();
     ASSERT_TRUE(file->Open("root:cut.ogg"));
     const int64_t size = file->MeasureDecodedSize();
     EXPECT_GT(size, 0);
-    EXPECT_LT(size, 2 * 44100 * 4 / 2);
     std::vector<uint8_t> all(static_cast<size_t>(size) + 64);
     EXPECT_EQ(file->Read(all.data(), static_cast<uint32_t>(all.size())), static_cast<uint32_t>(size));
     const std::string printed = _reports.Printed();
@@ -109,7 +112,7 @@ TEST_F(OggFileTest, ACutFilePlaysWhatItHoldsAndIsNamedOnce) {
 
     _reports.Clear();
     Ptr<OggFile> intact = OpenFixture("stereo_two");
-    EXPECT_GT(intact->MeasureDecodedSize(), 2 * size);
+    EXPECT_GT(intact->MeasureDecodedSize(), size);
     EXPECT_EQ(_reports.Printed().find("ends before"), std::string::npos);
     intact->Close();
 }
