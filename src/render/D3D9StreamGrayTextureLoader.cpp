@@ -29,7 +29,9 @@ bool D3D9StreamGrayTextureLoader::OnLoadRequested() {
 }
 
 bool D3D9StreamGrayTextureLoader::OnPending() {
-    RefuseFailedRead(_fileName, "D3D9StreamGrayTextureLoader");
+    if (!RefuseFailedRead(_fileName, "D3D9StreamGrayTextureLoader")) {
+        return false;
+    }
     bool loaded = AdvancePendingLoad();
     if (loaded && _grayScale) {
         ConvertToGrayScale();

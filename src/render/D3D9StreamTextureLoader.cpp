@@ -111,15 +111,23 @@ bool D3D9StreamTextureLoader::SetupResourceFromStream(const Ptr<IO::Stream>& str
 }
 
 bool D3D9StreamTextureLoader::OnPending() {
-    RefuseFailedRead(GetResource()->GetResourceId(), "D3D9StreamTextureLoader");
+    if (!RefuseFailedRead(GetResource()->GetResourceId(), "D3D9StreamTextureLoader")) {
+        return false;
+    }
     return StreamResourceLoader::OnPending();
 }
 
-void D3D9StreamTextureLoader::RefuseFailedRead(const Util::String& fileName, const char* origin) const {
+bool D3D9StreamTextureLoader::RefuseFailedRead(const Util::String& fileName, const char* origin) const {
+    // The IO thread may answer at any moment: the caller goes on only with
+    // the answer seen here, so a failed read cannot slip past unnamed.
     const Ptr<IO::ReadStream>& read = GetPendingRead();
-    if (read.IsValid() && read->Handled() && !read->GetResult()) {
+    if (!read.IsValid() || !read->Handled()) {
+        return false;
+    }
+    if (!read->GetResult()) {
         RefuseUnopenedFile(fileName, origin);
     }
+    return true;
 }
 
 void D3D9StreamTextureLoader::RefuseUnopenedFile(const Util::String& fileName, const char* origin) {

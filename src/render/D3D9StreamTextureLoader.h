@@ -46,8 +46,9 @@ protected:
 
     // origin names the loader class in its messages.
     bool SetupTextureFromStream(const Ptr<IO::Stream>& stream, const Util::String& fileName, const char* origin);
-    // Fatal when the pending read has come back unsuccessful.
-    void RefuseFailedRead(const Util::String& fileName, const char* origin) const;
+    // False while the pending read is under way; fatal when it came back
+    // unsuccessful.
+    bool RefuseFailedRead(const Util::String& fileName, const char* origin) const;
     [[noreturn]] static void RefuseUnopenedFile(const Util::String& fileName, const char* origin);
     // The IO thread's part of a load of fileName through it: it decodes the
     // picture and its mask as soon as the bytes are read; the set-up takes the

@@ -142,7 +142,12 @@ TEST_F(CoreUIRendererBaseTextureDeathTest, AbsurdTextureNamesEndTheGameNamingThe
             {
                 Open();
                 RenderElements({Record(1, 0, c.name)});
-                SettleLoads();
+                // Frames until the read comes back: a texture still on its way
+                // has no resource yet, so the settling wait would end early.
+                TestSupport::WaitFor([&] {
+                    _graphics->DoWork();
+                    return false;
+                }, std::chrono::seconds(20));
             },
             ::testing::ExitedWithCode(3), c.message);
     }
