@@ -119,7 +119,13 @@ bool MouseBase::OnEvent(const Input::InputEvent& event) {
             break;
         case Input::InputEvent::MouseCaptureBegun:
             if (!IsCapturing()) {
+                // Another handler holding the mouse lets the buttons go, but
+                // the pointer stays where it is: sent to the corner, a still
+                // pointer would rest on the left edge after a load screen and
+                // hover nothing.
+                const Math::float2 position = _pixelPosition;
                 OnReset();
+                _pixelPosition = position;
             }
             break;
         case Input::InputEvent::CursorAreaChanged:

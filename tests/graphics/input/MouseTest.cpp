@@ -160,6 +160,8 @@ TEST(MouseTest, CaptureBegunByAnotherResets) {
     mouse->OnEvent(Input::InputEvent(Input::InputEvent::MouseCaptureBegun));
     EXPECT_FALSE(mouse->ButtonHeld(2));
     EXPECT_TRUE(mouse->ButtonWentUp(2));
+    // The pointer itself has not moved.
+    EXPECT_EQ(mouse->GetPixelPosition(), Math::float2(1.0f, 1.0f));
 }
 
 } // namespace
