@@ -935,17 +935,28 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
     return done;
 }
 
-bool PlaythroughRunner::SaveShot(const Command& command) {
+namespace {
+
+// The render device's back buffer and its description, if there is one.
+bool PlaythroughBackBuffer(Platform::Gfx::Ref<Platform::Gfx::Surface>& backBuffer, Platform::Gfx::SurfaceDesc& desc) {
     namespace Gfx = Platform::Gfx;
-    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
     Gfx::Device* device = Direct3D9::D3D9RenderDevice::HasInstance()
                               ? Direct3D9::D3D9RenderDevice::Instance()->GetDirect3DDevice()
                               : nullptr;
+    return device != nullptr &&
+           Gfx::Succeeded(device->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out())) &&
+           backBuffer.Get() != nullptr && Gfx::Succeeded(backBuffer->GetDesc(desc));
+}
+
+} // namespace
+
+bool PlaythroughRunner::SaveShot(const Command& command) {
+    namespace Gfx = Platform::Gfx;
+    const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
     Gfx::Ref<Gfx::Surface> backBuffer;
     Gfx::SurfaceDesc desc;
     Gfx::LockedRect locked;
-    if (device == nullptr || Gfx::Failed(device->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out())) ||
-        backBuffer.Get() == nullptr || Gfx::Failed(backBuffer->GetDesc(desc)) ||
+    if (!PlaythroughBackBuffer(backBuffer, desc) ||
         Gfx::Failed(backBuffer->LockRect(locked, nullptr, Gfx::LockFlags::ReadOnly))) {
         Fail(where + "cannot read the back buffer for shot '" + command.text + "'");
         return false;
@@ -970,14 +981,10 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
 
 void PlaythroughRunner::PrepareShots() {
     namespace Gfx = Platform::Gfx;
-    Gfx::Device* device = Direct3D9::D3D9RenderDevice::HasInstance()
-                              ? Direct3D9::D3D9RenderDevice::Instance()->GetDirect3DDevice()
-                              : nullptr;
     Gfx::Ref<Gfx::Surface> backBuffer;
     Gfx::SurfaceDesc desc;
     Gfx::LockedRect locked;
-    if (device == nullptr || Gfx::Failed(device->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out())) ||
-        backBuffer.Get() == nullptr || Gfx::Failed(backBuffer->GetDesc(desc))) {
+    if (!PlaythroughBackBuffer(backBuffer, desc)) {
         return;  // the shot itself reports it
     }
     _shotWriter = std::make_unique<ShotWriter>();
