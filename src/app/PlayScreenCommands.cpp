@@ -60,6 +60,9 @@ bool PlayScreenCommands::Parse(const std::string& command, const std::string& re
         if (key == "hint") {
             return value == "enabled" || value == "disabled";
         }
+        if (key == "lights") {
+            return value == "none" || value == "left" || value == "right" || value == "both";
+        }
         return (key == "recharge" || key == "ready") && (value == "on" || value == "off");
     }
     if (command != "playscreen") {
@@ -117,6 +120,10 @@ std::string PlayScreenCommands::Run(const std::string& what, const std::string& 
         found = OnOff(bar.IsRecharging());
     } else if (what == "expect ready") {
         found = OnOff(bar.GetReadyEffect().IsValid());
+    } else if (what == "expect lights") {
+        const bool left = screen->IsLeftLightShown();
+        const bool right = screen->IsRightLightShown();
+        found = left && right ? "both" : left ? "left" : right ? "right" : "none";
     } else {
         const Ptr<Window> window = screen->FindWindow(BasePlayScreenButtons::kWindowName);
         const Ptr<Element> hint = window.IsValid() ? window->GetRootCanvas()->FindChild("hint") : Ptr<Element>();

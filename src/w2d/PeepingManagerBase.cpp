@@ -260,15 +260,8 @@ void PeepingManagerBase::Update() {
     }
     const Input::Mouse& mouse = *input->GetDefaultMouse();
     const bool held = mouse.ButtonHeld(0);
-    if (UIManager::HasInstance() && UIManager::Instance()->FindWindowAtMouse().IsValid()) {
-        if (!held && _dragScrolled) {
-            ResetDrag();
-        }
-        return;
-    }
-    const float x = mouse.GetPixelPosition().x();
-    const float y = mouse.GetPixelPosition().y();
-    _scrolled = false;
+    // The lights follow the scene even while the pointer rests on a window,
+    // or a level's first frame shows the previous level's lights.
     if (_scrollLocked || !HasMovingLayer()) {
         ShowLights(false, false);
     } else if (_scrollOffset >= kScrollLimit) {
@@ -278,6 +271,15 @@ void PeepingManagerBase::Update() {
     } else {
         ShowLights(true, true);
     }
+    if (UIManager::HasInstance() && UIManager::Instance()->FindWindowAtMouse().IsValid()) {
+        if (!held && _dragScrolled) {
+            ResetDrag();
+        }
+        return;
+    }
+    const float x = mouse.GetPixelPosition().x();
+    const float y = mouse.GetPixelPosition().y();
+    _scrolled = false;
     float dt = 0.0f;
     if (GameTimeSource::HasInstance()) {
         dt = static_cast<float>(GameTimeSource::Instance()->GetFrameTime());

@@ -21,6 +21,8 @@ TEST(PlayScreenCommandsTest, ReadsItsLinesAndLeavesOthers) {
         {"expect", "playscreen recharge off", true, "expect recharge", "off"},
         {"expect", "playscreen ready on", true, "expect ready", "on"},
         {"expect", "playscreen hint disabled", true, "expect hint", "disabled"},
+        {"expect", "playscreen lights left", true, "expect lights", "left"},
+        {"expect", "playscreen lights on", false, "", ""},
         {"playscreen", "inventory Parts on", true, "inventory Parts", "on"},
         {"playscreen", "recharge", true, "recharge", ""},
         {"expect", "playscreen remaining Candle 0", true, "expect remaining", "Candle 0"},

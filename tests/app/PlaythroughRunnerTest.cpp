@@ -438,6 +438,7 @@ TEST(PlaythroughRunnerTest, EveryKindOfExpectationFailsTheRunAtItsLine) {
         "expect playscreen recharge on",
         "expect playscreen ready on",
         "expect playscreen hint enabled",
+        "expect playscreen lights right",
         "expect playscreen questitems 2",
         "expect playscreen remaining candle 1",
         "expect parts panel open",
