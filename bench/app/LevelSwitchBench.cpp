@@ -10,6 +10,15 @@
 // 2). Also in the same run, the same level loaded directly (the old world
 // saved and cleared, the level's databases, models, masks and textures loaded
 // by the loaders, no screens).
+//
+// Where the wall clock goes: the frames presented with the loading screen up
+// before the old level is left are the level switch's own wait (three, as the
+// switch is defined), reported as waited_ms; switch_unwaited_ms is the switch
+// without them, from the end of the last of them to the report, with its ratio
+// to the decode. teardown_frame_ms is the frame at whose end the old level is
+// saved and left and the new one set up; switch_frames counts every frame of
+// the switch. Frames run unpaced here (the stepped clock), so each costs what
+// its work and its drawing cost.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
@@ -103,6 +112,9 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     double decodeCpuMs = -1.0;
     double decodeFirstMs = -1.0;
     double directMs = -1.0;
+    double waitedMs = -1.0;
+    double teardownMs = -1.0;
+    int switchFrames = 0;
     for (auto _ : state) {
         CorvaneGameApplication app;
         BenchSupport::UseSteppedProgramClock();
@@ -115,7 +127,9 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         int frame = 0;
         int settled = 0;
         LevelSwitchClock::time_point start;
+        LevelSwitchClock::time_point frameStart;
         Bench::ThreadCpuClock::time_point startCpu;
+        bool leftOldLevel = false;
         app.SetFrameCallback([&] {
             BenchSupport::StepProgramClock();
             BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
@@ -124,8 +138,23 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 unit->SetNextLevel(to);
                 start = LevelSwitchClock::now();
                 startCpu = Bench::ThreadCpuClock::now();
+                frameStart = start;
+                waitedMs = 0.0;
+                switchFrames = 0;
+                leftOldLevel = false;
                 step = Step::Switching;
-            } else if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
+            } else if (step == Step::Switching) {
+                const double frameMs = LevelSwitchMs(frameStart);
+                frameStart = LevelSwitchClock::now();
+                ++switchFrames;
+                if (!leftOldLevel && unit->GetNextLevel().IsEmpty()) {
+                    leftOldLevel = true;
+                    teardownMs = frameMs;
+                } else if (!leftOldLevel) {
+                    waitedMs += frameMs;
+                }
+            }
+            if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
                 switchMs = LevelSwitchMs(start);
                 switchCpuMs = LevelSwitchCpuMs(startCpu);
                 for (int i = 0; i < 3; ++i) {
@@ -166,6 +195,11 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     state.counters["ratio_to_decode"] = decodeMs > 0.0 ? switchMs / decodeMs : 0.0;
     state.counters["cpu_ratio_to_decode"] = decodeCpuMs > 0.0 ? switchCpuMs / decodeCpuMs : 0.0;
     state.counters["ratio_to_direct"] = directMs > 0.0 ? switchMs / directMs : 0.0;
+    state.counters["waited_ms"] = waitedMs;
+    state.counters["switch_unwaited_ms"] = switchMs - waitedMs;
+    state.counters["unwaited_ratio_to_decode"] = decodeMs > 0.0 ? (switchMs - waitedMs) / decodeMs : 0.0;
+    state.counters["teardown_frame_ms"] = teardownMs;
+    state.counters["switch_frames"] = switchFrames;
 }
 BENCHMARK_CAPTURE(BM_LevelSwitch, MenuToHall, "menu_final", "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelSwitch, HallToStudy, "hall", "study")->Iterations(1)->Unit(benchmark::kMillisecond);
