@@ -8,7 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,10 +21,12 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/Extensions.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/Query.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/VertexBuffer.h"
+#include "platform/SystemFolders.h"
 #include "render/ManagedTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ShaderInstance.h"
@@ -36,6 +42,34 @@ using UIRendererBenchClock = std::chrono::steady_clock;
 
 constexpr int kUIRendererBenchQuads = 2000;
 constexpr int kUIRendererBenchTextures = 4;
+
+// A 64 x 64 picture per name in the world's "textures:" folder.
+bool UIRendererBenchWritePictures(const char* const (&names)[kUIRendererBenchTextures]) {
+    namespace fs = std::filesystem;
+    const char* home = std::getenv(Platform::SystemFolders::kHomeOverride);
+    if (home == nullptr) {
+        return false;
+    }
+    const fs::path folder = fs::path(home) / "export_win32" / "textures";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    for (int t = 0; t < kUIRendererBenchTextures; ++t) {
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        for (size_t p = 0; p < pixels.size(); ++p) {
+            pixels[p] = static_cast<uint8_t>((p * 2654435761u + static_cast<size_t>(t) * 97) >> 24);
+        }
+        std::vector<uint8_t> jpeg;
+        if (Gfx::Failed(Gfx::ImageCodec::EncodeJpeg(pixels.data(), 64, 64, 90, jpeg))) {
+            return false;
+        }
+        std::ofstream file(folder / (std::string(names[t]) + ".jpg"), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        if (!file) {
+            return false;
+        }
+    }
+    return true;
+}
 
 struct UIRendererBenchScene {
     bool ready = false;
@@ -53,6 +87,13 @@ struct UIRendererBenchScene {
         Gfx::Device* device = world.GetRenderDevice()->GetDirect3DDevice();
         Ptr<CoreUI::RenderUIElements> message = CoreUI::RenderUIElements::Create();
         const char* names[kUIRendererBenchTextures] = {"bench0", "bench1", "bench2", "bench3"};
+        // The pictures exist as files: the draw list asks for each by name,
+        // and a request that reaches the resource manager after this set-up
+        // (in a later benchmark of this binary) must find it, as a missing
+        // shipped picture ends the program.
+        if (!UIRendererBenchWritePictures(names)) {
+            return;
+        }
         for (int i = 0; i < kUIRendererBenchQuads; ++i) {
             UIElementRenderData record;
             record.elementId = static_cast<uint32_t>(i + 1);
@@ -82,8 +123,8 @@ struct UIRendererBenchScene {
             }
         }
         world.graphics->Send(message.Cast<Messaging::Message>());
-        // The files do not exist: once their loads have failed, each texture
-        // gets a 64 x 64 picture made on the device.
+        // Each texture then gets a 64 x 64 picture made on the device, however
+        // far its load from the file has come.
         for (int t = 0; t < kUIRendererBenchTextures; ++t) {
             const int index = renderer->GetTextures().FindIndex(Util::StringAtom(names[t]));
             if (index == -1) {

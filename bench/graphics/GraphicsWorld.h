@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/core/CoreServer.h"
 #include "graphics/Display.h"
@@ -13,6 +16,7 @@
 #include "io/IoServer.h"
 #include "platform/SystemFolders.h"
 #include "platform/gfx/Backend.h"
+#include "platform/gfx/ImageCodec.h"
 #include "render/RenderDevice.h"
 
 namespace GraphicsBench {
@@ -42,6 +46,19 @@ struct GraphicsWorld {
             if (entry.path().extension() != ".md") {
                 fs::copy_file(entry.path(), shaders / entry.path().filename());
             }
+        }
+        // The UI renderer asks for its system pictures as it opens; a shipped
+        // picture that is missing ends the program.
+        const fs::path system = root / "export_win32" / "textures" / "system";
+        fs::create_directories(system);
+        const std::vector<uint8_t> grey(64 * 64 * 4, 0x80);
+        for (const char* name : {"border.jpg", "transparent_15blue.jpg"}) {
+            std::vector<uint8_t> picture;
+            if (Platform::Gfx::Failed(Platform::Gfx::ImageCodec::EncodeJpeg(grey.data(), 64, 64, 90, picture))) {
+                return;
+            }
+            std::ofstream(system / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
         }
         core = Core::CoreServer::Create();
         io = IO::IoServer::Create();

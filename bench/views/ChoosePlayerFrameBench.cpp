@@ -39,7 +39,7 @@ struct ChooserBenchEnvironment {
         fs::create_directories(user / "fnt");
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         std::ofstream font(user / "fnt" / (std::string(ChoosePlayerView::kNicknameFont) + ".fnt"));
-        font << "width=256\nheight=256\n";
+        font << "Bitmap=bench.dds\nwidth=256\nheight=256\n";
         for (int c = 32; c < 127; c++) {
             if (c != '"') {
                 font << "Char=\"" << static_cast<char>(c) << "\";" << (c % 16) * 16 << "," << (c / 16) * 16

@@ -58,7 +58,7 @@ struct HiddenListBenchScope : Bench::UIScope {
         folder = std::filesystem::temp_directory_path() / ("corvane-hiddenlistbench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         std::ofstream font(folder / "Gabriola25.fnt");
-        font << "width=256\nheight=256\n";
+        font << "Bitmap=bench.dds\nwidth=256\nheight=256\n";
         for (int c = 32; c < 127; c++) {
             if (c != '"') {
                 font << "Char=\"" << static_cast<char>(c) << "\";0,0," << 8 + c % 8 << ",25,0,0\n";

@@ -45,7 +45,7 @@ struct CounterViewBenchScope {
         char name[] = "/tmp/corvane-counterbench-XXXXXX";
         folder = mkdtemp(name);
         std::ofstream font(folder + "/Aniron16.fnt");
-        font << "width=256\nheight=256\n";
+        font << "Bitmap=bench.dds\nwidth=256\nheight=256\n";
         for (int c = 32; c < 127; c++) {
             if (c != '"') {
                 font << "Char=\"" << static_cast<char>(c) << "\";" << (c % 16) * 16 << "," << (c / 16) * 16
