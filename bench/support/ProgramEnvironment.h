@@ -40,6 +40,9 @@ inline bool OpenProgram(CorvaneGameApplication& app, const char* args) {
     app.SetAppName("Corvane");
     app.SetAppTitle("Corvane");
     app.SetCmdLineArgs(Util::CommandLineArgs(args));
+    // As a play-through runs: the stepped clock, frames not paced to the
+    // display, so each frame costs its own work and nothing else.
+    app.SetFramesPaced(false);
     return app.Open();
 }
 
