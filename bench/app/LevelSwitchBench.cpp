@@ -11,14 +11,14 @@
 // saved and cleared, the level's databases, models, masks and textures loaded
 // by the loaders, no screens).
 //
-// Where the wall clock goes: the frames presented with the loading screen up
-// before the old level is left are the level switch's own wait (three, as the
-// switch is defined), reported as waited_ms; switch_unwaited_ms is the switch
-// without them, from the end of the last of them to the report, with its ratio
-// to the decode. teardown_frame_ms is the frame at whose end the old level is
-// saved and left and the new one set up; switch_frames counts every frame of
-// the switch. Frames run unpaced here (the stepped clock), so each costs what
-// its work and its drawing cost.
+// Where the wall clock goes: waited_ms is the frames before the one that
+// leaves the old level (the request's frame, which asks for the loading
+// screen at its end, and two more drawn with it up: the switch's own wait);
+// switch_unwaited_ms is the switch without them, with its ratio to the
+// decode. teardown_frame_ms is the third frame the switch waits for, at whose
+// end the old level is saved and left and the new one set up; switch_frames
+// counts every frame of the switch. Frames run unpaced (the stepped clock), so
+// each costs its own work and drawing.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
