@@ -411,6 +411,7 @@ void Sqlite3Database::Close() {
     Database::Close();
     _beginCommand = nullptr;
     _commitCommand = nullptr;
+    _transactionDepth = 0;
     FinalizeKeptStatements();
     if (sqlite3_close(_handle) != SQLITE_OK) {
         const Util::String error(sqlite3_errmsg(_handle));
@@ -506,10 +507,23 @@ bool Sqlite3Database::RunTransactionCommand(const Ptr<Command>& command, const c
 }
 
 bool Sqlite3Database::BeginTransaction() {
-    return RunTransactionCommand(_beginCommand, "BEGIN");
+    if (_transactionDepth > 0) {
+        _transactionDepth++;
+        return true;
+    }
+    if (!RunTransactionCommand(_beginCommand, "BEGIN")) {
+        return false;
+    }
+    _transactionDepth = 1;
+    return true;
 }
 
 bool Sqlite3Database::EndTransaction() {
+    if (_transactionDepth > 1) {
+        _transactionDepth--;
+        return true;
+    }
+    _transactionDepth = 0;
     if (RunTransactionCommand(_commitCommand, "COMMIT")) {
         return true;
     }

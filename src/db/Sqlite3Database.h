@@ -120,6 +120,8 @@ private:
 
     Ptr<Command> _beginCommand;
     Ptr<Command> _commitCommand;
+    // Transactions begun inside another join it; only the outermost commits.
+    int32_t _transactionDepth = 0;
     struct KeptStatement {
         Util::String sqlText;
         sqlite3_stmt* statement = nullptr;

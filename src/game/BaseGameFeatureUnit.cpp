@@ -1,5 +1,6 @@
 #include "game/BaseGameFeatureUnit.h"
 
+#include "db/Database.h"
 #include "db/DbServer.h"
 #include "foundation/core/Debug.h"
 #include "game/CategoryManager.h"
@@ -219,6 +220,10 @@ void BaseGameFeatureUnit::SetupWorldFromCurrentLevel() {
 
 void BaseGameFeatureUnit::CleanupWorld() {
     if (_dbServer->GetGameDatabase().IsValid()) {
+        // One commit for the whole save: the world holds either the last save
+        // or this one, never half of each, and the disk syncs once.
+        const Ptr<Db::Database> world = _dbServer->GetGameDatabase();
+        world->BeginTransaction();
         Game::GameServer::Instance()->OnSave();
         const Util::String current = GetCurrentLevel();
         if (!BaseGameFeatureUnitIsMenuOrCredits(current)) {
@@ -230,6 +235,10 @@ void BaseGameFeatureUnit::CleanupWorld() {
         _globalAttrsManager->SaveAttributes();
         _entityManager->OnSave();
         _categoryManager->SaveInstances();
+        if (!world->EndTransaction()) {
+            Core::Error("BaseGameFeatureUnit::CleanupWorld(): can't commit the save to '%s': %s",
+                        world->GetURI().AsString().AsCharPtr(), world->GetError().AsCharPtr());
+        }
     }
     _entityManager->RemoveAllEntities();
 }

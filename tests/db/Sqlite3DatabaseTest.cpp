@@ -292,13 +292,16 @@ TEST_F(Sqlite3DatabaseTest, RunsTransactions) {
     ASSERT_TRUE(Run(db, "CREATE TABLE T (a)"));
     // The prepared BEGIN predates the new table and still runs.
     ASSERT_TRUE(db->BeginTransaction());
-    EXPECT_FALSE(db->BeginTransaction());  // not nested
+    // A table's commit inside a save joins the save's transaction.
+    ASSERT_TRUE(db->BeginTransaction());
     ASSERT_TRUE(Run(db, "INSERT INTO T VALUES (1)"));
+    ASSERT_TRUE(db->EndTransaction());
     // Another connection of the engine reads what was there before.
     Ptr<Db::Sqlite3Database> reader = OpenDatabase(Path("tx.db4"));
     EXPECT_EQ(RawDb::Text(reader->GetHandle(), "SELECT count(*) FROM T"), "0");
-    reader->Close();
     ASSERT_TRUE(db->EndTransaction());
+    EXPECT_EQ(RawDb::Text(reader->GetHandle(), "SELECT count(*) FROM T"), "1");
+    reader->Close();
     EXPECT_FALSE(db->EndTransaction());
     db->Close();
     RawDb raw(Path("tx.db4"));

@@ -9,6 +9,7 @@
 
 #include "db/DbServer.h"
 #include "db/RawDb.h"
+#include "db/Sqlite3Database.h"
 #include "foundation/util/StringPrinter.h"
 #include "game/EntityLoaderBase.h"
 #include "game/EntityManager.h"
@@ -245,6 +246,26 @@ TEST_F(BaseGameFeatureUnitTest, LoadGameContinuesTheSavedWorldFromTheMenu) {
     ASSERT_TRUE(_unit->LoadGame(Util::String()));
     EXPECT_EQ(_unit->GetCurrentLevel(), Util::String("menu_final"));
     EXPECT_EQ(_unit->GetPreviousLevel(), Util::String("hall"));
+}
+
+// A save is one commit: a save cut short leaves the last whole save, never
+// half of each, and the disk syncs once instead of once a table.
+TEST_F(BaseGameFeatureUnitTest, ASaveCommitsTheWorldOnce) {
+    ASSERT_TRUE(_unit->NewGame());
+    SwitchTo("hall");
+    sqlite3* world = Db::DbServer::Instance()->GetGameDatabase().Cast<Db::Sqlite3Database>()->GetHandle();
+    int commits = 0;
+    sqlite3_commit_hook(
+        world,
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+    _unit->CleanupWorld();
+    sqlite3_commit_hook(world, nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(StoredGlobal("CurrentLevel"), "hall");
 }
 
 // A world of another build, or one that cannot be read, never stops the game
