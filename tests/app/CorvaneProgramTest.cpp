@@ -277,11 +277,13 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     EXPECT_TRUE(std::filesystem::exists(profile));
 }
 
-// Every trigger row of a database by name: its columns as text.
+// Every trigger row of a database by name: its columns as text. SQLite's own
+// file layer reads it: the engine's, which an in-process game of this binary
+// made the default, needs an IO server that is gone once that game has closed.
 std::map<std::string, std::string> ProgramTestTriggerRows(const std::string& path, std::string& states) {
     std::map<std::string, std::string> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix") != SQLITE_OK) {
         sqlite3_close(db);
         return rows;
     }
