@@ -2,7 +2,9 @@
 
 #include "db/Database.h"
 #include "db/ValueTable.h"
+#include "foundation/core/Debug.h"
 
+#include <cstdarg>
 #include <cstring>
 
 namespace Db {
@@ -57,6 +59,28 @@ Util::String SqlForMessage(const Util::String& sql, const Util::String& error) {
     shortened.Append(kCommandSqlGap);
     shortened.Append(sql.ExtractToEnd(sql.Length() - (kept - head)));
     return shortened;
+}
+
+void CommandError(const Command& command, const char* format, ...) {
+    Util::String report;
+    va_list args;
+    va_start(args, format);
+    report.FormatArgList(format, args);
+    va_end(args);
+    const Database* database = command.GetDatabase().Get();
+    if (database != nullptr) {
+        if (!report.IsEmpty() && report[report.Length() - 1] != '\n') {
+            report.Append("\n");
+        }
+        if (database->IsInMemoryDatabase()) {
+            report.Append("Database: in memory\n");
+        } else {
+            report.Append("Database file: '");
+            report.Append(database->GetURI().GetHostAndLocalPath());
+            report.Append("'\n");
+        }
+    }
+    Core::Error("%s", report.AsCharPtr());
 }
 
 } // namespace Db

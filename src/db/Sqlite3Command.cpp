@@ -107,7 +107,8 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
         return false;
     }
     if (tail != nullptr && *tail != 0) {
-        Core::Error("Sqlite3Command::Compile(): Only one SQL statement allowed (cmd: %s)\n", sqlText.AsCharPtr());
+        CommandError(*this, "Sqlite3Command::Compile(): Only one SQL statement allowed (cmd: %s)\n",
+                     sqlText.AsCharPtr());
     }
     MapResultColumns(valueTable);
     return true;
@@ -167,7 +168,7 @@ void Sqlite3Command::MapResultColumns(ValueTable* valueTable) {
 
 bool Sqlite3Command::Execute() {
     if (_statement == nullptr) {
-        Core::Error("Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
+        CommandError(*this, "Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
     }
     ValueTable* valueTable = GetValueTable().Get();
     if (valueTable != nullptr) {
@@ -225,9 +226,10 @@ bool Sqlite3Command::Execute() {
             break;
         }
         case SQLITE_MISUSE:
-            Core::Error("Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
+            CommandError(*this, "Sqlite3Command::Execute(): sqlite3_step() returned SQLITE_MISUSE!");
         default:
-            Core::Error("Sqlite3Command::Execute(): unknown error code returned from sqlite3_step() (CAN'T HAPPEN!)");
+            CommandError(*this,
+                         "Sqlite3Command::Execute(): unknown error code returned from sqlite3_step() (CAN'T HAPPEN!)");
         }
         if (valueTable != nullptr) {
             valueTable->SetTrackModifications(true);
@@ -344,7 +346,7 @@ void Sqlite3Command::ReadResultRow() {
             break;
         }
         default:
-            Core::Error("Sqlite3Command::ReadResultRow(): invalid attribute type!");
+            CommandError(*this, "Sqlite3Command::ReadResultRow(): invalid attribute type!");
         }
     }
 }

@@ -95,17 +95,19 @@ void Sqlite3Dataset::PerformQuery(bool appendRows) {
         const Util::String sql = BuildSelect();
         filterSet->SetDirty(false);
         if (!_command->Compile(table->GetDatabase(), sql, valueTable)) {
-            Core::Error("Sqlite3Dataset::PerformQuery: error compiling SQL statement:\n%s\nWith error:\n%s\n",
-                        SqlForMessage(sql, _command->GetError()).AsCharPtr(), _command->GetError().AsCharPtr());
+            CommandError(*_command,
+                         "Sqlite3Dataset::PerformQuery: error compiling SQL statement:\n%s\nWith error:\n%s\n",
+                         SqlForMessage(sql, _command->GetError()).AsCharPtr(), _command->GetError().AsCharPtr());
         }
     }
     if (filterSet->GetRoot().GetNumChildren() > 0) {
         filterSet->BindValuesToCommand(_command, 0);
     }
     if (!_command->Execute()) {
-        Core::Error("Sqlite3Dataset::PerformQuery: error executing SQL statement:\n%s\nWith error:\n%s\n",
-                    SqlForMessage(_command->GetSqlText(), _command->GetError()).AsCharPtr(),
-                    _command->GetError().AsCharPtr());
+        CommandError(*_command,
+                     "Sqlite3Dataset::PerformQuery: error executing SQL statement:\n%s\nWith error:\n%s\n",
+                     SqlForMessage(_command->GetSqlText(), _command->GetError()).AsCharPtr(),
+                     _command->GetError().AsCharPtr());
     }
     Disconnect();
 }

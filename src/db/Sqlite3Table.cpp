@@ -42,16 +42,16 @@ const char* SqlType(Attr::ValueType valueType) {
 // does not compile, or a row that does not go in, is fatal.
 void CompileRowCommand(Command* command, const Ptr<Database>& database, const Util::String& sql, const char* origin) {
     if (!command->Compile(database, sql, nullptr)) {
-        Core::Error("%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", origin,
-                    SqlForMessage(sql, command->GetError()).AsCharPtr(), command->GetError().AsCharPtr());
+        CommandError(*command, "%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", origin,
+                     SqlForMessage(sql, command->GetError()).AsCharPtr(), command->GetError().AsCharPtr());
     }
 }
 
 void ExecuteRowCommand(Command* command, int rowIndex, const char* origin) {
     if (!command->Execute()) {
-        Core::Error("%s: error in row '%d' for command '%s' with '%s'", origin, rowIndex,
-                    SqlForMessage(command->GetSqlText(), command->GetError()).AsCharPtr(),
-                    command->GetError().AsCharPtr());
+        CommandError(*command, "%s: error in row '%d' for command '%s' with '%s'", origin, rowIndex,
+                     SqlForMessage(command->GetSqlText(), command->GetError()).AsCharPtr(),
+                     command->GetError().AsCharPtr());
     }
 }
 
@@ -178,8 +178,10 @@ void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {
         const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(columnName);
         if (definition == nullptr) {
             if (!ignoreUnknownColumns) {
-                Core::Error("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!",
-                            columnName.AsCharPtr(), GetName().AsCharPtr());
+                Core::Error("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!\n"
+                            "Database file: '%s'\n",
+                            columnName.AsCharPtr(), GetName().AsCharPtr(),
+                            GetDatabase()->GetURI().GetHostAndLocalPath().AsCharPtr());
             }
             skipped++;
             continue;

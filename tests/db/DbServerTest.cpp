@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "attr/Attribute.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 #include "db/Db2Support.h"
 #include "db/DbFactory.h"
+#include "db/FilterSet.h"
+#include "db/Table.h"
+#include "db/ValueTable.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
 #include "platform/FileSystem.h"
@@ -253,6 +258,54 @@ TEST_F(DbServerTest, DamagedShippedDatabasesAreFatalNamingTheFile) {
                 "Failed to open game database 'export:db/game.db4'!\n'.*/export/db/game.db4' is damaged: ");
     EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
                 "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' is damaged: ");
+}
+
+// Damage inside one record passes the quick check when the file opens; the
+// statement that meets it later names the file, not only the table.
+TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
+    const std::string name = "damaged_inside";
+    const char kRowId = 77;
+    {
+        RawDb shipped(Path("export/db/game.db4"));
+        shipped.Exec("CREATE TABLE Named (DxId INTEGER PRIMARY KEY, DxName TEXT UNIQUE, DxCount INTEGER)");
+        shipped.Exec("INSERT INTO Named VALUES (77, '" + name + "', 5)");
+    }
+    // The index entry (header ending in a one-byte integer, the text, the row
+    // id) is made to point at a row that is not there; the query by name
+    // reads the count from the row it points at.
+    std::string bytes = TestSupport::ReadFile(Path("export/db/game.db4"));
+    size_t at = 0;
+    int entries = 0;
+    for (size_t k = bytes.find(name); k != std::string::npos; k = bytes.find(name, k + 1)) {
+        if (k > 0 && bytes[k - 1] == 1 && k + name.size() < bytes.size() && bytes[k + name.size()] == kRowId) {
+            at = k + name.size();
+            entries++;
+        }
+    }
+    ASSERT_EQ(entries, 1);
+    bytes[at] = kRowId + 1;
+    ASSERT_TRUE(TestSupport::WriteFile(Path("export/db/game.db4"), bytes));
+
+    const char* const kFile = "Database file: '.*/export/db/game.db4'";
+    ASSERT_TRUE(_server->OpenStaticDatabase("export:db/game.db4"));
+    Ptr<Db::Dataset> query = _server->GetStaticDatabase()->GetTableByName("Named")->CreateDataset();
+    query->AddAllTableColumns();
+    query->GetFilterSet()->AddEqualCheck(Attr::Attribute(Db2Test::DxName, name.c_str()));
+    EXPECT_EXIT(query->PerformQuery(false), ::testing::ExitedWithCode(3),
+                std::string("Sqlite3Dataset::PerformQuery: error executing SQL statement:\n.*\"Named\".*\n"
+                            "With error:\ndatabase disk image is malformed\n") + kFile);
+
+    query = nullptr;
+    _server->CloseStaticDatabase();
+    ASSERT_TRUE(_server->OpenGameDatabase("export:db/game.db4"));
+    Ptr<Db::Dataset> rows = _server->GetGameDatabase()->GetTableByName("Named")->CreateDataset();
+    rows->AddAllTableColumns();
+    rows->PerformQuery(false);
+    ASSERT_EQ(rows->GetValueTable()->GetNumRows(), 1);
+    rows->GetValueTable()->SetString(Db2Test::DxName, 0, "renamed");
+    EXPECT_EXIT(rows->CommitChanges(true), ::testing::ExitedWithCode(3),
+                std::string("error in row '0' for command 'UPDATE \"Named\".*' with 'database disk image is "
+                            "malformed'\n") + kFile);
 }
 
 // A player's folder that refuses writes fails at the first save otherwise;
