@@ -7,6 +7,9 @@
 #include "support/ReportRecorder.h"
 #include "support/ShaderData.h"
 
+#include <functional>
+#include <string>
+
 namespace CoreUITest {
 
 // The graphics tests' offscreen graphics with the IO thread open first: the
@@ -14,7 +17,11 @@ namespace CoreUITest {
 // sandbox must exist before the IO thread opens, so the graphics tests'
 // fixture cannot simply be wrapped.)
 struct OffscreenGraphics {
-    OffscreenGraphics() {
+    OffscreenGraphics() : OffscreenGraphics([](const std::string&) {}) {}
+    // putFiles writes the data the renderer reads into the sandbox before the
+    // renderer opens: it starts loading its textures at once, on other threads.
+    explicit OffscreenGraphics(const std::function<void(const std::string& root)>& putFiles) {
+        putFiles(shaderData.GetSandbox().Path());
         io->Open();
         graphics->Open();
         display->SetFullscreen(false);

@@ -48,29 +48,29 @@ using UIPipelinePixelTestGraphics = CoreUITest::OffscreenGraphics;
 // loaded through the UI manager, the UI feature unit's frame, the messages,
 // the draw list and the renderer into the back buffer.
 TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours) {
-    UIPipelinePixelTestGraphics offscreen;
     // The demo textures and the layout, as the data build lays them out.
-    const std::string root = offscreen.shaderData.GetSandbox().Path();
-    for (const char* picture : {"system/system", "ui/uisample"}) {
-        const std::string folder = std::string(picture).substr(0, std::string(picture).find('/'));
-        const std::string out = root + "/export_win32/textures/" + folder;
-        std::filesystem::create_directories(out);
-        const std::string recipe =
-            UIPipelinePixelTestRead(std::string(CORVANE_DEMO_DATA) + "/textures/" + picture + ".texture");
-        std::string error;
-        ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, out, error)) << error;
-    }
-    std::filesystem::create_directories(root + "/export/ui");
-    std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
-    CoreUITest::PutFile(CoreUITest::EffectPath(root, "glow/glow"), CoreUITest::PackDemoEffect("glow"));
-    CoreUITest::PutFramePictures(root);
-    {
-        FontTool::FontMaker::Font font;
-        std::string error;
-        ASSERT_TRUE(FontTool::FontMaker::Make(CORVANE_DEJAVU_SANS, "default", 20, font, error)) << error;
-        std::filesystem::create_directories(root + "/export_win32/fonts");
-        ASSERT_TRUE(FontTool::FontMaker::Write(font, root + "/export_win32/fonts", error)) << error;
-    }
+    UIPipelinePixelTestGraphics offscreen([](const std::string& root) {
+        for (const char* picture : {"system/system", "ui/uisample"}) {
+            const std::string folder = std::string(picture).substr(0, std::string(picture).find('/'));
+            const std::string out = root + "/export_win32/textures/" + folder;
+            std::filesystem::create_directories(out);
+            const std::string recipe =
+                UIPipelinePixelTestRead(std::string(CORVANE_DEMO_DATA) + "/textures/" + picture + ".texture");
+            std::string error;
+            ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, out, error)) << error;
+        }
+        std::filesystem::create_directories(root + "/export/ui");
+        std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
+        CoreUITest::PutFile(CoreUITest::EffectPath(root, "glow/glow"), CoreUITest::PackDemoEffect("glow"));
+        CoreUITest::PutFramePictures(root);
+        {
+            FontTool::FontMaker::Font font;
+            std::string error;
+            ASSERT_TRUE(FontTool::FontMaker::Make(CORVANE_DEJAVU_SANS, "default", 20, font, error)) << error;
+            std::filesystem::create_directories(root + "/export_win32/fonts");
+            ASSERT_TRUE(FontTool::FontMaker::Write(font, root + "/export_win32/fonts", error)) << error;
+        }
+    });
     // The texts manager's answer for the sample's caption.
     UI::Seams().getText = [](const Util::Guid&) { return Util::String("Corvane"); };
 
