@@ -2,6 +2,7 @@
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "make-font/FontMaker.h"
+#include "platform/TempFolder.h"
 #include "platform/gfx/DdsReader.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,13 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(FontTool::FontMaker::Make(CORVANE_DEJAVU_SANS, "default", 20, _font, error)) << error;
-        std::filesystem::create_directories(_folder);
         ASSERT_TRUE(FontTool::FontMaker::Write(_font, _folder.string(), error)) << error;
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + _folder.string()).c_str()));
     }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
-
     Ptr<IO::IoServer> _io = IO::IoServer::Create();
-    std::filesystem::path _folder = std::filesystem::temp_directory_path() / "corvane-font-roundtrip";
+    // A folder of its own: the cases run side by side in separate processes.
+    PlatformTest::TempFolder _temp;
+    std::filesystem::path _folder = _temp.Path();
     FontTool::FontMaker::Font _font;
 };
 
