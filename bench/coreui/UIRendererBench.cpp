@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/Extensions.h"
-#include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/Query.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/Texture.h"
@@ -58,13 +56,7 @@ bool UIRendererBenchWritePictures(const char* const (&names)[kUIRendererBenchTex
         for (size_t p = 0; p < pixels.size(); ++p) {
             pixels[p] = static_cast<uint8_t>((p * 2654435761u + static_cast<size_t>(t) * 97) >> 24);
         }
-        std::vector<uint8_t> jpeg;
-        if (Gfx::Failed(Gfx::ImageCodec::EncodeJpeg(pixels.data(), 64, 64, 90, jpeg))) {
-            return false;
-        }
-        std::ofstream file(folder / (std::string(names[t]) + ".jpg"), std::ios::binary);
-        file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-        if (!file) {
+        if (!GraphicsBench::WriteJpegFile(folder / (std::string(names[t]) + ".jpg"), pixels, 64, 64)) {
             return false;
         }
     }

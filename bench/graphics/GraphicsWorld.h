@@ -21,6 +21,18 @@
 
 namespace GraphicsBench {
 
+// A width x height RGBA picture written as a JPEG file.
+inline bool WriteJpegFile(const std::filesystem::path& path, const std::vector<uint8_t>& rgba, int width,
+                          int height) {
+    std::vector<uint8_t> jpeg;
+    if (Platform::Gfx::Failed(Platform::Gfx::ImageCodec::EncodeJpeg(rgba.data(), width, height, 90, jpeg))) {
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    return static_cast<bool>(file);
+}
+
 // The graphics interface and a windowed display on SDL's offscreen driver,
 // with the demo shaders in a temporary data root. Made once per process and
 // never taken down: the GL driver stays loaded to the end.
@@ -53,12 +65,9 @@ struct GraphicsWorld {
         fs::create_directories(system);
         const std::vector<uint8_t> grey(64 * 64 * 4, 0x80);
         for (const char* name : {"border.jpg", "transparent_15blue.jpg"}) {
-            std::vector<uint8_t> picture;
-            if (Platform::Gfx::Failed(Platform::Gfx::ImageCodec::EncodeJpeg(grey.data(), 64, 64, 90, picture))) {
+            if (!WriteJpegFile(system / name, grey, 64, 64)) {
                 return;
             }
-            std::ofstream(system / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
         }
         core = Core::CoreServer::Create();
         io = IO::IoServer::Create();

@@ -61,6 +61,16 @@ Util::String SqlForMessage(const Util::String& sql, const Util::String& error) {
     return shortened;
 }
 
+Util::String DatabasePlace(const Database& database) {
+    if (database.IsInMemoryDatabase()) {
+        return Util::String("Database: in memory\n");
+    }
+    Util::String place("Database file: '");
+    place.Append(database.GetURI().GetHostAndLocalPath());
+    place.Append("'\n");
+    return place;
+}
+
 void CommandError(const Command& command, const char* format, ...) {
     Util::String report;
     va_list args;
@@ -72,13 +82,7 @@ void CommandError(const Command& command, const char* format, ...) {
         if (!report.IsEmpty() && report[report.Length() - 1] != '\n') {
             report.Append("\n");
         }
-        if (database->IsInMemoryDatabase()) {
-            report.Append("Database: in memory\n");
-        } else {
-            report.Append("Database file: '");
-            report.Append(database->GetURI().GetHostAndLocalPath());
-            report.Append("'\n");
-        }
+        report.Append(DatabasePlace(*database));
     }
     Core::Error("%s", report.AsCharPtr());
 }

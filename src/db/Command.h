@@ -92,6 +92,10 @@ private:
 // keeps its beginning and its end around " ... ", and the whole error fits.
 Util::String SqlForMessage(const Util::String& sql, const Util::String& error);
 
+// The line a fatal message ends with to name the database: its file, or that
+// it lives in memory.
+Util::String DatabasePlace(const Database& database);
+
 // Ends the process with the report of a command that failed: the words the
 // format makes, then the database file the command ran on, so that a file
 // damaged inside one of its records is named whichever query meets it.

@@ -178,10 +178,8 @@ void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {
         const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(columnName);
         if (definition == nullptr) {
             if (!ignoreUnknownColumns) {
-                Core::Error("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!\n"
-                            "Database file: '%s'\n",
-                            columnName.AsCharPtr(), GetName().AsCharPtr(),
-                            GetDatabase()->GetURI().GetHostAndLocalPath().AsCharPtr());
+                Core::Error("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!\n%s",
+                            columnName.AsCharPtr(), GetName().AsCharPtr(), DatabasePlace(*GetDatabase()).AsCharPtr());
             }
             skipped++;
             continue;
