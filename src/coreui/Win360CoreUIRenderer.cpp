@@ -9,6 +9,7 @@
 #include "graphics/LinkElementToCursor.h"
 #include "render/ManagedTexture.h"
 #include "render/MemoryVertexBufferLoader.h"
+#include "render/PixelFormat.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/ShaderInstance.h"
@@ -265,6 +266,7 @@ void Win360CoreUIRenderer::SweepTextures() {
 
 void Win360CoreUIRenderer::Draw() {
     _droppedVertices = 0;
+    _coverBatch = -1;
     if (_startup.IsValid() && _startup->IsActive()) {
         _startup->Draw(_vertexBuffer, _batches, _numVertices, kMaxVertices);
     } else {
@@ -512,10 +514,57 @@ bool Win360CoreUIRenderer::WriteRecordQuad(const UIElementDrawRecord& draw, cons
             corner.w() = 1.0f;
         }
     }
+    if (record.kind == 0 && CoversScreen(corners, record.color, draw.texture, screen)) {
+        // DrawQuads appends this quad's batch next.
+        _coverBatch = _batches.Size();
+        _coverFirstVertex = _numVertices;
+    }
     const float z = static_cast<float>(record.layer) / depthDivisor;
     Win360CoreUIRendererWriteCorners(WritePosition(), corners, uvs, z, record.color);
     _numVertices += kWin360CoreUIRendererQuadVertices;
     return true;
+}
+
+bool Win360CoreUIRenderer::CoversScreen(const Math::float4 (&corners)[4], const Math::float4& color,
+                                        const Ptr<Resources::ManagedTexture>& texture, const Screen& screen) const {
+    if (color.w() < 1.0f || !texture.IsValid() || !texture->GetResource().IsValid() ||
+        texture->GetState() != Resources::Resource::Loaded) {
+        return false;
+    }
+    // Formats without alpha sample as opaque wherever the quad reads them.
+    const Ptr<Direct3D9::D3D9Texture> resource = texture->GetResourcePointer();
+    const uint32_t format =
+        resource.IsValid() ? resource->GetPixelFormat() : CoreGraphics::PixelFormat::InvalidPixelFormat;
+    if (format != CoreGraphics::PixelFormat::X8R8G8B8 && format != CoreGraphics::PixelFormat::R5G6B5) {
+        return false;
+    }
+    float minX = corners[0].x();
+    float maxX = minX;
+    float minY = corners[0].y();
+    float maxY = minY;
+    for (const Math::float4& corner : corners) {
+        minX = std::min(minX, corner.x());
+        maxX = std::max(maxX, corner.x());
+        minY = std::min(minY, corner.y());
+        maxY = std::max(maxY, corner.y());
+    }
+    // An upright rectangle whose two triangles (0, 3, 1 and 3, 2, 1) share
+    // the diagonal from corner 1 to corner 3.
+    for (const Math::float4& corner : corners) {
+        if ((corner.x() != minX && corner.x() != maxX) || (corner.y() != minY && corner.y() != maxY)) {
+            return false;
+        }
+    }
+    if (corners[0].x() == corners[2].x() || corners[0].y() == corners[2].y() || corners[1].x() == corners[3].x() ||
+        corners[1].y() == corners[3].y()) {
+        return false;
+    }
+    // The device moves every vertex by half a pixel of the screen; each
+    // pixel's centre must lie inside, with half a pixel to spare.
+    const float pixelX = 1.0f / screen.display.width;
+    const float pixelY = 1.0f / screen.display.height;
+    return minX + pixelX <= -1.0f + 0.5f * pixelX && maxX + pixelX >= 1.0f - 0.5f * pixelX &&
+           minY - pixelY <= -1.0f + 0.5f * pixelY && maxY - pixelY >= 1.0f - 0.5f * pixelY;
 }
 
 void Win360CoreUIRenderer::WriteQuad(float* out, Math::float2 uv0, Math::float2 uv1, Math::float2 uv2, Math::float2 uv3,
@@ -653,9 +702,24 @@ void Win360CoreUIRenderer::Flush() {
     if (device == nullptr) {
         return;
     }
-    for (const CoreUI::RenderBatch& batch : _batches) {
+    for (int i = 0; i < _batches.Size(); ++i) {
+        const CoreUI::RenderBatch& batch = _batches[i];
         if (batch.vertexCount == 0) {
             continue;
+        }
+        if (i < _coverBatch) {
+            // Hidden under a quad that covers the screen: a software device
+            // would spend most of a loading frame on it. Still in use.
+            if (batch.texture.IsValid()) {
+                batch.texture->SetLastUseTime(_frameTime);
+            }
+            continue;
+        }
+        uint32_t firstVertex = batch.firstVertex;
+        uint32_t vertexCount = batch.vertexCount;
+        if (i == _coverBatch) {
+            vertexCount -= _coverFirstVertex - firstVertex;
+            firstVertex = _coverFirstVertex;
         }
         const Ptr<CoreGraphics::ShaderInstance>& shader = batch.shader.IsValid() ? batch.shader : _guiShader;
         device->BeginPass(device->GetDefaultRenderTarget(), shader);
@@ -667,8 +731,8 @@ void Win360CoreUIRenderer::Flush() {
             }
             shader->Commit();
         }
-        _primitiveGroup.SetBaseVertex(batch.firstVertex);
-        _primitiveGroup.SetNumVertices(batch.vertexCount);
+        _primitiveGroup.SetBaseVertex(firstVertex);
+        _primitiveGroup.SetNumVertices(vertexCount);
         device->SetStreamSource(0, _vertexBuffer, 0);
         device->SetVertexLayout(_vertexBuffer.IsValid() ? _vertexBuffer->GetVertexLayout() : nullptr);
         device->SetPrimitiveGroup(_primitiveGroup);

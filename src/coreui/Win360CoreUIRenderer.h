@@ -106,6 +106,10 @@ private:
     // Vertices the bars and border tiles take; 0 when the picture fills the screen.
     uint32_t ScreenFittingVertices(const Screen& screen) const;
     void DrawScreenFitting(const Screen& screen);
+    // Whether the quad hides every pixel of the screen under it: an opaque
+    // texture at full alpha, over every pixel centre.
+    bool CoversScreen(const Math::float4 (&corners)[4], const Math::float4& color,
+                      const Ptr<Resources::ManagedTexture>& texture, const Screen& screen) const;
     void SignalLevelReady();
     bool TexturesReady() const;
     void Flush();
@@ -136,6 +140,10 @@ private:
     uint32_t _droppedVertices = 0;
     // Kind-1 and kind-5 records the quad drawing took this frame.
     uint32_t _levelRecords = 0;
+    // The last quad of the frame that hides the whole screen: its batch and
+    // first vertex, or -1. Nothing drawn before it can show.
+    int _coverBatch = -1;
+    uint32_t _coverFirstVertex = 0;
 };
 
 CORVANE_REGISTER_CLASS(Win360CoreUIRenderer);

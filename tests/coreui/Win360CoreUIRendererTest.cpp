@@ -452,6 +452,61 @@ TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRec
     EXPECT_FALSE(Renderer().GetPendingLoadFinished().IsValid());
 }
 
+TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDrawn) {
+    OpenWithTextures();
+    Renderer().CaptureLastLevelTexture(CoreUI::LoadFinished::Create());
+    // The loading screen's picture of the level left behind: an opaque copy
+    // of the back buffer over the whole 1024 x 768 window, half a pixel up
+    // and left as every quad is written.
+    const float left = -1.0f - 1.0f / 1024.0f;
+    const float right = 1.0f - 1.0f / 1024.0f;
+    const float top = 1.0f + 1.0f / 768.0f;
+    const float bottom = -1.0f + 1.0f / 768.0f;
+    auto picture = [&](float alpha, float rightEdge, bool diagonalOn02) {
+        UIElementRenderData record = Quad(3, 3, "last_level_texture");
+        record.points[0] = Math::float4(left, top, 0.0f, 1.0f);
+        record.points[1] = Math::float4(left, bottom, 0.0f, 1.0f);
+        record.points[2] = Math::float4(rightEdge, bottom, 0.0f, 1.0f);
+        record.points[3] = Math::float4(rightEdge, top, 0.0f, 1.0f);
+        if (diagonalOn02) {
+            std::swap(record.points[1], record.points[2]);
+        }
+        record.color = Math::float4(1.0f, 1.0f, 1.0f, alpha);
+        return record;
+    };
+    UIElementRenderData redCover = picture(1.0f, right, false);
+    redCover.textureName = "red";  // its texture has an alpha channel
+    const struct {
+        const char* name;
+        UIElementRenderData cover;
+        bool hides;
+    } cases[] = {
+        {"opaque over every pixel", picture(1.0f, right, false), true},
+        {"faded", picture(0.99f, right, false), false},
+        {"a pixel short on the right", picture(1.0f, right - 2.0f / 1024.0f, false), false},
+        {"its triangles leave half of it", picture(1.0f, right, true), false},
+        {"a texture with alpha", redCover, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderElements({Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")});
+        Load({"red", "green", "blue"});
+        Backend().GetLog().Clear();
+        const double time = Renderer().GetFrameTime() + 1.0;
+        Frame(time);
+        const std::vector<DrawCall> draws = Draws();
+        ASSERT_FALSE(draws.empty());
+        // The quads under it are neither drawn nor left for the sweep.
+        EXPECT_EQ(draws.size(), c.hides ? 2u : 4u);
+        EXPECT_EQ(draws.back(), (DrawCall{Tag(Renderer().GetGuiShader()), Tag(Texture("blue")), 18, 6}));
+        EXPECT_EQ(Texture("green")->GetLastUseTime(), time);
+        for (const UIElementRenderData& record :
+             {Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")}) {
+            Renderer().RemoveElement(record, false);
+        }
+    }
+}
+
 TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {
     OpenWithTextures();
     RenderElements({Quad(1, 1, "red"), Quad(2, 2, "red", 1)});
