@@ -527,15 +527,7 @@ bool Win360CoreUIRenderer::WriteRecordQuad(const UIElementDrawRecord& draw, cons
 
 bool Win360CoreUIRenderer::CoversScreen(const Math::float4 (&corners)[4], const Math::float4& color,
                                         const Ptr<Resources::ManagedTexture>& texture, const Screen& screen) const {
-    if (color.w() < 1.0f || !texture.IsValid() || !texture->GetResource().IsValid() ||
-        texture->GetState() != Resources::Resource::Loaded) {
-        return false;
-    }
-    // Formats without alpha sample as opaque wherever the quad reads them.
-    const Ptr<Direct3D9::D3D9Texture> resource = texture->GetResourcePointer();
-    const uint32_t format =
-        resource.IsValid() ? resource->GetPixelFormat() : CoreGraphics::PixelFormat::InvalidPixelFormat;
-    if (format != CoreGraphics::PixelFormat::X8R8G8B8 && format != CoreGraphics::PixelFormat::R5G6B5) {
+    if (color.w() < 1.0f || !texture.IsValid() || texture->GetState() != Resources::Resource::Loaded) {
         return false;
     }
     float minX = corners[0].x();
@@ -548,6 +540,15 @@ bool Win360CoreUIRenderer::CoversScreen(const Math::float4 (&corners)[4], const 
         minY = std::min(minY, corner.y());
         maxY = std::max(maxY, corner.y());
     }
+    // The device moves every vertex by half a pixel of the screen; each
+    // pixel's centre must lie inside, with half a pixel to spare. Most quads
+    // of a frame end here, before their texture is looked at.
+    const float pixelX = 1.0f / screen.display.width;
+    const float pixelY = 1.0f / screen.display.height;
+    if (minX + pixelX > -1.0f + 0.5f * pixelX || maxX + pixelX < 1.0f - 0.5f * pixelX ||
+        minY - pixelY > -1.0f + 0.5f * pixelY || maxY - pixelY < 1.0f - 0.5f * pixelY) {
+        return false;
+    }
     // An upright rectangle whose two triangles (0, 3, 1 and 3, 2, 1) share
     // the diagonal from corner 1 to corner 3.
     for (const Math::float4& corner : corners) {
@@ -559,12 +560,13 @@ bool Win360CoreUIRenderer::CoversScreen(const Math::float4 (&corners)[4], const 
         corners[1].y() == corners[3].y()) {
         return false;
     }
-    // The device moves every vertex by half a pixel of the screen; each
-    // pixel's centre must lie inside, with half a pixel to spare.
-    const float pixelX = 1.0f / screen.display.width;
-    const float pixelY = 1.0f / screen.display.height;
-    return minX + pixelX <= -1.0f + 0.5f * pixelX && maxX + pixelX >= 1.0f - 0.5f * pixelX &&
-           minY - pixelY <= -1.0f + 0.5f * pixelY && maxY - pixelY >= 1.0f - 0.5f * pixelY;
+    // Formats without alpha sample as opaque wherever the quad reads them.
+    const Ptr<Direct3D9::D3D9Texture> resource = texture->GetResourcePointer();
+    if (!resource.IsValid()) {
+        return false;
+    }
+    const uint32_t format = resource->GetPixelFormat();
+    return format == CoreGraphics::PixelFormat::X8R8G8B8 || format == CoreGraphics::PixelFormat::R5G6B5;
 }
 
 void Win360CoreUIRenderer::WriteQuad(float* out, Math::float2 uv0, Math::float2 uv1, Math::float2 uv2, Math::float2 uv3,
@@ -707,12 +709,13 @@ void Win360CoreUIRenderer::Flush() {
         if (batch.vertexCount == 0) {
             continue;
         }
+        // In use even when hidden, or the sweep would take it.
+        if (batch.texture.IsValid()) {
+            batch.texture->SetLastUseTime(_frameTime);
+        }
         if (i < _coverBatch) {
             // Hidden under a quad that covers the screen: a software device
-            // would spend most of a loading frame on it. Still in use.
-            if (batch.texture.IsValid()) {
-                batch.texture->SetLastUseTime(_frameTime);
-            }
+            // would spend most of a loading frame on it.
             continue;
         }
         uint32_t firstVertex = batch.firstVertex;
@@ -737,9 +740,6 @@ void Win360CoreUIRenderer::Flush() {
         device->SetVertexLayout(_vertexBuffer.IsValid() ? _vertexBuffer->GetVertexLayout() : nullptr);
         device->SetPrimitiveGroup(_primitiveGroup);
         device->Draw();
-        if (batch.texture.IsValid()) {
-            batch.texture->SetLastUseTime(_frameTime);
-        }
         device->EndPass();
     }
 }

@@ -1,5 +1,6 @@
 #include "game/BaseGameFeatureUnit.h"
 
+#include "db/Command.h"
 #include "db/Database.h"
 #include "db/DbServer.h"
 #include "foundation/core/Debug.h"
@@ -236,8 +237,8 @@ void BaseGameFeatureUnit::CleanupWorld() {
         _entityManager->OnSave();
         _categoryManager->SaveInstances();
         if (!world->EndTransaction()) {
-            Core::Error("BaseGameFeatureUnit::CleanupWorld(): can't commit the save to '%s': %s",
-                        world->GetURI().AsString().AsCharPtr(), world->GetError().AsCharPtr());
+            Core::Error("BaseGameFeatureUnit::CleanupWorld(): can't commit the save: %s\n%s",
+                        world->GetError().AsCharPtr(), Db::DatabasePlace(*world).AsCharPtr());
         }
     }
     _entityManager->RemoveAllEntities();
