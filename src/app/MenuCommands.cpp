@@ -77,7 +77,9 @@ std::string MenuCommandsChooser(const ChoosePlayerView& view, const std::string&
     const auto rowAt = [&view](const Math::float2& place) {
         for (int row = 1; row <= ChoosePlayerView::kSlotCount; row++) {
             const Ptr<Element> element = view.FindElement(Util::String("nickname_") + std::to_string(row).c_str());
-            if (element.IsValid() && element->GetPosition() == place) {
+            // Placed in pixels, kept in screen fractions: within a rounding.
+            if (element.IsValid() && std::fabs(element->GetPosition().x() - place.x()) < 0.5f &&
+                std::fabs(element->GetPosition().y() - place.y()) < 0.5f) {
                 return row;
             }
         }
