@@ -101,6 +101,19 @@ void BaseMenuView::OnActivate() {
     _playButton = BaseMenuViewRequire(menu, "play", Button::RTTI).Cast<Button>();
     _resumeButton = BaseMenuViewRequire(menu, "resume", Button::RTTI).Cast<Button>();
     _resumeButton->SetVisible(false);
+    _buttonsBelowPlay.Clear();
+    _playRowStep = 0.0f;
+    const float playY = _playButton->GetPosition().y();
+    for (const Ptr<Element>& child : BaseMenuViewRoot(menu)->GetChildren()) {
+        const float y = child->GetPosition().y();
+        if (!child->IsA(Button::RTTI) || y <= playY) {
+            continue;
+        }
+        _buttonsBelowPlay.Append(HomedButton{child, child->GetPosition()});
+        if (_playRowStep == 0.0f || y - playY < _playRowStep) {
+            _playRowStep = y - playY;
+        }
+    }
 
     _welcomePrefix = Util::String();
     if (TextsManagerBase* texts = TextsManagerBase::Instance()) {
@@ -182,6 +195,7 @@ void BaseMenuView::OnDeactivate() {
     _windows.Clear();
     _playButton = nullptr;
     _resumeButton = nullptr;
+    _buttonsBelowPlay.Clear();
     _welcomeText = nullptr;
     _exitWindow = nullptr;
     _noticeWindow = nullptr;
@@ -211,6 +225,7 @@ void BaseMenuView::Show() {
     if (_gameFinished && _playButton.IsValid()) {
         BaseMenuViewSetShown(_playButton, false);
         BaseMenuViewSetShown(_resumeButton, false);
+        CloseButtonGap();
     }
     UpdateWelcome();
     if (!AcceptsMessage(W2DGameFeature::SetMenu::MessageId)) {
@@ -274,6 +289,19 @@ void BaseMenuView::UpdateButtons() {
     const bool hasPrevious = !BaseGameFeatureUnit::GetPreviousLevel().IsEmpty();
     BaseMenuViewSetShown(_playButton, !_gameFinished && !hasPrevious);
     BaseMenuViewSetShown(_resumeButton, !_gameFinished && hasPrevious);
+    CloseButtonGap();
+}
+
+void BaseMenuView::CloseButtonGap() {
+    const bool offered = _playButton->GetOwnVisible() || _resumeButton->GetOwnVisible();
+    const float rise = offered ? 0.0f : _playRowStep;
+    for (const HomedButton& entry : _buttonsBelowPlay) {
+        const Math::float2 place(entry.home.x(), entry.home.y() - rise);
+        if (entry.button->GetPosition() != place) {
+            // The label is the button's child and goes along.
+            entry.button->MoveTo(place);
+        }
+    }
 }
 
 void BaseMenuView::UpdateWelcome() {
@@ -319,6 +347,7 @@ void BaseMenuView::HandleMessage(const Ptr<Messaging::Message>& message) {
     } else if (message->CheckId(W2DGameFeature::SetMenu::MessageId)) {
         if (_resumeButton.IsValid()) {
             BaseMenuViewSetShown(_resumeButton, false);
+            CloseButtonGap();
         }
         _gameFinished = true;
         if (GlobalAttrsManager* globals = GlobalAttrsManager::Instance()) {

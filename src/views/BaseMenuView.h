@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/math/float2.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/String.h"
 #include "views/ViewManager.h"
@@ -69,6 +70,9 @@ protected:
     void UpdateWelcome();
     // Play or resume by the previous level and the finished flag.
     void UpdateButtons();
+    // With neither play nor resume offered, the buttons below them move up
+    // into their row, so the menu shows no gap; else they stand at home.
+    void CloseButtonGap();
     void ApplyFonts();
     void BuildExitLabels();
     // Puts the next notice on screen, taking the filed ones first; false
@@ -78,8 +82,17 @@ protected:
     const Ptr<Window>& MenuWindow(int index) const;
 
 private:
+    struct HomedButton {
+        Ptr<Element> button;
+        Math::float2 home;
+    };
+
     Ptr<Button> _playButton;
     Ptr<Button> _resumeButton;
+    // The buttons below play's row, with the places the layout gave them, and
+    // how far they move up into that row.
+    Util::Array<HomedButton> _buttonsBelowPlay;
+    float _playRowStep = 0.0f;
     Ptr<Text> _welcomeText;
     bool _gameFinished = false;
     bool _fontsApplied = false;

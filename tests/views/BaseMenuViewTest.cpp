@@ -68,6 +68,16 @@ TEST_F(BaseMenuViewTest, ClassesAndTheirWindows) {
 
 TEST_F(BaseMenuViewTest, PlayOrResumeByThePreviousLevelAndNeitherOnceFinished) {
     _loader->GetUserProfile()->SetString("nickname", "Ann");
+    // Where the layout puts the buttons: with neither play nor resume, the
+    // ones below move up a row, so no gap is left where play stood.
+    const float playY = Find(0, "play")->GetPosition().y();
+    const char* const below[] = {"options", "credits", "exit"};
+    float homeY[3];
+    for (int i = 0; i < 3; i++) {
+        homeY[i] = Find(0, below[i])->GetPosition().y();
+    }
+    const float step = homeY[0] - playY;
+    ASSERT_GT(step, 0.0f);
     struct Case {
         const char* previous;
         const char* finished;  // the global's value; null: absent
@@ -93,6 +103,13 @@ TEST_F(BaseMenuViewTest, PlayOrResumeByThePreviousLevelAndNeitherOnceFinished) {
         EXPECT_EQ(Offered("play"), c.play);
         EXPECT_EQ(Offered("resume"), c.resume);
         EXPECT_TRUE(Find(1, "yes")->GetWindow()->IsHidden());
+        const float rise = c.play || c.resume ? 0.0f : step;
+        for (int i = 0; i < 3; i++) {
+            SCOPED_TRACE(below[i]);
+            EXPECT_FLOAT_EQ(Find(0, below[i])->GetPosition().y(), homeY[i] - rise);
+            // The label goes with its button.
+            EXPECT_EQ(Find(0, below[i])->FindChild("text")->GetPosition(), Find(0, below[i])->GetPosition());
+        }
     }
 }
 
