@@ -119,7 +119,7 @@ std::string ScreenCommands::Run(const std::string& what, const std::string& valu
         return "no back buffer";
     }
     if (like) {
-        return ScreenClose(found, other, 3) ? std::string()
+        return ScreenClose(found, other, 1) ? std::string()
                                              : ScreenColourText(found) + " beside " + ScreenColourText(other);
     }
     Rgb wanted;

@@ -8,7 +8,7 @@ namespace App {
 // save it (X Y on the 1024 x 768 screen, scaled to the back buffer's size):
 //   expect pixel X Y #RRGGBB     the pixel has that colour, each channel within 8
 //                                (the pictures are JPEGs)
-//   expect pixel X Y like X2 Y2  the two pixels match, each channel within 3:
+//   expect pixel X Y like X2 Y2  the two pixels match, each channel within 1:
 //                                nothing beneath an opaque panel shows through
 class ScreenCommands {
 public:
