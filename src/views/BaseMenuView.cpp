@@ -101,17 +101,19 @@ void BaseMenuView::OnActivate() {
     _playButton = BaseMenuViewRequire(menu, "play", Button::RTTI).Cast<Button>();
     _resumeButton = BaseMenuViewRequire(menu, "resume", Button::RTTI).Cast<Button>();
     _resumeButton->SetVisible(false);
-    _buttonsBelowPlay.Clear();
-    _playRowStep = 0.0f;
+    // The row play stands in, one button step high; what lies above it
+    // (the welcome line) closes the gap when neither play nor resume is
+    // offered, and the buttons keep their places.
+    _aboveButtons.Clear();
+    _buttonRowStep = 0.0f;
+    const Ptr<Element> menuRoot = BaseMenuViewRoot(menu);
     const float playY = _playButton->GetPosition().y();
-    for (const Ptr<Element>& child : BaseMenuViewRoot(menu)->GetChildren()) {
+    for (const Ptr<Element>& child : menuRoot->GetChildren()) {
         const float y = child->GetPosition().y();
-        if (!child->IsA(Button::RTTI) || y <= playY) {
-            continue;
-        }
-        _buttonsBelowPlay.Append(HomedButton{child, child->GetPosition()});
-        if (_playRowStep == 0.0f || y - playY < _playRowStep) {
-            _playRowStep = y - playY;
+        if (y < playY) {
+            _aboveButtons.Append(PlacedElement{child, child->GetPosition()});
+        } else if (child->IsA(Button::RTTI) && y > playY && (_buttonRowStep == 0.0f || y - playY < _buttonRowStep)) {
+            _buttonRowStep = y - playY;
         }
     }
 
@@ -195,7 +197,7 @@ void BaseMenuView::OnDeactivate() {
     _windows.Clear();
     _playButton = nullptr;
     _resumeButton = nullptr;
-    _buttonsBelowPlay.Clear();
+    _aboveButtons.Clear();
     _welcomeText = nullptr;
     _exitWindow = nullptr;
     _noticeWindow = nullptr;
@@ -294,12 +296,11 @@ void BaseMenuView::UpdateButtons() {
 
 void BaseMenuView::CloseButtonGap() {
     const bool offered = _playButton->GetOwnVisible() || _resumeButton->GetOwnVisible();
-    const float rise = offered ? 0.0f : _playRowStep;
-    for (const HomedButton& entry : _buttonsBelowPlay) {
-        const Math::float2 place(entry.home.x(), entry.home.y() - rise);
-        if (entry.button->GetPosition() != place) {
-            // The label is the button's child and goes along.
-            entry.button->MoveTo(place);
+    const float drop = offered ? 0.0f : _buttonRowStep;
+    for (const PlacedElement& entry : _aboveButtons) {
+        const Math::float2 place(entry.home.x(), entry.home.y() + drop);
+        if (entry.element->GetPosition() != place) {
+            entry.element->MoveTo(place);
         }
     }
 }

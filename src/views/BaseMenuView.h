@@ -70,8 +70,9 @@ protected:
     void UpdateWelcome();
     // Play or resume by the previous level and the finished flag.
     void UpdateButtons();
-    // With neither play nor resume offered, the buttons below them move up
-    // into their row, so the menu shows no gap; else they stand at home.
+    // With neither play nor resume offered, what stands above their row (the
+    // welcome line) moves down into it, so the menu shows no gap and every
+    // button keeps its place; else it stands where the layout put it.
     void CloseButtonGap();
     void ApplyFonts();
     void BuildExitLabels();
@@ -82,17 +83,17 @@ protected:
     const Ptr<Window>& MenuWindow(int index) const;
 
 private:
-    struct HomedButton {
-        Ptr<Element> button;
+    struct PlacedElement {
+        Ptr<Element> element;
         Math::float2 home;
     };
 
     Ptr<Button> _playButton;
     Ptr<Button> _resumeButton;
-    // The buttons below play's row, with the places the layout gave them, and
-    // how far they move up into that row.
-    Util::Array<HomedButton> _buttonsBelowPlay;
-    float _playRowStep = 0.0f;
+    // The elements above play's row, with the places the layout gave them,
+    // and how far they move down into that row: the step to the next button.
+    Util::Array<PlacedElement> _aboveButtons;
+    float _buttonRowStep = 0.0f;
     Ptr<Text> _welcomeText;
     bool _gameFinished = false;
     bool _fontsApplied = false;

@@ -36,9 +36,12 @@ protected:
         _credits->GetOwnWindows()[0]->Update();
         _credits->OnFrame();
     }
-    // The band of the demo's layout: y 168 to 600.
-    static constexpr float kTop = 168.0f;
-    static constexpr float kBottom = 600.0f;
+    // The band of the demo's layout: y 220 to 548, inside the backdrop's
+    // frame (y 168 to 600).
+    static constexpr float kTop = 220.0f;
+    static constexpr float kBottom = 548.0f;
+    static constexpr float kFrameTop = 168.0f;
+    static constexpr float kFrameBottom = 600.0f;
 
     Ptr<BaseCreditsView> _credits;
 };
@@ -56,6 +59,11 @@ TEST_F(Credits, RecordsEveryCreditsElementButTheBandAndThePrompt) {
         EXPECT_NE(line.element->GetName(), "pressanykey");
         EXPECT_EQ(line.element->GetLayer(), 90000);
         EXPECT_GT(line.start.y(), kBottom + BaseCreditsView::kFadePx);
+        // Seen while its centre is within the fade beyond the band, it stays
+        // wholly inside the frame: nothing crosses the frame's borders.
+        const float half = line.element->GetSize().y() / 2.0f;
+        EXPECT_GE(kTop - BaseCreditsView::kFadePx - half, kFrameTop);
+        EXPECT_LE(kBottom + BaseCreditsView::kFadePx + half, kFrameBottom);
     }
     EXPECT_EQ(_credits->GetWindows().Size(), 1);
     EXPECT_FALSE(_credits->IsVisible());
