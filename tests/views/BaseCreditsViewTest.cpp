@@ -51,7 +51,7 @@ TEST_F(Credits, RecordsEveryCreditsElementButTheBandAndThePrompt) {
     Activate("credits.xml");
     ASSERT_TRUE(_credits->GetBand().IsValid());
     EXPECT_EQ(_credits->GetBand()->GetName(), "rect");
-    EXPECT_EQ(_credits->GetBand()->GetPosition().y() - _credits->GetBand()->GetSize().y() / 2.0f, kTop);
+    EXPECT_NEAR(_credits->GetBand()->GetPosition().y() - _credits->GetBand()->GetSize().y() / 2.0f, kTop, 1e-3f);
     // A dozen lines and a picture, all starting below the band's fade.
     ASSERT_EQ(_credits->GetLines().Size(), 13);
     for (const BaseCreditsView::Line& line : _credits->GetLines()) {
@@ -81,9 +81,11 @@ TEST_F(Credits, ElementsFadeOverTwentyPixelsBeyondEitherEdge) {
         bool visible;
     };
     const Case cases[] = {
-        {kTop, 1.0f, true},          {kTop - 10.0f, 0.5f, true},     {kTop - 20.0f, 0.0f, false},
+        // Positions are kept in screen fractions: a case just past 20 pixels
+        // stays clear of their rounding.
+        {kTop, 1.0f, true},          {kTop - 10.0f, 0.5f, true},     {kTop - 20.01f, 0.0f, false},
         {kTop - 300.0f, 0.0f, false}, {364.0f, 1.0f, true},           {kBottom, 1.0f, true},
-        {kBottom + 5.0f, 0.75f, true}, {kBottom + 20.0f, 0.0f, false}, {kTop - 19.0f, 0.05f, true},
+        {kBottom + 5.0f, 0.75f, true}, {kBottom + 20.01f, 0.0f, false}, {kTop - 19.0f, 0.05f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
