@@ -10,6 +10,7 @@
 #include "app/PlayerCommands.h"
 #include "app/RoomsCommands.h"
 #include "app/SceneSpotCommands.h"
+#include "app/ScreenCommands.h"
 #include "app/ShotWriter.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
@@ -99,6 +100,7 @@ const PlaythroughRunnerFamily kPlaythroughRunnerFamilies[] = {
     {RoomsCommands::Parse, RoomsCommands::Run, "expected ", false},
     {SceneSpotCommands::Parse, SceneSpotCommands::Run, "expected ", false},
     {MenuCommands::Parse, MenuCommands::Run, "expected ", false},
+    {ScreenCommands::Parse, ScreenCommands::Run, "expected ", false},
 };
 
 // The seconds "fix time" gives the random numbers' seed.

@@ -92,6 +92,15 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"shot .hidden\n", "s.play:1:", "unsafe shot name"},
         {"shot trailing.\n", "s.play:1:", "unsafe shot name"},
         {"shot ..\n", "s.play:1:", "unsafe shot name"},
+        {"expect credits inside 600 168\n", "s.play:1:"},
+        {"expect credits inside 168\n", "s.play:1:"},
+        {"expect menu play at 512\n", "s.play:1:"},
+        {"expect chooser row one Ann\n", "s.play:1:"},
+        {"expect chooser row 1\n", "s.play:1:"},
+        {"expect tooltipframe above\n", "s.play:1:"},
+        {"expect pixel 1 2 like 3\n", "s.play:1:"},
+        {"expect pixel 1 2 #12345\n", "s.play:1:"},
+        {"expect pixel -1 2 #123456\n", "s.play:1:"},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.text);
@@ -453,6 +462,12 @@ TEST(PlaythroughRunnerTest, EveryKindOfExpectationFailsTheRunAtItsLine) {
         "expect options knob sound 300",
         "expect menu play shown",
         "expect credits title shown",
+        "expect credits inside 168 600",
+        "expect menu options at 512 254",
+        "expect chooser row 1 Ann",
+        "expect chooser highlight 2",
+        "expect tooltipframe left",
+        "expect pixel 10 10 #102030",
         "expect taskpanel open",
         "expect taskpanel line 1 Find the key",
         std::string("expect counterview ") + guid + " 3",
