@@ -1,5 +1,8 @@
 #include "video/VideoLoader.h"
 
+#include "foundation/core/Debug.h"
+#include "io/MissingFile.h"
+#include "io/Stream.h"
 #include "video/Video.h"
 
 namespace WonderVideo {
@@ -11,6 +14,17 @@ VideoLoader::VideoLoader() = default;
 VideoLoader::~VideoLoader() = default;
 
 bool VideoLoader::SetupResourceFromStream(const Ptr<IO::Stream>& stream) {
+    // Every video is named by the shipped data: one that is not there would
+    // leave its scene without its picture and nobody told.
+    if (!stream->IsOpen()) {
+        stream->SetAccessMode(IO::Stream::ReadAccess);
+        if (!stream->Open()) {
+            const Util::String& fileName = GetResource()->GetResourceId();
+            const IO::URI uri(fileName);
+            Core::Error("WonderVideo::VideoLoader: can't open video '%s' (%s: %s)!", fileName.AsCharPtr(),
+                        IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
+        }
+    }
     GetResource().Cast<Video>()->SetupFromStream(stream);
     return true;
 }

@@ -117,6 +117,14 @@ TEST_F(VideoTest, ServerKeepsOneVideoPerFileAndLoadsAgainAfterClose) {
     EXPECT_FALSE(again->IsPlaying());
 }
 
+// Every video is named by the shipped data: one that is not there stops the
+// game naming it, as every other shipped file does.
+TEST_F(VideoTest, AMissingVideoIsFatalNamingIt) {
+    EXPECT_EXIT(Server().LoadVideo("video:missing/missing.ogv", "missing"), ::testing::ExitedWithCode(3),
+                "WonderVideo::VideoLoader: can't open video 'video:missing/missing.ogv' "
+                "\\(.*/export_win32/video/missing/missing.ogv: no such file\\)!");
+}
+
 TEST_F(VideoTest, TextureSizesRoundUpToPowersOfTwoUpTo2048) {
     const std::pair<int, int> sizes[] = {{800, 1024}, {600, 1024}, {512, 512}, {256, 256}, {0, 1},
                                          {-5, 1},     {2048, 2048}, {2049, 2049}, {4096, 4096}};
