@@ -117,12 +117,32 @@ TEST_F(VideoTest, ServerKeepsOneVideoPerFileAndLoadsAgainAfterClose) {
     EXPECT_FALSE(again->IsPlaying());
 }
 
-// Every video is named by the shipped data: one that is not there stops the
-// game naming it, as every other shipped file does.
-TEST_F(VideoTest, AMissingVideoIsFatalNamingIt) {
-    EXPECT_EXIT(Server().LoadVideo("video:missing/missing.ogv", "missing"), ::testing::ExitedWithCode(3),
-                "WonderVideo::VideoLoader: can't open video 'video:missing/missing.ogv' "
-                "\\(.*/export_win32/video/missing/missing.ogv: no such file\\)!");
+// Every video is named by the shipped data, and the tool writes a size file
+// beside it for its texture: either one missing, or a size file that holds no
+// size, stops the game naming it, as every other shipped file does.
+TEST_F(VideoTest, AMissingVideoOrSizeFileIsFatalNamingIt) {
+    const std::string folder = _environment.VideoFolder();
+    std::filesystem::create_directories(folder + "/nosize");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/nosize/nosize.ogv", VideoTestFixture("plain", "plain.ogv")));
+    std::filesystem::create_directories(folder + "/badsize");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/badsize/badsize.ogv", VideoTestFixture("plain", "plain.ogv")));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/badsize/badsize", "wide\ntall\n"));
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "WonderVideo::VideoLoader: can't open video 'video:missing/missing.ogv' "
+                    "\\(.*/export_win32/video/missing/missing.ogv: no such file\\)!"},
+        {"nosize", "D3D9StreamVideoLoader: can't open the video size file 'video:nosize/nosize' "
+                   "\\(.*/export_win32/video/nosize/nosize: no such file\\)!"},
+        {"badsize", "D3D9StreamVideoLoader: the video size file 'video:badsize/badsize' "
+                    "\\(.*/export_win32/video/badsize/badsize\\) holds no width and height!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(_environment.Start(c.name), ::testing::ExitedWithCode(3), c.message);
+    }
 }
 
 TEST_F(VideoTest, TextureSizesRoundUpToPowersOfTwoUpTo2048) {
