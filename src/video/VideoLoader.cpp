@@ -5,6 +5,8 @@
 #include "io/Stream.h"
 #include "video/Video.h"
 
+#include <cstring>
+
 namespace WonderVideo {
 
 CORVANE_IMPLEMENT_CLASS(WonderVideo::VideoLoader, "WVLR", Resources::StreamResourceLoader);
@@ -24,6 +26,15 @@ bool VideoLoader::SetupResourceFromStream(const Ptr<IO::Stream>& stream) {
             Core::Error("WonderVideo::VideoLoader: can't open video '%s' (%s: %s)!", fileName.AsCharPtr(),
                         IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
         }
+    }
+    // Every Ogg file begins with a page: anything else would play as nothing.
+    char magic[4] = {};
+    const bool isOgg = stream->Read(magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+    stream->Seek(0, IO::Stream::Begin);
+    if (!isOgg) {
+        const Util::String& fileName = GetResource()->GetResourceId();
+        Core::Error("WonderVideo::VideoLoader: '%s' (%s) is not an Ogg video file!", fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(IO::URI(fileName)).AsCharPtr());
     }
     GetResource().Cast<Video>()->SetupFromStream(stream);
     return true;

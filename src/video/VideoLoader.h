@@ -6,8 +6,8 @@ namespace WonderVideo {
 
 // Hands a video file's stream to its Video: opened here when loading
 // synchronously, read whole by the IO thread otherwise. A file that cannot be
-// opened is a fatal error naming it and why; one that opens but holds no
-// picture shows none and finishes.
+// opened, or that does not begin as an Ogg file, is a fatal error naming it;
+// one whose pictures cannot be decoded shows none and finishes.
 class VideoLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(WonderVideo::VideoLoader);
 

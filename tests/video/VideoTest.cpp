@@ -118,8 +118,9 @@ TEST_F(VideoTest, ServerKeepsOneVideoPerFileAndLoadsAgainAfterClose) {
 }
 
 // Every video is named by the shipped data, and the tool writes a size file
-// beside it for its texture: either one missing, or a size file that holds no
-// size, stops the game naming it, as every other shipped file does.
+// beside it for its texture: either one missing, a video that is no Ogg file,
+// or a size file that holds no size stops the game naming it, as every other
+// shipped file does.
 TEST_F(VideoTest, AMissingVideoOrSizeFileIsFatalNamingIt) {
     const std::string folder = _environment.VideoFolder();
     std::filesystem::create_directories(folder + "/nosize");
@@ -127,6 +128,9 @@ TEST_F(VideoTest, AMissingVideoOrSizeFileIsFatalNamingIt) {
     std::filesystem::create_directories(folder + "/badsize");
     ASSERT_TRUE(TestSupport::WriteFile(folder + "/badsize/badsize.ogv", VideoTestFixture("plain", "plain.ogv")));
     ASSERT_TRUE(TestSupport::WriteFile(folder + "/badsize/badsize", "wide\ntall\n"));
+    std::filesystem::create_directories(folder + "/notogg");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/notogg/notogg.ogv", "\x89PNG not a video at all"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/notogg/notogg", "64\n64\n"));
     struct Case {
         const char* name;
         const char* message;
@@ -136,6 +140,8 @@ TEST_F(VideoTest, AMissingVideoOrSizeFileIsFatalNamingIt) {
                     "\\(.*/export_win32/video/missing/missing.ogv: no such file\\)!"},
         {"nosize", "D3D9StreamVideoLoader: can't open the video size file 'video:nosize/nosize' "
                    "\\(.*/export_win32/video/nosize/nosize: no such file\\)!"},
+        {"notogg", "WonderVideo::VideoLoader: 'video:notogg/notogg.ogv' "
+                   "\\(.*/export_win32/video/notogg/notogg.ogv\\) is not an Ogg video file!"},
         {"badsize", "D3D9StreamVideoLoader: the video size file 'video:badsize/badsize' "
                     "\\(.*/export_win32/video/badsize/badsize\\) holds no width and height!"},
     };
