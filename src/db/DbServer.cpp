@@ -44,8 +44,8 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     if (FileExists(uri) && !IsBelowUserFolder(uri)) {
         const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(database->GetURI(), nullptr);
         if (!check.whole) {
-            error.Format("'%s' is damaged: %s", database->GetURI().GetHostAndLocalPath().AsCharPtr(),
-                         check.problem.AsCharPtr());
+            error.Format(check.unreadableForm ? "'%s' cannot be read: %s" : "'%s' is damaged: %s",
+                         database->GetURI().GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
         } else if (uri == kShippedGameDatabase && _worldStamp.IsEmpty()) {
             SetWorldStamp(check.schemaText);
         }
@@ -242,7 +242,8 @@ const Util::String& DbServer::GetWorldStamp() {
         const IO::URI shipped(kShippedGameDatabase);
         const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(shipped, nullptr);
         if (!check.whole) {
-            Core::Error("Db::DbServer: the shipped game database '%s' is damaged: %s",
+            Core::Error(check.unreadableForm ? "Db::DbServer: the shipped game database '%s' cannot be read: %s"
+                                             : "Db::DbServer: the shipped game database '%s' is damaged: %s",
                         shipped.GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
         }
         SetWorldStamp(check.schemaText);

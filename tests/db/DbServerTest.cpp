@@ -260,6 +260,79 @@ TEST_F(DbServerTest, DamagedShippedDatabasesAreFatalNamingTheFile) {
                 "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' is damaged: ");
 }
 
+// A maker who edits the data with SQLite's shell may leave a database in
+// write-ahead-log mode, its last commits still only in the log beside it.
+TEST_F(DbServerTest, ShippedDatabasesInWriteAheadLogModeAreReadWithTheirLog) {
+    struct Case {
+        const char* name;
+        bool rowsInLog;
+    };
+    const Case cases[] = {{"checkpointed", false}, {"rows only in the log", true}};
+    const std::string file = Path("export/db/game.db4");
+    const std::string bytes = TestSupport::ReadFile(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
+        {
+            RawDb shipped(file);
+            EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
+            if (c.rowsInLog) {
+                shipped.Exec("PRAGMA wal_autocheckpoint=0");
+                sqlite3_db_config(shipped.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            }
+            shipped.Exec("INSERT INTO Stuff VALUES (2, 'edited')");
+        }
+        ASSERT_EQ(Exists(file + "-wal"), c.rowsInLog);
+        using Open = std::function<bool()>;
+        const Open opens[] = {[&] { return _server->OpenStaticDatabase("export:db/game.db4"); },
+                              [&] { return _server->OpenGameDatabase("export:db/game.db4"); }};
+        for (const Open& open : opens) {
+            ASSERT_TRUE(open());
+            const Ptr<Db::Database> database =
+                _server->GetStaticDatabase().IsValid() ? _server->GetStaticDatabase() : _server->GetGameDatabase();
+            Ptr<Db::Dataset> rows = database->GetTableByName("Stuff")->CreateDataset();
+            rows->AddAllTableColumns();
+            rows->PerformQuery(false);
+            ASSERT_EQ(rows->GetValueTable()->GetNumRows(), 2);
+            EXPECT_EQ(rows->GetValueTable()->GetString(Db2Test::DxName, 1), Util::String("edited"));
+            rows = nullptr;
+            _server->CloseAll();
+        }
+    }
+}
+
+// What this engine cannot read is said as such, not as damage: a file of a
+// newer format, and a log that cannot be opened for writing.
+TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheReason) {
+    TestSupport::ForkingDeathTests forking;
+    const std::string file = Path("export/db/game.db4");
+    const std::string bytes = TestSupport::ReadFile(file);
+    std::string newer = bytes;
+    newer[18] = 3;
+    newer[19] = 3;
+    ASSERT_TRUE(TestSupport::WriteFile(file, newer));
+    EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
+                "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' cannot be read: it "
+                "is kept in a file format newer than this engine reads \\(read version 3, write version 3\\)");
+
+    ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
+    RawDb(file).Exec("PRAGMA journal_mode=WAL");
+    for (const std::string& folder : {_sandbox.Path(), Path("export")}) {
+        TestSupport::OpenToEveryone(folder);
+    }
+    chmod(file.c_str(), 0644);
+    chmod(Path("export/db").c_str(), 0555);
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            _server->OpenStaticDatabase("export:db/game.db4");
+        },
+        ::testing::ExitedWithCode(3),
+        "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
+        "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
+    chmod(Path("export/db").c_str(), 0777);
+}
+
 // Damage inside one record passes the quick check when the file opens; the
 // statement that meets it later names the file, not only the table.
 TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
