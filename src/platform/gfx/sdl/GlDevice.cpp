@@ -218,7 +218,7 @@ Result GlDevice::Create(SDL_Window* window, const PresentParameters& parameters,
         const std::string why = SDL_GetError();
         const int offered = GlDeviceOfferedVersion(window);
         error = offered > 0 && offered < 33 ? GlDeviceVersionNeeded(offered)
-                            : std::string("no OpenGL 3.3 core context on the window: ") + why;
+                                            : "no OpenGL 3.3 core context on the window: " + why;
         return Results::NotAvailable;
     }
     SDL_GL_MakeCurrent(window, context);
