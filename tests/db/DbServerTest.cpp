@@ -315,11 +315,6 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     _server->CloseGameDatabase();
     const std::string world = TestSupport::ReadFile(CopyPath());
-    for (const std::string& folder : {_sandbox.Path(), Path("appdata"), Path("appdata/Quellant"),
-                                      Path("appdata/Quellant/Corvane")}) {
-        TestSupport::OpenToEveryone(folder);
-    }
-    chmod(CopyPath().c_str(), 0666);
     chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0555);
     EXPECT_EXIT(
         {
@@ -333,7 +328,7 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
             _server->StartGame(kFolder, kCopy);
         },
         ::testing::ExitedWithCode(3), "StartGame\\(\\): can't write '.*/Bob': Permission denied");
-    chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0777);
+    chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0755);
     chmod(CopyPath().c_str(), 0444);
     EXPECT_EXIT(
         {
