@@ -69,6 +69,31 @@ void DbServer::RequireWritable(const Util::String& locator, const char* origin) 
     }
 }
 
+void DbServer::RequireFolder(const Util::String& locator, const char* origin) {
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    const IO::URI uri(locator);
+    Util::String failedLevel;
+    Util::String reason;
+    if (ioServer->CreateDirectory(uri, failedLevel, reason)) {
+        return;
+    }
+    const Util::String folder = uri.GetHostAndLocalPath();
+    IO::URI level;
+    level.SetScheme("file");
+    level.SetLocalPath(failedLevel);
+    if (ioServer->FileExists(level)) {
+        Core::Error("%s: can't make the folder '%s': '%s' is a file", origin, folder.AsCharPtr(),
+                    failedLevel.AsCharPtr());
+    }
+    // The folder that refuses is the one the missing level was to be made in.
+    Util::String refusing = failedLevel.ExtractToLastSlash();
+    if (refusing.Length() > 1) {
+        refusing.TrimRight("/");
+    }
+    Core::Error("%s: can't make the folder '%s': can't write '%s': %s", origin, folder.AsCharPtr(),
+                refusing.AsCharPtr(), reason.AsCharPtr());
+}
+
 bool DbServer::OpenStaticDatabase(const Util::String& uri) {
     _staticDatabase = OpenDatabase(uri, Database::ReadOnly, "Failed to open static database '%s'!");
     return true;
@@ -137,7 +162,7 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
         return false;
     }
     IO::IoServer* ioServer = IO::IoServer::Instance();
-    ioServer->CreateDirectory(IO::URI(folder));
+    RequireFolder(folder, "Db::DbServer::StartGame()");
     RequireWritable(folder, "Db::DbServer::StartGame()");
     // The copy goes to a name of its own first: a kill during the copy leaves
     // the old world (or none) in place, never a torn one that would be fatal

@@ -340,6 +340,47 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     EXPECT_FALSE(Exists(CopyPath() + ".tmp"));
 }
 
+// A player folder that cannot be made (on a first start, a user data folder
+// that refuses writes) names the folder that refuses and the system's reason,
+// not the missing folder below it.
+TEST_F(DbServerTest, PlayerFolderThatCannotBeMadeIsFatalNamingTheFolderThatRefuses) {
+    struct Case {
+        const char* name;
+        const char* readOnly;   // below the sandbox; made and then refusing writes
+        const char* file;       // below the sandbox; a file where a folder should be
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the user data folder", "appdata", nullptr,
+         "StartGame\\(\\): can't make the folder '.*/appdata/Quellant/Corvane/Bob': can't write '.*/appdata': "
+         "Permission denied"},
+        {"a level between", "appdata/Quellant", nullptr,
+         "can't make the folder '.*/Bob': can't write '.*/appdata/Quellant': Permission denied"},
+        {"a file in the way", nullptr, "appdata/Quellant/Corvane",
+         "can't make the folder '.*/Bob': '.*/appdata/Quellant/Corvane' is a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly != nullptr) {
+            Platform::FileSystem::CreateDirectories(Path(c.readOnly).c_str());
+            chmod(Path(c.readOnly).c_str(), 0555);
+        }
+        if (c.file != nullptr) {
+            Platform::FileSystem::CreateDirectories(Path("appdata/Quellant").c_str());
+            ASSERT_TRUE(TestSupport::WriteFile(Path(c.file), "not a folder"));
+        }
+        EXPECT_EXIT(
+            {
+                TestSupport::BecomeUnprivileged();
+                _server->StartGame(kFolder, kCopy);
+            },
+            ::testing::ExitedWithCode(3), c.expected);
+        chmod(Path("appdata").c_str(), 0755);
+        chmod(Path("appdata/Quellant").c_str(), 0755);
+        PlatformTest::TempFolder::RemoveTree(Path("appdata"));
+    }
+}
+
 TEST_F(DbServerTest, OpensAndClosesTheStaticAndGameDatabases) {
     EXPECT_TRUE(_server->OpenStaticDatabase("export:db/game.db4"));
     ASSERT_TRUE(_server->GetStaticDatabase().IsValid());
