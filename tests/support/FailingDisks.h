@@ -20,7 +20,8 @@ namespace TestSupport {
 // permission bits hold for it. Root writes through any bits, so a root process
 // keeps its user (it owns the test's folders wherever the checkout lies, even
 // in a home folder no other user may enter) and gives up every capability.
-// For a child that is about to end (a death test's statement).
+// Capabilities are a thread's: the files must be touched on the calling
+// thread. For a child that is about to end (a death test's statement).
 inline void BecomeUnprivileged() {
     if (geteuid() != 0) {
         return;
