@@ -455,6 +455,9 @@ void PlaythroughRunner::OnFrame() {
         return;
     }
     MarkFrameTime();
+    if (!CheckShots()) {
+        return;
+    }
     if (_takesShots && !_shotWriter) {
         // While the game starts: a shot's frame then touches no new memory.
         PrepareShots();
@@ -1007,7 +1010,8 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
     const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
     std::filesystem::create_directories(folder, ignored);
     const std::string path = (std::filesystem::path(folder) / (command.text + ".png")).string();
-    _shotWriter->Write(path, std::move(pixels), desc.width, desc.height);
+    _shotWriter->Write(path, _scriptName + ":" + std::to_string(command.line), std::move(pixels), desc.width,
+                       desc.height);
     Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
 }
@@ -1029,11 +1033,28 @@ void PlaythroughRunner::PrepareShots() {
 }
 
 void PlaythroughRunner::FinishShots() {
-    if (!_shotWriter) {
-        return;
+    if (_shotWriter) {
+        ReportShotFailures(_shotWriter->Finish());
     }
-    for (const std::string& path : _shotWriter->Finish()) {
-        std::fprintf(stderr, "playthrough failed: cannot write shot '%s'\n", path.c_str());
+}
+
+bool PlaythroughRunner::CheckShots() {
+    if (!_shotWriter) {
+        return true;
+    }
+    const std::vector<ShotWriter::Failure> failed = _shotWriter->TakeFailures();
+    if (failed.empty()) {
+        return true;
+    }
+    ReportShotFailures(failed);
+    Finish();
+    return false;
+}
+
+void PlaythroughRunner::ReportShotFailures(const std::vector<ShotWriter::Failure>& failures) {
+    for (const ShotWriter::Failure& failure : failures) {
+        std::fprintf(stderr, "playthrough failed: %s: cannot write shot '%s' (%s)\n", failure.origin.c_str(),
+                     failure.path.c_str(), failure.reason.c_str());
         _app->SetExitCode(kExitFailed);
     }
 }
