@@ -39,20 +39,27 @@ Result RunDecoder(int (*decode)(const unsigned char*, size_t, int, CorvaneImage*
 
 } // namespace
 
-Result ImageCodec::GetInfo(const void* data, size_t size, ImageInfo& info) {
+Result ImageCodec::GetInfo(const void* data, size_t size, ImageInfo& info, std::string* error) {
     const uint8_t* d = static_cast<const uint8_t*>(data);
     if (!d || size == 0) {
         return Results::InvalidCall;
     }
     if (DdsReader::IsDds(d, size)) {
-        return DdsReader::GetInfo(d, size, info);
+        Result r = DdsReader::GetInfo(d, size, info);
+        if (Failed(r) && error) {
+            *error = "unsupported or damaged DDS file";
+        }
+        return r;
     }
     CorvaneImage image;
     bool png = IsPng(d, size);
     if (!png && !IsJpeg(d, size)) {
+        if (error) {
+            *error = "not a JPEG, PNG or DDS file";
+        }
         return Results::InvalidData;
     }
-    Result r = RunDecoder(png ? corvane_png_decode : corvane_jpeg_decode, d, size, true, image, nullptr, nullptr);
+    Result r = RunDecoder(png ? corvane_png_decode : corvane_jpeg_decode, d, size, true, image, nullptr, error);
     if (Failed(r)) {
         return r;
     }
@@ -112,7 +119,7 @@ Result ImageCodec::DecodeInto(const void* data, size_t size, uint8_t* pixels, si
         return Results::InvalidCall;
     }
     ImageInfo info;
-    Result r = GetInfo(d, size, info);
+    Result r = GetInfo(d, size, info, error);
     const bool direct = Succeeded(r) && info.imageFileFormat != ImageFileFormat::Dds && info.width <= width &&
                         info.height <= height;
     if (!direct) {

@@ -17,8 +17,8 @@ namespace Platform::Gfx {
 // (DDS: level 0) into B, G, R, A pixels. Other files are InvalidData.
 class ImageCodec {
 public:
-    static Result GetInfo(const void* data, size_t size, ImageInfo& info);
-    // On failure error (when given) says why.
+    // On failure error (when given) says why, here and below.
+    static Result GetInfo(const void* data, size_t size, ImageInfo& info, std::string* error = nullptr);
     static Result Decode(const void* data, size_t size, DecodedImage& image, std::string* error = nullptr);
     // Copies the image into the top-left corner of a width x height area of
     // transparent black; parts beyond the area are cut off.
