@@ -228,6 +228,25 @@ Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidt
     return Results::Ok;
 }
 
+Result ImageCodec::DecodeGrayPngInto(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, uint8_t* samples,
+                                     GrayImage& image, std::string* error) {
+    CorvaneGrayImage raw;
+    int ok = corvane_png_decode_gray_into(static_cast<const unsigned char*>(data), size, maxWidth, maxHeight, samples, &raw);
+    image.width = raw.width;
+    image.height = raw.height;
+    image.colorType = raw.colorType;
+    image.bitDepth = raw.bitDepth;
+    image.channels = raw.channels;
+    image.samples.clear();
+    if (!ok) {
+        if (error) {
+            *error = raw.message;
+        }
+        return samples ? Results::InvalidData : Results::InvalidCall;
+    }
+    return Results::Ok;
+}
+
 bool ImageCodec::WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height) {
     std::vector<uint8_t> png;
     if (Failed(EncodePng(pixels, width, height, png, 1))) {
