@@ -278,6 +278,25 @@ TEST_F(GlDeviceTest, PictureReachesGlInOneUploadAtItsFirstDraw) {
     ExpectPixel(103, 5, {0, 255, 0}, 0, "drawn again");
 }
 
+// A picture brought to GL ahead of its first draw (under a loading screen)
+// goes up once then; its draw uploads nothing more and shows it.
+TEST_F(GlDeviceTest, PreLoadUploadsOnceAheadOfTheDraw) {
+    Ref<Effect> gui = LoadEffect("gui");
+    GlDeviceTestUploads uploads;
+    Ref<Texture> texture = MakeTexture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    EXPECT_EQ(uploads.Uploads(), 0);
+    EXPECT_TRUE(texture->PreLoad());
+    EXPECT_EQ(uploads.Uploads(), 1);
+    EXPECT_FALSE(texture->PreLoad());
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    AddQuad(0, 0, 2, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    EXPECT_EQ(uploads.Uploads(), 1);
+    ReadBackBuffer();
+    ExpectPixel(0, 0, {0, 0, 255}, 0, "the picture");
+    ExpectPixel(1, 1, {255, 255, 255}, 0, "the picture");
+}
+
 // GL holds a drawn picture; a memory copy stays only with a texture whose
 // pixels are locked again after that (read back from GL once), as a video
 // frame's is. Released storage serves the next texture of its size without
