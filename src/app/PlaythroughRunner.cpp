@@ -437,8 +437,7 @@ void PlaythroughRunner::Detach() {
         if (!_frameTimes.Write()) {
             std::fprintf(stderr, "playthrough: cannot write the frame times\n");
         } else {
-            std::fprintf(stderr, "playthrough: longest frame outside loading screens %.3f ms of main-thread CPU (frame %d)\n",
-                         _frameTimes.GetLongestPlayMs(), _frameTimes.GetLongestPlayFrame());
+            std::fprintf(stderr, "playthrough: %s\n", _frameTimes.Summary().c_str());
         }
     }
     if (!_commands.empty()) {

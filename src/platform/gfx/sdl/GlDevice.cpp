@@ -751,6 +751,13 @@ void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
     glBindSampler(0, SamplerFor(0));
 
     glBindVertexArray(_vertexArray);
+    for (Stream& s : _streams) {
+        // A discard moved a dynamic buffer's draws to another part of its store.
+        if (s.buffer && s.buffer->GetBaseOffset() != s.base) {
+            s.base = s.buffer->GetBaseOffset();
+            _attributesDirty = true;
+        }
+    }
     bool hasColour = false;
     bool hasTexCoord = false;
     for (const VertexElement& e : _declaration->GetElements()) {
@@ -777,7 +784,7 @@ void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
             AttributeFormat(e.type, size, type, normalised);
             glBindBuffer(GL_ARRAY_BUFFER, s.buffer->GetName());
             glVertexAttribPointer(location, size, type, normalised, static_cast<GLsizei>(s.stride),
-                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(s.offset + e.offset)));
+                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(s.base + s.offset + e.offset)));
             glEnableVertexAttribArray(location);
         }
     }
