@@ -186,6 +186,7 @@ TEST_F(LockTest, AFreshLockDrawsItsStartRotationsAndNeverStartsSolved) {
     }
     Platform::RuntimeRandom::Seed(58);
     const Ptr<Lock> lock = Load("");
+    ASSERT_TRUE(lock.IsValid());
     // Drawn in the row's order, stored by Guid.
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(Rotation(lock, i), expected[i]) << i;
@@ -233,7 +234,9 @@ TEST_F(LockTest, SavedRotationsWrapIntoAQuarterTurnAndDamagedPairsAreDropped) {
 
 TEST_F(LockTest, StartReducesThePlayScreenAndShowsEachRingFromItsModel) {
     const Ptr<Lock> lock = Load(RingState(1, 2, 3));
+    ASSERT_TRUE(lock.IsValid());
     _miniGames->StartMiniGame("garden_lock");
+    ASSERT_EQ(lock->GetPartElements().Size(), 3) << "a ring without its element";
     EXPECT_EQ(lock->GetState(), MiniGame::Running);
     EXPECT_EQ(Bar(), kReduced);
 
@@ -260,7 +263,9 @@ TEST_F(LockTest, StartReducesThePlayScreenAndShowsEachRingFromItsModel) {
 
 TEST_F(LockTest, EachClickTurnsARingAQuarterAndTheLastRightClickOpensTheLock) {
     const Ptr<Lock> lock = Load(RingState(3, 0, 3));
+    ASSERT_TRUE(lock.IsValid());
     _miniGames->StartMiniGame("garden_lock");
+    ASSERT_EQ(lock->GetPartElements().Size(), 3) << "a ring without its element";
 
     Click(_rings[0]);
     EXPECT_EQ(Rotation(lock, 0), 0);
@@ -301,6 +306,7 @@ TEST_F(LockTest, ASolvedOrEmptyLockOpensAtTheFirstClickAnywhereAndASkipIsAWin) {
         _announced->received.clear();
         const Ptr<Lock> lock =
             c.noParts ? Load("", false) : Load(c.skip ? RingState(1, 1, 1) : RingState(0, 4, -4));
+        ASSERT_TRUE(lock.IsValid());
         if (c.noParts) {
             EXPECT_TRUE(lock->GetRotations().IsEmpty());
         }
@@ -319,6 +325,7 @@ TEST_F(LockTest, ASolvedOrEmptyLockOpensAtTheFirstClickAnywhereAndASkipIsAWin) {
 
 TEST_F(LockTest, SaveAndLeaveTakeTheRingsDownAndGiveThePlayScreenBackAndEntryBuildsThemAgain) {
     const Ptr<Lock> lock = Load(RingState(1, 2, 3));
+    ASSERT_TRUE(lock.IsValid());
     _miniGames->StartMiniGame("garden_lock");
     Click(_rings[0]);
 
@@ -350,6 +357,7 @@ TEST_F(LockTest, AnyOneRingOffItsPlaceKeepsTheLockShut) {
         Exec("DELETE FROM _Instance_MiniGame");
         _miniGames->OnReset();
         const Ptr<Lock> lock = Load(RingState(c[0], c[1], c[2]));
+        ASSERT_TRUE(lock.IsValid());
         _miniGames->StartMiniGame("garden_lock");
         EXPECT_FALSE(lock->IsSolved());
         Click(TestSupport::NumberedGuid(99));
@@ -360,6 +368,7 @@ TEST_F(LockTest, AnyOneRingOffItsPlaceKeepsTheLockShut) {
 
 TEST_F(LockTest, AWonLockIsWrittenAtLaterSavesAndLeavesTheScreenAsOthersSetIt) {
     const Ptr<Lock> lock = Load(RingState(0, 0, 3));
+    ASSERT_TRUE(lock.IsValid());
     _miniGames->StartMiniGame("garden_lock");
     Click(_rings[2]);
     ASSERT_EQ(lock->GetState(), MiniGame::Completed);
@@ -381,6 +390,7 @@ TEST_F(LockTest, AWonLockIsWrittenAtLaterSavesAndLeavesTheScreenAsOthersSetIt) {
 TEST_F(LockTest, ARingWhoseModelNameLeavesTheModelFolderLoadsNothing) {
     _ringEntities[2]->SetString(Attr::W2DGraphics, "../../secret");
     const Ptr<Lock> lock = Load("");
+    ASSERT_TRUE(lock.IsValid());
     _miniGames->StartMiniGame("garden_lock");
     const Ptr<Element> escaped = Part(lock, 2);
     ASSERT_TRUE(escaped.IsValid());
