@@ -244,7 +244,7 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
             bad.replace(bad.find(c.from), c.from.size(), c.to);
         }
         ASSERT_TRUE(TestSupport::WriteFile(path, bad));
-        const fs::path removed = _temp / "tree/export_win32" / c.removed;
+        const fs::path removed = fs::path(_temp / "tree/export_win32") / c.removed;
         const fs::path aside = _temp / "aside";
         if (!c.removed.empty()) {
             fs::rename(removed, aside);
