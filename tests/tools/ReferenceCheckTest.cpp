@@ -194,11 +194,11 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
         {"db/game.sql", "'default')", "'Gabriola20')", "",
          "table _Instance_Label row 'plaque' column Font: the font 'Gabriola20' is not in the data tree "
          "(export_win32/fonts/Gabriola20.fnt)"},
-        // A font is its metrics and its bitmap.
+        // A font is its metrics and its bitmap: the data unchanged, the tree
+        // without the bitmap of the font the texts name first.
         {"db/game.sql", "'default')", "'default')", "",
-         "table _Instance_Label row 'plaque' column Font: the font 'default' is not in the data tree "
-         "(export_win32/fonts/default.dds)",
-         "", "fonts/default.dds"},
+         "column font: the font 'default' is not in the data tree (export_win32/fonts/default.dds)",
+         "texts.xml: sheet texts row 1", "fonts/default.dds"},
         {"db/game.sql", "'plaque', " + Guid(kPlaque), "'plaque', " + Guid(kNobody), "",
          "table _Instance_Label row 'plaque' column TextGuid: the text id " + kNobody +
              " is not in export/texts.xml"},
