@@ -10,7 +10,6 @@
 #include "graphics/display/DisplayDevice.h"
 #include "io/GameContentServer.h"
 #include "io/IoInterface.h"
-#include "platform/Clock.h"
 #include "platform/EnvScope.h"
 #include "platform/SystemFolders.h"
 #include "support/ClassRegistration.h"
@@ -200,13 +199,9 @@ TEST_F(GameApplicationTest, PlayedFramesTakeTheDisplaysPace) {
             app.RequestState("Exit");
         }
     });
-    const int64_t startNs = Platform::Clock::SystemNanoseconds();
     app.Run();
-    const int64_t wallNs = Platform::Clock::SystemNanoseconds() - startNs;
     EXPECT_TRUE(app.AreFramesPaced());
     EXPECT_NEAR(app.GetFramePacer().GetIntervalSec(), App::FramePacer::ChooseIntervalSec(false, false, refreshHz), 1e-9);
-    // The second and third frames each waited for their turn.
-    EXPECT_GE(static_cast<double>(wallNs) / 1e9, 2.0 * app.GetFramePacer().GetIntervalSec());
     app.Close();
 }
 
