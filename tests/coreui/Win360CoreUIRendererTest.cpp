@@ -43,13 +43,11 @@ protected:
     ~StepEffect() override = default;
 };
 
-CORVANE_IMPLEMENT_CLASS(RendererTest::StepEffect, "TSFX", Core::RefCounted);
+CORVANE_IMPLEMENT_EFFECT_CLASS(RendererTest::StepEffect, "TSFX");
 
 } // namespace RendererTest
 
 CORVANE_REGISTER_CLASS(RendererTest::StepEffect);
-[[maybe_unused]] static const bool kStepEffectIsEffect =
-    CoreUIEffectBase::RegisterEffectClass(RendererTest::StepEffect::RTTI);
 
 namespace {
 
