@@ -107,8 +107,8 @@ void Sequence::MakeSequence() {
         line.AppendInt(number);
         line.Append(" ");
     }
-    // The game's answer: the log file takes debug output, the player's
-    // terminal does not.
+    // The game's answer, for a developer: the log file keeps it, the
+    // terminal shows it only when debug output is asked for.
     if (IO::Console::HasInstance()) {
         IO::Console::Instance()->DebugOut("%s", line.AsCharPtr());
     }
