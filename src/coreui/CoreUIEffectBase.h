@@ -8,6 +8,7 @@
 #include "render/RenderBatch.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace Core {
 class Rtti;
@@ -24,10 +25,12 @@ class ManagedTexture;
 // record. The base has no registry entry of its own (effect classes register
 // under Core::RefCounted), so each effect class also enters itself in the
 // list of effect classes, which the draw list asks before it constructs
-// anything a record names. Every operation does nothing here; main thread only.
+// anything a record names: CORVANE_IMPLEMENT_EFFECT_CLASS does both in one
+// line. Every operation does nothing here; main thread only.
 class CoreUIEffectBase : public Core::RefCounted {
 public:
-    // Run by each effect class during static initialisation; always true.
+    // Run by CORVANE_IMPLEMENT_EFFECT_CLASS during static initialisation;
+    // always true.
     static bool RegisterEffectClass(const Core::Rtti& rtti);
     static bool IsEffectClass(const Core::Rtti& rtti);
 
@@ -74,3 +77,12 @@ protected:
     static Ptr<CoreGraphics::ShaderInstance> QuadShader();
     static Ptr<CoreGraphics::ShaderInstance> ParticleNormalShader();
 };
+
+// In an effect's source file, in place of CORVANE_IMPLEMENT_CLASS: the class
+// registers as any other and is known as an effect from the same line, so an
+// effect cannot be built by name yet refused as unknown.
+#define CORVANE_IMPLEMENT_EFFECT_CLASS(type, fourcc)                                                  \
+    CORVANE_IMPLEMENT_CLASS(type, fourcc, ::Core::RefCounted);                                        \
+    static_assert(std::is_base_of_v<CoreUIEffectBase, type>, #type " is no effect");                  \
+    [[maybe_unused]] static const bool CORVANE_REGISTRATION_NAME(__COUNTER__) =                       \
+        CoreUIEffectBase::RegisterEffectClass(type::RTTI)

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-CORVANE_IMPLEMENT_CLASS(PageLeaf, "PAG_", Core::RefCounted);
-[[maybe_unused]] static const bool kPageLeafIsEffect = CoreUIEffectBase::RegisterEffectClass(PageLeaf::RTTI);
+CORVANE_IMPLEMENT_EFFECT_CLASS(PageLeaf, "PAG_");
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-CORVANE_IMPLEMENT_CLASS(PageLeafHard, "PAH_", Core::RefCounted);
-[[maybe_unused]] static const bool kPageLeafHardIsEffect = CoreUIEffectBase::RegisterEffectClass(PageLeafHard::RTTI);
+CORVANE_IMPLEMENT_EFFECT_CLASS(PageLeafHard, "PAH_");
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
 #include "gameplay/W2DInputMessages.h"
-#include "io/LogFileConsoleHandler.h"
 #include "managers/GameMessages.h"
 #include "minigames/MiniGamePanel.h"
 #include "platform/RuntimeRandom.h"
@@ -14,23 +13,6 @@
 #include <algorithm>
 
 CORVANE_IMPLEMENT_CLASS(Sequence, "SEQU", MiniGame);
-
-namespace {
-
-// The drawn sequence is the game's answer: it goes to the log file, where a
-// developer looks, and never to the player's terminal.
-void LogAnswer(const Util::String& line) {
-    if (!IO::Console::HasInstance()) {
-        return;
-    }
-    for (const Ptr<IO::ConsoleHandler>& handler : IO::Console::Instance()->GetHandlers()) {
-        if (handler->IsA(IO::LogFileConsoleHandler::RTTI)) {
-            handler->Print(line);
-        }
-    }
-}
-
-} // namespace
 
 Sequence::Sequence() = default;
 
@@ -125,7 +107,11 @@ void Sequence::MakeSequence() {
         line.AppendInt(number);
         line.Append(" ");
     }
-    LogAnswer(line);
+    // The game's answer, for a developer: the log file keeps it, the
+    // terminal shows it only when debug output is asked for.
+    if (IO::Console::HasInstance()) {
+        IO::Console::Instance()->DebugOut("%s", line.AsCharPtr());
+    }
 }
 
 void Sequence::StartShowing() {

@@ -30,7 +30,7 @@ void Program::Terminate(int exitCode) {
     _exit(exitCode);
 }
 
-void Program::KeepWritesBeyondFileSizeLimit() {
+void Program::FailWritesBeyondFileSizeLimit() {
     signal(SIGXFSZ, SIG_IGN);
 }
 

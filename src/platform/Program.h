@@ -19,7 +19,7 @@ public:
     // A write beyond the file-size limit then fails with EFBIG, which the
     // engine reports naming the file, instead of ending the process by
     // signal without a word.
-    static void KeepWritesBeyondFileSizeLimit();
+    static void FailWritesBeyondFileSizeLimit();
 
     // True when the environment variable is set to "1".
     static bool IsSwitchOn(const char* variable);

@@ -39,42 +39,26 @@ void ScriptTable::Load() {
                     _keyAttribute.GetName().AsCharPtr());
     }
     const int numRows = rows.GetNumRows();
-    // The (guid, row) pairs, each guid read once into two integers that order
-    // as the guid's own comparison does: the sort then compares integers in
-    // one array instead of reading the guids out of the table again and again.
+    // The (guid, row) pairs, each guid read once into its sort key: the sort
+    // then compares integers in one array instead of reading the guids out of
+    // the table again and again.
     struct Pair {
-        uint64_t high;
-        uint64_t low;
+        Util::Guid::SortKey key;
         int32_t row;
     };
     std::vector<Pair> pairs(static_cast<size_t>(numRows));
     for (int row = 0; row < numRows; row++) {
-        const unsigned char* b = nullptr;
-        rows.GetGuid(column, row).AsBinary(b);
-        // The three numbers are stored little-endian, the eight bytes in order.
-        const uint64_t data1 = static_cast<uint64_t>(b[0]) | (static_cast<uint64_t>(b[1]) << 8) |
-                               (static_cast<uint64_t>(b[2]) << 16) | (static_cast<uint64_t>(b[3]) << 24);
-        const uint64_t data2 = static_cast<uint64_t>(b[4]) | (static_cast<uint64_t>(b[5]) << 8);
-        const uint64_t data3 = static_cast<uint64_t>(b[6]) | (static_cast<uint64_t>(b[7]) << 8);
-        uint64_t low = 0;
-        for (int i = 8; i < Util::Guid::kSizeBytes; i++) {
-            low = (low << 8) | b[i];
-        }
-        pairs[static_cast<size_t>(row)] = Pair{(data1 << 32) | (data2 << 16) | data3, low, row};
+        pairs[static_cast<size_t>(row)] = Pair{rows.GetGuid(column, row).GetSortKey(), row};
     }
     // By guid, and within a block by row number.
     std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-        if (a.high != b.high) {
-            return a.high < b.high;
-        }
-        if (a.low != b.low) {
-            return a.low < b.low;
+        if (a.key != b.key) {
+            return a.key < b.key;
         }
         return a.row < b.row;
     });
     auto sameGuid = [&pairs](int a, int b) {
-        return pairs[static_cast<size_t>(a)].high == pairs[static_cast<size_t>(b)].high &&
-               pairs[static_cast<size_t>(a)].low == pairs[static_cast<size_t>(b)].low;
+        return pairs[static_cast<size_t>(a)].key == pairs[static_cast<size_t>(b)].key;
     };
     int numBlocks = 0;
     for (int i = 0; i < numRows; i++) {

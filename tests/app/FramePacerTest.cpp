@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,17 @@ TEST(FramePacerTest, FramesWaitForTheirTurnsAndALateOneStartsAnew) {
         }
         EXPECT_EQ(sleeps, c.sleepsMs);
     }
+}
+
+TEST(FramePacerTest, PacedFramesTakeAtLeastTheirTurns) {
+    FramePacer pacer;
+    pacer.SetIntervalSec(0.005);
+    const int64_t startNs = Platform::Clock::SystemNanoseconds();
+    // The first turn starts the grid; each later one waits for its own.
+    for (int frame = 0; frame < 4; ++frame) {
+        pacer.WaitForTurn();
+    }
+    EXPECT_GE(Platform::Clock::SystemNanoseconds() - startNs, 3 * 5000000);
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 #include <sstream>
 
 namespace DrawListTest {
-CORVANE_IMPLEMENT_CLASS(DrawListTest::CountingEffect, "TCFX", Core::RefCounted);
+CORVANE_IMPLEMENT_EFFECT_CLASS(DrawListTest::CountingEffect, "TCFX");
 
 // A registered class that is no effect and must never be built as one: its
 // construction alone ends the process, with a code of its own.
@@ -43,8 +43,6 @@ CORVANE_IMPLEMENT_CLASS(DrawListTest::NoEffect, "TNFX", Core::RefCounted);
 } // namespace DrawListTest
 CORVANE_REGISTER_CLASS(DrawListTest::CountingEffect);
 CORVANE_REGISTER_CLASS(DrawListTest::NoEffect);
-[[maybe_unused]] static const bool kCountingEffectIsEffect =
-    CoreUIEffectBase::RegisterEffectClass(DrawListTest::CountingEffect::RTTI);
 
 namespace {
 

@@ -43,13 +43,11 @@ protected:
     ~StepEffect() override = default;
 };
 
-CORVANE_IMPLEMENT_CLASS(RendererTest::StepEffect, "TSFX", Core::RefCounted);
+CORVANE_IMPLEMENT_EFFECT_CLASS(RendererTest::StepEffect, "TSFX");
 
 } // namespace RendererTest
 
 CORVANE_REGISTER_CLASS(RendererTest::StepEffect);
-[[maybe_unused]] static const bool kStepEffectIsEffect =
-    CoreUIEffectBase::RegisterEffectClass(RendererTest::StepEffect::RTTI);
 
 namespace {
 
@@ -458,33 +456,42 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
     // The loading screen's picture of the level left behind: an opaque copy
     // of the back buffer over the whole 1024 x 768 window, half a pixel up
     // and left as every quad is written.
-    const float left = -1.0f - 1.0f / 1024.0f;
-    const float right = 1.0f - 1.0f / 1024.0f;
-    const float top = 1.0f + 1.0f / 768.0f;
-    const float bottom = -1.0f + 1.0f / 768.0f;
-    auto picture = [&](float alpha, float rightEdge, bool diagonalOn02) {
+    struct Edges {
+        float left, top, right, bottom;
+    };
+    const Edges screen{-1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f};
+    const float pixelX = 2.0f / 1024.0f;
+    const float pixelY = 2.0f / 768.0f;
+    auto picture = [&](float alpha, const Edges& e, bool diagonalOn02) {
         UIElementRenderData record = Quad(3, 3, "last_level_texture");
-        record.points[0] = Math::float4(left, top, 0.0f, 1.0f);
-        record.points[1] = Math::float4(left, bottom, 0.0f, 1.0f);
-        record.points[2] = Math::float4(rightEdge, bottom, 0.0f, 1.0f);
-        record.points[3] = Math::float4(rightEdge, top, 0.0f, 1.0f);
+        record.points[0] = Math::float4(e.left, e.top, 0.0f, 1.0f);
+        record.points[1] = Math::float4(e.left, e.bottom, 0.0f, 1.0f);
+        record.points[2] = Math::float4(e.right, e.bottom, 0.0f, 1.0f);
+        record.points[3] = Math::float4(e.right, e.top, 0.0f, 1.0f);
         if (diagonalOn02) {
             std::swap(record.points[1], record.points[2]);
         }
         record.color = Math::float4(1.0f, 1.0f, 1.0f, alpha);
         return record;
     };
-    UIElementRenderData redCover = picture(1.0f, right, false);
+    UIElementRenderData redCover = picture(1.0f, screen, false);
     redCover.textureName = "red";  // its texture has an alpha channel
     const struct {
         const char* name;
         UIElementRenderData cover;
         bool hides;
     } cases[] = {
-        {"opaque over every pixel", picture(1.0f, right, false), true},
-        {"faded", picture(0.99f, right, false), false},
-        {"a pixel short on the right", picture(1.0f, right - 2.0f / 1024.0f, false), false},
-        {"its triangles leave half of it", picture(1.0f, right, true), false},
+        {"opaque over every pixel", picture(1.0f, screen, false), true},
+        {"faded", picture(0.99f, screen, false), false},
+        {"a pixel short on the left",
+         picture(1.0f, {screen.left + pixelX, screen.top, screen.right, screen.bottom}, false), false},
+        {"a pixel short at the top",
+         picture(1.0f, {screen.left, screen.top - pixelY, screen.right, screen.bottom}, false), false},
+        {"a pixel short on the right",
+         picture(1.0f, {screen.left, screen.top, screen.right - pixelX, screen.bottom}, false), false},
+        {"a pixel short at the bottom",
+         picture(1.0f, {screen.left, screen.top, screen.right, screen.bottom + pixelY}, false), false},
+        {"its triangles leave half of it", picture(1.0f, screen, true), false},
         {"a texture with alpha", redCover, false},
     };
     for (const auto& c : cases) {

@@ -274,8 +274,9 @@ TEST_F(SequenceTest, SkipWinsAtOnceAndPutsEveryLightOut) {
     EXPECT_EQ(StoredStatus(), "completed");
 }
 
-// The console's handlers as the program attaches them: the terminal's and
-// the log file's, each noting what it prints.
+// The console's handlers as the program attaches them: the terminal's, noting
+// what it prints (its debug output stays off unless a developer asks), and
+// the log file's, noting what it prints and what it takes as debug output.
 class PrintedTo : public IO::ConsoleHandler {
 public:
     void Print(const Util::String& text) override { printed += text.AsCharPtr(); }
@@ -286,6 +287,7 @@ public:
     void Open() override {}
     void Close() override {}
     void Print(const Util::String& text) override { printed += text.AsCharPtr(); }
+    void DebugOut(const Util::String& text) override { printed += text.AsCharPtr(); }
     std::string printed;
 };
 

@@ -164,6 +164,7 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
         std::string at;    // the text whose line the message names; empty: "to"
         std::string says;
         std::string where = "";  // the place the message names, when it is not the source's
+        std::string removed = "";  // a file of the tree under export_win32 that the case takes away
     };
     const std::string levels = "INSERT INTO \"_Instance_Levels\" VALUES ('hall', 'background');";
     const std::string statement = "table _Scripts_Statements row '" + kTrigger + "' column StatementContent: ";
@@ -193,6 +194,11 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
         {"db/game.sql", "'default')", "'Gabriola20')", "",
          "table _Instance_Label row 'plaque' column Font: the font 'Gabriola20' is not in the data tree "
          "(export_win32/fonts/Gabriola20.fnt)"},
+        // A font is its metrics and its bitmap: the data unchanged, the tree
+        // without the bitmap of the font the texts name first.
+        {"db/game.sql", "'default')", "'default')", "",
+         "column font: the font 'default' is not in the data tree (export_win32/fonts/default.dds)",
+         "texts.xml: sheet texts row 1", "fonts/default.dds"},
         {"db/game.sql", "'plaque', " + Guid(kPlaque), "'plaque', " + Guid(kNobody), "",
          "table _Instance_Label row 'plaque' column TextGuid: the text id " + kNobody +
              " is not in export/texts.xml"},
@@ -238,12 +244,20 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
             bad.replace(bad.find(c.from), c.from.size(), c.to);
         }
         ASSERT_TRUE(TestSupport::WriteFile(path, bad));
+        const fs::path removed = fs::path(_temp / "tree/export_win32") / c.removed;
+        const fs::path aside = _temp / "aside";
+        if (!c.removed.empty()) {
+            fs::rename(removed, aside);
+        }
         DataTool::DataBuilder builder;
         EXPECT_FALSE(builder.BuildTree(data, _temp / "out", _temp / "tree"));
         const std::string where = c.where.empty() ? At(c.source, c.at.empty() ? c.to : c.at) + ": " : c.where;
         EXPECT_NE(builder.GetError().find(where), std::string::npos) << where << "\n" << builder.GetError();
         EXPECT_NE(builder.GetError().find(c.says), std::string::npos) << builder.GetError();
         ASSERT_TRUE(TestSupport::WriteFile(path, good));
+        if (!c.removed.empty()) {
+            fs::rename(aside, removed);
+        }
     }
     EXPECT_FALSE(fs::exists(_temp / "out/export/db/game.db4"));
 }

@@ -339,19 +339,6 @@ bool SameCell(const Db::ValueTable& table, int column, int row, sqlite3_stmt* ra
     }
 }
 
-// A name in double quotes, its quotes doubled: names read from the data never
-// become part of a statement otherwise.
-std::string DataBuilderQuoted(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
 // Opens a built database read-only; null (and closed) when it cannot.
 sqlite3* DataBuilderOpenReadOnly(const std::string& path) {
     sqlite3* db = nullptr;
@@ -403,7 +390,7 @@ std::string DataBuilderInstanceTableProblem(sqlite3* game, const std::string& ta
     }
     sqlite3* scratch = nullptr;
     sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const std::string insert = "INSERT INTO " + DataBuilderQuoted(table) + " (Guid) VALUES (x'00')";
+    const std::string insert = "INSERT INTO " + Quoted(table) + " (Guid) VALUES (x'00')";
     const bool replaces = sqlite3_exec(scratch, createSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                           sqlite3_exec(scratch, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                           sqlite3_exec(scratch, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -433,7 +420,7 @@ std::string TrackWrites(sqlite3* db, const std::vector<DataBuilderWrites::Write>
         if (!table.keyRead) {
             table.keyRead = true;
             std::map<int, std::string> keyColumns;  // by their place in the key
-            Query(db, "PRAGMA table_info(" + DataBuilderQuoted(write.table) + ")", [&](sqlite3_stmt* column) {
+            Query(db, "PRAGMA table_info(" + Quoted(write.table) + ")", [&](sqlite3_stmt* column) {
                 if (sqlite3_column_int(column, 5) > 0) {
                     keyColumns[sqlite3_column_int(column, 5)] = ColumnText(column, 1);
                 }
@@ -444,7 +431,7 @@ std::string TrackWrites(sqlite3* db, const std::vector<DataBuilderWrites::Write>
         }
         TrackedRow now;
         std::vector<std::string> names;
-        Query(db, "SELECT * FROM " + DataBuilderQuoted(write.table) + " WHERE rowid = " + std::to_string(write.rowid),
+        Query(db, "SELECT * FROM " + Quoted(write.table) + " WHERE rowid = " + std::to_string(write.rowid),
               [&](sqlite3_stmt* row) {
                   for (int c = 0; c < sqlite3_column_count(row); c++) {
                       names.push_back(sqlite3_column_name(row, c));
@@ -1035,7 +1022,7 @@ bool DataBuilder::CheckEntityBlueprints(const std::string& xmlPath, const std::s
                              category.instanceTable, [&](sqlite3_stmt*) { exists = true; });
         sqlite3_int64 rows = 0;
         if (exists) {
-            Query(game, "SELECT COUNT(*) FROM " + DataBuilderQuoted(category.instanceTable),
+            Query(game, "SELECT COUNT(*) FROM " + Quoted(category.instanceTable),
                   [&](sqlite3_stmt* row) { rows = sqlite3_column_int64(row, 0); });
         }
         if (rows == 0) {

@@ -256,17 +256,6 @@ bool RefQuery(sqlite3* db, const std::string& sql, ROW onRow) {
     return sqlite3_finalize(statement) == SQLITE_OK;
 }
 
-std::string Quoted(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
 bool HasTable(sqlite3* db, const std::string& table) {
     bool found = false;
     sqlite3_stmt* statement = nullptr;
@@ -338,6 +327,17 @@ std::string RowName(sqlite3* db, const std::string& table, int64_t rowid) {
 }
 
 } // namespace
+
+std::string Quoted(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
 
 ReferenceCheck::ReferenceCheck(const std::string& treeFolder, const std::string& layoutFolder)
     : _tree(treeFolder), _layouts(layoutFolder) {}

@@ -13,6 +13,10 @@ class XmlReader;
 
 namespace DataTool {
 
+// A table or column name in double quotes, its quotes doubled: names read
+// from the data never become part of a statement otherwise.
+std::string Quoted(const std::string& name);
+
 // Where the cells of a built database were written: for each table and
 // rowid, "file:line" of the statement that inserted the row, and of the
 // statement that last changed each column since.

@@ -39,7 +39,7 @@ void SysFunc::Setup() {
     SetupBlobDataHeap();
     StartNetwork();
     Platform::CrashReport::Install();
-    Platform::Program::KeepWritesBeyondFileSizeLimit();
+    Platform::Program::FailWritesBeyondFileSizeLimit();
     SetupStringAtomTables();
     // Registered this early, the final step runs after the destructors of every
     // static object constructed later, the class objects among them.

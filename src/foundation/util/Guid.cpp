@@ -158,6 +158,15 @@ int Guid::Compare(const Guid& other) const {
     return 0;
 }
 
+Guid::SortKey Guid::GetSortKey() const {
+    SortKey key;
+    key.high = (static_cast<uint64_t>(Data1()) << 32) | (static_cast<uint64_t>(Data2()) << 16) | Data3();
+    for (int i = 8; i < kSizeBytes; ++i) {
+        key.low = (key.low << 8) | _bytes[i];
+    }
+    return key;
+}
+
 uint32_t Guid::Data1() const {
     return static_cast<uint32_t>(_bytes[0]) | (static_cast<uint32_t>(_bytes[1]) << 8) |
            (static_cast<uint32_t>(_bytes[2]) << 16) | (static_cast<uint32_t>(_bytes[3]) << 24);

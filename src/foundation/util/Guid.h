@@ -2,6 +2,7 @@
 
 #include "foundation/util/String.h"
 
+#include <compare>
 #include <cstdint>
 
 namespace Util {
@@ -41,6 +42,15 @@ public:
     bool operator>(const Guid& o) const { return Compare(o) > 0; }
     bool operator<=(const Guid& o) const { return Compare(o) <= 0; }
     bool operator>=(const Guid& o) const { return Compare(o) >= 0; }
+
+    // Two numbers that order as Compare does, the high one first: a sort of
+    // many GUIDs then compares integers instead of fields packed in bytes.
+    struct SortKey {
+        uint64_t high = 0;
+        uint64_t low = 0;
+        auto operator<=>(const SortKey&) const = default;
+    };
+    SortKey GetSortKey() const;
 
 private:
     uint32_t Data1() const;

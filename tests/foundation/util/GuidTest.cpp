@@ -101,6 +101,7 @@ TEST(GuidTest, OrdersByFieldsAsNumbers) {
         EXPECT_EQ(a >= b, c.expected >= 0);
         EXPECT_EQ(a == b, c.expected == 0);
         EXPECT_EQ(a != b, c.expected != 0);
+        EXPECT_EQ(a.GetSortKey() <=> b.GetSortKey(), c.expected <=> 0);
     }
 }
 
