@@ -1,5 +1,6 @@
 #include "managers/MaskManager.h"
 
+#include "foundation/core/Debug.h"
 #include "game/GameWorld.h"
 #include "game/GlobalAttrsManager.h"
 #include "graphics/MagicChangeImage.h"
@@ -57,6 +58,16 @@ std::string Encode(const Gfx::PngSamples& png) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(Gfx::Failed(Gfx::ImageCodec::EncodePng(png, bytes)));
     return std::string(bytes.begin(), bytes.end());
+}
+
+struct MaskManagerTestFatal {};
+
+// A fatal report as an exception, other reports unheard: a mutation run goes
+// on past a file the game would stop at.
+void MaskManagerTestThrowOnError(Core::ReportKind kind, const char*, va_list) {
+    if (kind == Core::ReportKind::Error) {
+        throw MaskManagerTestFatal();
+    }
 }
 
 // A data root in a temp folder: masks go to "tex:", models to "wmdl:".
@@ -303,8 +314,6 @@ TEST_F(MaskManagerTest, OnlyPicturesThatDecodeToEightBitGreyGiveMasks) {
         {"onebit", Encode(oneBit), true, false},
         {"palette", Encode(palette), false, true},
         {"rgba", Encode(rgba), false, true},
-        {"truncated", grey.substr(0, grey.size() / 2), false, false},
-        {"notpng", "GIF89a and nothing else", false, false},
         {"huge", Encode(GreyPng(8193, 1, std::vector<uint8_t>(8193, 1))), false, false},
     };
     for (const Case& c : cases) {
@@ -320,6 +329,43 @@ TEST_F(MaskManagerTest, OnlyPicturesThatDecodeToEightBitGreyGiveMasks) {
             EXPECT_EQ(Rows(model.c_str()),
                       (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
         }
+    }
+}
+
+// A texture without a mask beside it is clickable in its whole rectangle; a
+// mask that is there is part of the shipped data, and one that cannot be
+// decoded stops the game naming it and why.
+TEST_F(MaskManagerTest, AMissingMaskGivesNoneAndADamagedOneIsFatal) {
+    WriteModel("hall/bare", "levels/bare", 0.0f, 0.0f, 1.0f, 1.0f);
+    {
+        TestSupport::ReportRecorder reports;
+        _masks->LoadMask("hall/bare");
+        EXPECT_EQ(_masks->GetClickMask("hall/bare"), nullptr);
+        EXPECT_EQ(reports.Printed(), "");
+    }
+    std::string noise(300, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>(i * 151 + 7);
+    }
+    const std::string grey = Encode(GreyPng(4, 4, kDiagonal));
+    struct Case {
+        const char* name;
+        std::string png;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"noise", noise, "not a PNG file"},
+        {"notpng", "GIF89a and nothing else", "not a PNG file"},
+        {"empty", "", "the file is empty"},
+        {"truncated", grey.substr(0, grey.size() / 2), ".+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMask(std::string("levels/") + c.name, c.png);
+        WriteModel(std::string("hall/") + c.name, std::string("levels/") + c.name, 0.0f, 0.0f, 1.0f, 1.0f);
+        const std::string message = std::string("MaskManager: can't read click mask '.*/export_win32/textures/levels/") +
+                                    c.name + ".png' \\(" + c.reason + "\\)!";
+        EXPECT_EXIT(_masks->LoadMask((std::string("hall/") + c.name).c_str()), ::testing::ExitedWithCode(3), message);
     }
 }
 
@@ -379,7 +425,7 @@ TEST_F(MaskManagerTest, MasksAndModelsAreReadFromArchivesToo) {
 }
 
 // Damaged pictures and models through the whole path (decode, cut, clip, hit
-// test): answers, never a crash.
+// test): answers or a fatal report, never a crash.
 TEST_F(MaskManagerTest, MutatedMasksNeverCrash) {
     const std::string seed = Encode(GreyPng(4, 4, kDiagonal));
     const char* const tokens[] = {"IHDR", "IDAT", "IEND", "tRNS", "PLTE", "\xff\xff\xff\x7f", "\x00\x00\x20\x00"};
@@ -389,9 +435,14 @@ TEST_F(MaskManagerTest, MutatedMasksNeverCrash) {
         const float u0 = static_cast<float>(random() % 7) * 0.25f - 0.5f;
         const float v1 = static_cast<float>(random() % 7) * 0.25f;
         WriteModel("hall/fuzz", "levels/fuzz", u0, 0.0f, 1.0f, v1);
-        TestSupport::ReportRecorder quiet;
+        Core::SetReportSink(&MaskManagerTestThrowOnError);
         _masks->ClearMasks();
-        _masks->LoadMask("hall/fuzz");
+        try {
+            _masks->LoadMask("hall/fuzz");
+        } catch (const MaskManagerTestFatal&) {
+            // a damaged mask is fatal, named: the game would end here
+        }
+        Core::SetReportSink(nullptr);
         _masks->IsPointInMask(float2(static_cast<float>(random() % 9), static_cast<float>(random() % 9)), "hall/fuzz");
     }
 }

@@ -354,6 +354,7 @@ int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned max
         image->colorType = colorType;
         image->bitDepth = bitDepth;
         if (width > maxWidth || height > maxHeight) {
+            image->refused = 1;
             png_error(png, "image larger than allowed");
         }
         if (colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) ||
@@ -367,6 +368,7 @@ int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned max
         png_read_update_info(png, info);
         image->channels = png_get_channels(png, info);
         if (image->channels != 1 || png_get_rowbytes(png, info) != (size_t)width) {
+            image->refused = 1;
             png_error(png, "not a gray image");
         }
         samples = (unsigned char*)malloc((size_t)width * height);
