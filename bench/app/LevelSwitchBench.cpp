@@ -1,26 +1,33 @@
 // The whole program headless with the play-through's fixed-step clock: each
 // demo level's switch (the menu to the hall, the hall to the study, the study
 // to its desk and to the garden, the garden to the credits), from the request
-// (the loading screen's "Load" at that frame's end) to the frame that sees the
-// renderer's finished report: wall time as a ratio to the 100 ms level-switch
-// goal, and wall time and main-thread CPU as ratios to the plain baseline, a
-// decode of the level's pictures (each JPEG and PNG of its texture folder,
-// read and decoded; the fastest of three, as the first one's figure swings
-// with how much fresh memory it faults in) in the same run (goal: at most
-// 2). Also in the same run, the same level loaded directly (the old world
-// saved and cleared, the level's databases, models, masks and textures loaded
-// by the loaders, no screens).
+// (the loading screen's "Load" at that frame's end) to the end of the new
+// level's first frame in view, whose textures must be in the device by then:
+// wall time as a ratio to the 100 ms level-switch goal, and wall time and
+// main-thread CPU as ratios to the plain baseline, a decode of the level's
+// pictures (each JPEG and PNG of its texture folder, read and decoded; the
+// fastest of three, as the first one's figure swings with how much fresh
+// memory it faults in) in the same run (goal: at most 2). Also in the same
+// run, the same level loaded directly (the old world saved and cleared, the
+// level's databases, models, masks and textures loaded by the loaders, no
+// screens).
 //
-// Where the wall clock goes: waited_ms is the frames before the one that
-// leaves the old level (the request's frame, which asks for the loading
-// screen at its end, and two more drawn with it up: the switch's own wait);
-// switch_unwaited_ms is the switch without them, with its ratio to the
-// decode. teardown_frame_ms is the third frame the switch waits for, at whose
-// end the old level is saved and left and the new one set up; switch_frames
-// counts every frame of the switch. Frames run unpaced (the stepped clock), so
-// each costs its own work and drawing.
+// The switch counts the frames up to the renderer's report that the level is
+// ready, and the first frame in view (first_frame_ms, first_frame_cpu_ms);
+// the frames between, in which the loading screen stays up for its close
+// delay (1.5 s of game time) drawing only its picture, are waiting, not the
+// switch's work: close_wait_ms and close_frames. Where the wall clock goes:
+// waited_ms is the frames before the one that leaves the old level (the
+// request's frame, which asks for the loading screen at its end, and two more
+// drawn with it up: the switch's own wait); switch_unwaited_ms is the switch
+// without them, with its ratio to the decode. teardown_frame_ms is the third
+// frame the switch waits for, at whose end the old level is saved and left
+// and the new one set up; switch_frames counts the frames up to the report.
+// Frames run unpaced (the stepped clock), so each costs its own work and
+// drawing.
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "coreui/Win360CoreUIRenderer.h"
 #include "support/ProgramEnvironment.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "platform/gfx/ImageCodec.h"
@@ -108,6 +115,11 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     LevelSwitchEnvironment();
     double switchMs = -1.0;
     double switchCpuMs = -1.0;
+    double firstFrameMs = -1.0;
+    double firstFrameCpuMs = -1.0;
+    double closeWaitMs = -1.0;
+    double closeWaitCpuMs = -1.0;
+    int closeFrames = 0;
     double decodeMs = -1.0;
     double decodeCpuMs = -1.0;
     double decodeFirstMs = -1.0;
@@ -123,13 +135,17 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
             state.SkipWithError("the program did not open");
             return;
         }
-        enum class Step { StartUp, Switching, Done } step = Step::StartUp;
+        enum class Step { StartUp, Switching, Showing, Done } step = Step::StartUp;
         int frame = 0;
         int settled = 0;
         LevelSwitchClock::time_point start;
         LevelSwitchClock::time_point frameStart;
+        LevelSwitchClock::time_point reported;
         Bench::ThreadCpuClock::time_point startCpu;
+        Bench::ThreadCpuClock::time_point frameStartCpu;
+        Bench::ThreadCpuClock::time_point reportedCpu;
         bool leftOldLevel = false;
+        // The callback runs once a frame, after the frame's drawing.
         app.SetFrameCallback([&] {
             BenchSupport::StepProgramClock();
             BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
@@ -141,6 +157,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 frameStart = start;
                 waitedMs = 0.0;
                 switchFrames = 0;
+                closeFrames = 0;
                 leftOldLevel = false;
                 step = Step::Switching;
             } else if (step == Step::Switching) {
@@ -153,10 +170,25 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 } else if (!leftOldLevel) {
                     waitedMs += frameMs;
                 }
-            }
-            if (step == Step::Switching && unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
-                switchMs = LevelSwitchMs(start);
-                switchCpuMs = LevelSwitchCpuMs(startCpu);
+                if (unit->GetNextLevel().IsEmpty() && LevelSwitchReported()) {
+                    reported = LevelSwitchClock::now();
+                    reportedCpu = Bench::ThreadCpuClock::now();
+                    frameStart = reported;
+                    frameStartCpu = reportedCpu;
+                    step = Step::Showing;
+                }
+            } else if (step == Step::Showing && Win360CoreUIRenderer::Instance()->IsScreenCovered()) {
+                // The loading screen's close delay: its picture alone.
+                frameStart = LevelSwitchClock::now();
+                frameStartCpu = Bench::ThreadCpuClock::now();
+                ++closeFrames;
+            } else if (step == Step::Showing) {
+                firstFrameMs = LevelSwitchMs(frameStart);
+                firstFrameCpuMs = LevelSwitchCpuMs(frameStartCpu);
+                closeWaitMs = std::chrono::duration<double, std::milli>(frameStart - reported).count();
+                closeWaitCpuMs = std::chrono::duration<double, std::milli>(frameStartCpu - reportedCpu).count();
+                switchMs = std::chrono::duration<double, std::milli>(reported - start).count() + firstFrameMs;
+                switchCpuMs = std::chrono::duration<double, std::milli>(reportedCpu - startCpu).count() + firstFrameCpuMs;
                 for (int i = 0; i < 3; ++i) {
                     double wallMs = 0.0;
                     double cpuMs = 0.0;
@@ -182,11 +214,16 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         BenchSupport::UseSystemClock();
     }
     if (switchMs < 0.0) {
-        state.SkipWithError("the switch never reported");
+        state.SkipWithError("the switch never reported or never showed the level");
         return;
     }
     state.counters["switch_ms"] = switchMs;
     state.counters["switch_cpu_ms"] = switchCpuMs;
+    state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["first_frame_cpu_ms"] = firstFrameCpuMs;
+    state.counters["close_wait_ms"] = closeWaitMs;
+    state.counters["close_wait_cpu_ms"] = closeWaitCpuMs;
+    state.counters["close_frames"] = closeFrames;
     state.counters["decode_ms"] = decodeMs;
     state.counters["decode_cpu_ms"] = decodeCpuMs;
     state.counters["decode_first_ms"] = decodeFirstMs;

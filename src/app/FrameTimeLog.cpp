@@ -22,37 +22,54 @@ void FrameTimeLog::Mark(int frame, const std::string& level, bool loading) {
     if (!IsOpen()) {
         return;
     }
-    const int64_t cpu = Platform::Clock::ThreadCpuNanoseconds();
-    const int64_t wall = Platform::Clock::SystemNanoseconds();
+    Mark(frame, level, loading, Platform::Clock::ThreadCpuNanoseconds(), Platform::Clock::SystemNanoseconds());
+}
+
+void FrameTimeLog::Mark(int frame, const std::string& level, bool loading, int64_t cpuNs, int64_t wallNs) {
+    if (!IsOpen()) {
+        return;
+    }
     if (_lastCpu >= 0) {
-        const double cpuMs = static_cast<double>(cpu - _lastCpu) / 1e6;
-        const double wallMs = static_cast<double>(wall - _lastWall) / 1e6;
+        const double cpuMs = static_cast<double>(cpuNs - _lastCpu) / 1e6;
+        const double wallMs = static_cast<double>(wallNs - _lastWall) / 1e6;
         const bool inLoading = loading || _lastLoading;
         char line[160];
         std::snprintf(line, sizeof(line), "%d %.3f %.3f %s %d\n", frame, cpuMs, wallMs, level.empty() ? "-" : level.c_str(),
                       inLoading ? 1 : 0);
         _lines += line;
         _totalCpuMs += cpuMs;
+        _totalWallMs += wallMs;
         _frames++;
-        if (!inLoading && cpuMs > _longestPlayMs) {
-            _longestPlayMs = cpuMs;
-            _longestPlayFrame = frame;
+        const Kind kind = inLoading ? Loading : Play;
+        if (cpuMs > _longestCpu[kind].ms) {
+            _longestCpu[kind] = {cpuMs, frame};
+        }
+        if (wallMs > _longestWall[kind].ms) {
+            _longestWall[kind] = {wallMs, frame};
         }
     }
-    _lastCpu = cpu;
-    _lastWall = wall;
+    _lastCpu = cpuNs;
+    _lastWall = wallNs;
     _lastLoading = loading;
+}
+
+std::string FrameTimeLog::Summary() const {
+    char summary[400];
+    std::snprintf(summary, sizeof(summary),
+                  "%d frames, %.1f ms main-thread CPU, %.1f ms wall; longest play frame: %.3f ms CPU (frame %d), "
+                  "%.3f ms wall (frame %d); longest loading frame: %.3f ms CPU (frame %d), %.3f ms wall (frame %d)",
+                  _frames, _totalCpuMs, _totalWallMs, _longestCpu[Play].ms, _longestCpu[Play].frame, _longestWall[Play].ms,
+                  _longestWall[Play].frame, _longestCpu[Loading].ms, _longestCpu[Loading].frame, _longestWall[Loading].ms,
+                  _longestWall[Loading].frame);
+    return summary;
 }
 
 bool FrameTimeLog::Write() {
     if (!IsOpen()) {
         return true;
     }
-    char summary[200];
-    std::snprintf(summary, sizeof(summary), "# %d frames, %.1f ms main-thread CPU; longest outside loading: %.3f ms (frame %d)\n",
-                  _frames, _totalCpuMs, _longestPlayMs, _longestPlayFrame);
     std::ofstream file(_path, std::ios::binary | std::ios::trunc);
-    file << _lines << summary;
+    file << _lines << "# " << Summary() << "\n";
     return static_cast<bool>(file.flush());
 }
 

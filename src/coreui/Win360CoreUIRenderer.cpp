@@ -324,6 +324,7 @@ void Win360CoreUIRenderer::ElementPass() {
     if (screen.fitted) {
         DrawScreenFitting(screen);
     }
+    UploadHiddenTextures();
     SignalLevelReady();
     _vertexBuffer->Unmap();
     _vertices = nullptr;
@@ -690,9 +691,35 @@ bool Win360CoreUIRenderer::TexturesReady() const {
     return true;
 }
 
+void Win360CoreUIRenderer::UploadHiddenTextures() {
+    // A level built under the loading picture would otherwise send all its
+    // textures to the device in its first frame in view (tens of
+    // milliseconds for a software device): they go up while the picture still
+    // hides them, a few a frame, and the level is reported ready only then.
+    _hiddenUploadsPending = false;
+    uint64_t bytes = 0;
+    for (int i = 0; i < _coverBatch; ++i) {
+        const Ptr<Resources::ManagedTexture>& texture = _batches[i].texture;
+        if (!texture.IsValid() || texture->GetState() != Resources::Resource::Loaded) {
+            continue;
+        }
+        const Ptr<Direct3D9::D3D9Texture> resource = texture->GetResourcePointer();
+        if (!resource.IsValid()) {
+            continue;
+        }
+        if (bytes >= _uploadBytesPerFrame) {
+            _hiddenUploadsPending = true;
+            return;
+        }
+        if (resource->PreLoad()) {
+            bytes += uint64_t{resource->GetWidth()} * resource->GetHeight() * 4;
+        }
+    }
+}
+
 void Win360CoreUIRenderer::SignalLevelReady() {
     const Ptr<CoreUI::LoadFinished>& pending = GetPendingLoadFinished();
-    if (!pending.IsValid() || !pending->GetReady() || _levelRecords == 0 || !TexturesReady()) {
+    if (!pending.IsValid() || !pending->GetReady() || _levelRecords == 0 || _hiddenUploadsPending || !TexturesReady()) {
         return;
     }
     SignalFinished(*pending);

@@ -32,6 +32,8 @@ public:
     static constexpr uint32_t kFloatsPerVertex = CoreUI::RenderBatch::kFloatsPerVertex;
     static constexpr uint32_t kVertexBytes = kFloatsPerVertex * sizeof(float);
     static constexpr double kSweepIntervalSec = 20.0;
+    // Texture bytes a frame brings to the device ahead of their first draw.
+    static constexpr uint64_t kUploadBytesPerFrame = 8ull << 20;
 
     Win360CoreUIRenderer();
 
@@ -62,6 +64,8 @@ public:
     // Record kinds the drawing passes over, in the order they were hidden.
     Util::Array<int32_t>& GetSkippedKinds() { return _skippedKinds; }
     const Util::Array<int32_t>& GetSkippedKinds() const { return _skippedKinds; }
+    // At least one texture a frame goes up, however large.
+    void SetUploadBytesPerFrame(uint64_t bytes) { _uploadBytesPerFrame = bytes; }
     // While paused the frame's update advances no emitter, video or effect.
     void SetPaused(bool paused) { _paused = paused; }
     bool IsPaused() const { return _paused; }
@@ -71,6 +75,9 @@ public:
     uint32_t GetNumVertices() const { return _numVertices; }
     // Vertices that did not fit into the buffer in the last frame.
     uint32_t GetDroppedVertices() const { return _droppedVertices; }
+    // Whether the last frame hid everything under one opaque quad over the
+    // whole screen (a loading screen's picture).
+    bool IsScreenCovered() const { return _coverBatch >= 0; }
     const Ptr<CoreGraphics::ShaderInstance>& GetGuiShader() const { return _guiShader; }
     const Ptr<CoreGraphics::ShaderInstance>& GetQuadShader() const { return _quadShader; }
     const Ptr<CoreGraphics::ShaderInstance>& GetFullscreenShader() const { return _fullscreenShader; }
@@ -110,6 +117,9 @@ private:
     // texture at full alpha, over every pixel centre.
     bool CoversScreen(const Math::float4 (&corners)[4], const Math::float4& color,
                       const Ptr<Resources::ManagedTexture>& texture, const Screen& screen) const;
+    // Brings the textures of the quads hidden under the cover into the
+    // device, up to the frame's budget.
+    void UploadHiddenTextures();
     void SignalLevelReady();
     bool TexturesReady() const;
     void Flush();
@@ -144,6 +154,9 @@ private:
     // first vertex, or -1. Nothing drawn before it can show.
     int _coverBatch = -1;
     uint32_t _coverFirstVertex = 0;
+    uint64_t _uploadBytesPerFrame = kUploadBytesPerFrame;
+    // A texture hidden under the cover may still wait for its upload.
+    bool _hiddenUploadsPending = false;
 };
 
 CORVANE_REGISTER_CLASS(Win360CoreUIRenderer);

@@ -569,6 +569,7 @@ bool Sqlite3Database::BeginTransaction() {
         return true;
     }
     if (!RunTransactionCommand(_beginCommand, "BEGIN")) {
+        SetError(_beginCommand->GetError());
         return false;
     }
     _transactionDepth = 1;

@@ -41,16 +41,9 @@ private:
     int32_t _size;
 };
 
-// " (where: why)" for a fatal message about a file the decoder refuses; the
-// decoder is asked again for its reason, which only happens on the way out.
-Util::String D3D9StreamTextureLoaderWhy(const Util::String& fileName, const void* data, uint32_t size) {
-    Gfx::DecodedImage image;
-    std::string reason;
-    if (data == nullptr || size == 0) {
-        reason = "the file is empty";
-    } else if (Gfx::Failed(Gfx::ImageCodec::Decode(data, size, image, &reason)) && reason.empty()) {
-        reason = "damaged image data";
-    }
+// " (where: why)" for a fatal message about a file the decoder refused, with
+// the reason its one decode gave.
+Util::String D3D9StreamTextureLoaderWhy(const Util::String& fileName, const std::string& reason) {
     Util::String why(" (");
     why.Append(IO::DescribeFilePlace(IO::URI(fileName)));
     if (!reason.empty()) {
@@ -120,6 +113,8 @@ struct D3D9StreamTextureLoader::Preparation {
     bool prepared = false;
     std::string alphaDamage;  // why a mask that is there could not be used
     Gfx::Result infoResult = Gfx::Results::InvalidCall;
+    // Why the decoder refused the file, for the fatal message.
+    std::string reason;
     Gfx::Result textureResult = Gfx::Results::InvalidCall;
     Gfx::PreparedTexture texture;
 };
@@ -162,7 +157,8 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
                                                      const char* origin) {
     CORVANE_ASSERT_MSG(GetResource()->IsA(D3D9Texture::RTTI), "a texture loader fills a texture");
     Gfx::Device* device = D3D9RenderDevice::Instance()->GetDirect3DDevice();
-    std::shared_ptr<Preparation> preparation = std::move(_preparation);
+    std::shared_ptr<Preparation> preparation = _preparation.lock();
+    _preparation.reset();
     stream->SetAccessMode(IO::Stream::ReadAccess);
     if (!stream->Open()) {
         // Every texture is named by the shipped data: one that is not there
@@ -173,13 +169,11 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
     if (!preparation || !preparation->prepared) {
         // Not decoded ahead: here and now, the same way.
         preparation = NewPreparation(fileName);
-        if (mapping.Data()) {
-            Prepare(mapping.Data(), mapping.Size(), *preparation, *IO::IoServer::Instance());
-        }
+        Prepare(mapping.Data(), mapping.Size(), *preparation, *IO::IoServer::Instance());
     }
-    if (!mapping.Data() || Gfx::Failed(preparation->infoResult)) {
+    if (Gfx::Failed(preparation->infoResult)) {
         Core::Error("%s: failed to obtain image info from file '%s'!%s", origin, fileName.AsCharPtr(),
-                    D3D9StreamTextureLoaderWhy(fileName, mapping.Data(), mapping.Size()).AsCharPtr());
+                    D3D9StreamTextureLoaderWhy(fileName, preparation->reason).AsCharPtr());
     }
     if (!preparation->alphaDamage.empty()) {
         // A mask the data ships beside its picture is part of it: a damaged
@@ -196,7 +190,7 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
     if (Gfx::Failed(preparation->textureResult) ||
         Gfx::Failed(Gfx::Extensions::CreateTextureFromPrepared(device, preparation->texture, 1, 0, Gfx::Pool::Managed, &texture))) {
         Core::Error("%s: D3DXCreateTextureFromFileInMemory() failed for file '%s'!%s", origin, fileName.AsCharPtr(),
-                    D3D9StreamTextureLoaderWhy(fileName, mapping.Data(), mapping.Size()).AsCharPtr());
+                    D3D9StreamTextureLoaderWhy(fileName, preparation->reason).AsCharPtr());
     }
     GetResource().Cast<D3D9Texture>()->SetupFromD3D9Texture(texture);
     return true;
@@ -215,12 +209,14 @@ std::shared_ptr<D3D9StreamTextureLoader::Preparation> D3D9StreamTextureLoader::N
 }
 
 std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(const Util::String& fileName) {
-    _preparation = nullptr;
+    _preparation.reset();
     if (!GetResource()->IsAsyncEnabled()) {
         return nullptr;  // read and decoded here, at once
     }
-    _preparation = NewPreparation(fileName);
-    return [preparation = _preparation](IO::Stream& stream) {
+    std::shared_ptr<Preparation> preparation = NewPreparation(fileName);
+    _preparation = preparation;
+    // The read owns it: a cancelled read takes the decoded picture with it.
+    return [preparation](IO::Stream& stream) {
         // On the IO thread, whose own IO server reads the mask.
         stream.SetAccessMode(IO::Stream::ReadAccess);
         if (!stream.Open()) {
@@ -228,9 +224,7 @@ std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(co
         }
         const void* data = stream.Map();
         const int32_t size = stream.GetSize();
-        if (data && size > 0) {
-            Prepare(data, static_cast<uint32_t>(size), *preparation, *IO::IoServer::Instance());
-        }
+        Prepare(data, size > 0 ? static_cast<uint32_t>(size) : 0, *preparation, *IO::IoServer::Instance());
         stream.Unmap();
         stream.Close();
     };
@@ -240,11 +234,21 @@ std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(co
 // mask exists, the picture decoded into the texture's level 0, the mask's
 // samples written into that level's alpha bytes.
 void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Preparation& preparation, IO::IoServer& io) {
-    Gfx::ImageInfo info;
-    preparation.infoResult = Gfx::Extensions::GetImageInfoFromFileInMemory(data, sizeBytes, info);
-    preparation.texture.info = info;
     preparation.prepared = true;
-    if (Gfx::Failed(preparation.infoResult) || info.resourceType != Gfx::ResourceType::Texture) {
+    if (data == nullptr || sizeBytes == 0) {
+        preparation.reason = "the file is empty";
+        return;
+    }
+    Gfx::ImageInfo info;
+    preparation.infoResult = Gfx::Extensions::GetImageInfoFromFileInMemory(data, sizeBytes, info, &preparation.reason);
+    preparation.texture.info = info;
+    if (Gfx::Failed(preparation.infoResult)) {
+        if (preparation.reason.empty()) {
+            preparation.reason = "damaged image data";
+        }
+        return;
+    }
+    if (info.resourceType != Gfx::ResourceType::Texture) {
         return;
     }
     const IO::URI alphaUri(preparation.alphaFileName.c_str());
@@ -252,8 +256,12 @@ void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Prep
     Gfx::PreparedTexture& texture = preparation.texture;
     preparation.textureResult =
         Gfx::Extensions::PrepareTextureFromFileInMemory(data, sizeBytes, Gfx::kDefaultSize, Gfx::kDefaultSize, Gfx::Format::A8R8G8B8,
-                                                        0, preparation.maxWidth, preparation.maxHeight, texture);
+                                                        0, preparation.maxWidth, preparation.maxHeight, texture,
+                                                        &preparation.reason);
     texture.info = info;
+    if (Gfx::Failed(preparation.textureResult) && preparation.reason.empty()) {
+        preparation.reason = "damaged image data";
+    }
     Gfx::GrayImage mask;
     if (Gfx::Succeeded(preparation.textureResult) && hasAlphaFile &&
         D3D9StreamTextureLoaderReadMask(io, alphaUri, texture.width, texture.height, mask, &preparation.alphaDamage)) {

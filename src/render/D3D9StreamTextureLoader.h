@@ -40,6 +40,9 @@ public:
     // applied only when it decodes to one sample per pixel and fits level 0,
     // which is checked before its samples are decoded. False when not applied.
     static bool LoadAlphaFromPng(Platform::Gfx::Texture* texture, const Util::String& alphaFileName);
+    // Whether the picture a load through the IO thread decodes is still in
+    // memory: only while that load is under way, not after it was cancelled.
+    bool IsPreparationHeld() const { return !_preparation.expired(); }
 
 protected:
     struct Preparation;
@@ -62,8 +65,8 @@ private:
     static void Prepare(const void* data, uint32_t sizeBytes, Preparation& preparation, IO::IoServer& io);
     std::shared_ptr<Preparation> NewPreparation(const Util::String& fileName) const;
 
-    // Made for the pending read; filled by the IO thread.
-    std::shared_ptr<Preparation> _preparation;
+    // Made for the pending read, which owns it; filled by the IO thread.
+    std::weak_ptr<Preparation> _preparation;
 };
 
 } // namespace Direct3D9

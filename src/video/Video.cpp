@@ -217,9 +217,6 @@ void Video::SetupDecoders() {
         _playing = false;
     }
     const size_t pixels = static_cast<size_t>(_frameWidth) * _frameHeight;
-    if (_frameBuffer.size() != pixels * 4) {
-        _frameBuffer.assign(pixels * 4, 0xFF);
-    }
     if (_alphaPlane.size() != pixels) {
         _alphaPlane.assign(pixels, 0xFF);
     }
@@ -338,13 +335,16 @@ void Video::DecodeAlphaImage() {
     if (!VideoAlphaHeaderFits(_packet, _frameWidth, _frameHeight)) {
         return;
     }
-    Gfx::GrayImage image;
-    if (Gfx::Failed(Gfx::ImageCodec::DecodeGrayPng(_packet.packet, static_cast<size_t>(_packet.bytes), _frameWidth,
-                                                   _frameHeight, image)) ||
-        image.samples.size() != _alphaPlane.size()) {
+    // Decoded where the upload reads it. An image that fails part-way leaves
+    // rows of its own behind, but alpha-ready stays clear, so the next image
+    // overwrites them before any picture shows them.
+    Gfx::GrayImage header;
+    if (_alphaPlane.size() != static_cast<size_t>(_frameWidth) * _frameHeight ||
+        Gfx::Failed(Gfx::ImageCodec::DecodeGrayPngInto(_packet.packet, static_cast<size_t>(_packet.bytes), _frameWidth,
+                                                       _frameHeight, _alphaPlane.data(), header)) ||
+        header.width != _frameWidth || header.height != _frameHeight) {
         return;
     }
-    std::memcpy(_alphaPlane.data(), image.samples.data(), _alphaPlane.size());
     _alphaReady = 1;
 }
 
@@ -357,11 +357,8 @@ void Video::UploadFrame() {
         yuv.y_height < static_cast<int>(_frameHeight)) {
         return;
     }
-    const int32_t pitch = static_cast<int32_t>(_frameWidth * 4);
-    ConvertYUV420ToRGB32(_frameBuffer.data(), pitch, yuv.y, yuv.y_stride, yuv.v, yuv.u, yuv.uv_stride,
-                         static_cast<int32_t>(_frameWidth / 16), static_cast<int32_t>(_frameHeight));
     if (!_managedTexture.IsValid() || !_managedTexture->GetResource().IsValid()) {
-        return;
+        return;  // decoded, with nowhere to show it
     }
     auto* texture = _managedTexture->GetResource()->IsA(Direct3D9::D3D9Texture::RTTI)
                         ? static_cast<Direct3D9::D3D9Texture*>(_managedTexture->GetResource().Get())
@@ -374,14 +371,22 @@ void Video::UploadFrame() {
         Core::Printf("Can't lock texture for resource %s\n", id);
         return;
     }
-    const size_t rowBytes = static_cast<size_t>(pitch);
+    // Converted straight into the texture, then given its alpha there: the
+    // picture is written once. Columns beyond the last whole block of 16 are
+    // not converted; they show white, as an untouched frame buffer would.
+    uint8_t* bits = static_cast<uint8_t*>(locked.bits);
+    ConvertYUV420ToRGB32(bits, locked.pitch, yuv.y, yuv.y_stride, yuv.v, yuv.u, yuv.uv_stride,
+                         static_cast<int32_t>(_frameWidth / 16), static_cast<int32_t>(_frameHeight));
+    const uint32_t converted = _frameWidth / 16 * 16;
     for (uint32_t y = 0; y < _frameHeight; ++y) {
-        uint8_t* row = _frameBuffer.data() + y * rowBytes;
+        uint8_t* row = bits + static_cast<ptrdiff_t>(y) * locked.pitch;
         const uint8_t* alpha = _alphaPlane.data() + static_cast<size_t>(y) * _frameWidth;
+        for (uint32_t x = converted; x < _frameWidth; ++x) {
+            std::memset(row + 4 * x, 0xFF, 3);
+        }
         for (uint32_t x = 0; x < _frameWidth; ++x) {
             row[4 * x + 3] = _alphaPresent ? alpha[x] : 0xFF;
         }
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<ptrdiff_t>(y) * locked.pitch, row, rowBytes);
     }
     if (Gfx::Failed(d3dTexture->UnlockRect(0))) {
         Core::Printf("Can't unlock texture for resource %s\n", id);
@@ -502,7 +507,6 @@ void Video::ReleaseStream() {
         }
         _stream = nullptr;
     }
-    std::vector<uint8_t>().swap(_frameBuffer);
     std::vector<uint8_t>().swap(_alphaPlane);
     _streamLoaded = false;
 }

@@ -72,8 +72,6 @@ public:
     uint32_t GetFrameHeight() const { return _frameHeight; }
     const Util::String& GetFileUri() const { return _fileUri; }
     const Ptr<Resources::ManagedResource>& GetManagedTexture() const { return _managedTexture; }
-    // The last converted picture, B, G, R, A per pixel (empty before the start).
-    const std::vector<uint8_t>& GetFrameBuffer() const { return _frameBuffer; }
 
 protected:
     ~Video() override;
@@ -116,7 +114,8 @@ private:
     uint32_t _alphaReady = 0;
     uint32_t _pictureReady = 0;
     ogg_packet _packet{};
-    std::vector<uint8_t> _frameBuffer;
+    // The last alpha image; the pictures are converted straight into the
+    // texture, which is the frame buffer.
     std::vector<uint8_t> _alphaPlane;
     bool _decoderReady = false;
     bool _playing = false;

@@ -352,6 +352,27 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     std::filesystem::remove(frameTimes);
 }
 
+// A shot that cannot be written (its name is taken by a folder) fails the run
+// at the line that asked for it, while the run goes on: the lines after it
+// are not played to a run that looks like it passed.
+TEST(PlaythroughRunnerTest, AShotThatCannotBeWrittenFailsTheRunAtItsLine) {
+    const std::filesystem::path shots =
+        std::filesystem::temp_directory_path() / ("corvane-shots-blocked-" + std::to_string(getpid()));
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots / "blocked.png");
+    const std::string options = "-headless -shots " + shots.string();
+    testing::internal::CaptureStderr();
+    const RunResult result = RunScript<WindowedApplication>("wait 1\nshot blocked\nwait 3000\n", options.c_str());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(shots);
+    EXPECT_EQ(result.exitCode, App::PlaythroughRunner::kExitFailed);
+    EXPECT_LT(result.frames, 3000);
+    EXPECT_NE(printed.find("playthrough failed: t.play:2: cannot write shot '" + (shots / "blocked.png").string() +
+                           "' (Is a directory)"),
+              std::string::npos)
+        << printed;
+}
+
 // Plays one state whose handler leaves the program after a number of frames,
 // as the menu's "yes" or a closed window do, without the runner asking.
 class LeavingApplication : public App::GameApplication {

@@ -507,6 +507,55 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
     }
 }
 
+// A level built under the loading picture sends its textures to the device
+// while the picture hides it, within the frame's budget (at least one a
+// frame), and is reported ready only once they are all there: its first
+// frame in view uploads nothing. Frames without a cover preload nothing.
+TEST_F(Win360CoreUIRendererTest, TexturesHiddenUnderTheLoadingPictureGoUpBeforeTheLevelIsReported) {
+    OpenWithTextures();
+    Renderer().SetUploadBytesPerFrame(4 * 4 * 4);  // one of the 4 x 4 pictures
+    UIElementRenderData cover = Quad(4, 4, "last_level_texture");
+    cover.points[0] = Math::float4(-1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    cover.points[1] = Math::float4(-1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    cover.points[2] = Math::float4(1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    cover.points[3] = Math::float4(1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    // The level's textures load (their frames draw no cover), then the
+    // loading picture goes over them.
+    RenderElements({Quad(1, 1, "red", 1), Quad(2, 2, "green", 1), Quad(3, 3, "blue", 1)});
+    Load({"red", "green", "blue"});
+    Ptr<CoreUI::LoadFinished> load = CoreUI::LoadFinished::Create();
+    load->SetReady(true);
+    Renderer().CaptureLastLevelTexture(load);
+    RenderElements({cover});
+    auto preloads = [&] {
+        std::vector<std::string> textures;
+        for (const std::string& call : Backend().GetLog().Calls()) {
+            if (call.rfind("Texture::PreLoad(", 0) == 0) {
+                textures.push_back(Win360CoreUIRendererTestArgs(call)[0]);
+            }
+        }
+        return textures;
+    };
+    const std::string red = Tag(Texture("red"));
+    const std::string green = Tag(Texture("green"));
+    const std::string blue = Tag(Texture("blue"));
+    const std::vector<std::string> expected[] = {{red}, {red, green}, {red, green, blue}};
+    double time = 1.0;
+    for (const std::vector<std::string>& frame : expected) {
+        SCOPED_TRACE(frame.size());
+        Backend().GetLog().Clear();
+        Frame(time++);
+        EXPECT_EQ(preloads(), frame);
+        EXPECT_EQ(Draws().size(), 1u);  // the cover alone
+        EXPECT_EQ(load->GetFinished(), frame.size() == 3);
+    }
+    Renderer().RemoveElement(cover, false);
+    Backend().GetLog().Clear();
+    Frame(time++);
+    EXPECT_TRUE(preloads().empty());
+    EXPECT_EQ(Draws().size(), 3u);
+}
+
 TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {
     OpenWithTextures();
     RenderElements({Quad(1, 1, "red"), Quad(2, 2, "red", 1)});

@@ -216,6 +216,32 @@ TEST_F(TextureTest, LoadThroughTheIoThreadIsDecodedThere) {
     EXPECT_EQ(Alpha(texture.Cast<Direct3D9::D3D9Texture>(), 60, 150), 0x80);
 }
 
+// A load cancelled after the IO thread decoded its picture (a level left
+// while loading) lets those megabytes go at once, not when the loader next
+// loads; the loader still loads afterwards.
+TEST_F(TextureTest, CancelledLoadThroughTheIoThreadLetsItsPictureGo) {
+    PutTexture("photo.jpg", "photo.jpg");
+    Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
+    texture->SetResourceId("tex:photo.jpg");
+    Ptr<CoreGraphics::StreamTextureLoader> loader = CoreGraphics::StreamTextureLoader::Create();
+    texture->SetLoader(loader);
+    texture->SetAsyncEnabled(true);
+    _loaded.push_back(texture.Cast<Direct3D9::D3D9Texture>());
+    ASSERT_EQ(texture->Load(), Resource::Pending);
+    {
+        const Ptr<IO::ReadStream> read = loader->GetPendingRead();
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return read->Handled(); }));
+    }
+    EXPECT_TRUE(loader->IsPreparationHeld());
+    texture->Unload();
+    EXPECT_EQ(loader->GetState(), Resource::Cancelled);
+    // The IO thread lets go of the read a moment after it marks it handled.
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !loader->IsPreparationHeld(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(LoadUntilDone(texture.Cast<Resource>()), Resource::Loaded);
+    EXPECT_FALSE(loader->IsPreparationHeld());
+    EXPECT_EQ(texture->GetWidth(), 512u);
+}
+
 // A PNG texture is its own alpha file: only a gray one is applied, and it
 // keeps its own values; colour PNGs keep their decoded alpha.
 TEST_F(TextureTest, PngTexturesKeepTheirOwnAlpha) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,7 +20,11 @@
 #include "io/IoServer.h"
 #include "io/MemoryStream.h"
 #include "platform/gfx/fake/FakeBackend.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/TextureLevel.h"
 #include "platform/gfx/fake/FakeDevice.h"
+#include "platform/gfx/fake/FakeTexture.h"
+#include "render/D3D9Texture.h"
 #include "render/D3D9StreamVideoLoader.h"
 #include "render/ManagedTexture.h"
 #include "render/ResourceLoader.h"
@@ -35,6 +40,7 @@
 #include "video/VideoLoader.h"
 #include "video/VideoEnvironment.h"
 #include "video/VideoServer.h"
+#include "video/ConvertYUV420ToRGB32.h"
 #include "video/VideoSource.h"
 
 #include <ogg/ogg.h>
@@ -49,6 +55,79 @@ std::string VideoTestFixture(const std::string& name, const std::string& file) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Picture n (from 1) of an Ogg file as the plain libraries make it: libtheora's
+// picture converted as the engine converts it (white beyond the last whole
+// block of 16), its alpha the n-th image of the alpha stream, or opaque.
+std::vector<uint8_t> VideoTestPlainPicture(const std::string& bytes, uint32_t n) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    theora_info info;
+    theora_comment comment;
+    theora_state state{};
+    theora_info_init(&info);
+    theora_comment_init(&comment);
+    std::map<int, ogg_stream_state> streams;
+    int theoraSerial = -1;
+    int headers = 0;
+    uint32_t pictures = 0;
+    std::vector<std::vector<unsigned char>> alphaImages;
+    std::vector<uint8_t> picture;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) > 0) {
+        const int serial = ogg_page_serialno(&page);
+        if (streams.find(serial) == streams.end()) {
+            ogg_stream_init(&streams[serial], serial);
+        }
+        ogg_stream_pagein(&streams[serial], &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&streams[serial], &packet) > 0) {
+            if (theoraSerial == -1 && packet.b_o_s && theora_decode_header(&info, &comment, &packet) >= 0) {
+                theoraSerial = serial;
+                headers = 1;
+            } else if (serial == theoraSerial && headers < 3) {
+                EXPECT_GE(theora_decode_header(&info, &comment, &packet), 0);
+                if (++headers == 3) {
+                    EXPECT_EQ(theora_decode_init(&state, &info), 0);
+                }
+            } else if (serial == theoraSerial && pictures < n) {
+                theora_decode_packetin(&state, &packet);
+                if (++pictures == n) {
+                    yuv_buffer yuv;
+                    EXPECT_EQ(theora_decode_YUVout(&state, &yuv), 0);
+                    const uint32_t width = info.frame_width;
+                    picture.assign(static_cast<size_t>(width) * info.frame_height * 4, 0xFF);
+                    ConvertYUV420ToRGB32(picture.data(), static_cast<int32_t>(width * 4), yuv.y, yuv.y_stride, yuv.v, yuv.u,
+                                         yuv.uv_stride, static_cast<int32_t>(width / 16),
+                                         static_cast<int32_t>(info.frame_height));
+                }
+            } else if (serial != theoraSerial && packet.bytes > 8 && std::memcmp(packet.packet, kSignature, 8) == 0) {
+                alphaImages.emplace_back(packet.packet, packet.packet + packet.bytes);
+            }
+        }
+    }
+    Gfx::GrayImage alpha;
+    const bool hasAlpha = alphaImages.size() >= n &&
+                          Gfx::Succeeded(Gfx::ImageCodec::DecodeGrayPng(alphaImages[n - 1].data(), alphaImages[n - 1].size(),
+                                                                        4096, 4096, alpha));
+    for (size_t i = 0; i < picture.size() / 4; ++i) {
+        picture[i * 4 + 3] = hasAlpha ? alpha.samples[i] : 0xFF;
+    }
+    if (headers == 3) {
+        theora_clear(&state);
+    }
+    theora_comment_clear(&comment);
+    theora_info_clear(&info);
+    for (auto& entry : streams) {
+        ogg_stream_clear(&entry.second);
+    }
+    ogg_sync_clear(&sync);
+    return picture;
 }
 
 // The graphics side open on the fake device, the IO thread running and the
@@ -79,6 +158,24 @@ protected:
         video.SetupDecoders();
     }
     size_t Uploads() { return _environment.Backend().GetLog().Count("Texture::UnlockRect"); }
+    // The picture in the video texture's level 0, B, G, R, A, rows packed:
+    // what the device draws from.
+    static std::vector<uint8_t> Picture(const Video& video) {
+        const auto* texture = static_cast<const Direct3D9::D3D9Texture*>(video.GetManagedTexture()->GetResource().Get());
+        auto* fake = dynamic_cast<Gfx::FakeTexture*>(texture->GetD3D9Texture());
+        EXPECT_NE(fake, nullptr);
+        std::vector<uint8_t> pixels;
+        if (fake == nullptr) {
+            return pixels;
+        }
+        const Gfx::TextureLevel& level = fake->GetLevel(0);
+        const size_t rowBytes = static_cast<size_t>(video.GetFrameWidth()) * 4;
+        for (uint32_t y = 0; y < video.GetFrameHeight(); ++y) {
+            const uint8_t* row = level.GetBits() + static_cast<size_t>(y) * level.GetPitch();
+            pixels.insert(pixels.end(), row, row + rowBytes);
+        }
+        return pixels;
+    }
     const Ptr<CoreGraphics::ShaderInstance>& Shader(const char* name) { return _environment.Shader(name); }
 
     TestSupport::ReportRecorder _reports;
@@ -178,7 +275,7 @@ TEST_F(VideoTest, ClockDrivesDecodingAndOnlyTheLastPictureIsUploaded) {
     EXPECT_EQ(video->GetFramesDecoded(), 12u);
     EXPECT_EQ(Uploads() - before, 1u);
     // Opaque without an alpha stream.
-    const std::vector<uint8_t>& pixels = video->GetFrameBuffer();
+    const std::vector<uint8_t> pixels = Picture(*video);
     for (size_t i = 3; i < pixels.size(); i += 4) {
         ASSERT_EQ(pixels[i], 0xFF);
     }
@@ -205,7 +302,7 @@ TEST_F(VideoTest, PicturesRoundTripThroughTheToolAndTheDecoder) {
     Step(*video, 0.2);  // picture 5
     ASSERT_EQ(video->GetFramesDecoded(), 5u);
     const VideoTool::VideoSource::Frame& expected = frames[4];
-    const std::vector<uint8_t>& pixels = video->GetFrameBuffer();
+    const std::vector<uint8_t> pixels = Picture(*video);
     ASSERT_EQ(pixels.size(), expected.pixels.size());
     int worst = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
@@ -221,12 +318,30 @@ TEST_F(VideoTest, PicturesRoundTripThroughTheToolAndTheDecoder) {
     EXPECT_NEAR(inside[2], 0x20, 12);
 }
 
+// What reaches the texture is the decoder's picture with its own alpha image,
+// byte for byte, however the video converts and merges it.
+TEST_F(VideoTest, TextureHoldsTheDecodersPictureAndAlphaByteForByte) {
+    struct Case { const char* name; double stepSec; uint32_t picture; };
+    const Case cases[] = {{"plain", 0.2, 5}, {"plain", 0.24, 6}, {"twoalpha", 0.08, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " picture " + std::to_string(c.picture));
+        Ptr<Video> video = Start(c.name);
+        Step(*video, c.stepSec);
+        ASSERT_EQ(video->GetFramesDecoded(), c.picture);
+        ASSERT_TRUE(video->IsFrameReady());
+        const std::vector<uint8_t> expected = VideoTestPlainPicture(VideoTestFixture(c.name, std::string(c.name) + ".ogv"), c.picture);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(Picture(*video) == expected);
+        Server().StopVideo((std::string("video:") + c.name + "/" + c.name + ".ogv").c_str());
+    }
+}
+
 TEST_F(VideoTest, AlphaImagesGoWithTheirPicturesAndWrongSizesAreNeverUsed) {
     Ptr<Video> video = Start("twoalpha");
     EXPECT_TRUE(video->HasAlpha());
     Step(*video, 0.08);
     ASSERT_TRUE(video->IsFrameReady());
-    const std::vector<uint8_t>& pixels = video->GetFrameBuffer();
+    const std::vector<uint8_t> pixels = Picture(*video);
     EXPECT_EQ(pixels[(5 * 32 + 2) * 4 + 3], 0xFF);   // left half opaque
     EXPECT_EQ(pixels[(5 * 32 + 30) * 4 + 3], 0x00);  // right half clear
     EXPECT_NEAR(pixels[(5 * 32 + 2) * 4 + 2], 0xFF, 12);

@@ -36,8 +36,8 @@ Result Extensions::CreateTexture(Device* device, uint32_t width, uint32_t height
     return device->CreateTexture(width, height, levels, usage, format, pool, texture);
 }
 
-Result Extensions::GetImageInfoFromFileInMemory(const void* data, uint32_t sizeBytes, ImageInfo& info) {
-    return ImageCodec::GetInfo(data, sizeBytes, info);
+Result Extensions::GetImageInfoFromFileInMemory(const void* data, uint32_t sizeBytes, ImageInfo& info, std::string* error) {
+    return ImageCodec::GetInfo(data, sizeBytes, info, error);
 }
 
 Result Extensions::CreateTextureFromFileInMemoryEx(Device* device, const void* data, uint32_t sizeBytes, uint32_t width,
@@ -73,7 +73,7 @@ Result Extensions::CreateTextureFromFileInMemoryEx(Device* device, const void* d
 
 Result Extensions::PrepareTextureFromFileInMemory(const void* data, uint32_t sizeBytes, uint32_t width, uint32_t height,
                                                   Format format, uint32_t colorKey, uint32_t maxWidth, uint32_t maxHeight,
-                                                  PreparedTexture& prepared) {
+                                                  PreparedTexture& prepared, std::string* error) {
     prepared = PreparedTexture();
     if (!data || sizeBytes == 0) {
         return Results::InvalidCall;
@@ -84,7 +84,7 @@ Result Extensions::PrepareTextureFromFileInMemory(const void* data, uint32_t siz
     if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8) {
         return Results::InvalidCall;
     }
-    Result r = ImageCodec::GetInfo(data, sizeBytes, prepared.info);
+    Result r = ImageCodec::GetInfo(data, sizeBytes, prepared.info, error);
     if (Failed(r)) {
         return r;
     }
@@ -94,6 +94,10 @@ Result Extensions::PrepareTextureFromFileInMemory(const void* data, uint32_t siz
     if (width == kDefaultNonPow2) width = info.width;
     if (height == kDefaultNonPow2) height = info.height;
     if (width == 0 || height == 0 || width > maxWidth || height > maxHeight) {
+        if (error) {
+            *error = "a texture of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " is larger than the device takes (" + std::to_string(maxWidth) + " x " + std::to_string(maxHeight) + ")";
+        }
         return Results::InvalidCall;
     }
     // The decoder writes every texel itself: the memory is not cleared first,
@@ -101,7 +105,7 @@ Result Extensions::PrepareTextureFromFileInMemory(const void* data, uint32_t siz
     auto level = std::make_unique<TextureLevel>(width, height, false);
     uint8_t* bits = level->GetBits();
     const size_t pitch = level->GetPitch();
-    r = ImageCodec::DecodeInto(data, sizeBytes, bits, pitch, width, height);
+    r = ImageCodec::DecodeInto(data, sizeBytes, bits, pitch, width, height, error);
     if (Failed(r)) {
         return r;
     }

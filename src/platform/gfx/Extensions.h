@@ -29,7 +29,9 @@ public:
     static Result CreateTexture(Device* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                                 Pool pool, Texture** texture);
 
-    static Result GetImageInfoFromFileInMemory(const void* data, uint32_t sizeBytes, ImageInfo& info);
+    // On failure error (when given) says why, here and in Prepare below.
+    static Result GetImageInfoFromFileInMemory(const void* data, uint32_t sizeBytes, ImageInfo& info,
+                                               std::string* error = nullptr);
 
     // Decodes a JPEG, PNG or DDS file (level 0) into a new texture of format
     // A8R8G8B8 or X8R8G8B8. Width and height 0 or kDefaultSize take the image
@@ -50,7 +52,7 @@ public:
     // prepared. Any thread.
     static Result PrepareTextureFromFileInMemory(const void* data, uint32_t sizeBytes, uint32_t width, uint32_t height,
                                                  Format format, uint32_t colorKey, uint32_t maxWidth, uint32_t maxHeight,
-                                                 PreparedTexture& prepared);
+                                                 PreparedTexture& prepared, std::string* error = nullptr);
     // Makes the texture and hands it the prepared level without a copy.
     static Result CreateTextureFromPrepared(Device* device, PreparedTexture& prepared, uint32_t mipLevels, uint32_t usage, Pool pool,
                                             Texture** texture);

@@ -39,20 +39,27 @@ Result RunDecoder(int (*decode)(const unsigned char*, size_t, int, CorvaneImage*
 
 } // namespace
 
-Result ImageCodec::GetInfo(const void* data, size_t size, ImageInfo& info) {
+Result ImageCodec::GetInfo(const void* data, size_t size, ImageInfo& info, std::string* error) {
     const uint8_t* d = static_cast<const uint8_t*>(data);
     if (!d || size == 0) {
         return Results::InvalidCall;
     }
     if (DdsReader::IsDds(d, size)) {
-        return DdsReader::GetInfo(d, size, info);
+        Result r = DdsReader::GetInfo(d, size, info);
+        if (Failed(r) && error) {
+            *error = "unsupported or damaged DDS file";
+        }
+        return r;
     }
     CorvaneImage image;
     bool png = IsPng(d, size);
     if (!png && !IsJpeg(d, size)) {
+        if (error) {
+            *error = "not a JPEG, PNG or DDS file";
+        }
         return Results::InvalidData;
     }
-    Result r = RunDecoder(png ? corvane_png_decode : corvane_jpeg_decode, d, size, true, image, nullptr, nullptr);
+    Result r = RunDecoder(png ? corvane_png_decode : corvane_jpeg_decode, d, size, true, image, nullptr, error);
     if (Failed(r)) {
         return r;
     }
@@ -112,7 +119,7 @@ Result ImageCodec::DecodeInto(const void* data, size_t size, uint8_t* pixels, si
         return Results::InvalidCall;
     }
     ImageInfo info;
-    Result r = GetInfo(d, size, info);
+    Result r = GetInfo(d, size, info, error);
     const bool direct = Succeeded(r) && info.imageFileFormat != ImageFileFormat::Dds && info.width <= width &&
                         info.height <= height;
     if (!direct) {
@@ -218,6 +225,25 @@ Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidt
     }
     image.samples.assign(raw.samples, raw.samples + static_cast<size_t>(raw.width) * raw.height);
     corvane_image_free(raw.samples);
+    return Results::Ok;
+}
+
+Result ImageCodec::DecodeGrayPngInto(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, uint8_t* samples,
+                                     GrayImage& image, std::string* error) {
+    CorvaneGrayImage raw;
+    int ok = corvane_png_decode_gray_into(static_cast<const unsigned char*>(data), size, maxWidth, maxHeight, samples, &raw);
+    image.width = raw.width;
+    image.height = raw.height;
+    image.colorType = raw.colorType;
+    image.bitDepth = raw.bitDepth;
+    image.channels = raw.channels;
+    image.samples.clear();
+    if (!ok) {
+        if (error) {
+            *error = raw.message;
+        }
+        return samples ? Results::InvalidData : Results::InvalidCall;
+    }
     return Results::Ok;
 }
 

@@ -17,8 +17,8 @@ namespace Platform::Gfx {
 // (DDS: level 0) into B, G, R, A pixels. Other files are InvalidData.
 class ImageCodec {
 public:
-    static Result GetInfo(const void* data, size_t size, ImageInfo& info);
-    // On failure error (when given) says why.
+    // On failure error (when given) says why, here and below.
+    static Result GetInfo(const void* data, size_t size, ImageInfo& info, std::string* error = nullptr);
     static Result Decode(const void* data, size_t size, DecodedImage& image, std::string* error = nullptr);
     // Copies the image into the top-left corner of a width x height area of
     // transparent black; parts beyond the area are cut off.
@@ -42,6 +42,11 @@ public:
     // fields read so far are in image.
     static Result DecodeGrayPng(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, GrayImage& image,
                                 std::string* error = nullptr);
+    // The same straight into samples, room for maxWidth x maxHeight bytes,
+    // rows image.width apart; image.samples stays empty. A failure may leave
+    // some rows written.
+    static Result DecodeGrayPngInto(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, uint8_t* samples,
+                                    GrayImage& image, std::string* error = nullptr);
     // A picture to look at (a shot, a test's output): fast compression.
     static bool WritePngFile(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height);
 };

@@ -321,22 +321,22 @@ int corvane_png_encode_samples(const unsigned char* samples, const CorvanePngLay
     return png_encode_rows(samples, layout, 0, -1, out, outSize, message, messageSize);
 }
 
-int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
-                            CorvaneGrayImage* image) {
+static int png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
+                           unsigned char* into, CorvaneGrayImage* image) {
     PngSource source = {data, size, 0};
     PngErrorState state;
     png_structp png = NULL;
     png_infop info = NULL;
-    /* volatile: these change between setjmp and a possible longjmp */
+    /* volatile: it changes between setjmp and a possible longjmp */
     unsigned char* volatile samples = NULL;
-    png_bytep* volatile rows = NULL;
     memset(image, 0, sizeof(*image));
     if (!png_open_read(data, size, &state, image->message, sizeof(image->message), &png, &info)) {
         return 0;
     }
     if (setjmp(state.jump)) {
-        free(samples);
-        free(rows);
+        if (!into) {
+            free(samples);
+        }
         png_destroy_read_struct(&png, &info, NULL);
         image->samples = NULL;
         return 0;
@@ -349,6 +349,7 @@ int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned max
         png_uint_32 height = png_get_image_height(png, info);
         int colorType = png_get_color_type(png, info);
         int bitDepth = png_get_bit_depth(png, info);
+        int passes;
         image->width = width;
         image->height = height;
         image->colorType = colorType;
@@ -364,28 +365,42 @@ int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned max
         if (bitDepth == 16) {
             png_set_strip_16(png);
         }
-        png_set_interlace_handling(png);
+        passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
         image->channels = png_get_channels(png, info);
         if (image->channels != 1 || png_get_rowbytes(png, info) != (size_t)width) {
             image->refused = 1;
             png_error(png, "not a gray image");
         }
-        samples = (unsigned char*)malloc((size_t)width * height);
-        rows = (png_bytep*)malloc(sizeof(png_bytep) * height);
-        if (!samples || !rows) {
+        samples = into ? into : (unsigned char*)malloc((size_t)width * height);
+        if (!samples) {
             png_error(png, "out of memory");
         }
-        for (png_uint_32 y = 0; y < height; ++y) {
-            rows[y] = samples + (size_t)y * width;
+        /* Row by row, as png_read_image does, without a table of rows. */
+        for (int pass = 0; pass < passes; ++pass) {
+            for (png_uint_32 y = 0; y < height; ++y) {
+                png_read_row(png, samples + (size_t)y * width, NULL);
+            }
         }
-        png_read_image(png, rows);
         png_read_end(png, NULL);
     }
-    free(rows);
     png_destroy_read_struct(&png, &info, NULL);
-    image->samples = samples;
+    image->samples = into ? NULL : samples;
     return 1;
+}
+
+int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
+                            CorvaneGrayImage* image) {
+    return png_decode_gray(data, size, maxWidth, maxHeight, NULL, image);
+}
+
+int corvane_png_decode_gray_into(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
+                                 unsigned char* into, CorvaneGrayImage* image) {
+    if (!into) {
+        memset(image, 0, sizeof(*image));
+        return 0;
+    }
+    return png_decode_gray(data, size, maxWidth, maxHeight, into, image);
 }
 
 /* ---- JPEG ---- */

@@ -87,6 +87,11 @@ typedef struct CorvaneGrayImage {
 } CorvaneGrayImage;
 int corvane_png_decode_gray(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
                             CorvaneGrayImage* image);
+/* The same into the caller's memory of at least maxWidth x maxHeight bytes,
+   rows width bytes apart; samples stays NULL. A failure may leave some rows
+   written. */
+int corvane_png_decode_gray_into(const unsigned char* data, size_t size, unsigned maxWidth, unsigned maxHeight,
+                                 unsigned char* into, CorvaneGrayImage* image);
 
 /* A baseline JPEG of B, G, R, A pixels (alpha dropped), quality 1 to 100;
    from 90 up the colour is kept at full resolution. */

@@ -18,6 +18,7 @@
 #include "platform/gfx/VertexDeclaration.h"
 #include "platform/gfx/WindowSystem.h"
 #include "platform/gfx/sdl/GlTexture.h"
+#include "platform/gfx/sdl/GlVertexBuffer.h"
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "support/DataFiles.h"
 
@@ -277,6 +278,25 @@ TEST_F(GlDeviceTest, PictureReachesGlInOneUploadAtItsFirstDraw) {
     ExpectPixel(103, 5, {0, 255, 0}, 0, "drawn again");
 }
 
+// A picture brought to GL ahead of its first draw (under a loading screen)
+// goes up once then; its draw uploads nothing more and shows it.
+TEST_F(GlDeviceTest, PreLoadUploadsOnceAheadOfTheDraw) {
+    Ref<Effect> gui = LoadEffect("gui");
+    GlDeviceTestUploads uploads;
+    Ref<Texture> texture = MakeTexture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    EXPECT_EQ(uploads.Uploads(), 0);
+    EXPECT_TRUE(texture->PreLoad());
+    EXPECT_EQ(uploads.Uploads(), 1);
+    EXPECT_FALSE(texture->PreLoad());
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    AddQuad(0, 0, 2, 2, {1, 1, 1, 1});
+    Draw(gui.Get(), texture.Get());
+    EXPECT_EQ(uploads.Uploads(), 1);
+    ReadBackBuffer();
+    ExpectPixel(0, 0, {0, 0, 255}, 0, "the picture");
+    ExpectPixel(1, 1, {255, 255, 255}, 0, "the picture");
+}
+
 // GL holds a drawn picture; a memory copy stays only with a texture whose
 // pixels are locked again after that (read back from GL once), as a video
 // frame's is. Released storage serves the next texture of its size without
@@ -324,6 +344,34 @@ TEST_F(GlDeviceTest, MemoryCopyStaysOnlyWhereThePixelsAreReadBack) {
     ExpectPixel(11, 1, {0, 0, 0}, 0, "released storage, without its picture");
     ExpectPixel(20, 0, {0, 0, 255}, 0, "after the reset");
     ExpectPixel(21, 1, {255, 255, 255}, 0, "after the reset");
+}
+
+// The UI renderer fills its one dynamic buffer anew every frame with a
+// discard lock: GL keeps the store it made, the draws move through its copies
+// and come round again, and every frame draws what that frame wrote, also a
+// second batch written later in the frame without a discard.
+TEST_F(GlDeviceTest, DynamicBufferKeepsItsStoreFrameAfterFrame) {
+    Ref<Effect> gui = LoadEffect("gui");
+    const Colour colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
+    int frame = 0;
+    for (const Colour& c : colours) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Colour& next = colours[(frame + 1) % std::size(colours)];
+        _vertices.clear();
+        _drawn = 0;
+        ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+        AddQuad(0, 0, 8, 8, c);
+        Draw(gui.Get(), nullptr);
+        AddQuad(16, 0, 24, 8, next);
+        Draw(gui.Get(), nullptr);
+        ReadBackBuffer();
+        auto channel = [](float value) { return value > 0.5f ? 255 : 0; };
+        ExpectPixel(4, 4, {channel(c.b), channel(c.g), channel(c.r)}, 0, "the frame's first batch");
+        ExpectPixel(20, 4, {channel(next.b), channel(next.g), channel(next.r)}, 0, "its second batch");
+        ASSERT_EQ(_device->Present(), Results::Ok);
+        ++frame;
+    }
+    EXPECT_EQ(static_cast<GlVertexBuffer*>(_buffer.Get())->GetStoreCount(), 1u);
 }
 
 // Quads drawn with each of the five effects over a clear, read back from the

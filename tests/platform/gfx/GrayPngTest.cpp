@@ -83,6 +83,18 @@ TEST(GrayPngTest, DecodesGrayKindsAndRefusesColour) {
         EXPECT_EQ(gray.colorType, c.colorType);
         EXPECT_EQ(gray.channels, c.channels);
         EXPECT_EQ(gray.width, c.image.width);
+        // Straight into the caller's memory: the same samples, rows packed,
+        // nothing written past them.
+        std::vector<uint8_t> into(64 * 64, 0xEE);
+        GrayImage header;
+        r = ImageCodec::DecodeGrayPngInto(png.data(), png.size(), 64, 64, into.data(), header);
+        EXPECT_EQ(Succeeded(r), c.decodes);
+        EXPECT_TRUE(header.samples.empty());
+        EXPECT_EQ(header.channels, c.channels);
+        if (c.decodes) {
+            EXPECT_EQ(std::vector<uint8_t>(into.begin(), into.begin() + c.samples.size()), c.samples);
+            EXPECT_EQ(into[c.samples.size()], 0xEE);
+        }
     }
 }
 

@@ -65,6 +65,7 @@ Result FakeTexture::UnlockRect(uint32_t level) {
     Result scripted = _log.Next("Texture::UnlockRect");
     Rect dirty;
     Result r = _levels[level]->Unlock(dirty);
+    _preloaded = _preloaded && dirty.Height() <= 0;
     return Failed(r) ? r : scripted;
 }
 
@@ -75,7 +76,15 @@ Result FakeTexture::AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& co
         return Results::InvalidCall;
     }
     _levels[level] = std::move(contents);
+    _preloaded = false;
     return Results::Ok;
+}
+
+bool FakeTexture::PreLoad() {
+    _log.Record("Texture::PreLoad", CallArgs::Of(this));
+    const bool uploads = !_preloaded;
+    _preloaded = true;
+    return uploads;
 }
 
 } // namespace Platform::Gfx

@@ -23,6 +23,8 @@ public:
     Result LockRect(uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) override;
     Result UnlockRect(uint32_t level) override;
     Result AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) override;
+    // Recorded; true the first time after the pixels were last written.
+    bool PreLoad() override;
 
     TextureLevel& GetLevel(uint32_t level) { return *_levels[level]; }
     bool IsLockable() const;
@@ -33,6 +35,7 @@ private:
     uint32_t _usage;
     Format _format;
     Pool _pool;
+    bool _preloaded = false;
 };
 
 } // namespace Platform::Gfx

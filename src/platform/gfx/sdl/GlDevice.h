@@ -85,6 +85,8 @@ private:
         Ref<GlVertexBuffer> buffer;
         uint32_t offset = 0;
         uint32_t stride = 0;
+        // The buffer's base offset the attributes were last set up with.
+        uint32_t base = 0;
     };
 
     GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters);

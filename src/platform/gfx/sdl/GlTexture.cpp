@@ -164,6 +164,9 @@ void GlTexture::Flush() {
     if (copy && copy->IsLocked()) {
         return;  // drawn while being written: the rows go up after the unlock
     }
+    if (_defined && !(copy && _dirtyBottom > _dirtyTop)) {
+        return;  // GL is up to date: every draw asks
+    }
     const uint32_t width = _sizes[0].first;
     const uint32_t height = _sizes[0].second;
     glBindTexture(GL_TEXTURE_2D, _name);
@@ -186,6 +189,12 @@ void GlTexture::Flush() {
     if (copy && !_keepsCopy) {
         _copies[0].reset();
     }
+}
+
+bool GlTexture::PreLoad() {
+    const uint32_t uploads = _uploads;
+    Flush();
+    return _uploads != uploads;
 }
 
 bool GlTexture::ReadBack(TextureLevel& level) {

@@ -46,6 +46,8 @@ public:
     // Brings GL's level 0 up to date; the device calls it before it draws
     // from the texture or copies from it. Main thread, context current.
     void Flush();
+    // Flush ahead of the first draw.
+    bool PreLoad() override;
     // How often level 0 went to GL, and whether a memory copy of it is held.
     uint32_t GetUploadCount() const { return _uploads; }
     bool HasMemoryCopy() const { return !_copies.empty() && _copies[0] != nullptr; }

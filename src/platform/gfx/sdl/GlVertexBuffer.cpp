@@ -10,9 +10,12 @@ GlVertexBuffer::GlVertexBuffer(GlContextTokenPtr token, uint32_t lengthBytes, ui
     _desc.pool = pool;
     _desc.sizeBytes = lengthBytes;
     _desc.fvf = fvf;
+    const bool dynamic = (usage & Usage::Dynamic) != 0;
     glGenBuffers(1, &_name);
     glBindBuffer(GL_ARRAY_BUFFER, _name);
-    glBufferData(GL_ARRAY_BUFFER, lengthBytes, nullptr, (usage & Usage::Dynamic) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lengthBytes) * (dynamic ? kSegments : 1), nullptr,
+                 dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    ++_stores;
 }
 
 GlVertexBuffer::~GlVertexBuffer() {
@@ -28,9 +31,10 @@ Result GlVertexBuffer::Lock(uint32_t offsetBytes, uint32_t sizeBytes, void** dat
     if (sizeBytes == 0) {
         sizeBytes = static_cast<uint32_t>(_bytes.size()) - offsetBytes;
     }
-    if (flags & LockFlags::Discard) {
-        // Nothing of the old contents is kept: what was pending is dropped too.
-        _orphan = true;
+    if ((flags & LockFlags::Discard) && (_desc.usage & Usage::Dynamic)) {
+        // Nothing of the old contents is kept: what was pending is dropped
+        // too, and the draws from here on read the next copy.
+        _segment = (_segment + 1) % kSegments;
         _pendingLow = _pendingHigh = 0;
     }
     _locked = true;
@@ -66,17 +70,12 @@ void GlVertexBuffer::Upload(uint32_t endByte) {
     if (!_token->alive) {
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _name);
-    if (_orphan) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bytes.size()), nullptr,
-                     (_desc.usage & Usage::Dynamic) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-        _orphan = false;
-    }
     uint32_t high = std::min(endByte, _pendingHigh);
     if (high <= _pendingLow) {
         return;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, _pendingLow, high - _pendingLow, _bytes.data() + _pendingLow);
+    glBindBuffer(GL_ARRAY_BUFFER, _name);
+    glBufferSubData(GL_ARRAY_BUFFER, GetBaseOffset() + _pendingLow, high - _pendingLow, _bytes.data() + _pendingLow);
     _pendingLow = high;
     if (_pendingLow >= _pendingHigh) {
         _pendingLow = _pendingHigh = 0;
