@@ -67,7 +67,7 @@ bool D3D9StreamTextureLoaderReadMask(IO::IoServer& io, const IO::URI& uri, uint3
         reason = "the file cannot be read";
     } else {
         D3D9StreamTextureLoaderMapping mapping(stream);
-        if (!mapping.Data()) {
+        if (!mapping.Data() || mapping.Size() == 0) {
             reason = "the file is empty";
         } else {
             const Gfx::Result result =

@@ -297,8 +297,8 @@ TEST_F(MagicParticleDeathTest, ServerEndsOnAFileThatFailsToLoad) {
 // cannot be read, stops the game naming it and why.
 TEST_F(MagicParticleDeathTest, ServerEndsOnAFileItCannotOpen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::filesystem::create_directories(CoreUITest::EffectPath(Root(), "folder/folder"));
     Open();
+    std::filesystem::create_directories(CoreUITest::EffectPath(Root(), "folder/folder"));
     struct Case {
         const char* name;
         const char* reason;

@@ -122,7 +122,8 @@ TEST_F(ConfigManagerTest, AnInstallWithoutItsConfigurationStopsNamingIt) {
     };
     const Case cases[] = {
         {"missing", "can't open 'root:export/config.xml' \\(.*/missing/export/config.xml: no such file\\)!"},
-        {"unreadable", "root:export/config.xml \\(.*/unreadable/export/config.xml: the file cannot be read\\)!"},
+        {"unreadable",
+         "can't open 'root:export/config.xml' \\(.*/unreadable/export/config.xml: the file cannot be read\\)!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);

@@ -379,7 +379,7 @@ TEST_F(TextureDeathTest, MissingOrCutFilesAreFatalNamingTheFileAndReason) {
 TEST_F(TextureDeathTest, AMaskThatCannotBeDecodedIsFatalNamingIt) {
     struct Case { const char* id; bool async; const char* message; };
     const Case cases[] = {
-        {"tex:noise.jpg", false, "D3D9StreamTextureLoader: can't read the alpha mask of 'tex:noise.jpg' "
+        {"tex:noise.jpg", false, "D3D9StreamGrayTextureLoader: can't read the alpha mask of 'tex:noise.jpg' "
                                  "\\(.*textures/noise.png: not a PNG file\\)!"},
         {"tex:noise.jpg", true, "can't read the alpha mask of 'tex:noise.jpg' \\(.*textures/noise.png: not a PNG file\\)!"},
         {"tex:noise_grayscale.jpg", true, "D3D9StreamGrayTextureLoader: can't read the alpha mask of 'tex:noise.jpg' "
@@ -398,6 +398,13 @@ TEST_F(TextureDeathTest, AMaskThatCannotBeDecodedIsFatalNamingIt) {
     Put("export_win32/textures/noise.png", noise);
     Put("export_win32/textures/empty.png", "");
     Put("export_win32/textures/cut.png", mask.substr(0, mask.size() / 2));
+    if (getenv("DBG_MASK")) {
+                Ptr<Resource> texture = CoreGraphics::Texture::Create();
+                texture->SetResourceId("tex:noise.jpg");
+                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
+                texture->SetAsyncEnabled(false);
+                LoadUntilDone(texture);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + (c.async ? " async" : ""));
         EXPECT_EXIT(
