@@ -3,6 +3,7 @@
 #include "coreui/MagicParticle.h"
 #include "foundation/core/Debug.h"
 #include "io/BinaryReader.h"
+#include "io/MissingFile.h"
 #include "io/Stream.h"
 
 namespace Magic {
@@ -21,13 +22,17 @@ bool MagicParticleLoader::SetupFromStream(const Ptr<IO::Stream>& stream) {
     MagicParticle* particle = static_cast<MagicParticle*>(GetResource().Get());
     CORVANE_ASSERT_MSG(particle != nullptr && particle->IsA(MagicParticle::RTTI),
                        "the particle loader serves a MagicParticle");
-    if (!stream.IsValid()) {
-        return true;
-    }
     Ptr<IO::BinaryReader> reader = IO::BinaryReader::Create();
-    reader->SetStream(stream);
-    if (!reader->Open()) {
-        return true;
+    if (stream.IsValid()) {
+        reader->SetStream(stream);
+    }
+    if (!stream.IsValid() || !reader->Open()) {
+        // Only the shipped data names an effect: one whose file is not there
+        // is a broken install, not an effect to leave out.
+        const Util::String& fileName = particle->GetResourceId();
+        const IO::URI uri(fileName);
+        Core::Error("MagicParticleLoader: can't open particle file '%s' (%s: %s)!", fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
     }
     const Util::String uri = stream->GetURI().AsString();
     if (reader->ReadUInt() != kMagic) {

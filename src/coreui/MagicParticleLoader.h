@@ -19,7 +19,8 @@ public:
 
     // A wrong magic or version is fatal. False when a block breaks the file
     // (short read, counts beyond the engine's caps, tables that do not cover
-    // the emitter). A stream that cannot be opened reads as an empty file.
+    // the emitter). A stream that cannot be opened is fatal, naming the file
+    // and why.
     bool SetupFromStream(const Ptr<IO::Stream>& stream);
     bool SetupResourceFromStream(const Ptr<IO::Stream>& stream) override;
 

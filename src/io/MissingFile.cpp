@@ -13,7 +13,7 @@ Util::String DescribeFilePlace(const URI& uri) {
 
 Util::String DescribeUnopenedFile(const URI& uri) {
     const IoServer* io = IoServer::HasInstance() ? IoServer::Instance() : nullptr;
-    if (io != nullptr && io->FileExists(uri)) {
+    if (io != nullptr && (io->FileExists(uri) || io->DirectoryExists(uri))) {
         return "the file cannot be read";
     }
     return "no such file";

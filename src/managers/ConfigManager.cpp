@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
 #include "io/URI.h"
 #include "io/XmlReader.h"
 #include "ui/UISeams.h"
@@ -40,14 +41,24 @@ ConfigManager::~ConfigManager() {
 
 void ConfigManager::OnActivate() {
     ConfigManagerBase::OnActivate();
-    LoadConfig(Util::String());
+    if (!LoadConfig(Util::String())) {
+        // The shipped tuning values are not optional: without them the game
+        // fails later on a default (a font) that names some other file.
+        const Util::String file = DefaultFile();
+        const IO::URI uri(file);
+        Core::Error("ConfigManager::OnActivate(): can't open '%s' (%s: %s)!", file.AsCharPtr(),
+                    IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
+    }
+}
+
+Util::String ConfigManager::DefaultFile() const {
+    Util::String file;
+    file.Format("%s/%s.xml", GetConfigRoot().AsCharPtr(), "config");
+    return file;
 }
 
 bool ConfigManager::LoadConfig(const Util::String& path) {
-    Util::String file = path;
-    if (file.IsEmpty()) {
-        file.Format("%s/%s.xml", GetConfigRoot().AsCharPtr(), "config");
-    }
+    const Util::String file = path.IsEmpty() ? DefaultFile() : path;
     Core::DebugPrintf("Loading config \n");
     IO::IoServer* ioServer = IO::IoServer::Instance();
     if (ioServer == nullptr || !ioServer->FileExists(IO::URI(file))) {
@@ -56,7 +67,9 @@ bool ConfigManager::LoadConfig(const Util::String& path) {
     Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
     reader->SetStream(ioServer->CreateStream(IO::URI(file)));
     if (!reader->Open()) {
-        Core::Error("Could not open %s!", file.AsCharPtr());
+        const IO::URI uri(file);
+        Core::Error("Could not open %s (%s: %s)!", file.AsCharPtr(), IO::DescribeFilePlace(uri).AsCharPtr(),
+                    IO::DescribeUnopenedFile(uri).AsCharPtr());
     }
     reader->SetToNode("/Config");
     for (bool section = reader->SetToFirstChild("section"); section; section = reader->SetToNextChild("section")) {

@@ -21,7 +21,7 @@ class ConfigManager : public ConfigManagerBase {
 public:
     ConfigManager();
 
-    // Reads the default file.
+    // Reads the default file; one that is not there is fatal, naming it.
     void OnActivate() override;
 
     // An empty path is the default file. False (nothing read) when the file
@@ -57,6 +57,9 @@ protected:
     ~ConfigManager() override;
 
 private:
+    // "root:export/config.xml".
+    Util::String DefaultFile() const;
+
     using Section = Util::Dictionary<Util::String, Util::Variant>;
 
     void Set(const Util::String& section, const Util::String& key, const Util::Variant& value,

@@ -8,6 +8,7 @@
 #include "graphics/MagicChangeImage.h"
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
 #include "io/PathComponent.h"
 #include "io/Stream.h"
 #include "io/URI.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 CORVANE_IMPLEMENT_CLASS(MaskManager, "MASK", Game::Manager);
@@ -43,19 +45,33 @@ int32_t ToTexel(float uv, int32_t side) {
     return texel >= side ? side : static_cast<int32_t>(texel);
 }
 
-bool ReadWholeStream(const Ptr<IO::Stream>& stream, std::vector<uint8_t>& bytes) {
+// The file's bytes, or why a file that is there cannot be read; empty
+// bytes and reason for one beyond the size cap.
+std::string ReadWholeStream(const Ptr<IO::Stream>& stream, std::vector<uint8_t>& bytes) {
     stream->SetAccessMode(IO::Stream::ReadAccess);
     if (!stream->Open()) {
-        return false;
+        return "the file cannot be read";
     }
+    std::string reason;
     const int32_t size = stream->GetSize();
-    bool ok = size > 0 && size <= kMaxMaskFileBytes;
-    if (ok) {
+    if (size <= 0) {
+        reason = "the file is empty";
+    } else if (size <= kMaxMaskFileBytes) {
         bytes.resize(static_cast<size_t>(size));
-        ok = stream->Read(bytes.data(), size) == size;
+        if (stream->Read(bytes.data(), size) != size) {
+            bytes.clear();
+            reason = "the file cannot be read";
+        }
     }
     stream->Close();
-    return ok;
+    return reason;
+}
+
+// A mask the data ships is part of its picture: one that is there and
+// cannot be used is a broken install.
+[[noreturn]] void RefuseDamagedMask(const IO::URI& uri, const std::string& reason) {
+    Core::Error("MaskManager: can't read click mask '%s' (%s)!", IO::DescribeFilePlace(uri).AsCharPtr(),
+                reason.c_str());
 }
 
 } // namespace
@@ -252,12 +268,20 @@ bool MaskManager::LoadTextureMask(const Util::String& textureName) {
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeStream(ioServer->CreateStream(uri), bytes)) {
+    if (const std::string reason = ReadWholeStream(ioServer->CreateStream(uri), bytes); !reason.empty()) {
+        RefuseDamagedMask(uri, reason);
+    }
+    if (bytes.empty()) {
         return false;
     }
     Platform::Gfx::GrayImage image;
-    if (Platform::Gfx::Failed(
-            Platform::Gfx::ImageCodec::DecodeGrayPng(bytes.data(), bytes.size(), kMaxSide, kMaxSide, image))) {
+    std::string error;
+    const Platform::Gfx::Result result =
+        Platform::Gfx::ImageCodec::DecodeGrayPng(bytes.data(), bytes.size(), kMaxSide, kMaxSide, image, &error);
+    if (result == Platform::Gfx::Results::InvalidData) {
+        RefuseDamagedMask(uri, error.empty() ? "damaged image data" : error);
+    }
+    if (Platform::Gfx::Failed(result)) {
         if (image.channels > 1) {
             Core::Warning("MaskManager: '%s' is not an 8-bit grey image; no mask\n", path.AsCharPtr());
         }

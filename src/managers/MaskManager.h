@@ -25,8 +25,10 @@ class W2DModel;
 // of the level names as its click mask (or end mask) is cut out of the grey
 // transparency PNG beside its texture: a byte per pixel, 255 where the texture
 // is not fully transparent, else 0. The 2D input manager and the mini-games
-// ask IsPointInMask; the hot spots hand a mask to their particles. Main thread
-// only.
+// ask IsPointInMask; the hot spots hand a mask to their particles. A texture
+// without such a PNG gives no mask (clickable in its whole rectangle); one
+// that is there but cannot be read or decoded ends the process, naming it.
+// Main thread only.
 class MaskManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(MaskManager);
     CORVANE_DECLARE_SINGLETON(MaskManager)

@@ -56,16 +56,37 @@ Util::String D3D9StreamTextureLoaderWhy(const Util::String& fileName, const std:
 
 // The gray mask at uri, read through io's engine streams (so that a mask
 // inside an archive is read too), if it fits a maxWidth x maxHeight level.
+// A mask that is larger or not gray is left out quietly; for one that is
+// there but cannot be read or decoded, damage (when given) gets the reason.
 bool D3D9StreamTextureLoaderReadMask(IO::IoServer& io, const IO::URI& uri, uint32_t maxWidth, uint32_t maxHeight,
-                                     Gfx::GrayImage& mask) {
+                                     Gfx::GrayImage& mask, std::string* damage = nullptr) {
+    std::string reason;
     Ptr<IO::Stream> stream = io.CreateStream(uri);
     stream->SetAccessMode(IO::Stream::ReadAccess);
     if (!stream->Open()) {
-        return false;
+        reason = "the file cannot be read";
+    } else {
+        D3D9StreamTextureLoaderMapping mapping(stream);
+        if (!mapping.Data() || mapping.Size() == 0) {
+            reason = "the file is empty";
+        } else {
+            const Gfx::Result result =
+                Gfx::ImageCodec::DecodeGrayPng(mapping.Data(), mapping.Size(), maxWidth, maxHeight, mask, &reason);
+            if (Gfx::Succeeded(result)) {
+                return true;
+            }
+            if (result == Gfx::Results::WrongFormat) {
+                return false;
+            }
+            if (reason.empty()) {
+                reason = "damaged image data";
+            }
+        }
     }
-    D3D9StreamTextureLoaderMapping mapping(stream);
-    return mapping.Data() &&
-           Gfx::Succeeded(Gfx::ImageCodec::DecodeGrayPng(mapping.Data(), mapping.Size(), maxWidth, maxHeight, mask));
+    if (damage != nullptr) {
+        *damage = reason;
+    }
+    return false;
 }
 
 // The mask's samples into the alpha bytes of rows pitch bytes apart; the
@@ -90,6 +111,7 @@ struct D3D9StreamTextureLoader::Preparation {
     uint32_t maxWidth = 0;
     uint32_t maxHeight = 0;
     bool prepared = false;
+    std::string alphaDamage;  // why a mask that is there could not be used
     Gfx::Result infoResult = Gfx::Results::InvalidCall;
     // Why the decoder refused the file, for the fatal message.
     std::string reason;
@@ -152,6 +174,13 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
     if (Gfx::Failed(preparation->infoResult)) {
         Core::Error("%s: failed to obtain image info from file '%s'!%s", origin, fileName.AsCharPtr(),
                     D3D9StreamTextureLoaderWhy(fileName, preparation->reason).AsCharPtr());
+    }
+    if (!preparation->alphaDamage.empty()) {
+        // A mask the data ships beside its picture is part of it: a damaged
+        // one is a broken install, not a picture to show without its shape.
+        Core::Error("%s: can't read the alpha mask of '%s' (%s: %s)!", origin, fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(IO::URI(preparation->alphaFileName.c_str())).AsCharPtr(),
+                    preparation->alphaDamage.c_str());
     }
     if (preparation->texture.info.resourceType != Gfx::ResourceType::Texture) {
         Core::Printf("%s: '%s' is a cube or volume texture, which cannot be loaded!\n", origin, fileName.AsCharPtr());
@@ -235,7 +264,7 @@ void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Prep
     }
     Gfx::GrayImage mask;
     if (Gfx::Succeeded(preparation.textureResult) && hasAlphaFile &&
-        D3D9StreamTextureLoaderReadMask(io, alphaUri, texture.width, texture.height, mask)) {
+        D3D9StreamTextureLoaderReadMask(io, alphaUri, texture.width, texture.height, mask, &preparation.alphaDamage)) {
         D3D9StreamTextureLoaderWriteAlpha(mask, texture.level->GetBits(), texture.level->GetPitch());
     }
 }

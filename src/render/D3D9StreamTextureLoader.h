@@ -18,7 +18,9 @@ namespace Direct3D9 {
 // black around it. A gray PNG of the same name beside the file (loose or in
 // an archive) gives the texture its alpha. A file that is missing, cannot be
 // read or cannot be decoded whole (a cut picture included) ends the process,
-// naming the file and the reason; a cube or volume image fails the load.
+// naming the file and the reason, and so does a mask that is there but
+// cannot be read or decoded; a mask larger than the picture or not gray is
+// left out. A cube or volume image fails the load.
 // The picture is decoded once, into the memory the texture keeps as its level
 // 0, with its mask applied there; a load through the IO thread has that
 // thread decode it, and the main thread only hands the texture over.

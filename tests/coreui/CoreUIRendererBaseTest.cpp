@@ -223,8 +223,10 @@ TEST_F(CoreUIRendererBaseTest, ParticleRecordsOwnTheirEmitters) {
     fading.fadeOutTime = 1.0;
     UIElementRenderData plain = Record(2, 0, "", 3);
     plain.particleName = "glow";
+    // A file without emitter data: the server answers no emitter.
+    Magic::MagicServer::Instance()->AddParticle("emitterless", MagicParticle::Create());
     UIElementRenderData unknown = Record(3, 0, "", 3);
-    unknown.particleName = "no_such_effect";
+    unknown.particleName = "emitterless";
     RenderElements({fading, plain, unknown});
     EXPECT_EQ(Renderer().GetEmitters().Size(), 2);
     EXPECT_EQ(LiveEmitters(), emittersBefore + 2);

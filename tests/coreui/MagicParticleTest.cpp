@@ -293,6 +293,30 @@ TEST_F(MagicParticleDeathTest, ServerEndsOnAFileThatFailsToLoad) {
                 testing::ExitedWithCode(3), "W2DEntity: failed to load particle 'broken/broken'!");
 }
 
+// Only the shipped data names an effect: a file that is not there, or that
+// cannot be read, stops the game naming it and why.
+TEST_F(MagicParticleDeathTest, ServerEndsOnAFileItCannotOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Open();
+    std::filesystem::create_directories(CoreUITest::EffectPath(Root(), "folder/folder"));
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"gone/gone", "no such file"},
+        {"folder/folder", "the file cannot be read"},  // a directory where the file should be
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = std::string("MagicParticleLoader: can't open particle file 'particles:") + c.name +
+                                    ".mpt' \\(.*/export_win32/w2dmodels/particles/" + c.name + ".mpt: " + c.reason +
+                                    "\\)!";
+        EXPECT_EXIT(Magic::MagicServer::Instance()->CreateParticle(c.name, true, false, UIParticleImage()),
+                    testing::ExitedWithCode(3), message);
+    }
+}
+
 TEST_F(MagicParticleTest, PositionModeReachesTheEngineOnlyWhenItChanges) {
     Open();
     bool ok = false;

@@ -61,7 +61,10 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         }
         std::filesystem::create_directories(root + "/export/ui");
         std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
-        CoreUITest::PutFile(CoreUITest::EffectPath(root, "glow/glow"), CoreUITest::PackDemoEffect("glow"));
+        for (const char* effect : {"glow", "sparkle"}) {
+            CoreUITest::PutFile(CoreUITest::EffectPath(root, std::string(effect) + "/" + effect),
+                                CoreUITest::PackDemoEffect(effect));
+        }
         CoreUITest::PutFramePictures(root);
         // The sample's video: the demo's glow (clear but for its middle) into
         // a texture of the sample's own, whose size file the data lacks.

@@ -1,9 +1,12 @@
 #include "managers/ConfigManager.h"
 
+#include "io/AssignRegistry.h"
 #include "io/IoServer.h"
+#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -105,6 +108,27 @@ TEST_F(ConfigManagerTest, BadFilesStopNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EXIT(Load(c.file), ::testing::ExitedWithCode(3), c.message);
+    }
+}
+
+// The shipped tuning values are no option: without config.xml the message
+// names it and why, not the default font the game would fail on next.
+TEST_F(ConfigManagerTest, AnInstallWithoutItsConfigurationStopsNamingIt) {
+    PlatformTest::TempFolder root;
+    std::filesystem::create_directories(root / "unreadable/export/config.xml");  // a folder where the file should be
+    struct Case {
+        const char* root;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "can't open 'root:export/config.xml' \\(.*/missing/export/config.xml: no such file\\)!"},
+        {"unreadable",
+         "can't open 'root:export/config.xml' \\(.*/unreadable/export/config.xml: the file cannot be read\\)!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("root", (std::string("file:///") + (root / c.root)).c_str()));
+        EXPECT_EXIT(_config->OnActivate(), ::testing::ExitedWithCode(3), c.message);
     }
 }
 

@@ -303,8 +303,6 @@ TEST_F(MaskManagerTest, OnlyPicturesThatDecodeToEightBitGreyGiveMasks) {
         {"onebit", Encode(oneBit), true, false},
         {"palette", Encode(palette), false, true},
         {"rgba", Encode(rgba), false, true},
-        {"truncated", grey.substr(0, grey.size() / 2), false, false},
-        {"notpng", "GIF89a and nothing else", false, false},
         {"huge", Encode(GreyPng(8193, 1, std::vector<uint8_t>(8193, 1))), false, false},
     };
     for (const Case& c : cases) {
@@ -320,6 +318,43 @@ TEST_F(MaskManagerTest, OnlyPicturesThatDecodeToEightBitGreyGiveMasks) {
             EXPECT_EQ(Rows(model.c_str()),
                       (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
         }
+    }
+}
+
+// A texture without a mask beside it is clickable in its whole rectangle; a
+// mask that is there is part of the shipped data, and one that cannot be
+// decoded stops the game naming it and why.
+TEST_F(MaskManagerTest, AMissingMaskGivesNoneAndADamagedOneIsFatal) {
+    WriteModel("hall/bare", "levels/bare", 0.0f, 0.0f, 1.0f, 1.0f);
+    {
+        TestSupport::ReportRecorder reports;
+        _masks->LoadMask("hall/bare");
+        EXPECT_EQ(_masks->GetClickMask("hall/bare"), nullptr);
+        EXPECT_EQ(reports.Printed(), "");
+    }
+    std::string noise(300, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>(i * 151 + 7);
+    }
+    const std::string grey = Encode(GreyPng(4, 4, kDiagonal));
+    struct Case {
+        const char* name;
+        std::string png;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"noise", noise, "not a PNG file"},
+        {"notpng", "GIF89a and nothing else", "not a PNG file"},
+        {"empty", "", "the file is empty"},
+        {"truncated", grey.substr(0, grey.size() / 2), ".+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMask(std::string("levels/") + c.name, c.png);
+        WriteModel(std::string("hall/") + c.name, std::string("levels/") + c.name, 0.0f, 0.0f, 1.0f, 1.0f);
+        const std::string message = std::string("MaskManager: can't read click mask '.*/export_win32/textures/levels/") +
+                                    c.name + ".png' \\(" + c.reason + "\\)!";
+        EXPECT_EXIT(_masks->LoadMask((std::string("hall/") + c.name).c_str()), ::testing::ExitedWithCode(3), message);
     }
 }
 
@@ -379,18 +414,25 @@ TEST_F(MaskManagerTest, MasksAndModelsAreReadFromArchivesToo) {
 }
 
 // Damaged pictures and models through the whole path (decode, cut, clip, hit
-// test): answers, never a crash.
+// test): answers, never a crash. A picture the decoder finds damaged ends the
+// game (above), so those mutants stop at the decoder here.
 TEST_F(MaskManagerTest, MutatedMasksNeverCrash) {
     const std::string seed = Encode(GreyPng(4, 4, kDiagonal));
     const char* const tokens[] = {"IHDR", "IDAT", "IEND", "tRNS", "PLTE", "\xff\xff\xff\x7f", "\x00\x00\x20\x00"};
     std::mt19937 random(39);
     for (int run = 0; run < 300; ++run) {
-        WriteMask("levels/fuzz", TestSupport::Mutate(seed, random, tokens));
+        const std::string png = TestSupport::Mutate(seed, random, tokens);
+        WriteMask("levels/fuzz", png);
         const float u0 = static_cast<float>(random() % 7) * 0.25f - 0.5f;
         const float v1 = static_cast<float>(random() % 7) * 0.25f;
         WriteModel("hall/fuzz", "levels/fuzz", u0, 0.0f, 1.0f, v1);
         TestSupport::ReportRecorder quiet;
         _masks->ClearMasks();
+        Gfx::GrayImage probe;
+        if (png.empty() || Gfx::ImageCodec::DecodeGrayPng(png.data(), png.size(), MaskManager::kMaxSide,
+                                                          MaskManager::kMaxSide, probe) == Gfx::Results::InvalidData) {
+            continue;
+        }
         _masks->LoadMask("hall/fuzz");
         _masks->IsPointInMask(float2(static_cast<float>(random() % 9), static_cast<float>(random() % 9)), "hall/fuzz");
     }

@@ -119,7 +119,8 @@ TEST_F(ShaderServerTest, BadDictionariesAndShadersEndTheProcess) {
         const char* dictionary;
         const char* message;
     } cases[] = {
-        {nullptr, "ShaderServerBase: Failed to open shader dictionary!"},
+        {nullptr, "ShaderServerBase: Failed to open shader dictionary 'shd:shaders.dic' ("},
+        {nullptr, "/shaders.dic: no such file)!"},
         {"shd:good\nshd:missing\n", "Failed to load shader 'shd:missing'!"},
         {"shd:good\r\n", "Failed to load shader 'shd:good\r'!"},
         {"shd:good\n\nshd:good\n", "Failed to load shader ''!"},
@@ -136,6 +137,26 @@ TEST_F(ShaderServerTest, BadDictionariesAndShadersEndTheProcess) {
             },
             ::testing::ExitedWithCode(3), ::testing::HasSubstr(c.message))
             << (c.dictionary ? c.dictionary : "no dictionary");
+    }
+    // Bytes that are no text name the dictionary, never a shader named by them.
+    const struct {
+        std::string dictionary;
+        const char* line;
+    } damaged[] = {
+        {std::string("shd:good\n\x9c\xffZ\x00\x13q", 15), "line 2 is not text"},
+        {"\x01shd:good\n", "line 1 is not text"},
+        {"shd:good\nshd:good\x7f", "line 2 is not text"},
+    };
+    for (const auto& c : damaged) {
+        EXPECT_EXIT(
+            {
+                PutDictionary(c.dictionary);
+                _server->Open();
+            },
+            ::testing::ExitedWithCode(3),
+            ::testing::AllOf(::testing::HasSubstr("ShaderServerBase: can't read shader dictionary 'shd:shaders.dic' ("),
+                             ::testing::HasSubstr(std::string("/shaders.dic: ") + c.line + ")!")))
+            << c.line;
     }
     PutDictionary("shd:good\n");
     ASSERT_TRUE(_server->Open());

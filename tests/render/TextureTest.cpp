@@ -373,4 +373,50 @@ TEST_F(TextureDeathTest, MissingOrCutFilesAreFatalNamingTheFileAndReason) {
     }
 }
 
+// A mask beside its picture is part of the shipped data: one that is there
+// but cannot be decoded stops the game naming it and why, loaded at once or
+// through the IO thread, where the picture would show without its shape.
+TEST_F(TextureDeathTest, AMaskThatCannotBeDecodedIsFatalNamingIt) {
+    struct Case { const char* id; bool async; const char* message; };
+    const Case cases[] = {
+        {"tex:noise.jpg", false, "D3D9StreamGrayTextureLoader: can't read the alpha mask of 'tex:noise.jpg' "
+                                 "\\(.*textures/noise.png: not a PNG file\\)!"},
+        {"tex:noise.jpg", true, "can't read the alpha mask of 'tex:noise.jpg' \\(.*textures/noise.png: not a PNG file\\)!"},
+        {"tex:noise_grayscale.jpg", true, "D3D9StreamGrayTextureLoader: can't read the alpha mask of 'tex:noise.jpg' "
+                                          "\\(.*textures/noise.png: not a PNG file\\)!"},
+        {"tex:empty.jpg", false, "can't read the alpha mask of 'tex:empty.jpg' \\(.*textures/empty.png: the file is empty\\)!"},
+        {"tex:cut.jpg", false, "can't read the alpha mask of 'tex:cut.jpg' \\(.*textures/cut.png: .+\\)!"},
+    };
+    std::string noise(300, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>(i * 151 + 7);
+    }
+    const std::string mask = Fixture("photo.png");
+    for (const char* stem : {"noise", "empty", "cut"}) {
+        PutTexture("photo.jpg", std::string(stem) + ".jpg");
+    }
+    Put("export_win32/textures/noise.png", noise);
+    Put("export_win32/textures/empty.png", "");
+    Put("export_win32/textures/cut.png", mask.substr(0, mask.size() / 2));
+    if (getenv("DBG_MASK")) {
+                Ptr<Resource> texture = CoreGraphics::Texture::Create();
+                texture->SetResourceId("tex:noise.jpg");
+                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
+                texture->SetAsyncEnabled(false);
+                LoadUntilDone(texture);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.async ? " async" : ""));
+        EXPECT_EXIT(
+            {
+                Ptr<Resource> texture = CoreGraphics::Texture::Create();
+                texture->SetResourceId(c.id);
+                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
+                texture->SetAsyncEnabled(c.async);
+                LoadUntilDone(texture);
+            },
+            testing::ExitedWithCode(3), c.message);
+    }
+}
+
 } // namespace

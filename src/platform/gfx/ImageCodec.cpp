@@ -221,7 +221,7 @@ Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidt
         if (error) {
             *error = raw.message;
         }
-        return Results::InvalidData;
+        return raw.refused ? Results::WrongFormat : Results::InvalidData;
     }
     image.samples.assign(raw.samples, raw.samples + static_cast<size_t>(raw.width) * raw.height);
     corvane_image_free(raw.samples);

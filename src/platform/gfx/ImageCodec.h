@@ -36,9 +36,10 @@ public:
     static Result EncodeJpeg(const uint8_t* pixels, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>& jpeg);
     // A PNG as one 8-bit sample per pixel (palette, gray below 8 bits and
     // tRNS expanded; 16 bits stripped). The header is checked against
-    // maxWidth x maxHeight before any sample is decoded: a larger image,
-    // one that does not decode to a single channel, or a damaged file is
-    // InvalidData, with the header fields read so far in image.
+    // maxWidth x maxHeight before any sample is decoded: a larger image, or
+    // one that does not decode to a single channel, is WrongFormat; a file
+    // that is no PNG or is damaged is InvalidData. Either way the header
+    // fields read so far are in image.
     static Result DecodeGrayPng(const void* data, size_t size, uint32_t maxWidth, uint32_t maxHeight, GrayImage& image,
                                 std::string* error = nullptr);
     // The same straight into samples, room for maxWidth x maxHeight bytes,

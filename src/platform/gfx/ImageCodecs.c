@@ -355,6 +355,7 @@ static int png_decode_gray(const unsigned char* data, size_t size, unsigned maxW
         image->colorType = colorType;
         image->bitDepth = bitDepth;
         if (width > maxWidth || height > maxHeight) {
+            image->refused = 1;
             png_error(png, "image larger than allowed");
         }
         if (colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) ||
@@ -368,6 +369,7 @@ static int png_decode_gray(const unsigned char* data, size_t size, unsigned maxW
         png_read_update_info(png, info);
         image->channels = png_get_channels(png, info);
         if (image->channels != 1 || png_get_rowbytes(png, info) != (size_t)width) {
+            image->refused = 1;
             png_error(png, "not a gray image");
         }
         samples = into ? into : (unsigned char*)malloc((size_t)width * height);

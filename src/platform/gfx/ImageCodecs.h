@@ -79,6 +79,9 @@ typedef struct CorvaneGrayImage {
     int colorType;
     int bitDepth;
     int channels;
+    /* 1 when a well-formed file was turned away (larger than allowed, or more
+       than one channel) rather than found damaged */
+    int refused;
     unsigned char* samples;
     char message[160];
 } CorvaneGrayImage;

@@ -76,6 +76,9 @@ TEST(GrayPngTest, DecodesGrayKindsAndRefusesColour) {
         GrayImage gray;
         Result r = ImageCodec::DecodeGrayPng(png.data(), png.size(), 64, 64, gray);
         EXPECT_EQ(Succeeded(r), c.decodes);
+        if (!c.decodes) {
+            EXPECT_EQ(r, Results::WrongFormat);  // turned away, not damaged
+        }
         EXPECT_EQ(gray.samples, c.samples);
         EXPECT_EQ(gray.colorType, c.colorType);
         EXPECT_EQ(gray.channels, c.channels);
@@ -101,15 +104,22 @@ TEST(GrayPngTest, RefusesOversizedAndDamagedFiles) {
     std::vector<uint8_t> png = GrayPngTestEncode(GrayPngTestImage(4, 4, 8, std::vector<uint8_t>(16, 9)));
     GrayImage gray;
     std::string error;
-    EXPECT_TRUE(Failed(ImageCodec::DecodeGrayPng(png.data(), png.size(), 4, 3, gray, &error)));
+    EXPECT_EQ(ImageCodec::DecodeGrayPng(png.data(), png.size(), 4, 3, gray, &error), Results::WrongFormat);
     EXPECT_EQ(gray.width, 4u);
     EXPECT_TRUE(gray.samples.empty());
     EXPECT_NE(error.find("larger"), std::string::npos);
+    // A damaged file is told apart from one turned away: its loader names it.
     for (size_t cut : {size_t{0}, size_t{7}, size_t{30}, png.size() - 13}) {
         SCOPED_TRACE(cut);
-        EXPECT_TRUE(Failed(ImageCodec::DecodeGrayPng(png.data(), cut, 64, 64, gray)));
+        EXPECT_EQ(ImageCodec::DecodeGrayPng(png.data(), cut, 64, 64, gray), Results::InvalidData);
         EXPECT_TRUE(gray.samples.empty());
     }
+    std::vector<uint8_t> noise(300);
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<uint8_t>(i * 151 + 7);
+    }
+    EXPECT_EQ(ImageCodec::DecodeGrayPng(noise.data(), noise.size(), 64, 64, gray, &error), Results::InvalidData);
+    EXPECT_EQ(error, "not a PNG file");
 }
 
 TEST(GrayPngTest, JpegRoundTripKeepsColoursClose) {
