@@ -10,6 +10,7 @@
 #include "app/PlayerCommands.h"
 #include "app/RoomsCommands.h"
 #include "app/SceneSpotCommands.h"
+#include "app/ScreenCommands.h"
 #include "app/ShotWriter.h"
 #include "foundation/console/Console.h"
 #include "foundation/console/ConsoleHandler.h"
@@ -54,6 +55,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace App {
 
@@ -99,6 +102,7 @@ const PlaythroughRunnerFamily kPlaythroughRunnerFamilies[] = {
     {RoomsCommands::Parse, RoomsCommands::Run, "expected ", false},
     {SceneSpotCommands::Parse, SceneSpotCommands::Run, "expected ", false},
     {MenuCommands::Parse, MenuCommands::Run, "expected ", false},
+    {ScreenCommands::Parse, ScreenCommands::Run, "expected ", false},
 };
 
 // The seconds "fix time" gives the random numbers' seed.
@@ -194,6 +198,27 @@ uint16_t PlaythroughRunnerVirtualKeyOf(int keyCode) {
         }
     }
     return 0;
+}
+
+// The virtual keys of "Alt+Return": the held modifiers in order, then the
+// key; false for an unknown modifier or key.
+bool PlaythroughRunnerKeyCombination(const std::string& text, std::vector<uint16_t>& modifiers, uint16_t& key) {
+    static const std::pair<const char*, uint16_t> kModifiers[] = {{"Shift", 0x10}, {"Control", 0x11}, {"Alt", 0x12}};
+    modifiers.clear();
+    size_t start = 0;
+    for (size_t plus = text.find('+'); plus != std::string::npos; plus = text.find('+', start)) {
+        const std::string name = text.substr(start, plus - start);
+        const auto* found = std::find_if(std::begin(kModifiers), std::end(kModifiers),
+                                         [&name](const auto& modifier) { return name == modifier.first; });
+        if (found == std::end(kModifiers)) {
+            return false;
+        }
+        modifiers.push_back(found->second);
+        start = plus + 1;
+    }
+    const int keyCode = Input::Key::FromString(text.substr(start).c_str());
+    key = keyCode == Input::Key::kInvalidKey ? 0 : PlaythroughRunnerVirtualKeyOf(keyCode);
+    return key != 0;
 }
 
 // The text split into its UTF-8 characters.
@@ -429,6 +454,9 @@ void PlaythroughRunner::OnFrame() {
         return;
     }
     MarkFrameTime();
+    if (!CheckShots()) {
+        return;
+    }
     if (_takesShots && !_shotWriter) {
         // While the game starts: a shot's frame then touches no new memory.
         PrepareShots();
@@ -779,8 +807,9 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
             return PlaythroughRunnerIsShotName(args[0]);
         }
         parsed.kind = Command::Kind::Key;
-        const int keyCode = Input::Key::FromString(args[0].c_str());
-        return keyCode != Input::Key::kInvalidKey && PlaythroughRunnerVirtualKeyOf(keyCode) != 0;
+        std::vector<uint16_t> modifiers;
+        uint16_t key = 0;
+        return PlaythroughRunnerKeyCombination(args[0], modifiers, key);
     }
     if (command == "focus") {
         // "focus lost" or "focus gained": the window's input focus.
@@ -899,9 +928,16 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
             break;
         }
         case Command::Kind::Key: {
-            const uint16_t virtualKey = PlaythroughRunnerVirtualKeyOf(Input::Key::FromString(command.text.c_str()));
+            // The modifiers go down before the key and up before it too, in
+            // the order a keyboard sends a quick Alt+Return.
+            std::vector<uint16_t> modifiers;
+            uint16_t virtualKey = 0;
+            PlaythroughRunnerKeyCombination(command.text, modifiers, virtualKey);
             if (step < 2) {
-                pushed = Feeder::Key(window, virtualKey, step == 0);
+                for (const uint16_t modifier : modifiers) {
+                    pushed = pushed && Feeder::Key(window, modifier, step == 0);
+                }
+                pushed = pushed && Feeder::Key(window, virtualKey, step == 0);
             }
             done = step >= 2;
             break;
@@ -973,7 +1009,8 @@ bool PlaythroughRunner::SaveShot(const Command& command) {
     const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
     std::filesystem::create_directories(folder, ignored);
     const std::string path = (std::filesystem::path(folder) / (command.text + ".png")).string();
-    _shotWriter->Write(path, std::move(pixels), desc.width, desc.height);
+    _shotWriter->Write(path, _scriptName + ":" + std::to_string(command.line), std::move(pixels), desc.width,
+                       desc.height);
     Core::Printf("PlaythroughRunner: shot '%s'\n", path.c_str());
     return true;
 }
@@ -995,11 +1032,28 @@ void PlaythroughRunner::PrepareShots() {
 }
 
 void PlaythroughRunner::FinishShots() {
-    if (!_shotWriter) {
-        return;
+    if (_shotWriter) {
+        ReportShotFailures(_shotWriter->Finish());
     }
-    for (const std::string& path : _shotWriter->Finish()) {
-        std::fprintf(stderr, "playthrough failed: cannot write shot '%s'\n", path.c_str());
+}
+
+bool PlaythroughRunner::CheckShots() {
+    if (!_shotWriter) {
+        return true;
+    }
+    const std::vector<ShotWriter::Failure> failed = _shotWriter->TakeFailures();
+    if (failed.empty()) {
+        return true;
+    }
+    ReportShotFailures(failed);
+    Finish();
+    return false;
+}
+
+void PlaythroughRunner::ReportShotFailures(const std::vector<ShotWriter::Failure>& failures) {
+    for (const ShotWriter::Failure& failure : failures) {
+        std::fprintf(stderr, "playthrough failed: %s: cannot write shot '%s' (%s)\n", failure.origin.c_str(),
+                     failure.path.c_str(), failure.reason.c_str());
         _app->SetExitCode(kExitFailed);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FrameTimeLog.h"
+#include "app/ShotWriter.h"
 #include "foundation/core/Ptr.h"
 #include "foundation/util/CommandLineArgs.h"
 #include "foundation/util/String.h"
@@ -14,7 +15,6 @@
 namespace App {
 
 class GameApplication;
-class ShotWriter;
 
 // Runs the program without a player: "-frames N" ends the run after N frames,
 // "-playthrough FILE" runs a script once per frame (commands in
@@ -112,6 +112,10 @@ private:
     // Waits for the shots being written; a shot that could not be written
     // fails the run.
     void FinishShots();
+    // Ends the run once a shot written so far could not be; false then.
+    bool CheckShots();
+    // Each at the script line that asked for the shot; exit code 1.
+    void ReportShotFailures(const std::vector<ShotWriter::Failure>& failures);
     // The frame-time log's mark for this frame.
     void MarkFrameTime();
     // The program is leaving through an "Exit" the runner did not ask for:

@@ -5,6 +5,13 @@
 #include "game/GameAttributes.h"
 #include "gameplay/PointedSwitchSpotProperty.h"
 #include "gameplay/PropertyCalls.h"
+#include "graphics/input/InputServer.h"
+#include "graphics/input/Mouse.h"
+#include "ui/Canvas.h"
+#include "ui/Element.h"
+#include "ui/Window.h"
+#include "views/BasePlayScreenButtons.h"
+#include "views/BasePlayScreenView.h"
 #include "w2d/PeepingManagerBase.h"
 #include "w2d/W2DText.h"
 
@@ -50,6 +57,27 @@ std::string RoomsTooltip() {
     return "none";
 }
 
+// Where the switch-spot tooltip's frame lies beside the pointer: wholly
+// "left" or "right" of it, "over" when it reaches across the pointer's column,
+// "none" when no frame is shown.
+std::string RoomsTooltipFrame() {
+    if (!BasePlayScreenView::HasInstance()) {
+        return "none";
+    }
+    const Ptr<Window> window = BasePlayScreenView::Instance()->FindWindow(BasePlayScreenButtons::kWindowName);
+    const Ptr<Element> frame = window.IsValid() && window->GetRootCanvas().IsValid()
+                                   ? window->GetRootCanvas()->FindChild("switchlevel_tooltip")
+                                   : Ptr<Element>();
+    Input::InputServer* input = Input::InputServer::Instance();
+    if (!frame.IsValid() || !frame->IsVisible() || input == nullptr || !input->GetDefaultMouse().IsValid()) {
+        return "none";
+    }
+    const float x = input->GetDefaultMouse()->GetPixelPosition().x();
+    const float half = frame->GetSize().x() / 2.0f;
+    const float centre = frame->GetPosition().x();
+    return centre + half < x ? "left" : centre - half > x ? "right" : "over";
+}
+
 } // namespace
 
 bool RoomsCommands::Parse(const std::string& command, const std::string& rest, std::string& what,
@@ -77,6 +105,12 @@ bool RoomsCommands::Parse(const std::string& command, const std::string& rest, s
         std::strtol(value.c_str(), &end, 10);
         return !value.empty() && *end == '\0' && extra.empty();
     }
+    if (first == "tooltipframe") {
+        std::string extra;
+        words >> value >> extra;
+        what = first;
+        return (value == "left" || value == "right" || value == "over" || value == "none") && extra.empty();
+    }
     if (first == "tooltip") {
         what = first;
         std::getline(words >> std::ws, value);
@@ -98,6 +132,8 @@ std::string RoomsCommands::Run(const std::string& what, const std::string& value
         found = PeepingManagerBase::HasInstance()
                     ? std::to_string(std::lround(PeepingManagerBase::Instance()->GetScrollOffset()))
                     : "no scrolling";
+    } else if (what == "tooltipframe") {
+        found = RoomsTooltipFrame();
     } else {
         found = RoomsTooltip();
     }

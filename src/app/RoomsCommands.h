@@ -8,6 +8,8 @@ namespace App {
 //   expect entity GUID visible|enabled on|off   the entity's W2DVisible or W2DEnabled
 //   expect scroll N                             the wide level's scroll offset, to the unit
 //   expect tooltip TEXT|none                    the switch-spot tooltip on screen
+//   expect tooltipframe left|right|over|none    its frame lies wholly left or right of
+//                                               the pointer, reaches across it, or is not shown
 class RoomsCommands {
 public:
     // Reads one line into what to do and the value; false for a line that is

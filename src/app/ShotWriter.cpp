@@ -2,6 +2,9 @@
 
 #include "platform/gfx/ImageCodec.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace App {
 
 ShotWriter::~ShotWriter() {
@@ -34,10 +37,11 @@ void ShotWriter::Reserve(size_t sizeBytes) {
     _spare.push_back(std::move(buffer));
 }
 
-void ShotWriter::Write(const std::string& path, std::vector<uint8_t> pixels, uint32_t width, uint32_t height) {
+void ShotWriter::Write(const std::string& path, const std::string& origin, std::vector<uint8_t> pixels,
+                       uint32_t width, uint32_t height) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(Shot{path, std::move(pixels), width, height});
+        _queue.push_back(Shot{path, origin, std::move(pixels), width, height});
         if (!_thread.joinable()) {
             _thread = std::thread([this] { Run(); });
         }
@@ -45,10 +49,17 @@ void ShotWriter::Write(const std::string& path, std::vector<uint8_t> pixels, uin
     _changed.notify_all();
 }
 
-std::vector<std::string> ShotWriter::Finish() {
+std::vector<ShotWriter::Failure> ShotWriter::TakeFailures() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<Failure> failed;
+    failed.swap(_failed);
+    return failed;
+}
+
+std::vector<ShotWriter::Failure> ShotWriter::Finish() {
     std::unique_lock<std::mutex> lock(_mutex);
     _changed.wait(lock, [this] { return _queue.empty() && !_busy; });
-    std::vector<std::string> failed;
+    std::vector<Failure> failed;
     failed.swap(_failed);
     return failed;
 }
@@ -64,10 +75,15 @@ void ShotWriter::Run() {
         _queue.pop_front();
         _busy = true;
         lock.unlock();
+        errno = 0;
         const bool written = Platform::Gfx::ImageCodec::WritePngFile(shot.path, shot.pixels.data(), shot.width, shot.height);
+        // The file calls leave their reason; a picture that cannot be encoded leaves none.
+        const std::string reason = written ? std::string()
+                                   : errno != 0 ? std::generic_category().message(errno)
+                                                : std::string("cannot encode the picture");
         lock.lock();
         if (!written) {
-            _failed.push_back(shot.path);
+            _failed.push_back(Failure{shot.path, shot.origin, reason});
         }
         if (_spare.size() < 2) {
             _spare.push_back(std::move(shot.pixels));

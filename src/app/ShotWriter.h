@@ -27,15 +27,28 @@ public:
     std::vector<uint8_t> TakeBuffer(size_t sizeBytes);
     // Makes one such buffer ahead of the first shot.
     void Reserve(size_t sizeBytes);
-    // Takes B, G, R, A pixels, top row first, to be written as a PNG at path.
-    void Write(const std::string& path, std::vector<uint8_t> pixels, uint32_t width, uint32_t height);
-    // Waits until every shot handed over is written; returns the paths that
-    // could not be written (each once) since the last call.
-    std::vector<std::string> Finish();
+    // A shot that could not be written: where it was asked for, as the
+    // caller named it, and why.
+    struct Failure {
+        std::string path;
+        std::string origin;
+        std::string reason;
+    };
+
+    // Takes B, G, R, A pixels, top row first, to be written as a PNG at path;
+    // a failure names the origin given.
+    void Write(const std::string& path, const std::string& origin, std::vector<uint8_t> pixels, uint32_t width,
+               uint32_t height);
+    // The shots that could not be written since the last call, each once, in
+    // the order taken; waits for nothing.
+    std::vector<Failure> TakeFailures();
+    // Waits until every shot handed over is written, then as TakeFailures.
+    std::vector<Failure> Finish();
 
 private:
     struct Shot {
         std::string path;
+        std::string origin;
         std::vector<uint8_t> pixels;
         uint32_t width = 0;
         uint32_t height = 0;
@@ -47,7 +60,7 @@ private:
     std::deque<Shot> _queue;
     bool _busy = false;
     bool _stopping = false;
-    std::vector<std::string> _failed;
+    std::vector<Failure> _failed;
     // Buffers of written shots, for the next ones.
     std::vector<std::vector<uint8_t>> _spare;
     std::thread _thread;

@@ -176,12 +176,25 @@ void Font::ParseLine(const Util::String& line) {
 
 void Font::SetupTexture() {
     Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
-    // Textures are mapped once the display devices open; a font read before
-    // that measures text but draws none.
-    if (!manager || _textureName.IsEmpty() || !manager->HasMapper(CoreGraphics::Texture::RTTI)) {
+    // Textures are mapped once the display's devices open; a font read before
+    // that measures text and gets its texture when it is first drawn.
+    if (_texture.IsValid() || !manager || _textureName.IsEmpty() || !manager->HasMapper(CoreGraphics::Texture::RTTI)) {
         return;
     }
     _texture = manager->CreateManagedResource(CoreGraphics::Texture::RTTI, _textureName).Cast<Resources::ManagedTexture>();
+}
+
+void Font::SetupTextureToDraw() {
+    if (_texture.IsValid() || _textureName.IsEmpty()) {
+        return;
+    }
+    const Resources::ResourceManager* manager = Resources::ResourceManager::Instance();
+    if (!manager || !manager->HasMapper(CoreGraphics::Texture::RTTI)) {
+        Core::Error("Font::BuildTextQuads: '%s' is drawn before the display's devices opened: no texture '%s'!",
+                    _fileName.AsCharPtr(), _textureName.AsCharPtr());
+        return;
+    }
+    SetupTexture();
 }
 
 void Font::UnloadTexture() {
@@ -427,7 +440,8 @@ Math::float4 Font::MeasureText(float x, float y, float boxWidth, float boxHeight
 
 Util::Array<Font::GlyphQuad> Font::BuildTextQuads(const Math::float4& position, const Math::float4& box,
                                                   const Math::float4& color, Util::String text, uint32_t alignment,
-                                                  float angle) const {
+                                                  float angle) {
+    SetupTextureToDraw();
     if (!IsTextureLoaded()) {
         return Util::Array<GlyphQuad>();
     }

@@ -50,8 +50,9 @@ public:
     Font();
 
     // A font of that name read from "fnt:" + name + ".fnt" with its texture
-    // set up. A name that is not one safe path component gets a warning and
-    // an empty font that draws and measures nothing.
+    // set up (at its first draw when the display's devices are not open yet).
+    // A name that is not one safe path component gets a warning and an empty
+    // font that draws and measures nothing.
     static Ptr<Font> LoadNamed(const Util::String& name);
 
     void SetFileName(const Util::String& fileName) { _fileName = fileName; }
@@ -70,14 +71,18 @@ public:
     void Parse(const Ptr<IO::TextReader>& reader);
     // Parses one line of a description.
     void ParseLine(const Util::String& line);
+    // Creates the glyph texture once, when texture resources can be made.
     void SetupTexture();
     void UnloadTexture();
 
     Math::float4 MeasureText(float x, float y, float boxWidth, float boxHeight, uint32_t alignment,
                              Util::String text) const;
+    // Empty until the glyph texture has loaded. A font read before the
+    // display's devices opened gets its texture here, at its first draw;
+    // drawing while there is no texture mapper is fatal.
     Util::Array<GlyphQuad> BuildTextQuads(const Math::float4& position, const Math::float4& box,
                                           const Math::float4& color, Util::String text, uint32_t alignment,
-                                          float angle) const;
+                                          float angle);
     // The quads on a glyph texture of that size in pixels; BuildTextQuads
     // passes the loaded texture's.
     Util::Array<GlyphQuad> LayOutQuads(const Math::float4& position, const Math::float4& box, const Math::float4& color,
@@ -106,6 +111,7 @@ private:
     // The index of the glyph a character at text draws with, or -1.
     int FindGlyph(const char* text, int length) const;
     bool IsTextureLoaded() const;
+    void SetupTextureToDraw();
 
     Util::Dictionary<int, Math::rectangle> _glyphRects;
     Util::Dictionary<int, int> _glyphOffsetsBefore;

@@ -6,6 +6,7 @@
 #include "db/Reader.h"
 #include "db/Sqlite3Database.h"
 #include "db/Sqlite3Factory.h"
+#include "db/Sqlite3Os.h"
 #include "db/Table.h"
 #include "db/Writer.h"
 #include "foundation/core/Debug.h"
@@ -14,6 +15,43 @@
 #include "io/URI.h"
 
 namespace Db {
+
+namespace {
+
+// SQLite opens no database whose journal's name would pass the file layer's
+// path limit, and then says only "unable to open database file".
+constexpr int kMaxDatabasePathBytes = Sqlite3Os::kMaxPathBytes - static_cast<int>(sizeof("-journal") - 1);
+
+// A report is cut at 4095 characters: a path near the system's limit, named
+// in full, would push the reason after it out of the report. Such a path is
+// named by its ends.
+constexpr int kNamedPathMaxBytes = 1500;
+constexpr int kNamedPathEndBytes = 600;
+
+Util::String DbServerNamed(const Util::String& path) {
+    if (path.Length() <= kNamedPathMaxBytes) {
+        return path;
+    }
+    Util::String named = path.ExtractRange(0, kNamedPathEndBytes);
+    Util::String gap;
+    gap.Format("[... %d bytes ...]", path.Length() - 2 * kNamedPathEndBytes);
+    named.Append(gap);
+    named.Append(path.ExtractToEnd(path.Length() - kNamedPathEndBytes));
+    return named;
+}
+
+// Why a database cannot be opened at the locator's path, or empty.
+Util::String DbServerPathTooLong(const IO::URI& uri) {
+    const Util::String path = uri.GetHostAndLocalPath();
+    Util::String reason;
+    if (path.Length() > kMaxDatabasePathBytes) {
+        reason.Format("the path is too long (%d bytes, at most %d fit): '%s'", path.Length(), kMaxDatabasePathBytes,
+                      DbServerNamed(path).AsCharPtr());
+    }
+    return reason;
+}
+
+} // namespace
 
 CORVANE_IMPLEMENT_CLASS(Db::DbServer, "DBSV", Core::RefCounted);
 
@@ -40,12 +78,12 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     // A damaged file of the install stops here, named, and not at the first
     // query of some table. A player's world is looked at before it is opened
     // (InspectWorld), and a fresh copy comes from a file looked at already.
-    Util::String error;
-    if (FileExists(uri) && !IsBelowUserFolder(uri)) {
+    Util::String error = DbServerPathTooLong(database->GetURI());
+    if (error.IsEmpty() && FileExists(uri) && !IsBelowUserFolder(uri)) {
         const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(database->GetURI(), nullptr);
         if (!check.whole) {
-            error.Format("'%s' is damaged: %s", database->GetURI().GetHostAndLocalPath().AsCharPtr(),
-                         check.problem.AsCharPtr());
+            error.Format(check.unreadableForm ? "'%s' cannot be read: %s" : "'%s' is damaged: %s",
+                         database->GetURI().GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
         } else if (uri == kShippedGameDatabase && _worldStamp.IsEmpty()) {
             SetWorldStamp(check.schemaText);
         }
@@ -55,7 +93,7 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     }
     if (!error.IsEmpty()) {
         Util::String message;
-        message.Format(failureFormat, uri.AsCharPtr());
+        message.Format(failureFormat, DbServerNamed(uri).AsCharPtr());
         Core::Error("%s\n%s", message.AsCharPtr(), error.AsCharPtr());
     }
     return database;
@@ -67,6 +105,31 @@ void DbServer::RequireWritable(const Util::String& locator, const char* origin) 
         Core::Error("%s: can't write '%s': %s", origin, IO::URI(locator).GetHostAndLocalPath().AsCharPtr(),
                     reason.AsCharPtr());
     }
+}
+
+void DbServer::RequireFolder(const Util::String& locator, const char* origin) {
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    const IO::URI uri(locator);
+    Util::String failedLevel;
+    Util::String reason;
+    if (ioServer->CreateDirectory(uri, failedLevel, reason)) {
+        return;
+    }
+    const Util::String folder = uri.GetHostAndLocalPath();
+    IO::URI level;
+    level.SetScheme("file");
+    level.SetLocalPath(failedLevel);
+    if (ioServer->FileExists(level)) {
+        Core::Error("%s: can't make the folder '%s': '%s' is a file", origin, folder.AsCharPtr(),
+                    failedLevel.AsCharPtr());
+    }
+    // The folder that refuses is the one the missing level was to be made in.
+    Util::String refusing = failedLevel.ExtractToLastSlash();
+    if (refusing.Length() > 1) {
+        refusing.TrimRight("/");
+    }
+    Core::Error("%s: can't make the folder '%s': can't write '%s': %s", origin, folder.AsCharPtr(),
+                refusing.AsCharPtr(), reason.AsCharPtr());
 }
 
 bool DbServer::OpenStaticDatabase(const Util::String& uri) {
@@ -100,6 +163,10 @@ void DbServer::CloseAll() {
 
 bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     CloseGameDatabase();
+    const Util::String tooLong = DbServerPathTooLong(IO::URI(uri));
+    if (!tooLong.IsEmpty()) {
+        Core::Error("Db::DbServer::ReopenGameDatabase(): can't open the player's world: %s", tooLong.AsCharPtr());
+    }
     // A player's world is saved into: a folder or file that refuses writes
     // fails at the first save, so it is named now, before anything is lost.
     if (IsBelowUserFolder(uri) && FileExists(uri)) {
@@ -136,9 +203,6 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
                       folder.AsCharPtr(), database.AsCharPtr());
         return false;
     }
-    IO::IoServer* ioServer = IO::IoServer::Instance();
-    ioServer->CreateDirectory(IO::URI(folder));
-    RequireWritable(folder, "Db::DbServer::StartGame()");
     // The copy goes to a name of its own first: a kill during the copy leaves
     // the old world (or none) in place, never a torn one that would be fatal
     // at every later start.
@@ -146,6 +210,15 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     Util::String partial = database;
     partial.Append(".tmp");
     const IO::URI partialUri(partial);
+    // Its name is the longest the save opens: a path too long is named before
+    // anything is made.
+    const Util::String tooLong = DbServerPathTooLong(partialUri);
+    if (!tooLong.IsEmpty()) {
+        Core::Error("Db::DbServer::StartGame(): can't save the player's world: %s", tooLong.AsCharPtr());
+    }
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    RequireFolder(folder, "Db::DbServer::StartGame()");
+    RequireWritable(folder, "Db::DbServer::StartGame()");
     ioServer->CopyFile(IO::URI(kShippedGameDatabase), partialUri);
     // A journal left by a kill while an earlier copy was stamped belongs to
     // that copy, not to this one.
@@ -242,7 +315,8 @@ const Util::String& DbServer::GetWorldStamp() {
         const IO::URI shipped(kShippedGameDatabase);
         const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(shipped, nullptr);
         if (!check.whole) {
-            Core::Error("Db::DbServer: the shipped game database '%s' is damaged: %s",
+            Core::Error(check.unreadableForm ? "Db::DbServer: the shipped game database '%s' cannot be read: %s"
+                                             : "Db::DbServer: the shipped game database '%s' is damaged: %s",
                         shipped.GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
         }
         SetWorldStamp(check.schemaText);

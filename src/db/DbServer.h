@@ -92,6 +92,9 @@ private:
     void SetWorldStamp(const Util::String& schemaText);
     // A player's file or folder this process may not write ends the process.
     static void RequireWritable(const Util::String& locator, const char* origin);
+    // Makes the folder with every missing level; one that cannot be made ends
+    // the process naming the folder that refused and the system's reason.
+    static void RequireFolder(const Util::String& locator, const char* origin);
 
     Ptr<Sqlite3Factory> _factory;
     Ptr<Database> _staticDatabase;

@@ -11,8 +11,11 @@
 #include "foundation/util/FourCC.h"
 #include "foundation/util/Variant.h"
 #include "io/IoServer.h"
+#include "io/Stream.h"
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace Db {
 
@@ -161,8 +164,12 @@ void Sqlite3Database::ApplySettings() {
     sql.Format("PRAGMA cache_size=%d", _cacheSize);
     command->CompileAndExecute(self, sql, nullptr);
     // A rollback journal that reaches the device before the pages it
-    // protects, and the commit (the journal's end) before it counts.
-    command->CompileAndExecute(self, "PRAGMA journal_mode=DELETE", nullptr);
+    // protects, and the commit (the journal's end) before it counts. A
+    // read-only connection writes no journal, and must not try to switch a
+    // file kept in write-ahead-log mode: that leaves it unreadable.
+    if (GetAccessMode() != ReadOnly || IsInMemoryDatabase()) {
+        command->CompileAndExecute(self, "PRAGMA journal_mode=DELETE", nullptr);
+    }
     command->CompileAndExecute(self, _synchronous ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", nullptr);
     command->CompileAndExecute(self, _tempStore == 1 ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE",
                                nullptr);
@@ -290,15 +297,21 @@ void Sqlite3Database::ReadAttributesTable(const Ptr<Table>& table) {
 
 namespace {
 
-// One connection for a look at a file, closed whatever happens.
+// One connection for a look at a file, closed whatever happens. It opens the
+// file as a database of the server does, on the engine's file layer with
+// exclusive locking: that layer has no shared memory, and only so does SQLite
+// read a file in write-ahead-log mode, keeping the log's index in memory.
 class Sqlite3Look {
 public:
     Sqlite3Look(const Util::String& path, int flags) {
         Sqlite3Os::Setup();
-        _result = sqlite3_open_v2(path.AsCharPtr(), &_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        _result = sqlite3_open_v2(path.AsCharPtr(), &_handle, flags | SQLITE_OPEN_NOMUTEX, Sqlite3Os::kVfsName);
         if (_handle != nullptr) {
             sqlite3_extended_result_codes(_handle, 1);
             sqlite3_busy_timeout(_handle, 100);
+        }
+        if (_result == SQLITE_OK) {
+            _result = Run("PRAGMA locking_mode=EXCLUSIVE", nullptr);
         }
     }
     ~Sqlite3Look() { sqlite3_close(_handle); }
@@ -345,6 +358,53 @@ private:
 
 } // namespace
 
+bool Sqlite3Database::DescribeUnreadableForm(const Util::String& path, Util::String& problem) {
+    // The first 100 bytes of every SQLite file: its text, then at 18 and 19
+    // the versions a writer and a reader need (1 rollback journal, 2 WAL).
+    constexpr int32_t kHeaderBytes = 100;
+    constexpr int kWriteVersionAt = 18;
+    constexpr int kReadVersionAt = 19;
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    if (ioServer == nullptr) {
+        return false;
+    }
+    Ptr<IO::Stream> stream = ioServer->CreateStream(FileUri(path));
+    stream->SetAccessMode(IO::Stream::ReadAccess);
+    if (!stream->Open()) {
+        return false;
+    }
+    unsigned char header[kHeaderBytes] = {};
+    const int32_t read = stream->Read(header, kHeaderBytes);
+    stream->Close();
+    if (read != kHeaderBytes || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        return false;
+    }
+    const Util::String reason = problem;
+    if (header[kReadVersionAt] > 2) {
+        problem.Format("it is kept in a file format newer than this engine reads (read version %d, write "
+                       "version %d) (%s)",
+                       header[kReadVersionAt], header[kWriteVersionAt], reason.AsCharPtr());
+        return true;
+    }
+    if (header[kReadVersionAt] == 2) {
+        // This engine reads a log only where it can open it for writing.
+        Util::String log = path;
+        log.Append("-wal");
+        Util::String why;
+        const bool canWrite = ioServer->FileExists(FileUri(log))
+                                  ? ioServer->CanWrite(FileUri(log), why)
+                                  : ioServer->CanWrite(FileUri(path.ExtractToLastSlash()), why);
+        if (canWrite) {
+            return false;
+        }
+        problem.Format("it is in write-ahead-log mode, and this engine reads that only with its log '%s' open for "
+                       "writing: %s (%s)",
+                       log.AsCharPtr(), why.AsCharPtr(), reason.AsCharPtr());
+        return true;
+    }
+    return false;
+}
+
 bool Sqlite3Database::RollBackHotJournal(const Util::String& path, Util::String& error) {
     IO::IoServer* ioServer = IO::IoServer::Instance();
     Util::String journal = path;
@@ -373,13 +433,10 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
         return check;
     }
     Sqlite3Look look(path, SQLITE_OPEN_READONLY);
-    if (!look.IsOpen()) {
-        check.problem = look.Error();
-        return check;
-    }
     Util::Array<Util::String> rows;
-    if (look.Run("PRAGMA quick_check", &rows) != SQLITE_OK) {
+    if (!look.IsOpen() || look.Run("PRAGMA quick_check", &rows) != SQLITE_OK) {
         check.problem = look.Error();
+        check.unreadableForm = DescribeUnreadableForm(path, check.problem);
         return check;
     }
     if (rows.Size() != 1 || rows[0] != "ok") {
@@ -512,6 +569,7 @@ bool Sqlite3Database::BeginTransaction() {
         return true;
     }
     if (!RunTransactionCommand(_beginCommand, "BEGIN")) {
+        SetError(_beginCommand->GetError());
         return false;
     }
     _transactionDepth = 1;

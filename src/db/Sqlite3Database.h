@@ -60,6 +60,9 @@ public:
     struct FileCheck {
         // It opens and passes SQLite's quick check of its structure.
         bool whole = false;
+        // It is no damaged file but one kept in a form this engine cannot
+        // read (problem says which).
+        bool unreadableForm = false;
         // Why not, in SQLite's words.
         Util::String problem;
         // The statements that made its tables and indexes, in name order.
@@ -73,6 +76,11 @@ public:
     // back a hot journal, without ever ending the process: a damaged file is
     // an answer here, not an error. valueQuery may be null.
     static FileCheck CheckFile(const IO::URI& uri, const char* valueQuery);
+    // When the file that SQLite would not read is whole but kept in a form
+    // this engine cannot read (a newer file format, a write-ahead log it
+    // cannot open for writing), problem becomes that reason and the answer
+    // is true.
+    static bool DescribeUnreadableForm(const Util::String& path, Util::String& problem);
     // Rolls back the hot journal beside the file, if there is one. False,
     // with the reason, when the file cannot be written to do so.
     static bool RollBackHotJournal(const Util::String& path, Util::String& error);

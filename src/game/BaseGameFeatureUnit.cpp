@@ -224,7 +224,13 @@ void BaseGameFeatureUnit::CleanupWorld() {
         // One commit for the whole save: the world holds either the last save
         // or this one, never half of each, and the disk syncs once.
         const Ptr<Db::Database> world = _dbServer->GetGameDatabase();
-        world->BeginTransaction();
+        // Without the transaction every row would commit on its own: a save
+        // cut short would mix two saves, and the commit at the end would fail
+        // after every row was written.
+        if (!world->BeginTransaction()) {
+            Core::Error("BaseGameFeatureUnit::CleanupWorld(): can't begin the save (BEGIN): %s\n%s",
+                        world->GetError().AsCharPtr(), Db::DatabasePlace(*world).AsCharPtr());
+        }
         Game::GameServer::Instance()->OnSave();
         const Util::String current = GetCurrentLevel();
         if (!BaseGameFeatureUnitIsMenuOrCredits(current)) {

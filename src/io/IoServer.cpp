@@ -203,8 +203,15 @@ bool IoServer::DirectoryExists(const URI& uri) const {
 }
 
 bool IoServer::CreateDirectory(const URI& uri) const {
+    Util::String failedLevel;
+    Util::String reason;
+    return CreateDirectory(uri, failedLevel, reason);
+}
+
+bool IoServer::CreateDirectory(const URI& uri, Util::String& failedLevel, Util::String& reason) const {
     Util::String path = uri.GetHostAndLocalPath();
     if (path.IsEmpty()) {
+        reason = "no path";
         return false;
     }
     // Walk up to the first level that exists, then create downwards.
@@ -220,6 +227,8 @@ bool IoServer::CreateDirectory(const URI& uri) const {
     }
     for (int i = missing.Size() - 1; i >= 0; i--) {
         if (!Win360FSWrapper::CreateDirectory(missing[i])) {
+            failedLevel = missing[i];
+            reason = Win360FSWrapper::LastErrorText();
             return false;
         }
     }

@@ -56,6 +56,9 @@ public:
     // Creates every missing level; false at the first level that cannot be
     // created, leaving the levels made so far.
     bool CreateDirectory(const URI& uri) const;
+    // The same; on failure, the level that could not be made (its path) and
+    // the system's words for why.
+    bool CreateDirectory(const URI& uri, Util::String& failedLevel, Util::String& reason) const;
     bool DeleteFile(const URI& uri) const;
     // Moves a loose file onto the target in one step, replacing a file that
     // is there: readers see the old file or the new one, never a part. Both

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Reader.h"
 #include "db/Writer.h"
+#include "foundation/core/Debug.h"
 #include "game/Entity.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
@@ -363,11 +364,26 @@ void InventoryManagerBase::ReadInventory(bool namesApart) {
         } else {
             record.displayText = InventoryString(*reader, Attr::Name);
         }
+        ForgetMissingPicture(record);
         record.pictoSize = GetModelSize(record.pictoGraphics);
         record.restored = 1;
         _items.Append(record);
     }
     reader->Close();
+}
+
+void InventoryManagerBase::ForgetMissingPicture(ItemRecord& record) {
+    if (record.pictoGraphics.IsEmpty() || W2D::W2DModelLoader::HasModelFile(record.pictoGraphics)) {
+        return;
+    }
+    // A world saved by an older game may name a picture this one no longer
+    // ships: that is no broken install. The item stays held, shown without a
+    // picture, and the next save stops naming it, so this is said once.
+    const Util::String& item = record.name.IsEmpty() ? record.displayText : record.name;
+    Core::Warning("InventoryManagerBase: the saved item '%s' names the picture '%s', which this game does not "
+                  "have; it is shown without a picture\n",
+                  item.AsCharPtr(), record.pictoGraphics.AsCharPtr());
+    record.pictoGraphics = Util::String();
 }
 
 bool InventoryManagerBase::AppendRecord(const ItemRecord& record) {

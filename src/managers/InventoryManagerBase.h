@@ -76,6 +76,8 @@ protected:
     void WriteInventory(bool namesApart, bool replaceTable);
     // Appends the rows whose Guid is valid and not held, marked restored.
     void ReadInventory(bool namesApart);
+    // A saved picture the data does not have: warned about, then dropped.
+    static void ForgetMissingPicture(ItemRecord& record);
     // The columns an item row and an item entity share: names, texts, place,
     // picture sizes, normal size and glow offset. Missing ones stay as they are.
     template <class SOURCE>

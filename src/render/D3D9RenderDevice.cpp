@@ -8,6 +8,8 @@
 #include "render/D3D9Types.h"
 #include "render/PrimitiveTopology.h"
 
+#include <cctype>
+#include <string>
 #include <utility>
 
 namespace Direct3D9 {
@@ -27,6 +29,20 @@ D3D9DisplayDevice& D3D9RenderDeviceDisplay() {
     D3D9DisplayDevice* display = D3D9DisplayDevice::Instance();
     CORVANE_ASSERT_MSG(display != nullptr, "the render device opens on the display device's window");
     return *display;
+}
+
+// The platform's reason for its last failure as a sentence to follow a fatal
+// message ("Cannot open the display ':9' named by DISPLAY."), or nothing: the
+// result code alone does not tell a player what to change.
+Util::String D3D9RenderDeviceReason() {
+    std::string reason = Gfx::Backend::Current().GetLastError();
+    if (reason.empty()) {
+        return Util::String();
+    }
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    Util::String sentence;
+    sentence.Format(" %s.", reason.c_str());
+    return sentence;
 }
 
 } // namespace
@@ -49,7 +65,8 @@ Gfx::Direct3D* D3D9RenderDevice::GetDirect3D() {
     if (!direct3D) {
         direct3D = Gfx::Backend::Current().CreateDirect3D(32);
         if (!direct3D) {
-            Core::Error("D3D9RenderDevice::GetDirect3D(): no Direct3D 9 object: the display cannot draw!\n");
+            Core::Error("D3D9RenderDevice::GetDirect3D(): no Direct3D 9 object: the display cannot draw!%s\n",
+                        D3D9RenderDeviceReason().AsCharPtr());
         }
     }
     return direct3D;
@@ -89,7 +106,8 @@ bool D3D9RenderDevice::CreateDirect3DDevice() {
     Gfx::Result result = d3d->CreateDevice(_adapter, Gfx::DeviceType::Hal, display.GetWindowHandle(), _behaviourFlags,
                                            _presentParams, _device.Out());
     if (Gfx::Failed(result)) {
-        Core::Error("Failed to create Direct3D device object: %s!\n", Gfx::ResultName(result));
+        Core::Error("Failed to create Direct3D device object: %s!%s\n", Gfx::ResultName(result),
+                    D3D9RenderDeviceReason().AsCharPtr());
     }
     _device->GetDeviceCaps(_deviceCaps);
     SetupDeviceState();

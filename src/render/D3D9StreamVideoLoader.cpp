@@ -1,5 +1,8 @@
 #include "render/D3D9StreamVideoLoader.h"
 
+#include "foundation/core/Debug.h"
+#include "io/MissingFile.h"
+#include "io/ReadStream.h"
 #include "io/Stream.h"
 #include "io/TextReader.h"
 #include "platform/gfx/Device.h"
@@ -26,18 +29,40 @@ int D3D9StreamVideoLoader::RoundTextureSize(int size) {
     return size;
 }
 
+bool D3D9StreamVideoLoader::OnPending() {
+    // A size file the IO thread could not read would leave the video in the
+    // placeholder, its pictures never shown: named before the load fails.
+    const Ptr<IO::ReadStream>& read = GetPendingRead();
+    if (read.IsValid() && read->Handled() && !read->GetResult()) {
+        RefuseSizeFile(GetResource()->GetResourceId(), false);
+    }
+    return StreamResourceLoader::OnPending();
+}
+
+void D3D9StreamVideoLoader::RefuseSizeFile(const Util::String& fileName, bool opened) {
+    const IO::URI uri(fileName);
+    if (!opened) {
+        Core::Error("D3D9StreamVideoLoader: can't open the video size file '%s' (%s: %s)!", fileName.AsCharPtr(),
+                    IO::DescribeFilePlace(uri).AsCharPtr(), IO::DescribeUnopenedFile(uri).AsCharPtr());
+    }
+    Core::Error("D3D9StreamVideoLoader: the video size file '%s' (%s) holds no width and height!", fileName.AsCharPtr(),
+                IO::DescribeFilePlace(uri).AsCharPtr());
+}
+
 bool D3D9StreamVideoLoader::SetupResourceFromStream(const Ptr<IO::Stream>& stream) {
     Gfx::Device* device = D3D9RenderDevice::Instance()->GetDirect3DDevice();
     stream->SetAccessMode(IO::Stream::ReadAccess);
     Ptr<IO::TextReader> reader = IO::TextReader::Create();
     reader->SetStream(stream);
-    // A missing or unreadable size file reads as 0 x 0, which becomes 1 x 1.
-    int width = 0;
-    int height = 0;
-    if (reader->Open()) {
-        width = reader->ReadLine().AsInt();
-        height = reader->ReadLine().AsInt();
-        reader->Close();
+    const Util::String& fileName = GetResource()->GetResourceId();
+    if (!reader->Open()) {
+        RefuseSizeFile(fileName, false);
+    }
+    const int width = reader->ReadLine().AsInt();
+    const int height = reader->ReadLine().AsInt();
+    reader->Close();
+    if (width <= 0 || height <= 0) {
+        RefuseSizeFile(fileName, true);
     }
     _textureWidth = RoundTextureSize(width);
     _textureHeight = RoundTextureSize(height);

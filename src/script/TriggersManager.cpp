@@ -176,6 +176,7 @@ void TriggersManager::ClearTriggers() {
     }
     _triggers.Clear();
     _inLevel.Clear();
+    _warnedNames.Clear();
     _loaded = false;
 }
 
@@ -272,9 +273,13 @@ void TriggersManager::UpdateTriggerByName(const Util::String& name) {
 
 Ptr<Script::Trigger> TriggersManager::FindTrigger(const Util::String& name) const {
     // Levels reuse names ("onFinished" in every level with a mini-game): a
-    // name means the current level's trigger, or else one of no level.
+    // name means the current level's trigger first. Another level's trigger
+    // may be meant too (it runs when its level is next built), but only when
+    // it is the one trigger of that name: nothing tells which level's is meant.
     const Util::String level = BaseGameFeatureUnit::GetCurrentLevel();
-    Ptr<Script::Trigger> levelless;
+    Ptr<Script::Trigger> elsewhere;
+    Util::String levels;
+    int matches = 0;
     for (const Ptr<Script::Trigger>& trigger : _triggers) {
         if (trigger->GetName() != name) {
             continue;
@@ -282,11 +287,27 @@ Ptr<Script::Trigger> TriggersManager::FindTrigger(const Util::String& name) cons
         if (trigger->GetLevel() == level) {
             return trigger;
         }
-        if (!levelless.IsValid() && trigger->GetLevel().IsEmpty()) {
-            levelless = trigger;
+        if (matches++ == 0) {
+            elsewhere = trigger;
+        }
+        levels.Append(levels.IsEmpty() ? "'" : ", '");
+        levels.Append(trigger->GetLevel() + "'");
+    }
+    if (matches == 1) {
+        return elsewhere;
+    }
+    // Before the table is read every name is unknown; after, once per name.
+    if (_loaded && !_warnedNames.Contains(name)) {
+        _warnedNames.Add(name, true);
+        if (matches == 0) {
+            Core::Warning("TriggersManager: no trigger '%s'; nothing is done with it\n", name.AsCharPtr());
+        } else {
+            Core::Warning("TriggersManager: trigger '%s' is not in the level '%s' but in several (%s); nothing is "
+                          "done with it\n",
+                          name.AsCharPtr(), level.AsCharPtr(), levels.AsCharPtr());
         }
     }
-    return levelless;
+    return nullptr;
 }
 
 Ptr<Script::Trigger> TriggersManager::FindTriggerByGuid(const Util::Guid& guid) const {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/util/Array.h"
+#include "foundation/util/Dictionary.h"
 #include "foundation/util/Guid.h"
 #include "foundation/util/String.h"
 #include "game/Manager.h"
@@ -43,7 +44,9 @@ public:
 
     // These act on the first trigger of the name or guid, in row order; with
     // none they do nothing and the state is 0 (none). A name is looked up in
-    // the current level, then among the triggers of no level; a guid anywhere.
+    // the current level, then among all others, where it must be the only
+    // trigger of that name; a name that matches none, or several only in
+    // other levels, is warned about once. A guid is looked up anywhere.
     void StartTrigger(const Util::String& name);
     void StopTrigger(const Util::String& name);
     void StartTriggerByGuid(const Util::Guid& guid);
@@ -86,6 +89,8 @@ private:
     bool _loaded = false;
     Util::String _flaggedLevel;
     Util::Array<bool> _inLevel;
+    // Names warned about since the table was read.
+    mutable Util::Dictionary<Util::String, bool> _warnedNames;
 };
 
 CORVANE_REGISTER_CLASS(TriggersManager);

@@ -5,8 +5,9 @@
 namespace WonderVideo {
 
 // Hands a video file's stream to its Video: opened here when loading
-// synchronously, read whole by the IO thread otherwise. Handing over always
-// succeeds; a file that cannot be read shows no picture and finishes.
+// synchronously, read whole by the IO thread otherwise. A file that cannot be
+// opened, or that does not begin as an Ogg file, is a fatal error naming it;
+// one whose pictures cannot be decoded shows none and finishes.
 class VideoLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(WonderVideo::VideoLoader);
 

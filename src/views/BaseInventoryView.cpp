@@ -724,12 +724,15 @@ void BaseInventoryView::UpdateTooltip() {
 
 void BaseInventoryView::RunReminder() {
     const double now = Now();
-    if (!_reminderRunning) {
+    // While the player reads a line (the hero's greeting, a hint) the room is
+    // not played yet, and the reminder would take the line's place: the
+    // period starts, and the room is judged, once it is closed.
+    if (!_reminderRunning && !IsOtherMessageShown()) {
         // A period starting at game time 0 is a period too: the flag, not the
         // start, says whether one runs.
         _reminderRunning = true;
         _reminderStart = now;
-        if (EntityManager::HasInstance() && !AnyEnabled("Item") && !AnyEnabled("HotSpot")) {
+        if (EntityManager::HasInstance() && !IsAnythingLeftToDo()) {
             OpenMessage(kReminderText, 0.0f);
         }
     }
@@ -737,6 +740,25 @@ void BaseInventoryView::RunReminder() {
         _reminderRunning = false;
         _reminderStart = 0.0;
     }
+}
+
+bool BaseInventoryView::IsAnythingLeftToDo() {
+    if (AnyEnabled("Item") || AnyEnabled("HotSpot")) {
+        return true;
+    }
+    // A running search list hides the room's items until it is won, and what
+    // it asks for are no items: the list itself is what is left to do, as is
+    // any other game of the room not yet over.
+    const MiniGamesManagerBase* games = MiniGamesManagerBase::Instance();
+    return games != nullptr && !games->GetActiveMiniGames(BaseGameFeatureUnit::GetCurrentLevel()).IsEmpty();
+}
+
+bool BaseInventoryView::IsOtherMessageShown() {
+    if (!MessageManagerBase::HasInstance()) {
+        return false;
+    }
+    const Util::Guid& shown = MessageManagerBase::Instance()->GetCurrentTextId();
+    return shown.IsValid() && shown != Util::Guid::FromStringStatic(kReminderText);
 }
 
 bool BaseInventoryView::AnyEnabled(const char* category) {

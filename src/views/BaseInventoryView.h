@@ -110,6 +110,10 @@ private:
     void CreateTooltip();
     void UpdateTooltip();
     void RunReminder();
+    // An enabled item or hot spot, or a game of the current level running.
+    static bool IsAnythingLeftToDo();
+    // A message other than the reminder is up.
+    static bool IsOtherMessageShown();
     static bool AnyEnabled(const char* category);
     void ProcessScrollRequests();
     bool FourVisibleAtHome() const;

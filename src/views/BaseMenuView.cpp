@@ -101,6 +101,21 @@ void BaseMenuView::OnActivate() {
     _playButton = BaseMenuViewRequire(menu, "play", Button::RTTI).Cast<Button>();
     _resumeButton = BaseMenuViewRequire(menu, "resume", Button::RTTI).Cast<Button>();
     _resumeButton->SetVisible(false);
+    // The row play stands in, one button step high; what lies above it
+    // (the welcome line) closes the gap when neither play nor resume is
+    // offered, and the buttons keep their places.
+    _aboveButtons.Clear();
+    _buttonRowStep = 0.0f;
+    const Ptr<Element> menuRoot = BaseMenuViewRoot(menu);
+    const float playY = _playButton->GetPosition().y();
+    for (const Ptr<Element>& child : menuRoot->GetChildren()) {
+        const float y = child->GetPosition().y();
+        if (y < playY) {
+            _aboveButtons.Append(PlacedElement{child, child->GetPosition()});
+        } else if (child->IsA(Button::RTTI) && y > playY && (_buttonRowStep == 0.0f || y - playY < _buttonRowStep)) {
+            _buttonRowStep = y - playY;
+        }
+    }
 
     _welcomePrefix = Util::String();
     if (TextsManagerBase* texts = TextsManagerBase::Instance()) {
@@ -182,6 +197,7 @@ void BaseMenuView::OnDeactivate() {
     _windows.Clear();
     _playButton = nullptr;
     _resumeButton = nullptr;
+    _aboveButtons.Clear();
     _welcomeText = nullptr;
     _exitWindow = nullptr;
     _noticeWindow = nullptr;
@@ -211,6 +227,7 @@ void BaseMenuView::Show() {
     if (_gameFinished && _playButton.IsValid()) {
         BaseMenuViewSetShown(_playButton, false);
         BaseMenuViewSetShown(_resumeButton, false);
+        CloseButtonGap();
     }
     UpdateWelcome();
     if (!AcceptsMessage(W2DGameFeature::SetMenu::MessageId)) {
@@ -274,6 +291,18 @@ void BaseMenuView::UpdateButtons() {
     const bool hasPrevious = !BaseGameFeatureUnit::GetPreviousLevel().IsEmpty();
     BaseMenuViewSetShown(_playButton, !_gameFinished && !hasPrevious);
     BaseMenuViewSetShown(_resumeButton, !_gameFinished && hasPrevious);
+    CloseButtonGap();
+}
+
+void BaseMenuView::CloseButtonGap() {
+    const bool offered = _playButton->GetOwnVisible() || _resumeButton->GetOwnVisible();
+    const float drop = offered ? 0.0f : _buttonRowStep;
+    for (const PlacedElement& entry : _aboveButtons) {
+        const Math::float2 place(entry.home.x(), entry.home.y() + drop);
+        if (entry.element->GetPosition() != place) {
+            entry.element->MoveTo(place);
+        }
+    }
 }
 
 void BaseMenuView::UpdateWelcome() {
@@ -319,6 +348,7 @@ void BaseMenuView::HandleMessage(const Ptr<Messaging::Message>& message) {
     } else if (message->CheckId(W2DGameFeature::SetMenu::MessageId)) {
         if (_resumeButton.IsValid()) {
             BaseMenuViewSetShown(_resumeButton, false);
+            CloseButtonGap();
         }
         _gameFinished = true;
         if (GlobalAttrsManager* globals = GlobalAttrsManager::Instance()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/math/float2.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/String.h"
 #include "views/ViewManager.h"
@@ -69,6 +70,10 @@ protected:
     void UpdateWelcome();
     // Play or resume by the previous level and the finished flag.
     void UpdateButtons();
+    // With neither play nor resume offered, what stands above their row (the
+    // welcome line) moves down into it, so the menu shows no gap and every
+    // button keeps its place; else it stands where the layout put it.
+    void CloseButtonGap();
     void ApplyFonts();
     void BuildExitLabels();
     // Puts the next notice on screen, taking the filed ones first; false
@@ -78,8 +83,17 @@ protected:
     const Ptr<Window>& MenuWindow(int index) const;
 
 private:
+    struct PlacedElement {
+        Ptr<Element> element;
+        Math::float2 home;
+    };
+
     Ptr<Button> _playButton;
     Ptr<Button> _resumeButton;
+    // The elements above play's row, with the places the layout gave them,
+    // and how far they move down into that row: the step to the next button.
+    Util::Array<PlacedElement> _aboveButtons;
+    float _buttonRowStep = 0.0f;
     Ptr<Text> _welcomeText;
     bool _gameFinished = false;
     bool _fontsApplied = false;

@@ -335,6 +335,16 @@ void BasePlayScreenButtons::OnFrame() {
     UpdateReadyEffect();
 }
 
+void BasePlayScreenButtons::FollowScreenElements(bool shown) {
+    if (!_hintFill.IsValid()) {
+        return;
+    }
+    _hintFill->SetVisible(shown && _recharging);
+    if (shown && _recharging) {
+        Child("hint")->SetEnabled(false);
+    }
+}
+
 void BasePlayScreenButtons::UpdateHintRecharge() {
     if (!_recharging || !_hintFill.IsValid() || _hintFill->GetAnimator().IsValid()) {
         return;

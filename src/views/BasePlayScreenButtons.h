@@ -68,6 +68,11 @@ public:
     // The fill rises from the bottom over the duration; the hint button is
     // disabled until it is full.
     void StartHintRecharge(float durationSec);
+    // The play screen has shown or hidden the bar's elements all at once (a
+    // lock over the scene): the fill goes and comes with them, seen only
+    // while a recharge runs (which waits while it is hidden), and the hint
+    // button stays locked until the recharge ends.
+    void FollowScreenElements(bool shown);
 
     bool IsRecharging() const { return _recharging; }
     bool IsHoverOpenEnabled() const { return _hoverOpenEnabled; }

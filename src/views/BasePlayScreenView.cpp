@@ -475,6 +475,9 @@ void BasePlayScreenView::SetScreenElementsVisible(bool visible) {
             element->SetEnabled(visible);
         }
     }
+    if (_buttonBar.IsValid()) {
+        _buttonBar->FollowScreenElements(visible);
+    }
     // Tooltips show only under the mouse, by their owner's hand: never left
     // standing by a wholesale show (the screen may be hidden, its panels'
     // windows still up, so a stray frame would sit over the next screen).

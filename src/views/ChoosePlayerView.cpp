@@ -159,8 +159,8 @@ void ChoosePlayerView::Show() {
             ClearPieces();
             moveRow = !IsListed(_selectedIndex);
         } else {
-            const Util::Array<Util::String> ids = players->GetProfileIds();
-            _selectedIndex = ids.IsEmpty() ? -1 : ChangePlayerManager::ProfileNumber(Util::String("player_") + ids[0]);
+            const Util::Array<int> listed = ListedNumbers();
+            _selectedIndex = listed.IsEmpty() ? -1 : listed[0];
         }
     }
     ViewContainer::Show();
@@ -182,17 +182,25 @@ void ChoosePlayerView::Hide() {
     _background.Remove();
 }
 
-bool ChoosePlayerView::IsListed(int index) const {
+Util::Array<int> ChoosePlayerView::ListedNumbers() const {
+    Util::Array<int> listed;
     ChangePlayerManager* players = ChoosePlayerPlayers();
     if (players == nullptr) {
-        return false;
+        return listed;
     }
+    const Util::Dictionary<int, Util::String> profiles = players->GetProfiles();
     for (const Util::String& id : players->GetProfileIds()) {
-        if (ChangePlayerManager::ProfileNumber(Util::String("player_") + id) == index) {
-            return true;
+        const int number = ChangePlayerManager::ProfileNumber(Util::String("player_") + id);
+        const int found = profiles.FindIndex(number);
+        if (found >= 0 && !profiles.ValueAtIndex(found).IsEmpty()) {
+            listed.Append(number);
         }
     }
-    return false;
+    return listed;
+}
+
+bool ChoosePlayerView::IsListed(int index) const {
+    return ListedNumbers().FindIndex(index) != -1;
 }
 
 void ChoosePlayerView::RefreshNicknames() {
@@ -213,9 +221,9 @@ void ChoosePlayerView::ArrangeRows() {
     if (players == nullptr) {
         return;
     }
-    const Util::Array<Util::String> ids = players->GetProfileIds();
-    for (int r = 0; r < ids.Size() && r < _slotCount; r++) {
-        const Ptr<Element> text = FindElement(Util::String("nickname_") + ids[r] + "_text");
+    const Util::Array<int> listed = ListedNumbers();
+    for (int r = 0; r < listed.Size() && r < _slotCount; r++) {
+        const Ptr<Element> text = SlotText(listed[r]);
         if (!text.IsValid()) {
             continue;
         }
@@ -230,9 +238,7 @@ void ChoosePlayerView::PlaceHighlight(bool moveRow) {
         return;
     }
     if (moveRow) {
-        ChangePlayerManager* players = ChoosePlayerPlayers();
-        const int listed = players != nullptr ? players->GetProfileIds().Size() : 0;
-        const Ptr<Element> row = FindElement(ChoosePlayerSlotName(listed + 1, ""));
+        const Ptr<Element> row = FindElement(ChoosePlayerSlotName(ListedNumbers().Size() + 1, ""));
         if (row.IsValid()) {
             text->SetPosition(row->GetPosition());
         }
@@ -301,11 +307,11 @@ void ChoosePlayerView::SelectRow(int row) {
     if (players == nullptr) {
         return;
     }
-    const Util::Array<Util::String> ids = players->GetProfileIds();
-    if (row < 1 || row > ids.Size()) {
+    const Util::Array<int> listed = ListedNumbers();
+    if (row < 1 || row > listed.Size()) {
         return;
     }
-    const int index = ChangePlayerManager::ProfileNumber(Util::String("player_") + ids[row - 1]);
+    const int index = listed[row - 1];
     if (index < 1 || index > _slotCount) {
         return;
     }

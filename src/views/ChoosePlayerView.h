@@ -85,6 +85,11 @@ protected:
     void UpdateCaret();
     void UpdateName();
     void ClearPieces();
+    // The numbers of the players listed on the rows, in folder order: a
+    // folder whose profile has no nickname holds no player yet (a damaged
+    // profile set aside leaves one), and the name typed for it goes on the
+    // row after them, as a new player's does.
+    Util::Array<int> ListedNumbers() const;
     bool IsListed(int index) const;
     static void BackToMenu();
 

@@ -259,7 +259,11 @@ void PeepingManagerBase::Update() {
         return;
     }
     const Input::Mouse& mouse = *input->GetDefaultMouse();
-    const bool held = mouse.ButtonHeld(0);
+    // The mouse still reports the button held in the frame it went up, and a
+    // quick click's press can follow in the very next frame: read as held,
+    // the release would go unseen and a row of quick clicks would add up to
+    // one long drag, blocking the scene's input.
+    const bool held = mouse.ButtonHeld(0) && !mouse.ButtonWentUp(0);
     // The lights follow the scene even while the pointer rests on a window,
     // or a level's first frame shows the previous level's lights.
     if (_scrollLocked || !HasMovingLayer()) {

@@ -3,6 +3,7 @@
 #include "foundation/core/Debug.h"
 #include "foundation/util/FourCC.h"
 #include "io/BinaryReader.h"
+#include "io/IoServer.h"
 #include "io/MemoryStream.h"
 #include "io/MissingFile.h"
 #include "io/Stream.h"
@@ -74,6 +75,15 @@ Ptr<IO::Stream> W2DModelLoaderInMemory(const Ptr<IO::Stream>& stream) {
 W2DModelLoader::W2DModelLoader() = default;
 
 W2DModelLoader::~W2DModelLoader() = default;
+
+bool W2DModelLoader::HasModelFile(const Util::String& modelName) {
+    if (modelName.IsEmpty() || !W2DModel::IsSafeModelName(modelName)) {
+        return false;
+    }
+    const IO::IoServer* ioServer = IO::IoServer::Instance();
+    return ioServer != nullptr &&
+           ioServer->FileExists(IO::URI(Util::String(kW2DModelAssign) + modelName + Util::String(kW2DModelExtension)));
+}
 
 bool W2DModelLoader::OnLoadRequested() {
     Util::String name;

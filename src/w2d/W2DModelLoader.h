@@ -21,6 +21,11 @@ class W2DModelLoader : public Resources::StreamResourceLoader {
 public:
     W2DModelLoader();
 
+    // True when the data holds the model of that name, loose or in an
+    // archive. A name read from a player's files may be older than the data:
+    // its caller asks first, where the loader would end the program.
+    static bool HasModelFile(const Util::String& modelName);
+
     // A model whose name would leave the model folder fails to load.
     bool OnLoadRequested() override;
     bool SetupResourceFromStream(const Ptr<IO::Stream>& stream) override;

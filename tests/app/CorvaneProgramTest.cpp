@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataScope.h"
+#include "platform/EnvScope.h"
 #include "platform/NamedLock.h"
 #include "platform/gfx/ImageCodec.h"
 #include "support/FileContents.h"
@@ -104,6 +105,25 @@ TEST_F(CorvaneProgramTest, DebugOutputReachesTheConsoleOnlyWhenAskedFor) {
     unsetenv("CORVANE_DEBUG_OUTPUT");
     EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
     EXPECT_NE(verbose.output.find("CursorManager::OnLoad()"), std::string::npos) << verbose.output;
+}
+
+// A DISPLAY left over from an ssh session names a server that is gone: SDL
+// fell back to its offscreen driver and the game ran on unseen until killed.
+TEST_F(CorvaneProgramTest, ADisplayThatCannotBeOpenedIsFatal) {
+    // A display number no server holds on this machine.
+    int number = 99;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+        number++;
+    }
+    const std::string display = ":" + std::to_string(number);
+    PlatformTest::EnvScope named("DISPLAY", display.c_str());
+    PlatformTest::EnvScope noWayland("WAYLAND_DISPLAY", nullptr);
+    PlatformTest::EnvScope anyDriver("SDL_VIDEODRIVER", nullptr);
+    const ProgramRun run = RunProgram("-frames 30");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("Cannot open the display '" + display + "' named by DISPLAY."), std::string::npos)
+        << run.output;
 }
 
 TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndEndsWithZero) {

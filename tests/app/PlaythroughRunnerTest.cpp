@@ -92,6 +92,15 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"shot .hidden\n", "s.play:1:", "unsafe shot name"},
         {"shot trailing.\n", "s.play:1:", "unsafe shot name"},
         {"shot ..\n", "s.play:1:", "unsafe shot name"},
+        {"expect credits inside 600 168\n", "s.play:1:"},
+        {"expect credits inside 168\n", "s.play:1:"},
+        {"expect menu play at 512\n", "s.play:1:"},
+        {"expect chooser row one Ann\n", "s.play:1:"},
+        {"expect chooser row 1\n", "s.play:1:"},
+        {"expect tooltipframe above\n", "s.play:1:"},
+        {"expect pixel 1 2 like 3\n", "s.play:1:"},
+        {"expect pixel 1 2 #12345\n", "s.play:1:"},
+        {"expect pixel -1 2 #123456\n", "s.play:1:"},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.text);
@@ -343,6 +352,27 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     std::filesystem::remove(frameTimes);
 }
 
+// A shot that cannot be written (its name is taken by a folder) fails the run
+// at the line that asked for it, while the run goes on: the lines after it
+// are not played to a run that looks like it passed.
+TEST(PlaythroughRunnerTest, AShotThatCannotBeWrittenFailsTheRunAtItsLine) {
+    const std::filesystem::path shots =
+        std::filesystem::temp_directory_path() / ("corvane-shots-blocked-" + std::to_string(getpid()));
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots / "blocked.png");
+    const std::string options = "-headless -shots " + shots.string();
+    testing::internal::CaptureStderr();
+    const RunResult result = RunScript<WindowedApplication>("wait 1\nshot blocked\nwait 3000\n", options.c_str());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(shots);
+    EXPECT_EQ(result.exitCode, App::PlaythroughRunner::kExitFailed);
+    EXPECT_LT(result.frames, 3000);
+    EXPECT_NE(printed.find("playthrough failed: t.play:2: cannot write shot '" + (shots / "blocked.png").string() +
+                           "' (Is a directory)"),
+              std::string::npos)
+        << printed;
+}
+
 // Plays one state whose handler leaves the program after a number of frames,
 // as the menu's "yes" or a closed window do, without the runner asking.
 class LeavingApplication : public App::GameApplication {
@@ -453,6 +483,12 @@ TEST(PlaythroughRunnerTest, EveryKindOfExpectationFailsTheRunAtItsLine) {
         "expect options knob sound 300",
         "expect menu play shown",
         "expect credits title shown",
+        "expect credits inside 168 600",
+        "expect menu options at 512 254",
+        "expect chooser row 1 Ann",
+        "expect chooser highlight 2",
+        "expect tooltipframe left",
+        "expect pixel 10 10 #102030",
         "expect taskpanel open",
         "expect taskpanel line 1 Find the key",
         std::string("expect counterview ") + guid + " 3",

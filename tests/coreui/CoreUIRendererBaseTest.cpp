@@ -132,9 +132,14 @@ using CoreUIRendererBaseTextureDeathTest = CoreUIRendererBaseTest;
 // a broken install like any missing picture, and is named as it stands.
 TEST_F(CoreUIRendererBaseTextureDeathTest, AbsurdTextureNamesEndTheGameNamingThem) {
     struct Case { const char* name; const char* message; };
+    const std::string longName(5000, 'x');
     const Case cases[] = {
         {"../../../../etc/passwd", "can't open file 'textures:../../../../etc/passwd.jpg' \\(.*: no such file\\)!"},
         {"%s%n%s", "can't open file 'textures:%s%n%s.jpg' \\(.*/textures/%s%n%s.jpg: no such file\\)!"},
+        // Behind the assign the colon follows a '/': part of the path, no scheme.
+        {"a:b/c", "can't open file 'textures:a:b/c.jpg' \\(.*/textures/a:b/c.jpg: no such file\\)!"},
+        // However long, the name comes into the report as it stands.
+        {longName.c_str(), "can't open file 'textures:x{4000}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

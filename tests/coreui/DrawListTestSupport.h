@@ -81,6 +81,11 @@ protected:
         _io->Close();
     }
     void Open(bool fullscreen = false, int32_t width = 1920, int32_t height = 1080) {
+        OpenGraphics(width, height);
+        OpenDisplay(fullscreen);
+    }
+    // The graphics side with its servers, before the display's devices open.
+    void OpenGraphics(int32_t width = 1920, int32_t height = 1080) {
         Platform::Gfx::DisplayFacts facts;
         facts.desktop = {static_cast<uint32_t>(width), static_cast<uint32_t>(height), 60,
                          Platform::Gfx::Format::X8R8G8B8};
@@ -90,6 +95,8 @@ protected:
         _scope = std::make_unique<Platform::Gfx::ScopedBackend>(*_backend);
         _graphics = Graphics::GraphicsInterface::Create();
         _graphics->Open();
+    }
+    void OpenDisplay(bool fullscreen = false) {
         _display = Graphics::Display::Create();
         _display->SetFullscreen(fullscreen);
         _display->Open();

@@ -17,13 +17,17 @@ class FontServerTest : public DrawListTest::Fixture {
 protected:
     void SetUp() override {
         DrawListTest::Fixture::SetUp();
-        Open();
+        OpenGraphics();
         if (!IO::IoServer::HasInstance()) {
             _ioServer = IO::IoServer::Create();
         }
         IO::AssignRegistry::Instance()->SetAssign(
             IO::Assign("fnt", ("file:///" + std::string(CORVANE_TEST_DATA) + "/coreui").c_str()));
+        if (OpensDevicesAtStart()) {
+            OpenDisplay();
+        }
     }
+    virtual bool OpensDevicesAtStart() const { return true; }
     void TearDown() override {
         _ioServer = nullptr;
         DrawListTest::Fixture::TearDown();
@@ -137,6 +141,39 @@ TEST_F(FontServerTest, ALongTextWritesOnlyWhatFitsInTheRoomLeft) {
     const std::string text(10000, 'a');
     EXPECT_EQ(Draw(TextRecord(1, text.c_str()), 600), 600u);
     EXPECT_EQ(_vertices[600 * 9], -7.0f);
+}
+
+// The graphics side's servers exist before the display's devices open, and
+// a font asked for then is read without its texture: its first draw makes it.
+class FontServerBeforeDevicesTest : public FontServerTest {
+protected:
+    bool OpensDevicesAtStart() const override { return false; }
+};
+
+TEST_F(FontServerBeforeDevicesTest, AFontReadBeforeTheDevicesOpenGetsItsTextureAtItsFirstDraw) {
+    const Ptr<Font> early = Fonts().GetFont("three");
+    EXPECT_FALSE(early->GetTexture().IsValid());
+    EXPECT_GT(early->GetNumGlyphs(), 0) << "it measures already";
+    OpenDisplay();
+    ASSERT_EQ(Fonts().GetFont("three"), early) << "the server keeps the font it read";
+    // Drawn until the texture has loaded: the text then shows.
+    uint32_t written = 0;
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        _graphics->DoWork();
+        written = Draw(TextRecord(1, "a?"));
+        return written > 0;
+    })) << _reports.Printed();
+    EXPECT_EQ(written, 12u);
+    EXPECT_EQ(_batches.Back().texture->GetResourceId(), Util::String("fnt:three.dds"));
+}
+
+using FontServerBeforeDevicesDeathTest = FontServerBeforeDevicesTest;
+
+// Nothing draws without devices: a text drawn then would stay invisible.
+TEST_F(FontServerBeforeDevicesDeathTest, DrawingBeforeTheDevicesOpenIsFatalNamingTheFont) {
+    EXPECT_EXIT(Draw(TextRecord(1, "a")), ::testing::ExitedWithCode(3),
+                "Font::BuildTextQuads: 'fnt:three.fnt' is drawn before the display's devices opened: no texture "
+                "'fnt:three.dds'!");
 }
 
 } // namespace

@@ -63,6 +63,13 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         std::filesystem::copy_file(std::string(CORVANE_DEMO_DATA) + "/ui/uisample.xml", root + "/export/ui/uisample.xml");
         CoreUITest::PutFile(CoreUITest::EffectPath(root, "glow/glow"), CoreUITest::PackDemoEffect("glow"));
         CoreUITest::PutFramePictures(root);
+        // The sample's video: the demo's glow (clear but for its middle) into
+        // a texture of the sample's own, whose size file the data lacks.
+        std::filesystem::create_directories(root + "/export_win32/video/glow");
+        std::filesystem::copy_file(std::string(CORVANE_BUILD_DIR) + "/datatree/export_win32/video/glow/glow.ogv",
+                                   root + "/export_win32/video/glow/glow.ogv");
+        std::filesystem::create_directories(root + "/export_win32/video/uisample_glow");
+        CoreUITest::PutFile(root + "/export_win32/video/uisample_glow/uisample_glow", {'1', '2', '8', '\n', '1', '2', '8', '\n'});
         {
             FontTool::FontMaker::Font font;
             std::string error;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "db/Db2Support.h"
 #include "db/DbFactory.h"
 #include "db/FilterSet.h"
+#include "db/Sqlite3Os.h"
 #include "db/Table.h"
 #include "db/ValueTable.h"
 #include "io/IoSandbox.h"
@@ -260,6 +262,79 @@ TEST_F(DbServerTest, DamagedShippedDatabasesAreFatalNamingTheFile) {
                 "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' is damaged: ");
 }
 
+// A maker who edits the data with SQLite's shell may leave a database in
+// write-ahead-log mode, its last commits still only in the log beside it.
+TEST_F(DbServerTest, ShippedDatabasesInWriteAheadLogModeAreReadWithTheirLog) {
+    struct Case {
+        const char* name;
+        bool rowsInLog;
+    };
+    const Case cases[] = {{"checkpointed", false}, {"rows only in the log", true}};
+    const std::string file = Path("export/db/game.db4");
+    const std::string bytes = TestSupport::ReadFile(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
+        {
+            RawDb shipped(file);
+            EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
+            if (c.rowsInLog) {
+                shipped.Exec("PRAGMA wal_autocheckpoint=0");
+                sqlite3_db_config(shipped.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            }
+            shipped.Exec("INSERT INTO Stuff VALUES (2, 'edited')");
+        }
+        ASSERT_EQ(Exists(file + "-wal"), c.rowsInLog);
+        using Open = std::function<bool()>;
+        const Open opens[] = {[&] { return _server->OpenStaticDatabase("export:db/game.db4"); },
+                              [&] { return _server->OpenGameDatabase("export:db/game.db4"); }};
+        for (const Open& open : opens) {
+            ASSERT_TRUE(open());
+            const Ptr<Db::Database> database =
+                _server->GetStaticDatabase().IsValid() ? _server->GetStaticDatabase() : _server->GetGameDatabase();
+            Ptr<Db::Dataset> rows = database->GetTableByName("Stuff")->CreateDataset();
+            rows->AddAllTableColumns();
+            rows->PerformQuery(false);
+            ASSERT_EQ(rows->GetValueTable()->GetNumRows(), 2);
+            EXPECT_EQ(rows->GetValueTable()->GetString(Db2Test::DxName, 1), Util::String("edited"));
+            rows = nullptr;
+            _server->CloseAll();
+        }
+    }
+}
+
+// What this engine cannot read is said as such, not as damage: a file of a
+// newer format, and a log that cannot be opened for writing.
+TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheReason) {
+    TestSupport::ForkingDeathTests forking;
+    const std::string file = Path("export/db/game.db4");
+    const std::string bytes = TestSupport::ReadFile(file);
+    std::string newer = bytes;
+    newer[18] = 3;
+    newer[19] = 3;
+    ASSERT_TRUE(TestSupport::WriteFile(file, newer));
+    EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
+                "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' cannot be read: it "
+                "is kept in a file format newer than this engine reads \\(read version 3, write version 3\\)");
+
+    ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
+    RawDb(file).Exec("PRAGMA journal_mode=WAL");
+    for (const std::string& folder : {_sandbox.Path(), Path("export")}) {
+        TestSupport::OpenToEveryone(folder);
+    }
+    chmod(file.c_str(), 0644);
+    chmod(Path("export/db").c_str(), 0555);
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            _server->OpenStaticDatabase("export:db/game.db4");
+        },
+        ::testing::ExitedWithCode(3),
+        "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
+        "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
+    chmod(Path("export/db").c_str(), 0777);
+}
+
 // Damage inside one record passes the quick check when the file opens; the
 // statement that meets it later names the file, not only the table.
 TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
@@ -315,11 +390,6 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     _server->CloseGameDatabase();
     const std::string world = TestSupport::ReadFile(CopyPath());
-    for (const std::string& folder : {_sandbox.Path(), Path("appdata"), Path("appdata/Quellant"),
-                                      Path("appdata/Quellant/Corvane")}) {
-        TestSupport::OpenToEveryone(folder);
-    }
-    chmod(CopyPath().c_str(), 0666);
     chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0555);
     EXPECT_EXIT(
         {
@@ -333,7 +403,7 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
             _server->StartGame(kFolder, kCopy);
         },
         ::testing::ExitedWithCode(3), "StartGame\\(\\): can't write '.*/Bob': Permission denied");
-    chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0777);
+    chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0755);
     chmod(CopyPath().c_str(), 0444);
     EXPECT_EXIT(
         {
@@ -343,6 +413,94 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
         ::testing::ExitedWithCode(3), "ReopenGameDatabase\\(\\): can't write '.*/Bob/world.db4': Permission denied");
     EXPECT_EQ(TestSupport::ReadFile(CopyPath()), world);
     EXPECT_FALSE(Exists(CopyPath() + ".tmp"));
+}
+
+// A player folder that cannot be made (on a first start, a user data folder
+// that refuses writes) names the folder that refuses and the system's reason,
+// not the missing folder below it.
+TEST_F(DbServerTest, PlayerFolderThatCannotBeMadeIsFatalNamingTheFolderThatRefuses) {
+    struct Case {
+        const char* name;
+        const char* readOnly;   // below the sandbox; made and then refusing writes
+        const char* file;       // below the sandbox; a file where a folder should be
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the user data folder", "appdata", nullptr,
+         "StartGame\\(\\): can't make the folder '.*/appdata/Quellant/Corvane/Bob': can't write '.*/appdata': "
+         "Permission denied"},
+        {"a level between", "appdata/Quellant", nullptr,
+         "can't make the folder '.*/Bob': can't write '.*/appdata/Quellant': Permission denied"},
+        {"a file in the way", nullptr, "appdata/Quellant/Corvane",
+         "can't make the folder '.*/Bob': '.*/appdata/Quellant/Corvane' is a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly != nullptr) {
+            Platform::FileSystem::CreateDirectories(Path(c.readOnly).c_str());
+            chmod(Path(c.readOnly).c_str(), 0555);
+        }
+        if (c.file != nullptr) {
+            Platform::FileSystem::CreateDirectories(Path("appdata/Quellant").c_str());
+            ASSERT_TRUE(TestSupport::WriteFile(Path(c.file), "not a folder"));
+        }
+        EXPECT_EXIT(
+            {
+                TestSupport::BecomeUnprivileged();
+                _server->StartGame(kFolder, kCopy);
+            },
+            ::testing::ExitedWithCode(3), c.expected);
+        chmod(Path("appdata").c_str(), 0755);
+        chmod(Path("appdata/Quellant").c_str(), 0755);
+        PlatformTest::TempFolder::RemoveTree(Path("appdata"));
+    }
+}
+
+// SQLite opens no database whose journal's name passes its path limit and
+// says only "unable to open database file"; the save names the reason before
+// anything is made, so no temporary copy is left behind.
+TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade) {
+    TestSupport::ForkingDeathTests forking;
+    const int limit = Db::Sqlite3Os::kMaxPathBytes - static_cast<int>(std::strlen("-journal"));
+    // A folder below "user:Quellant/Corvane/" whose world's temporary copy
+    // has a path of the given length, in levels a file system takes.
+    const std::string base = Path("appdata/Quellant/Corvane/");
+    const auto folderFor = [&](int tmpPathBytes, char letter) {
+        std::string name;
+        const int bytes = tmpPathBytes - static_cast<int>(base.size() + std::strlen("/world.db4.tmp"));
+        while (static_cast<int>(name.size()) < bytes) {
+            name += name.empty() || name.size() % 200 != 0 ? letter : '/';
+        }
+        return name;
+    };
+    const std::string fits = folderFor(limit, 'a');
+    ASSERT_TRUE(_server->StartGame(("user:Quellant/Corvane/" + fits).c_str(),
+                                   ("user:Quellant/Corvane/" + fits + "/world.db4").c_str()));
+    EXPECT_EQ(Path("appdata/Quellant/Corvane/" + fits + "/world.db4.tmp").size(), static_cast<size_t>(limit));
+    _server->CloseGameDatabase();
+
+    // Near the system's limit the path is named by its ends: the report,
+    // cut at 4095 characters, keeps its reason and its end.
+    for (const int bytes : {limit + 1, 4100}) {
+        SCOPED_TRACE(bytes);
+        const std::string name = folderFor(bytes, 'b');
+        const std::string folder = "user:Quellant/Corvane/" + name;
+        EXPECT_EXIT(_server->StartGame(folder.c_str(), (folder + "/world.db4").c_str()), ::testing::ExitedWithCode(3),
+                    "StartGame\\(\\): can't save the player's world: the path is too long \\(" +
+                        std::to_string(bytes) + " bytes, at most " + std::to_string(limit) +
+                        " fit\\): '/.*/world.db4.tmp'");
+        EXPECT_FALSE(Platform::FileSystem::DirectoryExists((base + name.substr(0, 200)).c_str()));
+        // A world whose path grew too long (a moved user folder) is named too.
+        const std::string world = "user:Quellant/Corvane/" + folderFor(bytes + 4, 'c') + "/world.db4";
+        EXPECT_EXIT(_server->ReopenGameDatabase(world.c_str()), ::testing::ExitedWithCode(3),
+                    "ReopenGameDatabase\\(\\): can't open the player's world: the path is too long \\(" +
+                        std::to_string(bytes) + " bytes, at most " + std::to_string(limit) + " fit\\): '/.*/world.db4'");
+    }
+    EXPECT_EXIT(
+        _server->OpenStaticDatabase(("user:Quellant/Corvane/" + folderFor(4100, 'd') + "/static.db4").c_str()),
+        ::testing::ExitedWithCode(3),
+        "Failed to open static database 'user:Quellant/Corvane/[d/]+\\[\\.\\.\\. [0-9]+ bytes \\.\\.\\.\\][d/]+/"
+        "static.db4'!\nthe path is too long \\([0-9]+ bytes, at most [0-9]+ fit\\): '/.*/static.db4'");
 }
 
 TEST_F(DbServerTest, OpensAndClosesTheStaticAndGameDatabases) {

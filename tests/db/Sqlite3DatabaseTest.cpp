@@ -111,7 +111,7 @@ TEST_F(Sqlite3HotJournalTest, ReadOnlyOpenRollsItBackFirst) {
 
 TEST_F(Sqlite3HotJournalTest, FileThatCannotBeWrittenIsRefusedNamingFileAndJournal) {
     TestSupport::ForkingDeathTests forking;
-    TestSupport::OpenToEveryone(_sandbox.Path());
+    chmod(Path("static.db4").c_str(), 0444);
     EXPECT_EXIT(
         {
             TestSupport::BecomeUnprivileged();
@@ -125,6 +125,7 @@ TEST_F(Sqlite3HotJournalTest, FileThatCannotBeWrittenIsRefusedNamingFileAndJourn
         ::testing::ExitedWithCode(0), "'.*static.db4' has a hot journal '.*static.db4-journal'.*cannot be written");
     // Nothing was lost: the journal waits for a reader that may write.
     EXPECT_TRUE(Platform::FileSystem::FileExists(Path("static.db4-journal").c_str()));
+    chmod(Path("static.db4").c_str(), 0644);
     EXPECT_EQ(RawDb(Path("static.db4")).Text("SELECT count(*) FROM T WHERE DxName = 'torn'"), "0");
 }
 

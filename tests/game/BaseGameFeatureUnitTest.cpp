@@ -1,6 +1,7 @@
 #include "game/BaseGameFeatureUnit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <set>
@@ -266,6 +267,31 @@ TEST_F(BaseGameFeatureUnitTest, ASaveCommitsTheWorldOnce) {
     sqlite3_commit_hook(world, nullptr, nullptr);
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(StoredGlobal("CurrentLevel"), "hall");
+}
+
+// A save whose transaction cannot begin stops before its first row: row by
+// row it would mix two saves and end on a commit with nothing to commit.
+TEST_F(BaseGameFeatureUnitTest, ASaveWhoseTransactionCannotBeginIsFatalBeforeAnyRow) {
+    ASSERT_TRUE(_unit->NewGame());
+    SwitchTo("hall");
+    sqlite3* world = Db::DbServer::Instance()->GetGameDatabase().Cast<Db::Sqlite3Database>()->GetHandle();
+    EXPECT_EXIT(
+        {
+            // SQLite compiles BEGIN anew (the statements expire) and refuses it.
+            sqlite3_set_authorizer(
+                world,
+                [](void*, int action, const char* what, const char*, const char*, const char*) {
+                    return action == SQLITE_TRANSACTION && std::string(what) == "BEGIN" ? SQLITE_DENY : SQLITE_OK;
+                },
+                nullptr);
+            // A row written after all ends with another code.
+            sqlite3_update_hook(
+                world, [](void*, int, const char*, const char*, sqlite3_int64) { _exit(4); }, nullptr);
+            _unit->SetCurrentLevel("study");
+            _unit->CleanupWorld();
+        },
+        ::testing::ExitedWithCode(3),
+        "CleanupWorld\\(\\): can't begin the save \\(BEGIN\\): not authorized\nDatabase file: '.*/player_1/world.db4'");
 }
 
 // A world of another build, or one that cannot be read, never stops the game

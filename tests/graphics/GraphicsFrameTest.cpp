@@ -2,6 +2,7 @@
 
 #include "graphics/UIRendererSeams.h"
 #include "graphics/display/DisplayDevice.h"
+#include "platform/EnvScope.h"
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/Surface.h"
@@ -59,6 +60,21 @@ TEST(GraphicsFrameTest, SixtyFramesOnTheOffscreenDevice) {
     for (const size_t at : {size_t{0}, (size_t{384} * 1024 + 512) * 4, pixels.size() - 4}) {
         EXPECT_EQ(std::vector<int>(pixels.begin() + at, pixels.begin() + at + 3), (std::vector<int>{63, 127, 255}))
             << at;  // B, G, R
+    }
+}
+
+// A driver below OpenGL 3.3 refuses the device: the result code alone tells a
+// player nothing, the version the driver offers does.
+TEST(GraphicsFrameDeathTest, AnOpenGLBelowThreePointThreeNamesTheVersionOffered) {
+    struct Case { const char* version; const char* says; };
+    const Case cases[] = {
+        {"2.1", "Failed to create Direct3D device object: D3DERR_NOTAVAILABLE! OpenGL 3\\.3 is needed, the driver offers 2\\.1\\.\n"},
+        {"3.0", "Failed to create Direct3D device object: D3DERR_NOTAVAILABLE! OpenGL 3\\.3 is needed, the driver offers 3\\.0\\.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        PlatformTest::EnvScope older("MESA_GL_VERSION_OVERRIDE", c.version);
+        EXPECT_EXIT({ GraphicsTest::OffscreenGraphics offscreen; }, ::testing::ExitedWithCode(3), c.says);
     }
 }
 

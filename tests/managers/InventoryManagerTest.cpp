@@ -300,13 +300,31 @@ TEST_F(InventoryManagerTest, AHandEditedInventoryTable) {
     StoredRows("INSERT INTO _Inventory VALUES (" + NumberedGuidSql(1) + ", 'key_complete', 'Key', 'hall/key_picto')");
     StoredRows("INSERT INTO _Inventory VALUES (X'00000000000000000000000000000000', 'nil', '', '')");
     StoredRows("INSERT INTO _Inventory VALUES (NULL, 'null', '', '')");
-    StoredRows("INSERT INTO _Inventory VALUES (" + NumberedGuidSql(3) + ", 'lens_2', '', '')");
+    // A picture an older game had and this one does not: the player's data,
+    // not a broken install.
+    StoredRows("INSERT INTO _Inventory VALUES (" + NumberedGuidSql(3) + ", 'lens_2', '', 'study/no_such_picto')");
     TestSupport::ReportRecorder reports;
     _inventory->OnLoad();
     EXPECT_EQ(Names(), (Strings{"key_complete", "lens_2"}));
     EXPECT_EQ(_inventory->GetItems()[1].pictoSize.x(), 0.0f);
+    EXPECT_TRUE(_inventory->GetItems()[1].pictoGraphics.IsEmpty()) << "no panel may load it";
+    EXPECT_EQ(Heard(), (Strings{"add key_complete 'Key' Item mouse=0 given=0 restored=1 picto=96x96",
+                                "found " + Id(1),
+                                "add lens_2 '' Item mouse=0 given=0 restored=1 picto=0x0",
+                                "found " + Id(3)}));
+    const std::string warning = "the saved item 'lens_2' names the picture 'study/no_such_picto', which this game "
+                                "does not have; it is shown without a picture";
+    EXPECT_NE(reports.Printed().find(warning), std::string::npos) << reports.Printed();
     _inventory->OnLoad();  // held already: skipped
     EXPECT_EQ(Names(), (Strings{"key_complete", "lens_2"}));
+    // The item plays on; the next save stops naming the picture, so the
+    // warning is not repeated at every start.
+    _inventory->OnSave();
+    EXPECT_EQ(StoredRows("SELECT Name, W2DItemPictoGraphics FROM _Inventory"),
+              (Strings{"key_complete|hall/key_picto", "lens_2|"}));
+    _inventory->OnLoad();
+    EXPECT_EQ(Names(), (Strings{"key_complete", "lens_2"}));
+    EXPECT_EQ(reports.Printed().find(warning), reports.Printed().rfind(warning));
 
     StoredRows("DROP TABLE _Inventory");
     EXPECT_EXIT(_inventory->OnLoad(), ::testing::ExitedWithCode(3), "has no table '_Inventory'");

@@ -199,41 +199,67 @@ TEST_F(TriggersManagerTest, AStartedTriggerTheLoadScreenHeldIsSavedRunningAndRun
     EXPECT_EQ(_triggers->GetTriggerState("hide"), State::Completed);
 }
 
-// A name means the current level's trigger, else one of no level; another
-// level's trigger of that name is out of reach, so it is neither started nor
-// saved from here.
-TEST_F(TriggersManagerTest, NamesResolveInTheCurrentLevelThenAmongTriggersOfNoLevel) {
+// A name means the current level's trigger, else the only trigger of that
+// name in any other level (or of none), which runs when its level is next
+// built. A name that matches nothing, or several triggers only elsewhere, is
+// warned about once and does nothing.
+TEST_F(TriggersManagerTest, NamesResolveInTheCurrentLevelThenAsTheOnlyTriggerOfTheName) {
     Add({1, "onFinished", "study"});
     Add({2, "onFinished", "hall"});
     Add({3, "shared", ""});
     Add({4, "shared", "hall"});
     Add({5, "anywhere", ""});
     Add({6, "studyOnly", "study"});
+    Add({7, "twice", "study"});
+    Add({8, "twice", "garden"});
     Start();
     _triggers->OnLoad();
-    for (const char* name : {"onFinished", "shared", "anywhere", "studyOnly"}) {
-        _triggers->StartTrigger(name);
+    TestSupport::ReportRecorder reports;
+    for (int round = 0; round < 2; round++) {
+        for (const char* name : {"onFinished", "shared", "anywhere", "studyOnly", "twice", "nobody"}) {
+            _triggers->StartTrigger(name);
+        }
     }
     struct Case {
         int guid;
         State state;
     };
-    const Case cases[] = {{1, State::NotStarted}, {2, State::Running},    {3, State::NotStarted},
-                          {4, State::Running},    {5, State::Running},    {6, State::NotStarted}};
+    const Case cases[] = {{1, State::NotStarted}, {2, State::Running}, {3, State::NotStarted}, {4, State::Running},
+                          {5, State::Running},    {6, State::Running}, {7, State::NotStarted}, {8, State::NotStarted}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.guid);
         EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(c.guid)), c.state);
     }
-    EXPECT_EQ(_triggers->GetTriggerState("studyOnly"), State::None);
-    EXPECT_FALSE(_triggers->FindTrigger("studyOnly").IsValid());
+    ASSERT_TRUE(_triggers->FindTrigger("studyOnly").IsValid());
+    EXPECT_EQ(_triggers->FindTrigger("studyOnly")->GetGuid(), TriggerTest::TriggerGuid(6));
     EXPECT_EQ(_triggers->FindTrigger("onFinished")->GetGuid(), TriggerTest::TriggerGuid(2));
+    EXPECT_EQ(_triggers->GetTriggerState("twice"), State::None);
+    _triggers->StopTrigger("nobody");
     _triggers->StopTrigger("onFinished");
     EXPECT_EQ(_triggers->GetTriggerStateByGuid(TriggerTest::TriggerGuid(1)), State::NotStarted);
+    std::vector<std::string> warnings;
+    for (const TestSupport::ReportRecorder::Report& report : reports.GetReports()) {
+        if (report.kind == Core::ReportKind::Warning) {
+            warnings.push_back(report.text);
+        }
+    }
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"TriggersManager: trigger 'twice' is not in the level 'hall' but in several "
+                                        "('study', 'garden'); nothing is done with it\n",
+                                        "TriggersManager: no trigger 'nobody'; nothing is done with it\n"}));
 
+    // Only the level's own triggers are saved when it is left.
     _triggers->OnSave();
     EXPECT_EQ(StoredRows("game.db4", "SELECT Name, _Level, State FROM _Instance_Trigger ORDER BY _Level, Name"),
-              (std::vector<std::string>{"anywhere||", "shared||", "onFinished|hall|stopped", "shared|hall|running",
-                                        "onFinished|study|", "studyOnly|study|"}));
+              (std::vector<std::string>{"anywhere||", "shared||", "twice|garden|", "onFinished|hall|stopped",
+                                        "shared|hall|running", "onFinished|study|", "studyOnly|study|",
+                                        "twice|study|"}));
+    // The study's trigger started in the hall runs once the study is built.
+    SetLevel("study");
+    _triggers->OnLoad();
+    _triggers->OnFrame();
+    EXPECT_EQ(Count("update:a"), 1);
+    EXPECT_EQ(_triggers->GetTriggerState("studyOnly"), State::Completed);
 }
 
 // A stopped trigger has not completed: a condition waiting for its completion

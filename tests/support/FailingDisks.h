@@ -1,10 +1,11 @@
 #pragma once
 
-#include <grp.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,20 +16,21 @@
 // What a disk, a user and a writer can do to the files a test reads back.
 namespace TestSupport {
 
-// Files meet this process as they meet a player who may not write them: root
-// writes through any permission bits, so a root process becomes "nobody". For
-// a child that is about to end (a death test's statement).
+// Files meet this process as they meet a player who may not write them: the
+// permission bits hold for it. Root writes through any bits, so a root process
+// keeps its user (it owns the test's folders wherever the checkout lies, even
+// in a home folder no other user may enter) and gives up every capability.
+// Capabilities are a thread's: the files must be touched on the calling
+// thread. For a child that is about to end (a death test's statement).
 inline void BecomeUnprivileged() {
-    if (geteuid() == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-            _exit(90);
-        }
+    if (geteuid() != 0) {
+        return;
     }
-}
-
-// Lets "nobody" into a folder of the test (temp folders are the owner's only).
-inline void OpenToEveryone(const std::string& folder) {
-    chmod(folder.c_str(), 0777);
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capset, &header, none) != 0) {
+        _exit(90);
+    }
 }
 
 // Writes at or beyond the offset fail with EFBIG from now on, as under

@@ -214,6 +214,40 @@ TEST_F(VideoTest, ServerKeepsOneVideoPerFileAndLoadsAgainAfterClose) {
     EXPECT_FALSE(again->IsPlaying());
 }
 
+// Every video is named by the shipped data, and the tool writes a size file
+// beside it for its texture: either one missing, a video that is no Ogg file,
+// or a size file that holds no size stops the game naming it, as every other
+// shipped file does.
+TEST_F(VideoTest, AMissingVideoOrSizeFileIsFatalNamingIt) {
+    const std::string folder = _environment.VideoFolder();
+    std::filesystem::create_directories(folder + "/nosize");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/nosize/nosize.ogv", VideoTestFixture("plain", "plain.ogv")));
+    std::filesystem::create_directories(folder + "/badsize");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/badsize/badsize.ogv", VideoTestFixture("plain", "plain.ogv")));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/badsize/badsize", "wide\ntall\n"));
+    std::filesystem::create_directories(folder + "/notogg");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/notogg/notogg.ogv", "\x89PNG not a video at all"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/notogg/notogg", "64\n64\n"));
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "WonderVideo::VideoLoader: can't open video 'video:missing/missing.ogv' "
+                    "\\(.*/export_win32/video/missing/missing.ogv: no such file\\)!"},
+        {"nosize", "D3D9StreamVideoLoader: can't open the video size file 'video:nosize/nosize' "
+                   "\\(.*/export_win32/video/nosize/nosize: no such file\\)!"},
+        {"notogg", "WonderVideo::VideoLoader: 'video:notogg/notogg.ogv' "
+                   "\\(.*/export_win32/video/notogg/notogg.ogv\\) is not an Ogg video file!"},
+        {"badsize", "D3D9StreamVideoLoader: the video size file 'video:badsize/badsize' "
+                    "\\(.*/export_win32/video/badsize/badsize\\) holds no width and height!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(_environment.Start(c.name), ::testing::ExitedWithCode(3), c.message);
+    }
+}
+
 TEST_F(VideoTest, TextureSizesRoundUpToPowersOfTwoUpTo2048) {
     const std::pair<int, int> sizes[] = {{800, 1024}, {600, 1024}, {512, 512}, {256, 256}, {0, 1},
                                          {-5, 1},     {2048, 2048}, {2049, 2049}, {4096, 4096}};

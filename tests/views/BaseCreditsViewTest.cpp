@@ -36,9 +36,12 @@ protected:
         _credits->GetOwnWindows()[0]->Update();
         _credits->OnFrame();
     }
-    // The band of the demo's layout: y 168 to 600.
-    static constexpr float kTop = 168.0f;
-    static constexpr float kBottom = 600.0f;
+    // The band of the demo's layout: y 220 to 548, inside the backdrop's
+    // frame (y 168 to 600).
+    static constexpr float kTop = 220.0f;
+    static constexpr float kBottom = 548.0f;
+    static constexpr float kFrameTop = 168.0f;
+    static constexpr float kFrameBottom = 600.0f;
 
     Ptr<BaseCreditsView> _credits;
 };
@@ -48,7 +51,7 @@ TEST_F(Credits, RecordsEveryCreditsElementButTheBandAndThePrompt) {
     Activate("credits.xml");
     ASSERT_TRUE(_credits->GetBand().IsValid());
     EXPECT_EQ(_credits->GetBand()->GetName(), "rect");
-    EXPECT_EQ(_credits->GetBand()->GetPosition().y() - _credits->GetBand()->GetSize().y() / 2.0f, kTop);
+    EXPECT_NEAR(_credits->GetBand()->GetPosition().y() - _credits->GetBand()->GetSize().y() / 2.0f, kTop, 1e-3f);
     // A dozen lines and a picture, all starting below the band's fade.
     ASSERT_EQ(_credits->GetLines().Size(), 13);
     for (const BaseCreditsView::Line& line : _credits->GetLines()) {
@@ -56,6 +59,11 @@ TEST_F(Credits, RecordsEveryCreditsElementButTheBandAndThePrompt) {
         EXPECT_NE(line.element->GetName(), "pressanykey");
         EXPECT_EQ(line.element->GetLayer(), 90000);
         EXPECT_GT(line.start.y(), kBottom + BaseCreditsView::kFadePx);
+        // Seen while its centre is within the fade beyond the band, it stays
+        // wholly inside the frame: nothing crosses the frame's borders.
+        const float half = line.element->GetSize().y() / 2.0f;
+        EXPECT_GE(kTop - BaseCreditsView::kFadePx - half, kFrameTop);
+        EXPECT_LE(kBottom + BaseCreditsView::kFadePx + half, kFrameBottom);
     }
     EXPECT_EQ(_credits->GetWindows().Size(), 1);
     EXPECT_FALSE(_credits->IsVisible());
@@ -73,9 +81,11 @@ TEST_F(Credits, ElementsFadeOverTwentyPixelsBeyondEitherEdge) {
         bool visible;
     };
     const Case cases[] = {
-        {kTop, 1.0f, true},          {kTop - 10.0f, 0.5f, true},     {kTop - 20.0f, 0.0f, false},
+        // Positions are kept in screen fractions: a case just past 20 pixels
+        // stays clear of their rounding.
+        {kTop, 1.0f, true},          {kTop - 10.0f, 0.5f, true},     {kTop - 20.01f, 0.0f, false},
         {kTop - 300.0f, 0.0f, false}, {364.0f, 1.0f, true},           {kBottom, 1.0f, true},
-        {kBottom + 5.0f, 0.75f, true}, {kBottom + 20.0f, 0.0f, false}, {kTop - 19.0f, 0.05f, true},
+        {kBottom + 5.0f, 0.75f, true}, {kBottom + 20.01f, 0.0f, false}, {kTop - 19.0f, 0.05f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);

@@ -11,11 +11,13 @@
 #include "managers/InventoryManager.h"
 #include "managers/LevelsManager.h"
 #include "managers/ManagersWorld.h"
+#include "support/MessageWindows.h"
 #include "support/NumberedGuids.h"
 #include "support/RecordingPort.h"
 #include "ui/Item.h"
 #include "ui/Text.h"
 #include "ui/UIManager.h"
+#include "ui/UITestScope.h"
 #include "ui/Window.h"
 #include "views/MessageManagerBase.h"
 
@@ -645,6 +647,81 @@ TEST_F(QuestHint, TheReminderOpensEvery40SecondsWhenNothingIsLeftToDo) {
     // Blocked input holds the reminder with every other step of the frame.
     interface->SetInputBlocked(true);
     frames(100.0);
+    EXPECT_EQ(_messages->opened.size(), 2u);
+}
+
+// The reminder in a level whose one game is a running search list: the list
+// hides the level's items until it is won, and what it asks for are no items.
+// The reminder told the player to leave while the list still waited.
+TEST_F(QuestHint, ARunningGameOfTheLevelIsLeftToDo) {
+    const struct {
+        const char* level;
+        bool running;
+        bool reminded;
+    } cases[] = {
+        {"hall", true, false},
+        {"study", true, true},  // another level's game
+        {"hall", false, true},  // won, or not begun
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + (c.running ? " running" : " stopped"));
+        Ptr<PlayScreenTest::RecordingGames> games(new PlayScreenTest::RecordingGames());
+        games->Add("search", c.level, MiniGame::HiddenByName, c.running);
+        Make("Item", "lens", {Attr::Attribute(Attr::W2DEnabled, false)});
+        _messages->opened.clear();
+        Ptr<BaseInventoryView> panel = BaseInventoryView::Create();
+        _time->UpdateTime(0.1, ++_frame);
+        panel->OnFrame();
+        EXPECT_EQ(_messages->opened.size(), c.reminded ? 1u : 0u);
+    }
+}
+
+// The quest hint's world with message windows that show lines: a hero's line
+// and a hint, the reminder being a hint.
+class QuestReminder : public QuestHint {
+protected:
+    QuestReminder() {
+        UIElementFactory::RegisterElementClasses();
+        _ui->Open();
+        TestSupport::AddMessageWindow(*_messages, "Hero");
+        TestSupport::AddMessageWindow(*_messages, "Hint");
+        _texts->Add(NumberedGuid(70), "line", "Hero");
+        _texts->Add(Util::Guid::FromStringStatic(BaseInventoryView::kReminderText), "nothing more", "Hint");
+    }
+    ~QuestReminder() override {
+        _ui->Close();
+        UIElementFactory::RegisterElementClasses();
+    }
+    // Shown for real, as the message manager shows a script's line; the
+    // panel's own openings are only recorded.
+    void Show(const Util::Guid& text) { ASSERT_GE(_messages->MessageManagerBase::OpenMessageWindow(text, 0.0f), 0); }
+    void Frames(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 10.0 + 0.5); i++) {
+            _time->UpdateTime(0.1, ++_frame);
+            _panel->OnFrame();
+        }
+    }
+
+    UITest::GraphicsRecorder _graphics;
+    UITest::ScriptedInput _mouse;
+    Ptr<UIManager> _ui = UIManager::Create();
+    Ptr<UIRenderer> _renderer = UIRenderer::Create();
+    Ptr<TestSupport::MemoryTexts> _texts = new TestSupport::MemoryTexts();
+};
+
+// Under a line the room is not played yet, and the reminder took the line's
+// place: the hero's greeting of a room gave way to "nothing more to do".
+TEST_F(QuestReminder, ALineBeingReadHoldsTheReminderUntilItIsClosed) {
+    Show(NumberedGuid(70));
+    Frames(50.0);
+    EXPECT_TRUE(_messages->opened.empty());
+    _messages->CloseCurrentWindow();
+    Frames(0.1);
+    EXPECT_EQ(_messages->opened, Strings{Text(BaseInventoryView::kReminderText, 0)});
+
+    // The reminder's own window holds nothing: the next period asks again.
+    Show(Util::Guid::FromStringStatic(BaseInventoryView::kReminderText));
+    Frames(40.5);
     EXPECT_EQ(_messages->opened.size(), 2u);
 }
 

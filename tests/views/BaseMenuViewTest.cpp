@@ -68,6 +68,18 @@ TEST_F(BaseMenuViewTest, ClassesAndTheirWindows) {
 
 TEST_F(BaseMenuViewTest, PlayOrResumeByThePreviousLevelAndNeitherOnceFinished) {
     _loader->GetUserProfile()->SetString("nickname", "Ann");
+    // Where the layout puts things: with neither play nor resume, the welcome
+    // line above them moves down a button row into theirs, so no gap is left
+    // where play stood, and the buttons keep their places.
+    const float playY = Find(0, "play")->GetPosition().y();
+    const float welcomeY = Find(0, "welcome_player")->GetPosition().y();
+    const char* const below[] = {"options", "credits", "exit"};
+    float homeY[3];
+    for (int i = 0; i < 3; i++) {
+        homeY[i] = Find(0, below[i])->GetPosition().y();
+    }
+    const float step = homeY[0] - playY;
+    ASSERT_GT(step, 0.0f);
     struct Case {
         const char* previous;
         const char* finished;  // the global's value; null: absent
@@ -93,6 +105,12 @@ TEST_F(BaseMenuViewTest, PlayOrResumeByThePreviousLevelAndNeitherOnceFinished) {
         EXPECT_EQ(Offered("play"), c.play);
         EXPECT_EQ(Offered("resume"), c.resume);
         EXPECT_TRUE(Find(1, "yes")->GetWindow()->IsHidden());
+        const float drop = c.play || c.resume ? 0.0f : step;
+        EXPECT_FLOAT_EQ(Find(0, "welcome_player")->GetPosition().y(), welcomeY + drop);
+        for (int i = 0; i < 3; i++) {
+            SCOPED_TRACE(below[i]);
+            EXPECT_FLOAT_EQ(Find(0, below[i])->GetPosition().y(), homeY[i]);
+        }
     }
 }
 

@@ -419,6 +419,23 @@ TEST_F(PlayScreen, ScreenElementsSwitchTogetherExceptFillAndPunishment) {
     EXPECT_FALSE(Find("buttons", "switchlevel_tooltip")->GetOwnVisible());
 }
 
+// A lock hides the bar while the hint recharges: the rising fill goes with
+// the bar and comes back with it, still rising, with the hint button locked
+// until it is full; without a recharge it stays away.
+TEST_F(PlayScreen, TheHintFillHidesWithTheBarAndComesBackOnlyWhileRecharging) {
+    Activate();
+    BasePlayScreenButtons& bar = *_screen->GetButtonBar();
+    bar.StartHintRecharge(BasePlayScreenButtons::kRechargeSec);
+    ASSERT_TRUE(Find("buttons", "hint_fill")->GetOwnVisible());
+    _screen->SetScreenElementsVisible(false);
+    EXPECT_FALSE(Find("buttons", "hint_fill")->GetOwnVisible());
+    EXPECT_TRUE(bar.IsRecharging());
+    _screen->SetScreenElementsVisible(true);
+    EXPECT_TRUE(Find("buttons", "hint_fill")->GetOwnVisible());
+    EXPECT_FALSE(Find("buttons", "hint")->IsEnabled());
+    EXPECT_TRUE(bar.IsRecharging());
+}
+
 // A won lock shows the screen's elements again on every later save, even
 // while the screen is hidden behind the credits or the menu: the panels'
 // windows stay up there, so a tooltip shown with them would sit over the

@@ -4,6 +4,8 @@
 #include "ui/Text.h"
 #include "w2d/W2DQuad.h"
 
+#include <cmath>
+
 namespace {
 
 using MenuScreensTest::Log;
@@ -24,7 +26,9 @@ protected:
         for (int row = 1; row <= 6; row++) {
             const Math::float2 a = _view->SlotText(index)->GetPosition();
             const Math::float2 b = Find(("nickname_" + std::to_string(row)).c_str())->GetPosition();
-            if (a.x() == b.x() && a.y() == b.y()) {
+            // Placed in pixels, kept in screen fractions: a text moved onto
+            // a row may lie a rounding off it.
+            if (std::fabs(a.x() - b.x()) < 0.01f && std::fabs(a.y() - b.y()) < 0.01f) {
                 return row;
             }
         }
@@ -233,6 +237,35 @@ TEST_F(ChoosePlayerViewTest, WithoutAPlayerTheEntryTakesAFreeNumberNeverAListedO
     EXPECT_EQ(_loader->GetUserProfile()->GetName(), Util::String("player_3"));
     EXPECT_EQ(Profile("player_1")->GetString("nickname"), Util::String("Ann"));
     EXPECT_EQ(_players->GetCurrentNickname(), Util::String("Player"));
+}
+
+// What a damaged profile set aside leaves: the current player's folder holds
+// a new profile without a name. The players still listed keep the rows from
+// the top; the name for the new one is typed on the row after them.
+TEST_F(ChoosePlayerViewTest, AnUnnamedPlayersEntryGoesBelowTheListedPlayers) {
+    WritePlayer(2, "Ben");
+    Platform::FileSystem::CreateDirectories(Folder("player_1").c_str());
+    ASSERT_TRUE(TestSupport::WriteFile(Folder("player_1") + "/player_1.xml",
+                                       "<?xml version=\"1.0\"?>\n<Profile>\n<attrName title=\"options_cursor\" "
+                                       "type=\"bool\" value=\"false\"/>\n</Profile>\n"));
+    _loader->SetUserProfile(Profile("player_1"));
+    _view->Show();
+    EXPECT_TRUE(_view->IsEditing());
+    EXPECT_EQ(_view->GetSelectedIndex(), 1);
+    EXPECT_EQ(RowOf(2), 1);
+    EXPECT_EQ(SlotText(2), "Ben");
+    EXPECT_EQ(RowOf(1), 2);
+    EXPECT_EQ(SlotText(1), "Player");
+    EXPECT_NEAR(_view->GetHighlight()->GetPosition().y(), Find("nickname_2")->GetPosition().y(), 0.01f);
+
+    // The entry's own row holds nobody to choose; Ben's row chooses Ben.
+    Press("nickname_2");
+    EXPECT_TRUE(_view->IsEditing());
+    EXPECT_EQ(_view->GetSelectedIndex(), 1);
+    Press("nickname_1");
+    EXPECT_FALSE(_view->IsEditing());
+    EXPECT_EQ(_view->GetSelectedIndex(), 2);
+    EXPECT_EQ(SlotText(1), "");
 }
 
 TEST(ChoosePlayerViewLayoutTest, AMissingElementIsFatalAndNamesTheFile) {

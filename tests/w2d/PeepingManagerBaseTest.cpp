@@ -112,14 +112,16 @@ protected:
         return _globals->attributes.HasAttr(Attr::Offset) ? _globals->attributes.GetAttr(Attr::Offset).GetString()
                                                           : Util::String();
     }
-    enum Button { Up, Press, Held, Release };
+    // Release: the frame after the button went up. LetGo: the frame it goes
+    // up, which the mouse still reports as held.
+    enum Button { Up, Press, Held, Release, LetGo };
     void Frame(float x, double dt = 0.02, Button button = Up, float y = 300.0f) {
         Input::Mouse& mouse = *_input->GetDefaultMouse();
         mouse.OnBeginFrame();
         Input::InputEvent move(Input::InputEvent::MouseMove);
         move.SetPixelPosition(Math::float2(x, y));
         mouse.OnEvent(move);
-        if (button == Press || button == Release) {
+        if (button == Press || button == Release || button == LetGo) {
             Input::InputEvent event(button == Press ? Input::InputEvent::MouseButtonDown
                                                     : Input::InputEvent::MouseButtonUp);
             event.SetMouseButton(0);
@@ -196,6 +198,30 @@ TEST_F(PeepingScroll, ADragStartsAfterHalfASecondOrTwentyFiveUnits) {
     EXPECT_TRUE(_inputManager->IsInputBlocked());
     EXPECT_FLOAT_EQ(_manager->GetScrollOffset(), before);
     Frame(500.0f, 0.02, Release, 100.0f);
+}
+
+// Quick clicks down a line, each press in the frame after the last one went
+// up: the releases went unseen, the clicks added up to one hold that had
+// travelled 25 units by the fourth, and the scene's input was blocked as for
+// a drag.
+TEST_F(PeepingScroll, QuickClicksInARowAreClicksOfTheirOwn) {
+    for (int i = 0; i < 7; i++) {
+        SCOPED_TRACE(i);
+        const float x = 420.0f + 10.0f * static_cast<float>(i);
+        const float y = 90.0f + 10.0f * static_cast<float>(i);
+        Frame(x, 1.0 / 60.0, Press, y);
+        Frame(x, 1.0 / 60.0, LetGo, y);
+        EXPECT_FALSE(_inputManager->IsInputBlocked());
+    }
+    EXPECT_FLOAT_EQ(_manager->GetScrollOffset(), 0.0f);
+
+    // A drag ends in the frame its button goes up.
+    Frame(500.0f, 0.3, Press);
+    Frame(500.0f, 0.3, Held);
+    EXPECT_FLOAT_EQ(Scrolled(520.0f, 0.02, Held), 20.0f);
+    EXPECT_TRUE(_inputManager->IsInputBlocked());
+    Frame(520.0f, 0.02, LetGo);
+    EXPECT_FALSE(_inputManager->IsInputBlocked());
 }
 
 TEST_F(PeepingScroll, AfterADragReleasedAtTheEdgeEdgeScrollingWaitsForTheMiddle) {

@@ -107,7 +107,7 @@ INSERT INTO "_Instance_Background" VALUES (
 INSERT INTO "_Instance_Container" VALUES (
     guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), 'garden', '', 'garden_layer', '2048',
     translation(0, 0, 0), float4(2048, 768, 0, 0), '', 1, 1, NULL,
-    '1f6abe61-08ea-492d-978d-d3988749ac46;1dc37cd9-e1ee-4039-abcc-5443b780a54a;85f18ba8-1bb3-4329-a1c2-335759f36a7b;9525f408-fc2f-4716-8807-9ee053cc5be3;ef83503c-e614-4b1d-a0a9-8c61f2598b52;488d3f88-4d77-49f3-a002-fee94e3c45c8;96628d5c-f335-45a2-9e2e-451f3109d07a;', '1;1;1;1;1;1;1;', '1;1;1;1;1;1;1;');
+    '1f6abe61-08ea-492d-978d-d3988749ac46;85f18ba8-1bb3-4329-a1c2-335759f36a7b;9525f408-fc2f-4716-8807-9ee053cc5be3;488d3f88-4d77-49f3-a002-fee94e3c45c8;96628d5c-f335-45a2-9e2e-451f3109d07a;', '1;1;1;1;1;', '1;1;1;1;1;');
 
 -- The hall: the drawer chest slides aside to show the ribbon (linked to it,
 -- so shown only while the chest is away), and the doorway to the study opens
@@ -153,16 +153,8 @@ INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, Norm
     'study/inkwell', 1, 1, '', float4(32, 36, 0, 0), 'study/inkwell', 0, 0, NULL);
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
-    guid('cfa25737-bb0e-4e59-925e-a6ff7fb95899'), 'study', '', 'quill', 'quill', translation(470, 600, 130), float4(24, 64, 0, 0),
-    'study/quill', 1, 1, '', float4(24, 64, 0, 0), 'study/quill', 0, 1, NULL);
-INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
-    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('aed9c748-adec-46a8-9e49-fefd5e2cdc62'), 'study', '', 'globe', 'globe', translation(478, 500, 110), float4(56, 64, 0, 0),
     'study/globe', 1, 1, '', float4(56, 64, 0, 0), 'study/globe', 0, 0, NULL);
-INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
-    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
-    guid('528f57ca-4089-451c-ad12-f8be5b5c850a'), 'study', '', 'mouse', 'mouse', translation(380, 650, 140), float4(40, 24, 0, 0),
-    'study/mouse', 1, 1, '', float4(40, 24, 0, 0), 'study/mouse', 1, 0, NULL);
 
 -- The ways out of the study: back to the hall, out to the garden, and the
 -- close-up of the desk (no tooltip for a zoom).
@@ -185,12 +177,9 @@ INSERT INTO "_Instance_SwitchSpot" (Guid, _Level, _Layers, Id, Name, Transform, 
     guid('e2b2de6c-36a9-4d12-af25-c4c41a61ae2e'), 'study_desk', '', 'desk_to_study', 'desk_to_study', translation(0, 0, 20), float4(1024, 60, 0, 0),
     'study_desk/to_study', 1, 1, float4(1024, 60, 0, 0), NULL, 'study', 'Zoom_Out');
 
--- The garden's lawn: five hidden objects spread over its width and the gate
--- that wants the ribbon, all in the layer "2048", so they scroll with it.
-INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
-    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
-    guid('1dc37cd9-e1ee-4039-abcc-5443b780a54a'), 'garden', '', 'watering_can', 'watering_can', translation(-400, 560, 120), float4(64, 48, 0, 0),
-    'garden/watering_can', 1, 1, '', float4(64, 48, 0, 0), 'garden/watering_can', 0, 0, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'));
+-- The garden's lawn: the three objects of its search list spread over its
+-- width and the gate that wants the ribbon, all in the layer "2048", so they
+-- scroll with it. Nothing lies on the lawn that looks like a find and is not.
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('85f18ba8-1bb3-4329-a1c2-335759f36a7b'), 'garden', '', 'trowel', 'trowel', translation(200, 620, 120), float4(24, 56, 0, 0),
@@ -199,10 +188,6 @@ INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, Norm
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('9525f408-fc2f-4716-8807-9ee053cc5be3'), 'garden', '', 'bird', 'bird', translation(700, 440, 120), float4(40, 32, 0, 0),
     'garden/bird', 1, 1, '', float4(40, 32, 0, 0), 'garden/bird', 0, 0, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'));
-INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
-    W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
-    guid('ef83503c-e614-4b1d-a0a9-8c61f2598b52'), 'garden', '', 'snail', 'snail', translation(1200, 600, 120), float4(32, 24, 0, 0),
-    'garden/snail', 1, 1, '', float4(32, 24, 0, 0), 'garden/snail', 0, 0, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'));
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('488d3f88-4d77-49f3-a002-fee94e3c45c8'), 'garden', '', 'glove', 'glove', translation(1450, 520, 120), float4(40, 40, 0, 0),

@@ -65,22 +65,12 @@ INSERT INTO "_Instance_ZoomSpot" (Guid, _Level, _Layers, Id, Name, Transform, No
     translation(570, 340, 20), float4(300, 110, 0, 0), 'study/to_desk', 0, 1, float4(300, 110, 0, 0), NULL,
     'study_desk', guid('ad69aac1-6159-4495-8b72-70e97f0f3127'), 'Zoom_In', 'Zoom_In');
 
--- The garden's far objects: the watering can beyond the left edge, the snail
--- and the glove beyond the right one. An anchor's x is the scroll offset the
--- hint asks for plus 512, within the lawn's reach of 512 either way.
-INSERT INTO "_Instance_Anchor" VALUES (
-    guid('9ef729f4-65f9-4ab7-944b-8d47cc5bf1bf'), 'garden', '', 'anchor_watering_can', 'anchor_watering_can',
-    translation(1024, 584, 0));
-INSERT INTO "_Instance_Anchor" VALUES (
-    guid('a8ea0e51-ed9b-4ead-a044-0cf5ff36ab3b'), 'garden', '', 'anchor_snail', 'anchor_snail',
-    translation(0, 612, 0));
+-- The garden's far object: the glove beyond the right border. An anchor's x
+-- is the scroll offset the hint asks for plus 512, within the lawn's reach of
+-- 512 either way.
 INSERT INTO "_Instance_Anchor" VALUES (
     guid('5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'), 'garden', '', 'anchor_glove', 'anchor_glove',
     translation(0, 540, 0));
-UPDATE "_Instance_HOItem" SET Anchor = '9ef729f4-65f9-4ab7-944b-8d47cc5bf1bf'
-    WHERE Guid = guid('1dc37cd9-e1ee-4039-abcc-5443b780a54a');
-UPDATE "_Instance_HOItem" SET Anchor = 'a8ea0e51-ed9b-4ead-a044-0cf5ff36ab3b'
-    WHERE Guid = guid('ef83503c-e614-4b1d-a0a9-8c61f2598b52');
 UPDATE "_Instance_HOItem" SET Anchor = '5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'
     WHERE Guid = guid('488d3f88-4d77-49f3-a002-fee94e3c45c8');
 

@@ -1,13 +1,14 @@
 -- The search lists of the study and the garden: each a "hiddenbyname" game
--- over three of its level's hidden objects, listed under the names their
+-- over its level's hidden objects, listed under the names their
 -- "NameInMiniGame" texts give (data/texts/lists.texts).
 
--- The study: the inkwell, the globe and the thimble in the cupboard's box.
+-- The study: the inkwell, the globe, and the thimble and the coin in the
+-- cupboard's box (a coin there that took no click looked like a find).
 -- The study's other thing, the lens, is an ordinary item that a running list
 -- hides until it is won; the list starts with the study ("study_list_start",
 -- see static.d/65_lists.sql).
 UPDATE "_Instance_MiniGame" SET GameType = 'hiddenbyname', _Layers = '',
-    Items = '20873863-5908-46ad-b4fd-f2b71a2addee;aed9c748-adec-46a8-9e49-fefd5e2cdc62;58e96821-ce23-49e7-96e5-2788e57ea21a',
+    Items = '20873863-5908-46ad-b4fd-f2b71a2addee;aed9c748-adec-46a8-9e49-fefd5e2cdc62;58e96821-ce23-49e7-96e5-2788e57ea21a;1b97484f-a5f4-4b0d-872b-3e812ddf0f8e',
     ItemsState = ''
     WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c16-0a2b3c4d5e02');
 UPDATE "_Instance_HOItem" SET NameInMiniGame = '9aafaf2f-d197-4ef6-8595-a8a6298e34ac'
@@ -16,6 +17,8 @@ UPDATE "_Instance_HOItem" SET NameInMiniGame = '8b6fcb16-ae6e-4d3d-b695-f67cee30
     WHERE Guid = guid('aed9c748-adec-46a8-9e49-fefd5e2cdc62');
 UPDATE "_Instance_HOItem" SET NameInMiniGame = 'da5de58e-9c84-48b7-b25c-6d32a0b672af'
     WHERE Guid = guid('58e96821-ce23-49e7-96e5-2788e57ea21a');
+UPDATE "_Instance_HOItem" SET NameInMiniGame = '5f4624e4-a03e-4f2e-9204-1de7f9725a21'
+    WHERE Guid = guid('1b97484f-a5f4-4b0d-872b-3e812ddf0f8e');
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('309d0ea1-95d6-46b8-8cb1-5a0bb1fa079f'), 'study_list_start', 'study', '', '', '', 0, 0,
     guid('7631c202-2d42-4f31-a7f8-b7773532eded'), guid('d60a0b99-ed7d-486a-a1b8-3c2f515c58b2'),

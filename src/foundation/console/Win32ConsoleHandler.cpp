@@ -41,9 +41,9 @@ Util::String Win32ConsoleHandler::FormatErrorBlock(const Util::String& text) {
 }
 
 void Win32ConsoleHandler::Error(const Util::String& text) {
-    const Util::String block = FormatErrorBlock(text);
-    WriteStderr(block);
-    Core::SysFunc::Error(block.AsCharPtr());
+    // The fatal error box of this platform writes to standard error itself,
+    // ending the last line: writing the block here too would print it twice.
+    Core::SysFunc::Error(FormatErrorBlock(text).AsCharPtr());
 }
 
 void Win32ConsoleHandler::Warning(const Util::String& text) {

@@ -5,10 +5,10 @@
 namespace Win32 {
 
 // The standard handler: prints to standard output, warnings and confirmations
-// to standard error, errors as the error block on standard error followed by
-// the fatal error (so it never returns from Error), and reads lines typed on
-// standard input. Output is written whole whether it goes to a terminal, a
-// file or a pipe.
+// to standard error, errors as the error block handed to the fatal error,
+// which prints it once on standard error (so it never returns from Error),
+// and reads lines typed on standard input. Output is written whole whether it
+// goes to a terminal, a file or a pipe.
 class Win32ConsoleHandler : public IO::ConsoleHandler {
     CORVANE_DECLARE_CLASS(Win32::Win32ConsoleHandler);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx/Result.h"
 
@@ -23,6 +24,10 @@ public:
     virtual Direct3D* CreateDirect3D(uint32_t sdkVersion) = 0;
     virtual Result CreateDirectInput(uint32_t version, DirectInput** directInput) = 0;
     virtual Result CreateEffectPool(EffectPool** pool) = 0;
+    // Why the last window, Direct3D object or device of this thread could not
+    // be made, in the layer's words ("OpenGL 3.3 is needed, the driver offers
+    // 2.1"); empty when the layer does not say.
+    virtual std::string GetLastError() const { return std::string(); }
 
     // The installed backend; the real one, made on first use, when none is.
     static Backend& Current();

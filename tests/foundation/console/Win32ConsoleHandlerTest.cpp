@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <string>
 #include <thread>
 
@@ -55,6 +57,22 @@ TEST(Win32ConsoleHandlerTest, ConfirmWritesToStandardErrorAndShowsTheBox) {
     // Once from the handler, once from the box, which has no window here.
     EXPECT_EQ(err.find("sure?"), 0u);
     EXPECT_NE(err.find("sure?", 1), std::string::npos);
+}
+
+// The fatal box of this platform is standard error itself: the handler's own
+// copy came first, unended, and the box printed the report a second time.
+TEST(Win32ConsoleHandlerDeathTest, AFatalReportIsPrintedOnceWithEveryLineEnded) {
+    struct Case { const char* text; const char* report; };
+    const Case cases[] = {
+        {"Failed to open 'a.db4' (no such file)!",
+         "*** ERROR ***\nApplication: ???\nThread: MainThread\nError: Failed to open 'a.db4' (no such file)!\n"},
+        {"two lines\nended\n", "*** ERROR ***\nApplication: ???\nThread: MainThread\nError: two lines\nended\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Ptr<Win32ConsoleHandler> handler = Win32ConsoleHandler::Create();
+        EXPECT_EXIT(handler->Error(c.text), ::testing::ExitedWithCode(3), ::testing::Eq(std::string(c.report)));
+    }
 }
 
 } // namespace

@@ -166,6 +166,38 @@ std::vector<GlDevice*>& GlDeviceLiveDevices() {
     return devices;
 }
 
+std::string GlDeviceVersionNeeded(int offered) {
+    return "OpenGL 3.3 is needed, the driver offers " + std::to_string(offered / 10) + "." + std::to_string(offered % 10);
+}
+
+// The version of a plain context on the window, 0 when not even that can be
+// made. A driver below 3.3 refuses the core context outright: only a context
+// of its own choice tells the player which version it has.
+int GlDeviceOfferedVersion(SDL_Window* window) {
+    int major = 0;
+    int minor = 0;
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    int offered = 0;
+    if (SDL_GLContext plain = SDL_GL_CreateContext(window)) {
+        SDL_GL_MakeCurrent(window, plain);
+        offered = epoxy_gl_version();
+        SDL_GL_MakeCurrent(previousWindow, previous);
+        SDL_GL_DeleteContext(plain);
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    return offered;
+}
+
 } // namespace
 
 bool GlDevice::DeferWindowDestroy(SDL_Window* window) {
@@ -183,13 +215,15 @@ Result GlDevice::Create(SDL_Window* window, const PresentParameters& parameters,
     *device = nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string("no OpenGL 3.3 core context on the window: ") + SDL_GetError();
+        const std::string why = SDL_GetError();
+        const int offered = GlDeviceOfferedVersion(window);
+        error = offered > 0 && offered < 33 ? GlDeviceVersionNeeded(offered)
+                                            : "no OpenGL 3.3 core context on the window: " + why;
         return Results::NotAvailable;
     }
     SDL_GL_MakeCurrent(window, context);
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+        error = GlDeviceVersionNeeded(epoxy_gl_version());
         SDL_GL_DeleteContext(context);
         return Results::NotAvailable;
     }

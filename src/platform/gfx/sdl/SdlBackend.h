@@ -24,6 +24,7 @@ public:
     Direct3D* CreateDirect3D(uint32_t sdkVersion) override;
     Result CreateDirectInput(uint32_t version, DirectInput** directInput) override;
     Result CreateEffectPool(EffectPool** pool) override;
+    std::string GetLastError() const override { return LastError(); }
 
     SdlWindowSystem& GetSdlWindows();
     // Why the last window, device or context could not be made (this thread).

@@ -223,6 +223,12 @@ bool SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& key, const Target
         return true;
     }
     bool system = altHeld || isAlt || vk == VirtualKey::F10;
+    if (down) {
+        _systemDown[vk] = system;
+    } else {
+        system = system || _systemDown[vk];
+        _systemDown[vk] = false;
+    }
     uint32_t message = down ? (system ? Msg::SysKeyDown : Msg::KeyDown) : (system ? Msg::SysKeyUp : Msg::KeyUp);
     uint32_t lParam = 1 | ((key.keysym.scancode & 0xFF) << 16);
     if (IsExtended(code)) lParam |= kExtendedKey;

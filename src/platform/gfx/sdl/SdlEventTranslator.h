@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,10 @@ private:
     uint32_t KeyStateOf(uint16_t mod) const;
 
     Resolver _resolver;
+    // The virtual keys last pressed as system keys (with Alt): their release
+    // is a system key-up too, also after Alt went up first, so the Return of
+    // Alt+Enter, which switches the window, never reaches the game.
+    std::bitset<256> _systemDown;
     uint16_t _mod = 0;
     uint32_t _buttons = 0;  // SDL button mask
 };

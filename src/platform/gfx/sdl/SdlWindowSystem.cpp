@@ -15,6 +15,28 @@ Format FormatOfSdl(uint32_t format) {
     return Format::X8R8G8B8;
 }
 
+// SDL's drivers that show nothing: taken only when asked for by name.
+bool IsUnseenDriver(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0);
+}
+
+// "the display ':9' named by DISPLAY": what the environment names, for the
+// message when no display opens.
+std::string NamedDisplays() {
+    std::string named;
+    int count = 0;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = SDL_getenv(variable)) {
+            named += std::string(count++ == 0 ? "" : " and ") + "'" + value + "' named by " + variable;
+        }
+    }
+    if (count == 0) {
+        return "a display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    return (count == 1 ? "the display " : "the displays ") + named;
+}
+
 } // namespace
 
 SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
@@ -31,9 +53,22 @@ SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
           target.clientHeight = client.bottom;
           return true;
       }) {
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverRequested = requested != nullptr && *requested != 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        _initError = std::string("SDL video could not start (SDL_VIDEODRIVER=") +
-                     (SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") + "): " + SDL_GetError();
+        _initError = driverRequested ? std::string("SDL video could not start (SDL_VIDEODRIVER=") + requested + "): " + SDL_GetError()
+                                     : "cannot open " + NamedDisplays() + ": " + SDL_GetError();
+        if (facts) {
+            SetDisplayFacts(*facts);
+        }
+        return;
+    }
+    // Unasked, SDL falls back to a driver that shows nothing when the named
+    // display does not answer (a stale DISPLAY of an ssh session): the game
+    // would run on unseen, with nobody able to play or close it.
+    if (!driverRequested && IsUnseenDriver(SDL_GetCurrentVideoDriver())) {
+        _initError = "cannot open " + NamedDisplays();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (facts) {
             SetDisplayFacts(*facts);
         }
