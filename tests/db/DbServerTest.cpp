@@ -319,9 +319,6 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
 
     ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
     RawDb(file).Exec("PRAGMA journal_mode=WAL");
-    for (const std::string& folder : {_sandbox.Path(), Path("export")}) {
-        TestSupport::OpenToEveryone(folder);
-    }
     chmod(file.c_str(), 0644);
     chmod(Path("export/db").c_str(), 0555);
     EXPECT_EXIT(
@@ -332,7 +329,7 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
         ::testing::ExitedWithCode(3),
         "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
         "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
-    chmod(Path("export/db").c_str(), 0777);
+    chmod(Path("export/db").c_str(), 0755);
 }
 
 // Damage inside one record passes the quick check when the file opens; the
