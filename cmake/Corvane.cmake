@@ -11,25 +11,65 @@
 #
 # corvane_speed_up(TARGET [TEST])
 #   Unity build and precompiled standard headers (and GoogleTest for tests):
-#   a sanitized build of the whole tree must stay short on two cores.
+#   a sanitized build of the whole tree must stay short on two cores. The
+#   headers are compiled once for all libraries and tools and once for all
+#   tests (the targets share their compile options), not once a target.
 
 option(CORVANE_UNITY "Compile sources in batches (unity build)" ON)
 set(CORVANE_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring>
     <functional> <map> <memory> <mutex> <string> <string_view> <unordered_map>
     <utility> <vector>)
+# The target that compiles the shared headers: corvane_pch, or corvane_test_pch
+# with GoogleTest.
+function(corvane_pch_target out test)
+    set(pch corvane_pch)
+    set(headers ${CORVANE_PCH_HEADERS})
+    if(test)
+        set(pch corvane_test_pch)
+        list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    set(${out} ${pch} PARENT_SCOPE)
+    if(TARGET ${pch})
+        return()
+    endif()
+    set(sources ${CMAKE_BINARY_DIR}/${pch}.cpp)
+    if(NOT test)
+        # Libraries with C sources (the image codecs) reuse its C header too.
+        list(APPEND sources ${CMAKE_BINARY_DIR}/${pch}.c)
+        list(APPEND headers C:<stddef.h>)
+    endif()
+    foreach(source ${sources})
+        # Left untouched when it exists: a new time on it would rebuild.
+        file(CONFIGURE OUTPUT ${source} CONTENT "")
+    endforeach()
+    add_library(${pch} OBJECT ${sources})
+    if(test)
+        target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+        # As corvane_test compiles the tests.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${pch} PRIVATE -Wno-missing-field-initializers -Wno-subobject-linkage)
+        endif()
+    endif()
+    foreach(header ${headers})
+        set(language CXX)
+        if(header MATCHES "^C:")
+            set(language C)
+            string(SUBSTRING "${header}" 2 -1 header)
+        endif()
+        string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+        target_precompile_headers(${pch} PRIVATE "$<$<COMPILE_LANGUAGE:${language}>:${header}>")
+    endforeach()
+endfunction()
 function(corvane_speed_up target)
     if(CORVANE_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    set(headers ${CORVANE_PCH_HEADERS})
+    set(test OFF)
     if("TEST" IN_LIST ARGN)
-        list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+        set(test ON)
     endif()
-    # C++ only: the image codecs are C.
-    foreach(header ${headers})
-        string(REPLACE ">" "$<ANGLE-R>" header "${header}")
-        target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
-    endforeach()
+    corvane_pch_target(pch ${test})
+    target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
 # Every .cpp/.c below dir (empty: the calling folder), leaving out subfolders

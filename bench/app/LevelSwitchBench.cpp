@@ -129,10 +129,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     int switchFrames = 0;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        BenchSupport::UseSteppedProgramClock();
-        if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + from).c_str())) {
-            BenchSupport::UseSystemClock();
-            state.SkipWithError("the program did not open");
+        if (!BenchSupport::OpenSteppedProgram(state, app, from)) {
             return;
         }
         enum class Step { StartUp, Switching, Showing, Done } step = Step::StartUp;
@@ -209,9 +206,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 app.RequestState("Exit");
             }
         });
-        app.Run();
-        app.Close();
-        BenchSupport::UseSystemClock();
+        BenchSupport::RunSteppedProgram(app);
     }
     if (switchMs < 0.0) {
         state.SkipWithError("the switch never reported or never showed the level");

@@ -45,10 +45,7 @@ void BM_LevelSwitchSave(benchmark::State& state) {
     std::vector<double> offMs;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        BenchSupport::UseSteppedProgramClock();
-        if (!BenchSupport::OpenProgram(app, "-headless -level hall")) {
-            BenchSupport::UseSystemClock();
-            state.SkipWithError("the program did not open");
+        if (!BenchSupport::OpenSteppedProgram(state, app, "hall")) {
             return;
         }
         int frame = 0;
@@ -73,9 +70,7 @@ void BM_LevelSwitchSave(benchmark::State& state) {
                 app.RequestState("Exit");
             }
         });
-        app.Run();
-        app.Close();
-        BenchSupport::UseSystemClock();
+        BenchSupport::RunSteppedProgram(app);
     }
     if (fullMs.size() < kSaveRounds || offMs.size() < kSaveRounds) {
         state.SkipWithError("the saves did not all run");

@@ -88,10 +88,7 @@ void BM_PreloadWhilePlaying(benchmark::State& state, const char* from, const cha
     int frames = 0;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        BenchSupport::UseSteppedProgramClock();
-        if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + from).c_str())) {
-            BenchSupport::UseSystemClock();
-            state.SkipWithError("the program did not open");
+        if (!BenchSupport::OpenSteppedProgram(state, app, from)) {
             return;
         }
         Util::Array<Util::String> names;
@@ -122,9 +119,7 @@ void BM_PreloadWhilePlaying(benchmark::State& state, const char* from, const cha
             // The benchmark's own work counts for no frame.
             last = PreloadCpuClock::now();
         });
-        app.Run();
-        app.Close();
-        BenchSupport::UseSystemClock();
+        BenchSupport::RunSteppedProgram(app);
         if (!done) {
             state.SkipWithError("the preloaded pictures were never all handed over");
             return;

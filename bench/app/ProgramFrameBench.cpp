@@ -115,10 +115,7 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level, const 
     std::vector<double> mainThread;
     for (auto _ : state) {
         CorvaneGameApplication app;
-        BenchSupport::UseSteppedProgramClock();
-        if (!BenchSupport::OpenProgram(app, (std::string("-headless -level ") + level).c_str())) {
-            BenchSupport::UseSystemClock();
-            state.SkipWithError("the program did not open");
+        if (!BenchSupport::OpenSteppedProgram(state, app, level)) {
             return;
         }
         int frame = 0;
@@ -146,9 +143,7 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level, const 
                 app.RequestState("Exit");
             }
         });
-        app.Run();
-        app.Close();
-        BenchSupport::UseSystemClock();
+        BenchSupport::RunSteppedProgram(app);
     }
     if (process.empty()) {
         return;

@@ -5,10 +5,13 @@
 #include "platform/Clock.h"
 #include "ui/UIElementFactory.h"
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace BenchSupport {
 
@@ -65,6 +68,26 @@ inline void StepProgramClock() {
 }
 inline void UseSystemClock() {
     Platform::Clock::SetCounter(nullptr);
+}
+
+// Opens the game headless at LEVEL on the stepped clock, as every program
+// benchmark starts; when it does not open, the benchmark is skipped with that
+// reason and the system clock is back.
+inline bool OpenSteppedProgram(benchmark::State& state, CorvaneGameApplication& app, const std::string& level) {
+    UseSteppedProgramClock();
+    if (!OpenProgram(app, ("-headless -level " + level).c_str())) {
+        UseSystemClock();
+        state.SkipWithError("the program did not open");
+        return false;
+    }
+    return true;
+}
+
+// Runs a program opened by OpenSteppedProgram until it exits, then closes it.
+inline void RunSteppedProgram(CorvaneGameApplication& app) {
+    app.Run();
+    app.Close();
+    UseSystemClock();
 }
 
 } // namespace BenchSupport
