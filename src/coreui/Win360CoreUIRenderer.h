@@ -32,8 +32,9 @@ public:
     static constexpr uint32_t kFloatsPerVertex = CoreUI::RenderBatch::kFloatsPerVertex;
     static constexpr uint32_t kVertexBytes = kFloatsPerVertex * sizeof(float);
     static constexpr double kSweepIntervalSec = 20.0;
-    // Texture bytes a frame brings to the device ahead of their first draw.
-    static constexpr uint64_t kUploadBytesPerFrame = 8ull << 20;
+    // Texture bytes a frame brings to the device ahead of their first draw:
+    // a software device spends some 10 ms of the main thread on each 2 MB.
+    static constexpr uint64_t kUploadBytesPerFrame = 2ull << 20;
 
     Win360CoreUIRenderer();
 

@@ -58,6 +58,16 @@ protected:
     static std::string Fixture(const std::string& name) {
         return TestSupport::ReadBytes(std::string(CORVANE_RENDER_FIXTURES) + "/" + name);
     }
+    // A texture set to load through the IO thread with loader; not loaded yet.
+    Ptr<CoreGraphics::Texture> LoadingThroughTheIoThread(const char* id,
+                                                         const Ptr<CoreGraphics::StreamTextureLoader>& loader) {
+        Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
+        texture->SetResourceId(id);
+        texture->SetLoader(loader);
+        texture->SetAsyncEnabled(true);
+        _loaded.push_back(texture.Cast<Direct3D9::D3D9Texture>());
+        return texture;
+    }
     template <class TEXTURE = CoreGraphics::Texture>
     Ptr<TEXTURE> Load(const char* id, bool async = false) {
         Ptr<TEXTURE> texture = TEXTURE::Create();
@@ -195,12 +205,8 @@ TEST_F(TextureTest, JpegTakesItsAlphaFromTheMaskBesideIt) {
 TEST_F(TextureTest, LoadThroughTheIoThreadIsDecodedThere) {
     PutTexture("photo.jpg", "photo.jpg");
     PutTexture("photo.png", "photo.png");
-    Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
-    texture->SetResourceId("tex:photo.jpg");
     Ptr<CoreGraphics::StreamTextureLoader> loader = CoreGraphics::StreamTextureLoader::Create();
-    texture->SetLoader(loader);
-    texture->SetAsyncEnabled(true);
-    _loaded.push_back(texture.Cast<Direct3D9::D3D9Texture>());
+    Ptr<CoreGraphics::Texture> texture = LoadingThroughTheIoThread("tex:photo.jpg", loader);
     ASSERT_EQ(texture->Load(), Resource::Pending);
     const Ptr<IO::ReadStream> read = loader->GetPendingRead();
     ASSERT_TRUE(read.IsValid());
@@ -221,12 +227,8 @@ TEST_F(TextureTest, LoadThroughTheIoThreadIsDecodedThere) {
 // loads; the loader still loads afterwards.
 TEST_F(TextureTest, CancelledLoadThroughTheIoThreadLetsItsPictureGo) {
     PutTexture("photo.jpg", "photo.jpg");
-    Ptr<CoreGraphics::Texture> texture = CoreGraphics::Texture::Create();
-    texture->SetResourceId("tex:photo.jpg");
     Ptr<CoreGraphics::StreamTextureLoader> loader = CoreGraphics::StreamTextureLoader::Create();
-    texture->SetLoader(loader);
-    texture->SetAsyncEnabled(true);
-    _loaded.push_back(texture.Cast<Direct3D9::D3D9Texture>());
+    Ptr<CoreGraphics::Texture> texture = LoadingThroughTheIoThread("tex:photo.jpg", loader);
     ASSERT_EQ(texture->Load(), Resource::Pending);
     {
         const Ptr<IO::ReadStream> read = loader->GetPendingRead();
@@ -318,7 +320,29 @@ TEST_F(TextureTest, CubeMapFailsTheLoadNamingTheFile) {
     texture->SetLoader(nullptr);
 }
 
-using TextureDeathTest = TextureTest;
+// A texture load that stops the program, for each case of a table.
+class TextureDeathTest : public TextureTest {
+protected:
+    struct Case {
+        const char* id;
+        bool async;
+        const char* message;
+    };
+    template <size_t N> void ExpectEachLoadEnds(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + (c.async ? " async" : ""));
+            EXPECT_EXIT(
+                {
+                    Ptr<Resource> texture = CoreGraphics::Texture::Create();
+                    texture->SetResourceId(c.id);
+                    texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
+                    texture->SetAsyncEnabled(c.async);
+                    LoadUntilDone(texture);
+                },
+                testing::ExitedWithCode(3), c.message);
+        }
+    }
+};
 
 TEST_F(TextureDeathTest, UndecodableImagesAreFatalNamingTheFile) {
     struct Case { const char* file; const char* message; };
@@ -349,7 +373,6 @@ TEST_F(TextureDeathTest, UndecodableImagesAreFatalNamingTheFile) {
 // short stops the game naming it and the reason, loaded at once or through
 // the IO thread, where a grey picture or the last frame would show before.
 TEST_F(TextureDeathTest, MissingOrCutFilesAreFatalNamingTheFileAndReason) {
-    struct Case { const char* id; bool async; const char* message; };
     const Case cases[] = {
         {"tex:absent.jpg", false, "can't open file 'tex:absent.jpg' \\(.*textures/absent.jpg: no such file\\)!"},
         {"tex:absent.jpg", true, "can't open file 'tex:absent.jpg' \\(.*textures/absent.jpg: no such file\\)!"},
@@ -359,25 +382,13 @@ TEST_F(TextureDeathTest, MissingOrCutFilesAreFatalNamingTheFileAndReason) {
     };
     const std::string photo = Fixture("photo.jpg");
     Put("export_win32/textures/cut.jpg", photo.substr(0, photo.size() / 3));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + (c.async ? " async" : ""));
-        EXPECT_EXIT(
-            {
-                Ptr<Resource> texture = CoreGraphics::Texture::Create();
-                texture->SetResourceId(c.id);
-                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
-                texture->SetAsyncEnabled(c.async);
-                LoadUntilDone(texture);
-            },
-            testing::ExitedWithCode(3), c.message);
-    }
+    ExpectEachLoadEnds(cases);
 }
 
 // A mask beside its picture is part of the shipped data: one that is there
 // but cannot be decoded stops the game naming it and why, loaded at once or
 // through the IO thread, where the picture would show without its shape.
 TEST_F(TextureDeathTest, AMaskThatCannotBeDecodedIsFatalNamingIt) {
-    struct Case { const char* id; bool async; const char* message; };
     const Case cases[] = {
         {"tex:noise.jpg", false, "D3D9StreamGrayTextureLoader: can't read the alpha mask of 'tex:noise.jpg' "
                                  "\\(.*textures/noise.png: not a PNG file\\)!"},
@@ -398,25 +409,7 @@ TEST_F(TextureDeathTest, AMaskThatCannotBeDecodedIsFatalNamingIt) {
     Put("export_win32/textures/noise.png", noise);
     Put("export_win32/textures/empty.png", "");
     Put("export_win32/textures/cut.png", mask.substr(0, mask.size() / 2));
-    if (getenv("DBG_MASK")) {
-                Ptr<Resource> texture = CoreGraphics::Texture::Create();
-                texture->SetResourceId("tex:noise.jpg");
-                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
-                texture->SetAsyncEnabled(false);
-                LoadUntilDone(texture);
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + (c.async ? " async" : ""));
-        EXPECT_EXIT(
-            {
-                Ptr<Resource> texture = CoreGraphics::Texture::Create();
-                texture->SetResourceId(c.id);
-                texture->SetLoader(CoreGraphics::StreamTextureLoader::Create());
-                texture->SetAsyncEnabled(c.async);
-                LoadUntilDone(texture);
-            },
-            testing::ExitedWithCode(3), c.message);
-    }
+    ExpectEachLoadEnds(cases);
 }
 
 } // namespace

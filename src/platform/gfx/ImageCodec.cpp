@@ -10,6 +10,19 @@ namespace Platform::Gfx {
 
 namespace {
 
+// What a gray decode says of the image, and why it failed.
+void TakeGrayInfo(const CorvaneGrayImage& raw, int ok, GrayImage& image, std::string* error) {
+    image.width = raw.width;
+    image.height = raw.height;
+    image.colorType = raw.colorType;
+    image.bitDepth = raw.bitDepth;
+    image.channels = raw.channels;
+    image.samples.clear();
+    if (!ok && error) {
+        *error = raw.message;
+    }
+}
+
 bool IsPng(const uint8_t* d, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     return size >= 8 && std::memcmp(d, kSignature, 8) == 0;
@@ -211,16 +224,8 @@ Result ImageCodec::DecodeGrayPng(const void* data, size_t size, uint32_t maxWidt
                                  std::string* error) {
     CorvaneGrayImage raw;
     int ok = corvane_png_decode_gray(static_cast<const unsigned char*>(data), size, maxWidth, maxHeight, &raw);
-    image.width = raw.width;
-    image.height = raw.height;
-    image.colorType = raw.colorType;
-    image.bitDepth = raw.bitDepth;
-    image.channels = raw.channels;
-    image.samples.clear();
+    TakeGrayInfo(raw, ok, image, error);
     if (!ok) {
-        if (error) {
-            *error = raw.message;
-        }
         return raw.refused ? Results::WrongFormat : Results::InvalidData;
     }
     image.samples.assign(raw.samples, raw.samples + static_cast<size_t>(raw.width) * raw.height);
@@ -232,16 +237,8 @@ Result ImageCodec::DecodeGrayPngInto(const void* data, size_t size, uint32_t max
                                      GrayImage& image, std::string* error) {
     CorvaneGrayImage raw;
     int ok = corvane_png_decode_gray_into(static_cast<const unsigned char*>(data), size, maxWidth, maxHeight, samples, &raw);
-    image.width = raw.width;
-    image.height = raw.height;
-    image.colorType = raw.colorType;
-    image.bitDepth = raw.bitDepth;
-    image.channels = raw.channels;
-    image.samples.clear();
+    TakeGrayInfo(raw, ok, image, error);
     if (!ok) {
-        if (error) {
-            *error = raw.message;
-        }
         return samples ? Results::InvalidData : Results::InvalidCall;
     }
     return Results::Ok;
