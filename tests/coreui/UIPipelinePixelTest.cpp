@@ -129,10 +129,12 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         int r, g, b;
     };
     // Centres of the elements, away from their edges; colours of the recipe
-    // times each element's colour.
+    // times each element's colour. The title is read left of its centre,
+    // where the sample's sparkle plays for the first frames (how many frames
+    // the textures take to load differs from build to build).
     const Probe probes[] = {
         {"panel", 300, 400, 0x30, 0x60, 0xA0},
-        {"title", 512, 234, 0xE0, 0xC0, 0x40},
+        {"title", 380, 234, 0xE0, 0xC0, 0x40},
         {"ok", 412, 484, 0x40, 0xB0, 0x40},
         {"cancel", 612, 484, 0xC0, 51, 51},
     };
