@@ -1,0 +1,17 @@
+// Defaults of the address sanitizer, for the sanitized builds only; an
+// ASAN_OPTIONS of the environment still overrides them.
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// The leak check at exit scans the thread-local blocks of libraries loaded at
+// run time (the software GL driver's) from the sanitizer's own record of them.
+// That record takes a block that starts 16 bytes into a page for one with an
+// old C library's header and reads a start and a size from before it: now and
+// then the check then scans from a wild address and ends the process with
+// "LeakSanitizer has encountered a fatal error". Without the record those
+// blocks go unscanned; nothing of ours is held only there.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
+#endif
