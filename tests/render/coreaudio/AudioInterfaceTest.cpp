@@ -126,8 +126,12 @@ TEST_F(AudioInterfaceTest, PlaysThroughTheAudioThread) {
     _audio->FlushBatch();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !CallsWith("Play(0, 0, 0x0)").empty(); }));
     _sounds.ClearCalls();
-    _sounds.Advance(22050);
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return CallsWith(".Stop()").size() >= 5u; }));
+    // The play is logged before it reaches the mixer: sound time passes a
+    // little at a time until the audio thread has seen the effect end.
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        _sounds.Advance(2205);
+        return CallsWith(".Stop()").size() >= 5u;
+    }));
 
     _audio->Close();
     EXPECT_FALSE(CallsWith(".Stop()").empty());
