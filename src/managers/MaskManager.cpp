@@ -10,9 +10,8 @@
 #include "io/IoServer.h"
 #include "io/MissingFile.h"
 #include "io/PathComponent.h"
-#include "io/Stream.h"
 #include "io/URI.h"
-#include "platform/gfx/ImageCodec.h"
+#include "render/D3D9StreamTextureLoader.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
 
@@ -20,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 CORVANE_IMPLEMENT_CLASS(MaskManager, "MASK", Game::Manager);
 
@@ -28,8 +26,6 @@ namespace {
 
 // A resolved mask path longer than this is refused rather than cut short.
 constexpr int kMaxMaskPathLength = 1000;
-// The largest PNG file read for a mask: a grey 8192 x 8192 image stored raw.
-constexpr int32_t kMaxMaskFileBytes = 80 * 1024 * 1024;
 
 std::shared_ptr<const uint8_t> NewPixelBlock(size_t size, uint8_t*& writable) {
     writable = new uint8_t[std::max<size_t>(size, 1)]();
@@ -43,28 +39,6 @@ int32_t ToTexel(float uv, int32_t side) {
         return 0;
     }
     return texel >= side ? side : static_cast<int32_t>(texel);
-}
-
-// The file's bytes, or why a file that is there cannot be read; empty
-// bytes and reason for one beyond the size cap.
-std::string ReadWholeStream(const Ptr<IO::Stream>& stream, std::vector<uint8_t>& bytes) {
-    stream->SetAccessMode(IO::Stream::ReadAccess);
-    if (!stream->Open()) {
-        return "the file cannot be read";
-    }
-    std::string reason;
-    const int32_t size = stream->GetSize();
-    if (size <= 0) {
-        reason = "the file is empty";
-    } else if (size <= kMaxMaskFileBytes) {
-        bytes.resize(static_cast<size_t>(size));
-        if (stream->Read(bytes.data(), size) != size) {
-            bytes.clear();
-            reason = "the file cannot be read";
-        }
-    }
-    stream->Close();
-    return reason;
 }
 
 // A mask the data ships is part of its picture: one that is there and
@@ -267,19 +241,12 @@ bool MaskManager::LoadTextureMask(const Util::String& textureName) {
     if (ioServer == nullptr || !ioServer->FileExists(uri)) {
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (const std::string reason = ReadWholeStream(ioServer->CreateStream(uri), bytes); !reason.empty()) {
-        RefuseDamagedMask(uri, reason);
-    }
-    if (bytes.empty()) {
-        return false;
-    }
     Platform::Gfx::GrayImage image;
-    std::string error;
+    std::string damage;
     const Platform::Gfx::Result result =
-        Platform::Gfx::ImageCodec::DecodeGrayPng(bytes.data(), bytes.size(), kMaxSide, kMaxSide, image, &error);
+        Direct3D9::D3D9StreamTextureLoader::ReadGrayMask(*ioServer, uri, kMaxSide, kMaxSide, image, damage);
     if (result == Platform::Gfx::Results::InvalidData) {
-        RefuseDamagedMask(uri, error.empty() ? "damaged image data" : error);
+        RefuseDamagedMask(uri, damage);
     }
     if (Platform::Gfx::Failed(result)) {
         if (image.channels > 1) {

@@ -54,41 +54,6 @@ Util::String D3D9StreamTextureLoaderWhy(const Util::String& fileName, const std:
     return why;
 }
 
-// The gray mask at uri, read through io's engine streams (so that a mask
-// inside an archive is read too), if it fits a maxWidth x maxHeight level.
-// A mask that is larger or not gray is left out quietly; for one that is
-// there but cannot be read or decoded, damage (when given) gets the reason.
-bool D3D9StreamTextureLoaderReadMask(IO::IoServer& io, const IO::URI& uri, uint32_t maxWidth, uint32_t maxHeight,
-                                     Gfx::GrayImage& mask, std::string* damage = nullptr) {
-    std::string reason;
-    Ptr<IO::Stream> stream = io.CreateStream(uri);
-    stream->SetAccessMode(IO::Stream::ReadAccess);
-    if (!stream->Open()) {
-        reason = "the file cannot be read";
-    } else {
-        D3D9StreamTextureLoaderMapping mapping(stream);
-        if (!mapping.Data() || mapping.Size() == 0) {
-            reason = "the file is empty";
-        } else {
-            const Gfx::Result result =
-                Gfx::ImageCodec::DecodeGrayPng(mapping.Data(), mapping.Size(), maxWidth, maxHeight, mask, &reason);
-            if (Gfx::Succeeded(result)) {
-                return true;
-            }
-            if (result == Gfx::Results::WrongFormat) {
-                return false;
-            }
-            if (reason.empty()) {
-                reason = "damaged image data";
-            }
-        }
-    }
-    if (damage != nullptr) {
-        *damage = reason;
-    }
-    return false;
-}
-
 // The mask's samples into the alpha bytes of rows pitch bytes apart; the
 // colour bytes stay.
 void D3D9StreamTextureLoaderWriteAlpha(const Gfx::GrayImage& mask, uint8_t* bits, size_t pitch) {
@@ -264,7 +229,7 @@ void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Prep
     }
     Gfx::GrayImage mask;
     if (Gfx::Succeeded(preparation.textureResult) && hasAlphaFile &&
-        D3D9StreamTextureLoaderReadMask(io, alphaUri, texture.width, texture.height, mask, &preparation.alphaDamage)) {
+        Gfx::Succeeded(ReadGrayMask(io, alphaUri, texture.width, texture.height, mask, preparation.alphaDamage))) {
         D3D9StreamTextureLoaderWriteAlpha(mask, texture.level->GetBits(), texture.level->GetPitch());
     }
 }
@@ -285,11 +250,36 @@ Util::String D3D9StreamTextureLoader::GetAlphaFileName(const Util::String& fileN
     return IO::AssignRegistry::Instance()->ResolveAssignsInString(alpha);
 }
 
+Gfx::Result D3D9StreamTextureLoader::ReadGrayMask(IO::IoServer& io, const IO::URI& uri, uint32_t maxWidth,
+                                                  uint32_t maxHeight, Gfx::GrayImage& mask, std::string& damage) {
+    Ptr<IO::Stream> stream = io.CreateStream(uri);
+    stream->SetAccessMode(IO::Stream::ReadAccess);
+    if (!stream->Open()) {
+        damage = "the file cannot be read";
+        return Gfx::Results::InvalidData;
+    }
+    D3D9StreamTextureLoaderMapping mapping(stream);
+    if (!mapping.Data() || mapping.Size() == 0) {
+        damage = "the file is empty";
+        return Gfx::Results::InvalidData;
+    }
+    const Gfx::Result result =
+        Gfx::ImageCodec::DecodeGrayPng(mapping.Data(), mapping.Size(), maxWidth, maxHeight, mask, &damage);
+    if (result != Gfx::Results::InvalidData) {
+        damage.clear();  // a mask turned away is left out, not damaged
+    } else if (damage.empty()) {
+        damage = "damaged image data";
+    }
+    return result;
+}
+
 bool D3D9StreamTextureLoader::LoadAlphaFromPng(Gfx::Texture* texture, const Util::String& alphaFileName) {
     Gfx::SurfaceDesc level;
     Gfx::GrayImage mask;
+    std::string damage;
     if (Gfx::Failed(texture->GetLevelDesc(0, level)) ||
-        !D3D9StreamTextureLoaderReadMask(*IO::IoServer::Instance(), IO::URI(alphaFileName), level.width, level.height, mask)) {
+        Gfx::Failed(ReadGrayMask(*IO::IoServer::Instance(), IO::URI(alphaFileName), level.width, level.height, mask,
+                                 damage))) {
         return false;
     }
     Gfx::Rect rect{0, 0, static_cast<int32_t>(mask.width), static_cast<int32_t>(mask.height)};

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "foundation/util/String.h"
+#include "io/URI.h"
+#include "platform/gfx/GrayImage.h"
 #include "platform/gfx/Texture.h"
 #include "render/StreamResourceLoader.h"
 
@@ -40,6 +42,13 @@ public:
     // applied only when it decodes to one sample per pixel and fits level 0,
     // which is checked before its samples are decoded. False when not applied.
     static bool LoadAlphaFromPng(Platform::Gfx::Texture* texture, const Util::String& alphaFileName);
+    // The gray mask at uri, read through io's engine streams (so that a mask
+    // inside an archive is read too): Ok when it fits maxWidth x maxHeight;
+    // WrongFormat for one larger or not gray, to be left out (the header
+    // fields read are in mask); InvalidData, with the reason in damage, for
+    // one that is there but cannot be read or decoded.
+    static Platform::Gfx::Result ReadGrayMask(IO::IoServer& io, const IO::URI& uri, uint32_t maxWidth,
+                                              uint32_t maxHeight, Platform::Gfx::GrayImage& mask, std::string& damage);
     // Whether the picture a load through the IO thread decodes is still in
     // memory: only while that load is under way, not after it was cancelled.
     bool IsPreparationHeld() const { return !_preparation.expired(); }
