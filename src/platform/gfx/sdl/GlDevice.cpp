@@ -293,7 +293,7 @@ bool GlDevice::Initialise(std::string& error) {
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_DITHER);
@@ -324,8 +324,8 @@ void GlDevice::MakeBackBuffer() {
     }
     glGenTextures(1, &_backColour);
     glBindTexture(GL_TEXTURE_2D, _backColour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(_width), static_cast<GLsizei>(_height), 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, static_cast<GLsizei>(_width),
+                 static_cast<GLsizei>(_height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _backColour, 0);

@@ -14,7 +14,8 @@ void GlTextureUploadRows(bool define, uint32_t width, int32_t top, int32_t rows,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (define) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), rows, 0, GL_BGRA, GL_UNSIGNED_BYTE, bits);
+        glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, static_cast<GLsizei>(width), rows, 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, bits);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, static_cast<GLsizei>(width), rows, GL_BGRA, GL_UNSIGNED_BYTE, bits);
     }

@@ -26,6 +26,13 @@ class GlDevice;
 // when this one is released.
 class GlTexture : public Texture {
 public:
+    // The internal format of every texture the device makes, the back buffer
+    // included. Unsized on purpose: the driver then keeps the BGRA rows we
+    // upload as they are, where RGBA8 has it swizzle every pixel of every
+    // upload; and one format for all keeps one set of compiled shader
+    // variants.
+    static constexpr GLint kInternalFormat = GL_RGBA;
+
     // storage: a GL texture with level 0 of this size already made, or 0.
     GlTexture(GlContextTokenPtr token, GlDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
               Format format, Pool pool, GLuint storage);
