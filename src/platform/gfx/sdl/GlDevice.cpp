@@ -11,6 +11,7 @@
 #include "platform/gfx/sdl/GlTexture.h"
 #include "platform/gfx/sdl/GlVertexBuffer.h"
 #include "platform/gfx/sdl/NullDebugText.h"
+#include "platform/gfx/sdl/SdlWindowSystem.h"
 
 namespace Platform::Gfx {
 
@@ -272,6 +273,7 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Initialise(std::string& error) {
+    _windowUnseen = SdlWindowSystem::IsUnseenDriver(SDL_GetCurrentVideoDriver());
     _programs[Textured] = Link(kTexturedSource, error);
     _programs[Colour] = _programs[Textured] ? Link(kColourSource, error) : 0;
     if (!_programs[Textured] || !_programs[Colour]) {
@@ -376,15 +378,19 @@ Result GlDevice::Reset(PresentParameters& parameters) {
 }
 
 Result GlDevice::Present() {
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(_window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _backFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    bool sameSize = static_cast<uint32_t>(w) == _width && static_cast<uint32_t>(h) == _height;
-    glBlitFramebuffer(0, 0, static_cast<GLint>(_width), static_cast<GLint>(_height), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+    if (!_windowUnseen) {
+        // The software rasteriser makes this copy on the calling thread: a
+        // third of a frame's CPU in a window no one sees.
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(_window, &w, &h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _backFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        bool sameSize = static_cast<uint32_t>(w) == _width && static_cast<uint32_t>(h) == _height;
+        glBlitFramebuffer(0, 0, static_cast<GLint>(_width), static_cast<GLint>(_height), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+    }
     SDL_GL_SwapWindow(_window);
     return Results::Ok;
 }

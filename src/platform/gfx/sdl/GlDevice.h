@@ -101,6 +101,9 @@ private:
 
     SDL_Window* _window;
     bool _destroyWindow = false;
+    // Under a driver that shows nothing no one sees the window: the frame
+    // stays in the back buffer, where screenshots read it.
+    bool _windowUnseen = false;
     SDL_GLContext _context;
     GlContextTokenPtr _token;
     PresentParameters _parameters;

@@ -15,12 +15,6 @@ Format FormatOfSdl(uint32_t format) {
     return Format::X8R8G8B8;
 }
 
-// SDL's drivers that show nothing: taken only when asked for by name.
-bool IsUnseenDriver(const char* driver) {
-    return driver != nullptr &&
-           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0);
-}
-
 // "the display ':9' named by DISPLAY": what the environment names, for the
 // message when no display opens.
 std::string NamedDisplays() {
@@ -98,6 +92,11 @@ SdlWindowSystem::~SdlWindowSystem() {
     if (_videoReady) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+bool SdlWindowSystem::IsUnseenDriver(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0);
 }
 
 DisplayFacts SdlWindowSystem::ReadDisplayFacts() {

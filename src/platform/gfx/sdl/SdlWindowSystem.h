@@ -26,6 +26,8 @@ public:
 
     // What the display reports, with 1024 x 768 added on a large desktop.
     static DisplayFacts ReadDisplayFacts();
+    // SDL's drivers that show nothing: taken only when asked for by name.
+    static bool IsUnseenDriver(const char* driver);
 
 protected:
     void PumpEvents() override;
