@@ -235,7 +235,86 @@ private:
     }
 };
 
+// Counts the draws GL is handed, passing every one on (resolved before it is
+// wrapped, as above).
+class GlDeviceTestDraws {
+public:
+    GlDeviceTestDraws() {
+        GLuint vertexArray = 0;
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 0);
+        glDeleteVertexArrays(1, &vertexArray);
+        Count() = 0;
+        Draw() = epoxy_glDrawArrays;
+        epoxy_glDrawArrays = CountDraw;
+    }
+    ~GlDeviceTestDraws() { epoxy_glDrawArrays = Draw(); }
+    int Draws() const { return Count(); }
+
+private:
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    static decltype(epoxy_glDrawArrays)& Draw() {
+        static decltype(epoxy_glDrawArrays) draw = nullptr;
+        return draw;
+    }
+    static void CountDraw(GLenum mode, GLint first, GLsizei count) {
+        ++Count();
+        Draw()(mode, first, count);
+    }
+};
+
 } // namespace
+
+// A software driver builds a fragment's code at the first draw of each state,
+// tens of milliseconds in the middle of a frame: making an effect draws its
+// passes' states ahead, once for each set of states, touching no pixel and
+// leaving the next draws as they would be.
+TEST_F(GlDeviceTest, MakingAnEffectDrawsItsNewStatesAheadTouchingNoPixel) {
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF102030u, 1.0f, 0), Results::Ok);
+    Ref<Effect> gui;
+    Ref<Effect> quad;
+    Ref<Effect> colour;
+    {
+        GlDeviceTestDraws draws;
+        gui = LoadEffect("gui");
+        const int guiDraws = draws.Draws();
+        EXPECT_GT(guiDraws, 0);
+        quad = LoadEffect("quad");  // the states of gui
+        EXPECT_EQ(draws.Draws(), guiDraws);
+        const std::string text = "corvane-effect 1\nparameter diffuse texture semantic DiffMap0\n"
+                                 "technique Default\npass p0\nprogram colour\nblend none\n";
+        std::string errors;
+        ASSERT_EQ(Extensions::CreateEffect(_device.Get(), text.data(), static_cast<uint32_t>(text.size()), nullptr, nullptr, 0, nullptr,
+                                           colour.Out(), &errors),
+                  Results::Ok)
+            << errors;
+        EXPECT_GT(draws.Draws(), guiDraws);
+    }
+    ReadBackBuffer();
+    size_t touched = 0;
+    for (size_t i = 0; i < _pixels.size(); i += 4) {
+        touched += _pixels[i] != 0x30 || _pixels[i + 1] != 0x20 || _pixels[i + 2] != 0x10;
+    }
+    EXPECT_EQ(touched, 0u);
+
+    Ref<Texture> texel = MakeTexture(1, 1, {0xFF40C080u});
+    AddQuad(16, 16, 32, 32, {1, 1, 1, 1});
+    Draw(gui.Get(), texel.Get());
+    AddQuad(48, 16, 64, 32, {0.2f, 0.4f, 0.6f, 0.5f});  // no blend: alpha is written, not mixed
+    Draw(colour.Get(), nullptr);
+    AddQuad(80, 16, 96, 32, {1, 1, 1, 1});
+    Draw(quad.Get(), texel.Get());
+    ReadBackBuffer();
+    ExpectPixel(16, 16, {0x80, 0xC0, 0x40}, 0, "gui");
+    ExpectPixel(31, 31, {0x80, 0xC0, 0x40}, 0, "gui");
+    ExpectPixel(48, 16, {153, 102, 51}, 1, "colour without blend");
+    ExpectPixel(88, 24, {0x80, 0xC0, 0x40}, 0, "quad");
+    ExpectPixel(40, 24, {0x30, 0x20, 0x10}, 0, "between the quads");
+}
 
 // A picture made from a file and then written again under a lock (as an
 // alpha mask is) reaches GL once, whole, when it is first drawn; not as a

@@ -697,13 +697,20 @@ Result GlDevice::SetPixelShader(const void* shader) {
 }
 
 void GlDevice::SelectProgram(const std::string& name) {
-    _selected = name == "colour" ? Colour : Textured;
+    _selected = ProgramOf(name);
+}
+
+GlDevice::Program GlDevice::ProgramOf(const std::string& name) {
+    return name == "colour" ? Colour : Textured;
 }
 
 GLuint GlDevice::SamplerFor(uint32_t stage) {
     const auto& s = _samplerStates[stage];
-    uint32_t key = (s[SamplerState::MinFilter] & 0xFF) | (s[SamplerState::MagFilter] & 0xFF) << 8 |
-                   (s[SamplerState::AddressU] & 0xFF) << 16 | (s[SamplerState::AddressV] & 0xFF) << 24;
+    return SamplerWith(s[SamplerState::MinFilter], s[SamplerState::MagFilter], s[SamplerState::AddressU], s[SamplerState::AddressV]);
+}
+
+GLuint GlDevice::SamplerWith(uint32_t minFilter, uint32_t magFilter, uint32_t addressU, uint32_t addressV) {
+    uint32_t key = (minFilter & 0xFF) | (magFilter & 0xFF) << 8 | (addressU & 0xFF) << 16 | (addressV & 0xFF) << 24;
     auto it = _samplers.find(key);
     if (it != _samplers.end()) {
         return it->second;
@@ -711,12 +718,82 @@ GLuint GlDevice::SamplerFor(uint32_t stage) {
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
     auto filter = [](uint32_t f) { return f == static_cast<uint32_t>(TextureFilter::Linear) ? GL_LINEAR : GL_NEAREST; };
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter(s[SamplerState::MinFilter]));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter(s[SamplerState::MagFilter]));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(Wrap(s[SamplerState::AddressU])));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(Wrap(s[SamplerState::AddressV])));
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter(minFilter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter(magFilter));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(Wrap(addressU)));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(Wrap(addressV)));
     _samplers[key] = sampler;
     return sampler;
+}
+
+void GlDevice::ApplyBlend(bool enabled, uint32_t source, uint32_t destination) {
+    if (enabled) {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(source), BlendFactor(destination));
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlDevice::PrepareEffect(const EffectDescription& description) {
+    // The driver tells textures apart by whether each side is a power of two
+    // and whether alpha is read: pictures are loaded with sides of powers of
+    // two and alpha, copies of the screen take the back buffer's sides,
+    // opaque. A texture of one texel or three stands for each.
+    auto side = [](uint32_t n) -> GLsizei { return n & (n - 1) ? 3 : 1; };
+    const std::array<std::array<GLsizei, 2>, 2> shapeSides = {{{1, 1}, {side(_width), side(_height)}}};
+    std::array<GLuint, 2> shapes{};
+    GLuint vertexArray = 0;
+    for (const EffectTechnique& technique : description.techniques) {
+        for (const EffectPass& pass : technique.passes) {
+            Program program = ProgramOf(pass.program);
+            const EffectSampler* sampler = nullptr;
+            for (const EffectSampler& s : pass.samplers) {
+                if (s.stage == 0) sampler = &s;
+            }
+            uint32_t filter = sampler ? GlEffect::FilterOf(sampler->filter) : 0;
+            uint32_t address = sampler ? sampler->address : 0;
+            uint32_t key = program | static_cast<uint32_t>(pass.blend) << 4 | (filter & 0xFF) << 8 | (address & 0xFF) << 16 |
+                           uint32_t{sampler != nullptr} << 24;
+            if (!_preparedPasses.insert(key).second) {
+                continue;
+            }
+            if (!vertexArray) {
+                // No attribute arrays: every vertex lies on one point, so
+                // nothing reaches the back buffer.
+                glGenVertexArrays(1, &vertexArray);
+                glGenTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
+                for (size_t i = 0; i < shapes.size(); ++i) {
+                    glBindTexture(GL_TEXTURE_2D, shapes[i]);
+                    glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, shapeSides[i][0], shapeSides[i][1], 0, GL_BGRA,
+                                 GL_UNSIGNED_BYTE, nullptr);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, i == 0 ? GL_ALPHA : GL_ONE);
+                }
+                glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
+                glBindVertexArray(vertexArray);
+                glActiveTexture(GL_TEXTURE0);
+            }
+            glUseProgram(_programs[program]);
+            ApplyBlend(pass.blend != EffectBlend::None, Blend::SrcAlpha, GlEffect::DestinationBlendOf(pass.blend));
+            if (!sampler) {
+                glBindTexture(GL_TEXTURE_2D, _white);
+                glBindSampler(0, SamplerFor(0));
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                continue;
+            }
+            glBindSampler(0, SamplerWith(filter, filter, address, address));
+            for (GLuint shape : shapes) {
+                glBindTexture(GL_TEXTURE_2D, shape);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+    }
+    if (vertexArray) {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
+        glBindVertexArray(_vertexArray);
+    }
 }
 
 void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
@@ -727,12 +804,8 @@ void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
     glUseProgram(_programs[_program]);
     glUniform2f(_halfPixelLocations[_program], 1.0f / static_cast<float>(_viewport.width), 1.0f / static_cast<float>(_viewport.height));
 
-    if (_renderStates[RenderState::AlphaBlendEnable]) {
-        glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(_renderStates[RenderState::SrcBlend]), BlendFactor(_renderStates[RenderState::DestBlend]));
-    } else {
-        glDisable(GL_BLEND);
-    }
+    ApplyBlend(_renderStates[RenderState::AlphaBlendEnable] != 0, _renderStates[RenderState::SrcBlend],
+               _renderStates[RenderState::DestBlend]);
     // Rows are flipped, so Direct3D's clockwise front faces are GL's counter-clockwise ones.
     switch (_renderStates[RenderState::CullMode]) {
     case Cull::Clockwise:
@@ -845,6 +918,7 @@ Result GlDevice::CreateEffect(std::shared_ptr<const EffectDescription> descripti
     if (!effect || !description) {
         return Results::InvalidCall;
     }
+    PrepareEffect(*description);
     *effect = new GlEffect(this, _token, std::move(description));
     return Results::Ok;
 }

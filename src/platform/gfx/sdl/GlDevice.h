@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/gfx/Device.h"
@@ -89,6 +90,7 @@ private:
         uint32_t base = 0;
     };
 
+    static Program ProgramOf(const std::string& name);
     GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters);
     bool Initialise(std::string& error);
     void MakeBackBuffer();
@@ -98,6 +100,14 @@ private:
     // A kept texture of that size, or 0.
     GLuint TakeTextureStorage(uint32_t width, uint32_t height);
     GLuint SamplerFor(uint32_t stage);
+    GLuint SamplerWith(uint32_t minFilter, uint32_t magFilter, uint32_t addressU, uint32_t addressV);
+    void ApplyBlend(bool enabled, uint32_t source, uint32_t destination);
+    // A software driver builds the code of a fragment for each state and
+    // texture shape at their first draw, tens of milliseconds on the main
+    // thread in the middle of a frame; an effect's passes name their states
+    // when it is made, so their code is built then, by draws that touch no
+    // pixel.
+    void PrepareEffect(const EffectDescription& description);
 
     SDL_Window* _window;
     bool _destroyWindow = false;
@@ -127,6 +137,7 @@ private:
     std::array<std::array<uint32_t, SamplerState::Count>, 8> _samplerStates{};
     std::array<Ref<BaseTexture>, 8> _textures;
     std::map<uint32_t, GLuint> _samplers;
+    std::set<uint32_t> _preparedPasses;
     struct KeptStorage {
         GLuint name;
         uint32_t width;

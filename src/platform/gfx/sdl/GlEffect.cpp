@@ -14,6 +14,14 @@ Result GlEffect::CloneEffect(Device* device, Effect** clone) {
     return device->CreateEffect(GetDescription(), nullptr, clone);
 }
 
+uint32_t GlEffect::DestinationBlendOf(EffectBlend blend) {
+    return blend == EffectBlend::Additive ? Blend::One : Blend::InvSrcAlpha;
+}
+
+uint32_t GlEffect::FilterOf(TextureFilter filter) {
+    return filter == TextureFilter::Linear ? static_cast<uint32_t>(TextureFilter::Linear) : static_cast<uint32_t>(TextureFilter::Point);
+}
+
 Result GlEffect::ApplyPass(const EffectPass& pass) {
     if (!_token->alive) {
         return Results::InvalidCall;
@@ -21,12 +29,11 @@ Result GlEffect::ApplyPass(const EffectPass& pass) {
     _device->SelectProgram(pass.program);
     _device->SetRenderState(RenderState::AlphaBlendEnable, pass.blend == EffectBlend::None ? 0 : 1);
     _device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
-    _device->SetRenderState(RenderState::DestBlend, pass.blend == EffectBlend::Additive ? Blend::One : Blend::InvSrcAlpha);
+    _device->SetRenderState(RenderState::DestBlend, DestinationBlendOf(pass.blend));
     _device->SetRenderState(RenderState::CullMode, pass.cull);
     _device->SetRenderState(RenderState::ZEnable, 0);
     for (const EffectSampler& s : pass.samplers) {
-        uint32_t filter = s.filter == TextureFilter::Linear ? static_cast<uint32_t>(TextureFilter::Linear)
-                                                            : static_cast<uint32_t>(TextureFilter::Point);
+        uint32_t filter = FilterOf(s.filter);
         _device->SetSamplerState(s.stage, SamplerState::MinFilter, filter);
         _device->SetSamplerState(s.stage, SamplerState::MagFilter, filter);
         _device->SetSamplerState(s.stage, SamplerState::AddressU, s.address);

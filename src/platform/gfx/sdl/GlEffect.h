@@ -16,6 +16,11 @@ public:
 
     Result CloneEffect(Device* device, Effect** clone) override;
 
+    // The device states a pass's words stand for (the source blend is always
+    // the source's alpha).
+    static uint32_t DestinationBlendOf(EffectBlend blend);
+    static uint32_t FilterOf(TextureFilter filter);
+
 protected:
     Result ApplyPass(const EffectPass& pass) override;
     Result ApplyTextures(const EffectPass& pass) override;
