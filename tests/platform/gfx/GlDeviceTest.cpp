@@ -185,12 +185,13 @@ protected:
     std::vector<uint8_t> _pixels;
 };
 
-// Counts what GL is handed to store in textures (calls with pixels), passing
-// every call on. The two entry points are resolved before they are wrapped:
-// epoxy's first call through one replaces the pointer itself.
-class GlDeviceTestUploads {
+// Counts what GL is handed to store in textures (calls with pixels) and the
+// draws it is handed, passing every call on. The entry points are resolved
+// before they are wrapped: epoxy's first call through one replaces the
+// pointer itself.
+class GlDeviceTestCalls {
 public:
-    GlDeviceTestUploads() {
+    GlDeviceTestCalls() {
         GLuint scratch = 0;
         const uint8_t texel[4] = {};
         glGenTextures(1, &scratch);
@@ -198,20 +199,34 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, texel);
         glDeleteTextures(1, &scratch);
-        Count() = 0;
+        GLuint vertexArray = 0;
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 0);
+        glDeleteVertexArrays(1, &vertexArray);
+        Uploaded() = 0;
+        Drawn() = 0;
         Image() = epoxy_glTexImage2D;
         SubImage() = epoxy_glTexSubImage2D;
+        Draw() = epoxy_glDrawArrays;
         epoxy_glTexImage2D = CountImage;
         epoxy_glTexSubImage2D = CountSubImage;
+        epoxy_glDrawArrays = CountDraw;
     }
-    ~GlDeviceTestUploads() {
+    ~GlDeviceTestCalls() {
         epoxy_glTexImage2D = Image();
         epoxy_glTexSubImage2D = SubImage();
+        epoxy_glDrawArrays = Draw();
     }
-    int Uploads() const { return Count(); }
+    int Uploads() const { return Uploaded(); }
+    int Draws() const { return Drawn(); }
 
 private:
-    static int& Count() {
+    static int& Uploaded() {
+        static int count = 0;
+        return count;
+    }
+    static int& Drawn() {
         static int count = 0;
         return count;
     }
@@ -223,46 +238,22 @@ private:
         static decltype(epoxy_glTexSubImage2D) subImage = nullptr;
         return subImage;
     }
-    static void CountImage(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
-                           const void* pixels) {
-        Count() += pixels != nullptr;
-        Image()(target, level, internal, w, h, border, format, type, pixels);
-    }
-    static void CountSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
-                              const void* pixels) {
-        Count() += pixels != nullptr;
-        SubImage()(target, level, x, y, w, h, format, type, pixels);
-    }
-};
-
-// Counts the draws GL is handed, passing every one on (resolved before it is
-// wrapped, as above).
-class GlDeviceTestDraws {
-public:
-    GlDeviceTestDraws() {
-        GLuint vertexArray = 0;
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 0);
-        glDeleteVertexArrays(1, &vertexArray);
-        Count() = 0;
-        Draw() = epoxy_glDrawArrays;
-        epoxy_glDrawArrays = CountDraw;
-    }
-    ~GlDeviceTestDraws() { epoxy_glDrawArrays = Draw(); }
-    int Draws() const { return Count(); }
-
-private:
-    static int& Count() {
-        static int count = 0;
-        return count;
-    }
     static decltype(epoxy_glDrawArrays)& Draw() {
         static decltype(epoxy_glDrawArrays) draw = nullptr;
         return draw;
     }
+    static void CountImage(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
+                           const void* pixels) {
+        Uploaded() += pixels != nullptr;
+        Image()(target, level, internal, w, h, border, format, type, pixels);
+    }
+    static void CountSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                              const void* pixels) {
+        Uploaded() += pixels != nullptr;
+        SubImage()(target, level, x, y, w, h, format, type, pixels);
+    }
     static void CountDraw(GLenum mode, GLint first, GLsizei count) {
-        ++Count();
+        ++Drawn();
         Draw()(mode, first, count);
     }
 };
@@ -279,7 +270,7 @@ TEST_F(GlDeviceTest, MakingAnEffectDrawsItsNewStatesAheadTouchingNoPixel) {
     Ref<Effect> quad;
     Ref<Effect> colour;
     {
-        GlDeviceTestDraws draws;
+        GlDeviceTestCalls draws;
         gui = LoadEffect("gui");
         const int guiDraws = draws.Draws();
         EXPECT_GT(guiDraws, 0);
@@ -328,7 +319,7 @@ TEST_F(GlDeviceTest, PictureReachesGlInOneUploadAtItsFirstDraw) {
     std::vector<uint8_t> png;
     ASSERT_EQ(ImageCodec::EncodePng(blue.data(), 40, 30, png), Results::Ok);
     Ref<Effect> gui = LoadEffect("gui");
-    GlDeviceTestUploads uploads;
+    GlDeviceTestCalls uploads;
     Ref<Texture> texture;
     ASSERT_EQ(Extensions::CreateTextureFromFileInMemoryEx(_device.Get(), png.data(), static_cast<uint32_t>(png.size()), kDefaultSize,
                                                           kDefaultSize, 1, 0, Format::A8R8G8B8, Pool::Managed, 1, kDefaultSize, 0,
@@ -361,7 +352,7 @@ TEST_F(GlDeviceTest, PictureReachesGlInOneUploadAtItsFirstDraw) {
 // goes up once then; its draw uploads nothing more and shows it.
 TEST_F(GlDeviceTest, PreLoadUploadsOnceAheadOfTheDraw) {
     Ref<Effect> gui = LoadEffect("gui");
-    GlDeviceTestUploads uploads;
+    GlDeviceTestCalls uploads;
     Ref<Texture> texture = MakeTexture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
     EXPECT_EQ(uploads.Uploads(), 0);
     EXPECT_TRUE(texture->PreLoad());
