@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -63,7 +64,20 @@ TEST(PageLeafPixelTest, HalfASecondInThePageShowsTheCaptureLeftAndTheWindowBenea
         unit->OnFrame();
         offscreen.graphics->DoWork();
     };
-    int frames = 0;
+    TestSupport::BackBufferPixels back;
+    auto near = [&back](uint32_t x, uint32_t y, int r, int g, int b) {
+        const uint8_t* p = back.At(x, y);
+        return std::abs(p[2] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[0] - b) <= 8;
+    };
+    auto expectColour = [&back](const char* what, uint32_t x, uint32_t y, int r, int g, int b) {
+        const uint8_t* p = back.At(x, y);
+        EXPECT_NEAR(p[2], r, 8) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(p[1], g, 8) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(p[0], b, 8) << what << " at " << x << ", " << y;
+    };
+    // The windows' picture loads on the IO threads, and until it has come the
+    // window is not on screen: it is there once a frame read back shows it,
+    // however slowly the machine runs.
     EXPECT_TRUE(TestSupport::WaitFor([&] {
         frame();
         for (int i = 0; i < renderer->GetTextures().Size(); ++i) {
@@ -71,17 +85,12 @@ TEST(PageLeafPixelTest, HalfASecondInThePageShowsTheCaptureLeftAndTheWindowBenea
                 return false;
             }
         }
-        return renderer->GetNumElements() > 0 && ++frames > 5;
+        if (renderer->GetNumElements() == 0) {
+            return false;
+        }
+        TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
+        return near(512, 100, 192, 48, 32) && near(512, 700, 32, 160, 64);
     }));
-
-    TestSupport::BackBufferPixels back;
-    auto expectColour = [&back](const char* what, uint32_t x, uint32_t y, int r, int g, int b) {
-        const uint8_t* p = back.At(x, y);
-        EXPECT_NEAR(p[2], r, 8) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(p[1], g, 8) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(p[0], b, 8) << what << " at " << x << ", " << y;
-    };
-    TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
     ASSERT_EQ(back.width, 1024u);
     ASSERT_EQ(back.height, 768u);
     expectColour("front, top", 512, 100, 192, 48, 32);
