@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstddef>
 #include <vector>
 
@@ -54,6 +55,10 @@ double UIRendererBenchCopySeconds(const UIElementRenderData& record, int n, long
 
 void BM_UIRendererFlush(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    // The graphics side opens a device although it drops the messages: on
+    // SDL's offscreen driver unless one is chosen, so a machine without a
+    // display runs it too.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
     graphics->Open();
     Graphics::UIRenderer().handleMessage = [](const Ptr<Messaging::Message>&) { return true; };
