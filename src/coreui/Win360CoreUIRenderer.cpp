@@ -711,8 +711,17 @@ void Win360CoreUIRenderer::UploadHiddenTextures() {
             _hiddenUploadsPending = true;
             return;
         }
-        if (resource->PreLoad()) {
+        // One whose room the device is still making is asked again next
+        // frame; the others go on meanwhile.
+        switch (resource->PreLoad()) {
+        case Platform::Gfx::BaseTexture::PreLoadResult::Uploaded:
             bytes += uint64_t{resource->GetWidth()} * resource->GetHeight() * 4;
+            break;
+        case Platform::Gfx::BaseTexture::PreLoadResult::Pending:
+            _hiddenUploadsPending = true;
+            break;
+        case Platform::Gfx::BaseTexture::PreLoadResult::Done:
+            break;
         }
     }
 }

@@ -27,7 +27,9 @@ public:
     Platform::Gfx::Texture* GetD3D9Texture() const { return _texture.Get(); }
     // Brings the pixels into the device ahead of the first draw; true when
     // that took an upload.
-    bool PreLoad() const { return _baseTexture && _baseTexture->PreLoad(); }
+    Platform::Gfx::BaseTexture::PreLoadResult PreLoad() const {
+        return _baseTexture ? _baseTexture->PreLoad() : Platform::Gfx::BaseTexture::PreLoadResult::Done;
+    }
 
     // Releases the device texture; size and format keep their values.
     void Unload() override;

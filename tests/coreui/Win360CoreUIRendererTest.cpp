@@ -6,6 +6,7 @@
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/fake/CallArgs.h"
 #include "platform/gfx/fake/FakeDevice.h"
+#include "platform/gfx/fake/FakeTexture.h"
 #include "platform/gfx/fake/FakeVertexBuffer.h"
 #include "render/D3D9Texture.h"
 #include "render/ShaderInstance.h"
@@ -517,7 +518,9 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
 // A level built under the loading picture sends its textures to the device
 // while the picture hides it, within the frame's budget (at least one a
 // frame), and is reported ready only once they are all there: its first
-// frame in view uploads nothing. Frames without a cover preload nothing.
+// frame in view uploads nothing. A texture the device is still making room
+// for is asked again the next frame while the others go on. Frames without a
+// cover preload nothing.
 TEST_F(Win360CoreUIRendererTest, TexturesHiddenUnderTheLoadingPictureGoUpBeforeTheLevelIsReported) {
     OpenWithTextures();
     Renderer().SetUploadBytesPerFrame(4 * 4 * 4);  // one of the 4 x 4 pictures
@@ -526,14 +529,6 @@ TEST_F(Win360CoreUIRendererTest, TexturesHiddenUnderTheLoadingPictureGoUpBeforeT
     cover.points[1] = Math::float4(-1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
     cover.points[2] = Math::float4(1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
     cover.points[3] = Math::float4(1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
-    // The level's textures load (their frames draw no cover), then the
-    // loading picture goes over them.
-    RenderElements({Quad(1, 1, "red", 1), Quad(2, 2, "green", 1), Quad(3, 3, "blue", 1)});
-    Load({"red", "green", "blue"});
-    Ptr<CoreUI::LoadFinished> load = CoreUI::LoadFinished::Create();
-    load->SetReady(true);
-    Renderer().CaptureLastLevelTexture(load);
-    RenderElements({cover});
     auto preloads = [&] {
         std::vector<std::string> textures;
         for (const std::string& call : Backend().GetLog().Calls()) {
@@ -543,24 +538,49 @@ TEST_F(Win360CoreUIRendererTest, TexturesHiddenUnderTheLoadingPictureGoUpBeforeT
         }
         return textures;
     };
+    // The level's textures load (their frames draw no cover), then the
+    // loading picture goes over them.
+    RenderElements({Quad(1, 1, "red", 1), Quad(2, 2, "green", 1), Quad(3, 3, "blue", 1)});
+    Load({"red", "green", "blue"});
     const std::string red = Tag(Texture("red"));
     const std::string green = Tag(Texture("green"));
     const std::string blue = Tag(Texture("blue"));
-    const std::vector<std::string> expected[] = {{red}, {red, green}, {red, green, blue}};
+    struct Case {
+        int greenHeld;
+        std::vector<std::vector<std::string>> frames;
+    };
+    const Case cases[] = {
+        {0, {{red}, {red, green}, {red, green, blue}}},
+        {2, {{red}, {red, green, blue}, {red, green, blue}, {red, green}, {red, green, blue}}},
+    };
     double time = 1.0;
-    for (const std::vector<std::string>& frame : expected) {
-        SCOPED_TRACE(frame.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.greenHeld);
+        for (const char* name : {"red", "green", "blue"}) {
+            // New pixels: each goes up again.
+            auto& fake = static_cast<Gfx::FakeTexture&>(*Texture(name)->GetResourcePointer()->GetD3D9Texture());
+            std::unique_ptr<Gfx::TextureLevel> pixels = std::make_unique<Gfx::TextureLevel>(4, 4, true);
+            ASSERT_TRUE(Gfx::Succeeded(fake.AdoptLevel(0, pixels)));
+            fake.HoldPreLoads(name == std::string("green") ? c.greenHeld : 0);
+        }
+        Ptr<CoreUI::LoadFinished> load = CoreUI::LoadFinished::Create();
+        load->SetReady(true);
+        Renderer().CaptureLastLevelTexture(load);
+        RenderElements({cover});
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            Backend().GetLog().Clear();
+            Frame(time++);
+            EXPECT_EQ(preloads(), c.frames[f]);
+            EXPECT_EQ(Draws().size(), 1u);  // the cover alone
+            EXPECT_EQ(load->GetFinished(), f + 1 == c.frames.size());
+        }
+        Renderer().RemoveElement(cover, false);
         Backend().GetLog().Clear();
         Frame(time++);
-        EXPECT_EQ(preloads(), frame);
-        EXPECT_EQ(Draws().size(), 1u);  // the cover alone
-        EXPECT_EQ(load->GetFinished(), frame.size() == 3);
+        EXPECT_TRUE(preloads().empty());
+        EXPECT_EQ(Draws().size(), 3u);
     }
-    Renderer().RemoveElement(cover, false);
-    Backend().GetLog().Clear();
-    Frame(time++);
-    EXPECT_TRUE(preloads().empty());
-    EXPECT_EQ(Draws().size(), 3u);
 }
 
 TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {

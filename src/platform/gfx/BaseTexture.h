@@ -11,10 +11,14 @@ class BaseTexture : public Unknown {
 public:
     virtual uint32_t GetLevelCount() = 0;
     virtual ResourceType GetType() = 0;
+    enum class PreLoadResult {
+        Done,      // the device had the pixels already, or keeps none
+        Uploaded,  // they went up now
+        Pending,   // the device is still making room for them: ask again later
+    };
     // Brings a managed texture's pixels into the device now rather than at
-    // its first draw; true when that took an upload, false when the device
-    // had them already (or keeps none). Main thread.
-    virtual bool PreLoad() { return false; }
+    // its first draw. Main thread.
+    virtual PreLoadResult PreLoad() { return PreLoadResult::Done; }
 };
 
 } // namespace Platform::Gfx

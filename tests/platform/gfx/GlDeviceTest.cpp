@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/Backend.h"
@@ -21,6 +22,7 @@
 #include "platform/gfx/sdl/GlVertexBuffer.h"
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "support/DataFiles.h"
+#include "support/WaitFor.h"
 
 using namespace Platform::Gfx;
 
@@ -205,7 +207,9 @@ public:
         glDrawArrays(GL_TRIANGLES, 0, 0);
         glDeleteVertexArrays(1, &vertexArray);
         Uploaded() = 0;
+        Defined() = 0;
         Drawn() = 0;
+        Owner() = std::this_thread::get_id();
         Image() = epoxy_glTexImage2D;
         SubImage() = epoxy_glTexSubImage2D;
         Draw() = epoxy_glDrawArrays;
@@ -218,7 +222,9 @@ public:
         epoxy_glTexSubImage2D = SubImage();
         epoxy_glDrawArrays = Draw();
     }
+    // Pixels that went to GL, and storage GL made, on this thread.
     int Uploads() const { return Uploaded(); }
+    int Defines() const { return Defined(); }
     int Draws() const { return Drawn(); }
 
 private:
@@ -229,6 +235,14 @@ private:
     static int& Drawn() {
         static int count = 0;
         return count;
+    }
+    static int& Defined() {
+        static int count = 0;
+        return count;
+    }
+    static std::thread::id& Owner() {
+        static std::thread::id owner;
+        return owner;
     }
     static decltype(epoxy_glTexImage2D)& Image() {
         static decltype(epoxy_glTexImage2D) image = nullptr;
@@ -244,12 +258,17 @@ private:
     }
     static void CountImage(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
                            const void* pixels) {
-        Uploaded() += pixels != nullptr;
+        if (std::this_thread::get_id() == Owner()) {
+            Uploaded() += pixels != nullptr;
+            ++Defined();
+        }
         Image()(target, level, internal, w, h, border, format, type, pixels);
     }
     static void CountSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
                               const void* pixels) {
-        Uploaded() += pixels != nullptr;
+        if (std::this_thread::get_id() == Owner()) {
+            Uploaded() += pixels != nullptr;
+        }
         SubImage()(target, level, x, y, w, h, format, type, pixels);
     }
     static void CountDraw(GLenum mode, GLint first, GLsizei count) {
@@ -355,9 +374,9 @@ TEST_F(GlDeviceTest, PreLoadUploadsOnceAheadOfTheDraw) {
     GlDeviceTestCalls uploads;
     Ref<Texture> texture = MakeTexture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
     EXPECT_EQ(uploads.Uploads(), 0);
-    EXPECT_TRUE(texture->PreLoad());
+    EXPECT_EQ(texture->PreLoad(), BaseTexture::PreLoadResult::Uploaded);
     EXPECT_EQ(uploads.Uploads(), 1);
-    EXPECT_FALSE(texture->PreLoad());
+    EXPECT_EQ(texture->PreLoad(), BaseTexture::PreLoadResult::Done);
     ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
     AddQuad(0, 0, 2, 2, {1, 1, 1, 1});
     Draw(gui.Get(), texture.Get());
@@ -365,6 +384,47 @@ TEST_F(GlDeviceTest, PreLoadUploadsOnceAheadOfTheDraw) {
     ReadBackBuffer();
     ExpectPixel(0, 0, {0, 0, 255}, 0, "the picture");
     ExpectPixel(1, 1, {255, 255, 255}, 0, "the picture");
+}
+
+// A big picture brought to GL ahead of its first draw has its new storage
+// made on the device's storage thread (the software driver clears and faults
+// in every page of it): the main thread only puts the pixels in, once it is
+// made. A texture released while its storage is being made leaves it to the
+// next texture of its size.
+TEST_F(GlDeviceTest, PreLoadOfABigPictureLeavesItsNewStorageToTheStorageThread) {
+    Ref<Effect> gui = LoadEffect("gui");
+    const uint32_t width = 1024;
+    const uint32_t height = 256;  // 1 MB
+    std::vector<uint32_t> argb(width * height, 0xFF0000FFu);
+    argb[0] = 0xFFFF0000u;
+    GlDeviceTestCalls calls;
+    auto preLoaded = [](Texture& texture) {
+        BaseTexture::PreLoadResult result = BaseTexture::PreLoadResult::Pending;
+        EXPECT_TRUE(TestSupport::WaitFor([&] {
+            result = texture.PreLoad();
+            return result != BaseTexture::PreLoadResult::Pending;
+        }));
+        return result;
+    };
+    Ref<Texture> texture = MakeTexture(width, height, argb);
+    EXPECT_EQ(preLoaded(*texture.Get()), BaseTexture::PreLoadResult::Uploaded);
+    EXPECT_EQ(calls.Defines(), 0);
+    EXPECT_EQ(calls.Uploads(), 1);
+    EXPECT_EQ(texture->PreLoad(), BaseTexture::PreLoadResult::Done);
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    AddQuad(0, 0, 4, 4, {1, 1, 1, 1}, 0, 0, 4.0f / width, 4.0f / height);
+    Draw(gui.Get(), texture.Get());
+    EXPECT_EQ(calls.Uploads(), 1);
+    ReadBackBuffer();
+    ExpectPixel(0, 0, {0, 0, 255}, 0, "the picture's first pixel");
+    ExpectPixel(3, 3, {255, 0, 0}, 0, "the picture");
+
+    Ref<Texture> released = MakeTexture(width, height, argb);
+    released->PreLoad();
+    released.Reset();
+    Ref<Texture> next = MakeTexture(width, height, argb);
+    EXPECT_EQ(next->PreLoad(), BaseTexture::PreLoadResult::Uploaded);
+    EXPECT_EQ(calls.Defines(), 0);
 }
 
 // GL holds a drawn picture; a memory copy stays only with a texture whose

@@ -80,11 +80,15 @@ Result FakeTexture::AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& co
     return Results::Ok;
 }
 
-bool FakeTexture::PreLoad() {
+BaseTexture::PreLoadResult FakeTexture::PreLoad() {
     _log.Record("Texture::PreLoad", CallArgs::Of(this));
+    if (_heldPreLoads > 0) {
+        --_heldPreLoads;
+        return PreLoadResult::Pending;
+    }
     const bool uploads = !_preloaded;
     _preloaded = true;
-    return uploads;
+    return uploads ? PreLoadResult::Uploaded : PreLoadResult::Done;
 }
 
 } // namespace Platform::Gfx

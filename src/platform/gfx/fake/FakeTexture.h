@@ -23,8 +23,12 @@ public:
     Result LockRect(uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) override;
     Result UnlockRect(uint32_t level) override;
     Result AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) override;
-    // Recorded; true the first time after the pixels were last written.
-    bool PreLoad() override;
+    // Recorded; Uploaded the first time after the pixels were last written,
+    // unless held.
+    PreLoadResult PreLoad() override;
+    // The next count PreLoads answer Pending, as a device still making room
+    // for the pixels does.
+    void HoldPreLoads(int count) { _heldPreLoads = count; }
 
     TextureLevel& GetLevel(uint32_t level) { return *_levels[level]; }
     bool IsLockable() const;
@@ -36,6 +40,7 @@ private:
     Format _format;
     Pool _pool;
     bool _preloaded = false;
+    int _heldPreLoads = 0;
 };
 
 } // namespace Platform::Gfx

@@ -233,6 +233,7 @@ Result GlDevice::Create(SDL_Window* window, const PresentParameters& parameters,
         d->Release();
         return Results::NotAvailable;
     }
+    d->_storageMaker = GlStorageMaker::Create(window, context);
     *device = d;
     return Results::Ok;
 }
@@ -263,6 +264,7 @@ GlDevice::~GlDevice() {
     }
     _keptStorage.clear();
     glDeleteVertexArrays(1, &_vertexArray);
+    _storageMaker.reset();
     _token->alive = false;
     SDL_GL_DeleteContext(_context);
     std::vector<GlDevice*>& live = GlDeviceLiveDevices();
@@ -606,6 +608,18 @@ void GlDevice::KeepTextureStorage(GLuint name, uint32_t width, uint32_t height) 
         glDeleteTextures(1, &oldest.name);
         _keptStorage.erase(_keptStorage.begin());
     }
+}
+
+bool GlDevice::AskTextureStorage(GLuint name, uint32_t width, uint32_t height) {
+    return _storageMaker && uint64_t{width} * height * 4 >= kStorageElsewhereBytes && _storageMaker->Make(name, width, height);
+}
+
+bool GlDevice::TextureStorageDone(GLuint name) {
+    return !_storageMaker || _storageMaker->IsDone(name);
+}
+
+bool GlDevice::AwaitTextureStorage(GLuint name) {
+    return _storageMaker && _storageMaker->Await(name);
 }
 
 GLuint GlDevice::TakeTextureStorage(uint32_t width, uint32_t height) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/VertexDeclaration.h"
 #include "platform/gfx/sdl/GlContextToken.h"
+#include "platform/gfx/sdl/GlStorageMaker.h"
 
 namespace Platform::Gfx {
 
@@ -79,6 +81,16 @@ public:
     // pass kKeptStorageBytes.
     void KeepTextureStorage(GLuint name, uint32_t width, uint32_t height);
     static constexpr uint64_t kKeptStorageBytes = 64ull << 20;
+    // For textures brought to GL ahead of their first draw: new storage of a
+    // picture at least this big is made on a thread of its own, while the
+    // main thread goes on with its frames. False when it is not (smaller, or
+    // no such thread): the first upload then makes it.
+    bool AskTextureStorage(GLuint name, uint32_t width, uint32_t height);
+    static constexpr uint64_t kStorageElsewhereBytes = 1ull << 20;
+    // Whether storage asked for that name is no longer being made.
+    bool TextureStorageDone(GLuint name);
+    // Returns once storage asked for that name is made; false when it was not.
+    bool AwaitTextureStorage(GLuint name);
 
 private:
     enum Program { Textured = 0, Colour = 1, ProgramCount = 2 };
@@ -146,6 +158,7 @@ private:
     // Oldest first.
     std::vector<KeptStorage> _keptStorage;
     uint64_t _keptBytes = 0;
+    std::unique_ptr<GlStorageMaker> _storageMaker;
     std::array<Stream, 2> _streams;
     Ref<VertexDeclaration> _declaration;
     bool _attributesDirty = true;

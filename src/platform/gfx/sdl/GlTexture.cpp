@@ -7,21 +7,15 @@
 
 namespace Platform::Gfx {
 
-namespace {
-
-// Rows of level 0, whole: a first upload (define) also makes GL's storage.
-void GlTextureUploadRows(bool define, uint32_t width, int32_t top, int32_t rows, const uint8_t* bits) {
+void GlTexture::UploadRows(bool define, uint32_t width, int32_t top, int32_t rows, const uint8_t* bits) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (define) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, static_cast<GLsizei>(width), rows, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, bits);
+        glTexImage2D(GL_TEXTURE_2D, 0, kInternalFormat, static_cast<GLsizei>(width), rows, 0, GL_BGRA, GL_UNSIGNED_BYTE, bits);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, static_cast<GLsizei>(width), rows, GL_BGRA, GL_UNSIGNED_BYTE, bits);
     }
 }
-
-} // namespace
 
 GlTexture::GlTexture(GlContextTokenPtr token, GlDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                      Format format, Pool pool, GLuint storage)
@@ -60,7 +54,7 @@ GlTexture::GlTexture(GlContextTokenPtr token, GlDevice* device, uint32_t width, 
     // A render target is drawn into and copied into at once: it needs its
     // storage now; the device clears it.
     if (!_storage) {
-        GlTextureUploadRows(true, width, 0, static_cast<int32_t>(height), nullptr);
+        UploadRows(true, width, 0, static_cast<int32_t>(height), nullptr);
         _storage = true;
     }
     _defined = true;
@@ -70,6 +64,7 @@ GlTexture::~GlTexture() {
     if (!_name || !_token->alive) {
         return;
     }
+    AwaitStorage();
     if (_storage && _device) {
         _device->KeepTextureStorage(_name, _sizes[0].first, _sizes[0].second);
     } else {
@@ -161,6 +156,7 @@ void GlTexture::Flush() {
     if (!IsDrawable() || !_lockable) {
         return;
     }
+    AwaitStorage();
     TextureLevel* copy = _copies[0].get();
     if (copy && copy->IsLocked()) {
         return;  // drawn while being written: the rows go up after the unlock
@@ -175,14 +171,14 @@ void GlTexture::Flush() {
         // The first use: the whole level at once, from what was written, or
         // transparent black when nothing was; into kept storage when there is.
         std::vector<uint8_t> zeros(copy ? 0 : static_cast<size_t>(width) * height * 4, 0);
-        GlTextureUploadRows(!_storage, width, 0, static_cast<int32_t>(height), copy ? copy->GetBits() : zeros.data());
+        UploadRows(!_storage, width, 0, static_cast<int32_t>(height), copy ? copy->GetBits() : zeros.data());
         _storage = true;
         _defined = true;
         ++_uploads;
     } else if (copy && _dirtyBottom > _dirtyTop) {
         // Whole rows from the locked top to bottom: one upload, no repacking.
-        GlTextureUploadRows(false, width, _dirtyTop, _dirtyBottom - _dirtyTop,
-                            copy->GetBits() + static_cast<size_t>(_dirtyTop) * copy->GetPitch());
+        UploadRows(false, width, _dirtyTop, _dirtyBottom - _dirtyTop,
+                   copy->GetBits() + static_cast<size_t>(_dirtyTop) * copy->GetPitch());
         ++_uploads;
     }
     _dirtyTop = 0;
@@ -192,21 +188,42 @@ void GlTexture::Flush() {
     }
 }
 
-bool GlTexture::PreLoad() {
+BaseTexture::PreLoadResult GlTexture::PreLoad() {
+    if (!IsDrawable() || !_lockable) {
+        return PreLoadResult::Done;
+    }
+    // A dynamic texture is rewritten at once: its storage is made here.
+    if (!_defined && !_storage && !_storageAsked && !(_usage & Usage::Dynamic) && _device &&
+        _device->AskTextureStorage(_name, _sizes[0].first, _sizes[0].second)) {
+        _storageAsked = true;
+    }
+    if (_storageAsked && !_device->TextureStorageDone(_name)) {
+        return PreLoadResult::Pending;
+    }
     const uint32_t uploads = _uploads;
     Flush();
-    return _uploads != uploads;
+    return _uploads != uploads ? PreLoadResult::Uploaded : PreLoadResult::Done;
 }
 
 bool GlTexture::ReadBack(TextureLevel& level) {
     if (!IsDrawable()) {
         return false;
     }
+    AwaitStorage();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, level.GetBits());
     return glGetError() == GL_NO_ERROR;
+}
+
+void GlTexture::AwaitStorage() {
+    if (!_storageAsked || !_token->alive) {
+        return;
+    }
+    _storageAsked = false;
+    // Not made there: the first upload makes it here.
+    _storage = _device && _device->AwaitTextureStorage(_name);
 }
 
 } // namespace Platform::Gfx

@@ -23,7 +23,8 @@ class GlDevice;
 // X8R8G8B8 textures sample alpha as 1. Only level 0 is drawn from. GL's
 // storage may come from a texture of the same size the device kept when it
 // was released (its contents do not carry over), and goes back to the device
-// when this one is released.
+// when this one is released; a big picture's new storage, when it is brought
+// up ahead of its first draw, is made on the device's storage thread.
 class GlTexture : public Texture {
 public:
     // The internal format of every texture the device makes, the back buffer
@@ -46,15 +47,22 @@ public:
     // The level becomes the memory copy, to be uploaded at the next Flush.
     Result AdoptLevel(uint32_t level, std::unique_ptr<TextureLevel>& contents) override;
 
-    GLuint GetName() const { return _name; }
+    GLuint GetName() {
+        AwaitStorage();
+        return _name;
+    }
     bool IsLockable() const { return _lockable; }
     bool IsRenderTarget() const { return (_usage & Usage::RenderTarget) != 0; }
     Format GetFormat() const { return _format; }
     // Brings GL's level 0 up to date; the device calls it before it draws
     // from the texture or copies from it. Main thread, context current.
     void Flush();
-    // Flush ahead of the first draw.
-    bool PreLoad() override;
+    // Flush ahead of the first draw; a big picture's new storage is first
+    // made on the device's storage thread (Pending until it is).
+    PreLoadResult PreLoad() override;
+    // Rows of level 0 from bits (null: storage only) into the bound texture;
+    // define makes the storage, as a first upload does.
+    static void UploadRows(bool define, uint32_t width, int32_t top, int32_t rows, const uint8_t* bits);
     // How often level 0 went to GL, and whether a memory copy of it is held.
     uint32_t GetUploadCount() const { return _uploads; }
     bool HasMemoryCopy() const { return !_copies.empty() && _copies[0] != nullptr; }
@@ -63,6 +71,7 @@ private:
     bool IsDrawable() const { return _name != 0 && _token->alive; }
     // Level 0 into a memory copy; false when GL cannot give it.
     bool ReadBack(TextureLevel& level);
+    void AwaitStorage();
 
     GlContextTokenPtr _token;
     GLuint _name = 0;
@@ -75,6 +84,9 @@ private:
     bool _lockable;
     // GL holds level 0's storage, and its contents.
     bool _storage = false;
+    // Level 0's storage is being made on the device's storage thread: it is
+    // awaited before GL's level 0 is touched here.
+    bool _storageAsked = false;
     bool _defined = false;
     // The memory copy of level 0 stays after an upload.
     bool _keepsCopy;
