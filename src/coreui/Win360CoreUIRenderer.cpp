@@ -541,13 +541,22 @@ bool Win360CoreUIRenderer::CoversScreen(const Math::float4 (&corners)[4], const 
         minY = std::min(minY, corner.y());
         maxY = std::max(maxY, corner.y());
     }
-    // The device moves every vertex by half a pixel of the screen; each
-    // pixel's centre must lie inside, with half a pixel to spare. Most quads
-    // of a frame end here, before their texture is looked at.
+    // The device moves every vertex by half a pixel of the screen (pixelX in
+    // clip space); each pixel's centre must lie inside, with a 32nd of a
+    // pixel to spare for the rasteriser's rounding (it snaps to a 16th or
+    // finer). Most quads of a frame end here, before their texture is looked
+    // at. On a screen of another shape the bars, drawn over everything, hide
+    // what lies beyond the game's picture: the quad need only cover that.
     const float pixelX = 1.0f / screen.display.width;
     const float pixelY = 1.0f / screen.display.height;
-    if (minX + pixelX > -1.0f + 0.5f * pixelX || maxX + pixelX < 1.0f - 0.5f * pixelX ||
-        minY - pixelY > -1.0f + 0.5f * pixelY || maxY - pixelY < 1.0f - 0.5f * pixelY) {
+    const float spareX = pixelX / 16.0f;
+    const float spareY = pixelY / 16.0f;
+    const float left = -1.0f + (screen.fitted ? screen.ax : 0.0f);
+    const float right = 1.0f - (screen.fitted ? screen.ax : 0.0f);
+    const float bottom = -1.0f + (screen.fitted ? screen.ay : 0.0f);
+    const float top = 1.0f - (screen.fitted ? screen.ay : 0.0f);
+    if (minX + pixelX > left + pixelX - spareX || maxX + pixelX < right - pixelX + spareX ||
+        minY - pixelY > bottom + pixelY - spareY || maxY - pixelY < top - pixelY + spareY) {
         return false;
     }
     // An upright rectangle whose two triangles (0, 3, 1 and 3, 2, 1) share

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -451,6 +452,11 @@ TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRec
     EXPECT_FALSE(Renderer().GetPendingLoadFinished().IsValid());
 }
 
+// On a full screen of another shape the game's picture is fitted between
+// bars, which are drawn over everything: a quad that covers the picture
+// hides what lies beneath it just as well. The game's half pixel is one of
+// its 1024 x 768 screen: on a screen wider than 2048 pixels the picture then
+// falls short of the last column, which shows what lies beneath.
 TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDrawn) {
     OpenWithTextures();
     Renderer().CaptureLastLevelTexture(CoreUI::LoadFinished::Create());
@@ -495,22 +501,45 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
         {"its triangles leave half of it", picture(1.0f, screen, true), false},
         {"a texture with alpha", redCover, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenderElements({Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")});
-        Load({"red", "green", "blue"});
-        Backend().GetLog().Clear();
-        const double time = Renderer().GetFrameTime() + 1.0;
-        Frame(time);
-        const std::vector<DrawCall> draws = Draws();
-        ASSERT_FALSE(draws.empty());
-        // The quads under it are neither drawn nor left for the sweep.
-        EXPECT_EQ(draws.size(), c.hides ? 2u : 4u);
-        EXPECT_EQ(draws.back(), (DrawCall{Tag(Renderer().GetGuiShader()), Tag(Texture("blue")), 18, 6}));
-        EXPECT_EQ(Texture("green")->GetLastUseTime(), time);
-        for (const UIElementRenderData& record :
-             {Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")}) {
-            Renderer().RemoveElement(record, false);
+    const struct {
+        const char* name;
+        int32_t width, height;
+        float marginX, marginY;
+        bool coverable;
+    } screens[] = {
+        {"the window", 0, 0, 0.0f, 0.0f, true},
+        {"1280 x 1024, bars above and below", 1280, 1024, 0.0f, 32.0f, true},
+        {"1280 x 768, bars left and right", 1280, 768, 128.0f, 0.0f, true},
+        {"1920 x 1080, scaled up", 1920, 1080, 240.0f, 0.0f, true},
+        {"2560 x 1440", 2560, 1440, 320.0f, 0.0f, false},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        if (s.width > 0) {
+            Fullscreen(s.width, s.height, s.marginX, s.marginY);
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            RenderElements({Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")});
+            Load({"red", "green", "blue"});
+            Backend().GetLog().Clear();
+            const double time = Renderer().GetFrameTime() + 1.0;
+            Frame(time);
+            const std::vector<DrawCall> draws = Draws();
+            // The quads under it (vertices 0 to 11) are neither drawn nor
+            // left for the sweep; the one over it is drawn.
+            size_t under = 0;
+            for (const DrawCall& draw : draws) {
+                under += draw.first < 12 ? 1 : 0;
+            }
+            EXPECT_EQ(under, c.hides && s.coverable ? 0u : 2u);
+            const DrawCall blue{Tag(Renderer().GetGuiShader()), Tag(Texture("blue")), 18, 6};
+            EXPECT_NE(std::find(draws.begin(), draws.end(), blue), draws.end());
+            EXPECT_EQ(Texture("green")->GetLastUseTime(), time);
+            for (const UIElementRenderData& record :
+                 {Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")}) {
+                Renderer().RemoveElement(record, false);
+            }
         }
     }
 }
