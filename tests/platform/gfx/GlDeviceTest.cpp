@@ -326,6 +326,46 @@ TEST_F(GlDeviceTest, MakingAnEffectDrawsItsNewStatesAheadTouchingNoPixel) {
     ExpectPixel(40, 24, {0x30, 0x20, 0x10}, 0, "between the quads");
 }
 
+// A reset that gives the back buffer sides of another kind (a power of two
+// or not) gives copies of the screen another shape for the driver: the
+// effects' states are drawn ahead again, once for each shape.
+TEST_F(GlDeviceTest, AResetToAnotherShapeDrawsTheEffectsStatesAheadAgain) {
+    Ref<Effect> gui = LoadEffect("gui");
+    auto resetTo = [&](uint32_t width, uint32_t height) {
+        PresentParameters p;
+        p.backBufferWidth = width;
+        p.backBufferHeight = height;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.windowed = true;
+        p.deviceWindow = _window;
+        GlDeviceTestCalls calls;
+        EXPECT_EQ(_device->Reset(p), Results::Ok);
+        return calls.Draws();
+    };
+    const struct {
+        uint32_t width, height;
+        bool drawsAhead;
+    } resets[] = {
+        {1280, 1024, true},   // the width no power of two, the height one
+        {1280, 1024, false},  // the same again
+        {1024, 768, false},   // the shape the effect was made for
+        {1280, 720, true},    // neither side one
+        {1366, 768, false},   // neither side one, as before
+    };
+    for (const auto& r : resets) {
+        SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height));
+        const int draws = resetTo(r.width, r.height);
+        EXPECT_EQ(draws > 0, r.drawsAhead) << draws;
+    }
+    ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
+    Ref<Texture> texel = MakeTexture(1, 1, {0xFF40C080u});
+    AddQuad(0, 0, 4, 4, {1, 1, 1, 1});
+    Draw(gui.Get(), texel.Get());
+    ReadBackBuffer();
+    ExpectPixel(0, 0, {0x80, 0xC0, 0x40}, 0, "drawn after the resets");
+    ExpectPixel(8, 8, {0, 0, 0}, 0, "untouched by the draws ahead");
+}
+
 // A picture made from a file and then written again under a lock (as an
 // alpha mask is) reaches GL once, whole, when it is first drawn; not as a
 // cleared level followed by each lock's rows.

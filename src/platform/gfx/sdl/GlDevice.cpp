@@ -374,6 +374,12 @@ Result GlDevice::Reset(PresentParameters& parameters) {
     }
     _parameters = parameters;
     MakeBackBuffer();
+    // Copies of the screen may have taken another shape.
+    std::vector<PassState> passes;
+    for (const auto& entry : _passStates) {
+        passes.push_back(entry.second);
+    }
+    PreparePasses(passes);
     ResetState();
     parameters = _parameters;
     return Results::Ok;
@@ -750,57 +756,70 @@ void GlDevice::ApplyBlend(bool enabled, uint32_t source, uint32_t destination) {
 }
 
 void GlDevice::PrepareEffect(const EffectDescription& description) {
+    std::vector<PassState> passes;
+    for (const EffectTechnique& technique : description.techniques) {
+        for (const EffectPass& pass : technique.passes) {
+            PassState state;
+            state.program = ProgramOf(pass.program);
+            state.blend = pass.blend;
+            for (const EffectSampler& s : pass.samplers) {
+                if (s.stage == 0) {
+                    state.sampled = true;
+                    state.filter = GlEffect::FilterOf(s.filter);
+                    state.address = s.address;
+                }
+            }
+            const uint32_t key = state.Key();
+            if (_passStates.emplace(key, state).second) {
+                passes.push_back(state);
+            }
+        }
+    }
+    PreparePasses(passes);
+}
+
+void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
     // The driver tells textures apart by whether each side is a power of two
     // and whether alpha is read: pictures are loaded with sides of powers of
     // two and alpha, copies of the screen take the back buffer's sides,
     // opaque. A texture of one texel or three stands for each.
     auto side = [](uint32_t n) -> GLsizei { return n & (n - 1) ? 3 : 1; };
     const std::array<std::array<GLsizei, 2>, 2> shapeSides = {{{1, 1}, {side(_width), side(_height)}}};
+    const uint32_t screenShape = uint32_t{side(_width) == 3} | uint32_t{side(_height) == 3} << 1;
     std::array<GLuint, 2> shapes{};
     GLuint vertexArray = 0;
-    for (const EffectTechnique& technique : description.techniques) {
-        for (const EffectPass& pass : technique.passes) {
-            Program program = ProgramOf(pass.program);
-            const EffectSampler* sampler = nullptr;
-            for (const EffectSampler& s : pass.samplers) {
-                if (s.stage == 0) sampler = &s;
+    for (const PassState& pass : passes) {
+        if (!_preparedPasses.insert(uint64_t{pass.Key()} | uint64_t{screenShape} << 32).second) {
+            continue;
+        }
+        if (!vertexArray) {
+            // No attribute arrays: every vertex lies on one point, so
+            // nothing reaches the back buffer.
+            glGenVertexArrays(1, &vertexArray);
+            glGenTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                glBindTexture(GL_TEXTURE_2D, shapes[i]);
+                glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, shapeSides[i][0], shapeSides[i][1], 0, GL_BGRA,
+                             GL_UNSIGNED_BYTE, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, i == 0 ? GL_ALPHA : GL_ONE);
             }
-            uint32_t filter = sampler ? GlEffect::FilterOf(sampler->filter) : 0;
-            uint32_t address = sampler ? sampler->address : 0;
-            uint32_t key = program | static_cast<uint32_t>(pass.blend) << 4 | (filter & 0xFF) << 8 | (address & 0xFF) << 16 |
-                           uint32_t{sampler != nullptr} << 24;
-            if (!_preparedPasses.insert(key).second) {
-                continue;
-            }
-            if (!vertexArray) {
-                // No attribute arrays: every vertex lies on one point, so
-                // nothing reaches the back buffer.
-                glGenVertexArrays(1, &vertexArray);
-                glGenTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
-                for (size_t i = 0; i < shapes.size(); ++i) {
-                    glBindTexture(GL_TEXTURE_2D, shapes[i]);
-                    glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, shapeSides[i][0], shapeSides[i][1], 0, GL_BGRA,
-                                 GL_UNSIGNED_BYTE, nullptr);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, i == 0 ? GL_ALPHA : GL_ONE);
-                }
-                glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
-                glBindVertexArray(vertexArray);
-                glActiveTexture(GL_TEXTURE0);
-            }
-            glUseProgram(_programs[program]);
-            ApplyBlend(pass.blend != EffectBlend::None, Blend::SrcAlpha, GlEffect::DestinationBlendOf(pass.blend));
-            if (!sampler) {
-                glBindTexture(GL_TEXTURE_2D, _white);
-                glBindSampler(0, SamplerFor(0));
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                continue;
-            }
-            glBindSampler(0, SamplerWith(filter, filter, address, address));
-            for (GLuint shape : shapes) {
-                glBindTexture(GL_TEXTURE_2D, shape);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-            }
+            glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
+            glBindVertexArray(vertexArray);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glUseProgram(_programs[pass.program]);
+        ApplyBlend(pass.blend != EffectBlend::None, Blend::SrcAlpha, GlEffect::DestinationBlendOf(pass.blend));
+        if (!pass.sampled) {
+            glBindTexture(GL_TEXTURE_2D, _white);
+            glBindSampler(0, SamplerFor(0));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            continue;
+        }
+        glBindSampler(0, SamplerWith(pass.filter, pass.filter, pass.address, pass.address));
+        for (GLuint shape : shapes) {
+            glBindTexture(GL_TEXTURE_2D, shape);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
         }
     }
     if (vertexArray) {

@@ -8,8 +8,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Device.h"
+#include "platform/gfx/EffectDescription.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/VertexDeclaration.h"
 #include "platform/gfx/sdl/GlContextToken.h"
@@ -114,12 +116,26 @@ private:
     GLuint SamplerFor(uint32_t stage);
     GLuint SamplerWith(uint32_t minFilter, uint32_t magFilter, uint32_t addressU, uint32_t addressV);
     void ApplyBlend(bool enabled, uint32_t source, uint32_t destination);
+    // What of a pass the software driver builds a fragment's code for.
+    struct PassState {
+        Program program = Textured;
+        EffectBlend blend = EffectBlend::None;
+        bool sampled = false;
+        uint32_t filter = 0;
+        uint32_t address = 0;
+        uint32_t Key() const {
+            return program | static_cast<uint32_t>(blend) << 4 | (filter & 0xFF) << 8 | (address & 0xFF) << 16 |
+                   uint32_t{sampled} << 24;
+        }
+    };
     // A software driver builds the code of a fragment for each state and
     // texture shape at their first draw, tens of milliseconds on the main
     // thread in the middle of a frame; an effect's passes name their states
     // when it is made, so their code is built then, by draws that touch no
-    // pixel.
+    // pixel; and again for copies of the screen when a reset gives the back
+    // buffer another shape.
     void PrepareEffect(const EffectDescription& description);
+    void PreparePasses(const std::vector<PassState>& passes);
 
     SDL_Window* _window;
     bool _destroyWindow = false;
@@ -149,7 +165,9 @@ private:
     std::array<std::array<uint32_t, SamplerState::Count>, 8> _samplerStates{};
     std::array<Ref<BaseTexture>, 8> _textures;
     std::map<uint32_t, GLuint> _samplers;
-    std::set<uint32_t> _preparedPasses;
+    // Every pass state met, and those drawn ahead for a shape of the screen.
+    std::map<uint32_t, PassState> _passStates;
+    std::set<uint64_t> _preparedPasses;
     struct KeptStorage {
         GLuint name;
         uint32_t width;
