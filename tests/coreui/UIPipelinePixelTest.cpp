@@ -113,11 +113,30 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         offscreen.graphics->DoWork();
         return loaded() && ++frames > 10;
     }));
-    unit->OnFrame();
-    offscreen.graphics->DoWork();
-
     TestSupport::BackBufferPixels back;
-    TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
+    // The caption's glyphs, white over the panel.
+    auto glyphPixels = [&back](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        int count = 0;
+        for (uint32_t y = top; y <= bottom; ++y) {
+            for (uint32_t x = left; x <= right; ++x) {
+                const uint8_t* p = back.At(x, y);
+                count += p[2] > 0xC0 && p[1] > 0xC0 && p[0] > 0xC0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The pictures and the font come from the IO threads, and a texture not
+    // yet asked for is not pending either: on a loaded machine those frames
+    // can pass before they are in. They are once a frame read back shows the
+    // panel and the texts, however slowly the machine runs.
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        unit->OnFrame();
+        offscreen.graphics->DoWork();
+        TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
+        const uint8_t* panel = back.At(300, 400);
+        return std::abs(panel[2] - 0x30) <= 8 && std::abs(panel[1] - 0x60) <= 8 && std::abs(panel[0] - 0xA0) <= 8 &&
+               glyphPixels(362, 280, 662, 308) > 40 && glyphPixels(392, 524, 632, 556) > 20;
+    }));
     ASSERT_EQ(back.width, 1024u);
     ASSERT_EQ(back.height, 768u);
     const std::string png = std::string(CORVANE_BUILD_DIR) + "/tests/coreui/uisample_frame.png";
@@ -149,18 +168,8 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     }
     expectColour(back, {"play, mouse away", 512, 424, 0x60, 0x80, 0xC0});
 
-    // The caption's glyphs, white over the panel, inside its box (362..662,
-    // 280..308) and nowhere beside it.
-    auto glyphPixels = [&back](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-        int count = 0;
-        for (uint32_t y = top; y <= bottom; ++y) {
-            for (uint32_t x = left; x <= right; ++x) {
-                const uint8_t* p = back.At(x, y);
-                count += p[2] > 0xC0 && p[1] > 0xC0 && p[0] > 0xC0 ? 1 : 0;
-            }
-        }
-        return count;
-    };
+    // The caption's glyphs inside its box (362..662, 280..308) and nowhere
+    // beside it.
     EXPECT_GT(glyphPixels(362, 280, 662, 308), 40) << "caption glyphs";
     EXPECT_EQ(glyphPixels(220, 280, 340, 294), 0) << "left of the caption";
     EXPECT_GT(glyphPixels(392, 524, 632, 556), 20) << "entry field glyphs";
