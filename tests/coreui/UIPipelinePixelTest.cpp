@@ -125,17 +125,31 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         }
         return count;
     };
-    // The pictures and the font come from the IO threads, and a texture not
-    // yet asked for is not pending either: on a loaded machine those frames
-    // can pass before they are in. They are once a frame read back shows the
-    // panel and the texts, however slowly the machine runs.
+    // The glow breathes around its place (762, 234) over the panel: pixels
+    // around it, outside the glint drawn at the same place, lit beyond the
+    // panel's colour.
+    auto glowPixels = [&back] {
+        int lit = 0;
+        for (uint32_t y = 194; y <= 274; ++y) {
+            for (uint32_t x = 722; x <= 802; ++x) {
+                const bool underGlint = x >= 744 && x <= 780 && y >= 216 && y <= 252;
+                lit += !underGlint && back.At(x, y)[2] > 0x30 + 24 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    // The pictures, the font and the particles' pictures come from the IO
+    // threads, and a texture not yet asked for is not pending either: on a
+    // loaded machine those frames can pass before they are in. They are once
+    // a frame read back shows the panel, the texts and the glow, however
+    // slowly the machine runs.
     EXPECT_TRUE(TestSupport::WaitFor([&] {
         unit->OnFrame();
         offscreen.graphics->DoWork();
         TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
         const uint8_t* panel = back.At(300, 400);
         return std::abs(panel[2] - 0x30) <= 8 && std::abs(panel[1] - 0x60) <= 8 && std::abs(panel[0] - 0xA0) <= 8 &&
-               glyphPixels(362, 280, 662, 308) > 40 && glyphPixels(392, 524, 632, 556) > 20;
+               glyphPixels(362, 280, 662, 308) > 40 && glyphPixels(392, 524, 632, 556) > 20 && glowPixels() > 20;
     }));
     ASSERT_EQ(back.width, 1024u);
     ASSERT_EQ(back.height, 768u);
@@ -174,17 +188,8 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
     EXPECT_EQ(glyphPixels(220, 280, 340, 294), 0) << "left of the caption";
     EXPECT_GT(glyphPixels(392, 524, 632, 556), 20) << "entry field glyphs";
 
-    // The glow breathes around its place (762, 234) over the panel: pixels
-    // around it, outside the glint drawn at the same place, are lit beyond
-    // the panel's colour, while the panel away from it keeps its colour.
-    int lit = 0;
-    for (uint32_t y = 194; y <= 274; ++y) {
-        for (uint32_t x = 722; x <= 802; ++x) {
-            const bool underGlint = x >= 744 && x <= 780 && y >= 216 && y <= 252;
-            lit += !underGlint && back.At(x, y)[2] > 0x30 + 24 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(lit, 20) << "glow pixels around the particle element";
+    // The panel away from the glow keeps its colour.
+    EXPECT_GT(glowPixels(), 20) << "glow pixels around the particle element";
     expectColour(back, {"panel away from the glow", 600, 300, 0x30, 0x60, 0xA0});
 
     auto frameAndRead = [&](int count) {
