@@ -51,7 +51,8 @@ void Win32ConsoleHandler::Warning(const Util::String& text) {
 }
 
 void Win32ConsoleHandler::Confirm(const Util::String& text) {
-    WriteStderr(text);
+    // As with Error: the box is standard error here and ends the text's last
+    // line, so a copy of our own would print the question twice.
     Core::SysFunc::MessageBox(text.AsCharPtr());
 }
 

@@ -4,11 +4,11 @@
 
 namespace Win32 {
 
-// The standard handler: prints to standard output, warnings and confirmations
-// to standard error, errors as the error block handed to the fatal error,
-// which prints it once on standard error (so it never returns from Error),
-// and reads lines typed on standard input. Output is written whole whether it
-// goes to a terminal, a file or a pipe.
+// The standard handler: prints to standard output, warnings to standard
+// error, confirmations in the informational box and errors as the error block
+// handed to the fatal error (Error never returns); both boxes print their
+// text once on standard error. It reads lines typed on standard input. Output
+// is written whole whether it goes to a terminal, a file or a pipe.
 class Win32ConsoleHandler : public IO::ConsoleHandler {
     CORVANE_DECLARE_CLASS(Win32::Win32ConsoleHandler);
 
@@ -18,7 +18,8 @@ public:
     void Print(const Util::String& text) override;
     [[noreturn]] void Error(const Util::String& text) override;
     void Warning(const Util::String& text) override;
-    // Standard error, then the informational box; returns when it is closed.
+    // The informational box, which is standard error on this platform: the
+    // text once, its last line ended. Returns when the box is closed.
     void Confirm(const Util::String& text) override;
     // To the debugger channel (standard error here) while enabled.
     void DebugOut(const Util::String& text) override;

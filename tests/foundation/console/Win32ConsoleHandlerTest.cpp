@@ -49,14 +49,20 @@ TEST(Win32ConsoleHandlerTest, PrintsToStandardOutputAndWarnsOnStandardError) {
     EXPECT_EQ(err, "warned+shown");
 }
 
-TEST(Win32ConsoleHandlerTest, ConfirmWritesToStandardErrorAndShowsTheBox) {
+// The box is standard error on this platform: the handler's own copy came
+// first, unended, and the box printed the question again right after it.
+TEST(Win32ConsoleHandlerTest, ConfirmShowsTheBoxOnceWithEveryLineEnded) {
+    struct Case { const char* text; const char* printed; };
+    const Case cases[] = {
+        {"Can't sqlite open. Path: a.db4 Error: unable to open", "Can't sqlite open. Path: a.db4 Error: unable to open\n"},
+        {"sure?\nreally\n", "sure?\nreally\n"},
+    };
     Ptr<Win32ConsoleHandler> handler = Win32ConsoleHandler::Create();
-    testing::internal::CaptureStderr();
-    handler->Confirm("sure?");
-    const std::string err = testing::internal::GetCapturedStderr();
-    // Once from the handler, once from the box, which has no window here.
-    EXPECT_EQ(err.find("sure?"), 0u);
-    EXPECT_NE(err.find("sure?", 1), std::string::npos);
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        handler->Confirm(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+    }
 }
 
 // The fatal box of this platform is standard error itself: the handler's own
