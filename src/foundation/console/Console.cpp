@@ -191,6 +191,16 @@ void Console::DebugOutArgList(const char* format, va_list args) {
     Dispatch(&ConsoleHandler::DebugOut, FormatText(format, args));
 }
 
+void Console::SetAppName(const Util::String& appName) {
+    Locked lock(_critSect);
+    _appName = appName;
+}
+
+Util::String Console::GetAppName() {
+    Locked lock(_critSect);
+    return _appName;
+}
+
 bool Console::HasInput() {
     Locked lock(_critSect);
     for (int i = 0; i < _handlers.Size(); i++) {

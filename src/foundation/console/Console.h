@@ -60,6 +60,12 @@ public:
     void DebugOut(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void DebugOutArgList(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
+    // The application the process's reports speak for: the core server that
+    // opens the console names it, and a thread without a core server of its
+    // own (the IO and audio threads) reports under it. Empty until set.
+    void SetAppName(const Util::String& appName);
+    Util::String GetAppName();
+
     // True as soon as one handler has input, asked in list order.
     bool HasInput();
     // The input of the first handler that has some, or the empty string.
@@ -76,6 +82,7 @@ private:
 
     Core::CriticalSection _critSect;
     Util::Array<Ptr<ConsoleHandler>> _handlers;
+    Util::String _appName;
     bool _isOpen = false;
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/console/Win32ConsoleHandler.h"
 
+#include "foundation/console/Console.h"
 #include "foundation/core/CoreServer.h"
 #include "foundation/core/SysFunc.h"
 #include "platform/Console.h"
@@ -28,14 +29,23 @@ void Win32ConsoleHandler::Print(const Util::String& text) {
 }
 
 Util::String Win32ConsoleHandler::FormatErrorBlock(const Util::String& text) {
-    const Core::CoreServer* coreServer = Core::CoreServer::Instance();
-    const char* appName = coreServer != nullptr ? coreServer->GetAppName().AsCharPtr() : "???";
+    Util::String appName;
+    if (const Core::CoreServer* coreServer = Core::CoreServer::Instance(); coreServer != nullptr) {
+        appName = coreServer->GetAppName();
+    } else if (IO::Console* console = IO::Console::Instance(); console != nullptr) {
+        // The handler threads keep no core server; a player's report from the
+        // audio thread must still say which game failed.
+        appName = console->GetAppName();
+    }
+    if (appName.IsEmpty()) {
+        appName = "???";
+    }
     const char* threadName = Core::SysFunc::GetMyThreadName();
     if (threadName == nullptr) {
         threadName = "Main";
     }
     Util::String block;
-    block.Format("*** ERROR ***\nApplication: %s\nThread: %s\nError: %s", appName, threadName,
+    block.Format("*** ERROR ***\nApplication: %s\nThread: %s\nError: %s", appName.AsCharPtr(), threadName,
                  text.AsCharPtr());
     return block;
 }

@@ -30,8 +30,8 @@ public:
     Util::String GetInput() override;
 
     // The block Error writes: application name of the calling thread's core
-    // server ("???" without one), the calling thread's name ("Main" without
-    // one) and the text.
+    // server, else the console's ("???" without either), the calling thread's
+    // name ("Main" without one) and the text.
     static Util::String FormatErrorBlock(const Util::String& text);
 
     // Debug output is on by default, as it is before a console exists.

@@ -20,6 +20,7 @@ CoreServer::~CoreServer() {
 void CoreServer::Open() {
     _isOpen = true;
     _console = IO::Console::Create();
+    _console->SetAppName(_appName);
     _console->Open();
 }
 

@@ -19,6 +19,7 @@ using Win32::Win32ConsoleHandler;
 TEST(Win32ConsoleHandlerTest, ErrorBlockNamesApplicationAndThread) {
     String anonymous;
     String named;
+    String handlerThread;
     std::thread([&] { anonymous = Win32ConsoleHandler::FormatErrorBlock("bad\n"); }).join();
     std::thread([&] {
         Ptr<Core::CoreServer> server = Core::CoreServer::Create();
@@ -26,8 +27,21 @@ TEST(Win32ConsoleHandlerTest, ErrorBlockNamesApplicationAndThread) {
         Core::SysFunc::SetMyThreadName("IoInterface Thread");
         named = Win32ConsoleHandler::FormatErrorBlock("worse");
     }).join();
+    {
+        // A thread with no core server of its own (the audio thread) reports
+        // for the application whose core server opened the console.
+        Ptr<Core::CoreServer> server = Core::CoreServer::Create();
+        server->SetAppName("Corvane");
+        server->Open();
+        std::thread([&] {
+            Core::SysFunc::SetMyThreadName("AudioInterface Thread");
+            handlerThread = Win32ConsoleHandler::FormatErrorBlock("lost");
+        }).join();
+        server->Close();
+    }
     EXPECT_EQ(anonymous, String("*** ERROR ***\nApplication: ???\nThread: Main\nError: bad\n"));
     EXPECT_EQ(named, String("*** ERROR ***\nApplication: Corvane\nThread: IoInterface Thread\nError: worse"));
+    EXPECT_EQ(handlerThread, String("*** ERROR ***\nApplication: Corvane\nThread: AudioInterface Thread\nError: lost"));
 }
 
 TEST(Win32ConsoleHandlerTest, PrintsToStandardOutputAndWarnsOnStandardError) {

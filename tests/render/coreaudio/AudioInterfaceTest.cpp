@@ -137,6 +137,29 @@ TEST_F(AudioInterfaceTest, PlaysThroughTheAudioThread) {
     EXPECT_FALSE(CallsWith(".Stop()").empty());
 }
 
+using AudioInterfaceDeathTest = AudioInterfaceTest;
+
+// The audio thread keeps no core server of its own: its fatal reports said
+// "Application: ???" where the main thread's name the game.
+TEST_F(AudioInterfaceDeathTest, AFatalReportOfTheAudioThreadNamesTheApplication) {
+    EXPECT_EXIT(
+        {
+            _core->SetAppName("Corvane");
+            _core->Open();
+            OpenWindow();
+            _audio->Open();
+            _audio->SendBatched(Wave("sound:gone", Audio::EffectCode, false));
+            _audio->FlushBatch();
+            // The audio thread ends the process.
+            TestSupport::WaitFor([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return false;
+            });
+        },
+        ::testing::ExitedWithCode(3),
+        ::testing::HasSubstr("*** ERROR ***\nApplication: Corvane\nThread: AudioInterface Thread\nError: "));
+}
+
 TEST_F(AudioInterfaceTest, AnEmptyBatchIsFlushedAndHandled) {
     _audio->Open();
     _audio->FlushBatch();
