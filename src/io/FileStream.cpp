@@ -46,6 +46,7 @@ bool FileStream::Open() {
         Close();
     }
     Stream::Open();
+    _writeFailure = Util::String();
     _handle = Win360FSWrapper::OpenFile(GetURI().GetHostAndLocalPath(), GetAccessMode(), GetAccessPattern(), 0);
     if (_handle == Win360FSWrapper::kNullHandle) {
         Stream::Close();
@@ -71,9 +72,10 @@ void FileStream::Close() {
 }
 
 void FileStream::Write(const void* buffer, int32_t count) {
-    if (count > 0) {
+    if (count > 0 && !HasWriteFailed()) {
         if (!Win360FSWrapper::TryWrite(_handle, buffer, static_cast<uint32_t>(count))) {
             FailWrite("IO::FileStream::Write(): WriteFile() failed on");
+            return;
         }
         _position += static_cast<uint32_t>(count);
         if (_position > _knownSize) {
@@ -101,13 +103,17 @@ void FileStream::Seek(int32_t offset, SeekOrigin origin) {
 }
 
 void FileStream::Flush() {
-    if (!Win360FSWrapper::Flush(_handle)) {
+    if (!HasWriteFailed() && !Win360FSWrapper::Flush(_handle)) {
         FailWrite("IO::FileStream::Flush(): the data did not reach the device for");
     }
 }
 
 void FileStream::FailWrite(const char* what) {
     const Util::String reason = Win360FSWrapper::LastErrorText();
+    if (_writeFailuresTolerated) {
+        _writeFailure = reason.IsEmpty() ? Util::String("unknown reason") : reason;
+        return;
+    }
     const Util::String path = GetURI().GetHostAndLocalPath();
     if (_removeWhenWriteFails) {
         Close();

@@ -41,16 +41,26 @@ public:
     // written beside the one it replaces): a failed write deletes it before
     // the process ends, so that no torn file stays behind.
     void SetRemoveWhenWriteFails(bool remove) { _removeWhenWriteFails = remove; }
+    // For a file the game can do without (the log): a write or flush that
+    // fails is noted instead of ending the process, and later writes are
+    // dropped. The writer asks HasWriteFailed and gives the file up.
+    void SetWriteFailuresTolerated(bool tolerated) { _writeFailuresTolerated = tolerated; }
+    bool HasWriteFailed() const { return !_writeFailure.IsEmpty(); }
+    // The system's reason for the first failed write, or empty.
+    const Util::String& GetWriteFailure() const { return _writeFailure; }
 
 protected:
     ~FileStream() override;
 
 private:
-    [[noreturn]] void FailWrite(const char* what);
+    // Fatal unless failures are tolerated.
+    void FailWrite(const char* what);
 
     Win360::Win360FSWrapper::Handle _handle = Win360::Win360FSWrapper::kNullHandle;
     void* _mappedContent = nullptr;
     bool _removeWhenWriteFails = false;
+    bool _writeFailuresTolerated = false;
+    Util::String _writeFailure;
     uint32_t _position = 0;
     // Refreshed by const queries too.
     mutable uint32_t _knownSize = 0;

@@ -1,6 +1,7 @@
 #include "io/LogFileConsoleHandler.h"
 
 #include "foundation/core/Debug.h"
+#include "io/FileStream.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
 
@@ -39,6 +40,9 @@ void LogFileConsoleHandler::Open() {
     }
     ioServer->CreateDirectory(URI(GetLogFolder()));
     _stream = ioServer->CreateStream(URI(GetLogFilePath()));
+    if (_stream->IsA(FileStream::RTTI)) {
+        static_cast<FileStream*>(_stream.Get())->SetWriteFailuresTolerated(true);
+    }
     _textWriter = TextWriter::Create();
     _textWriter->SetStream(_stream);
     _textWriter->Open();
@@ -56,18 +60,39 @@ void LogFileConsoleHandler::Close() {
 void LogFileConsoleHandler::WriteWithPrefix(const char* prefix, int prefixLength, const Util::String& text) {
     _textWriter->WriteRange(prefix, prefixLength);
     _textWriter->WriteString(text);
+    GiveUpWhenTheFileFailed();
+}
+
+void LogFileConsoleHandler::GiveUpWhenTheFileFailed() {
+    const FileStream* file = _stream->IsA(FileStream::RTTI) ? static_cast<const FileStream*>(_stream.Get()) : nullptr;
+    if (file == nullptr || !file->HasWriteFailed()) {
+        return;
+    }
+    const Util::String path = file->GetURI().GetHostAndLocalPath();
+    const Util::String reason = file->GetWriteFailure();
+    _textWriter->Close();
+    _textWriter = nullptr;
+    _stream = nullptr;
+    // Through the console, so the terminal shows it once; this handler,
+    // closed now, leaves it out.
+    Core::Warning("The log file '%s' cannot be written (%s): the game goes on without it.\n", path.AsCharPtr(),
+                  reason.AsCharPtr());
 }
 
 void LogFileConsoleHandler::Print(const Util::String& text) {
     if (IsWriterOpen()) {
         _textWriter->WriteString(text);
+        GiveUpWhenTheFileFailed();
     }
 }
 
 void LogFileConsoleHandler::Error(const Util::String& text) {
     if (IsWriterOpen()) {
         WriteWithPrefix("[ERROR] ", 8, text);
+    }
+    if (IsWriterOpen()) {
         _stream->Flush();
+        GiveUpWhenTheFileFailed();
     }
 }
 

@@ -15,7 +15,8 @@ namespace IO {
 //
 // Opened when attached, with the attaching thread's IO server; it then writes
 // on whichever thread reports. A log file that cannot be opened leaves the
-// handler silent.
+// handler silent; one that cannot grow (a full disk) is given up with one
+// warning, and the game goes on: only a missing save may end it.
 class LogFileConsoleHandler : public ConsoleHandler {
     CORVANE_DECLARE_CLASS(IO::LogFileConsoleHandler);
 
@@ -42,6 +43,7 @@ protected:
 private:
     bool IsWriterOpen() const { return _textWriter.IsValid() && _textWriter->IsOpen(); }
     void WriteWithPrefix(const char* prefix, int prefixLength, const Util::String& text);
+    void GiveUpWhenTheFileFailed();
 
     Ptr<Stream> _stream;
     Ptr<TextWriter> _textWriter;

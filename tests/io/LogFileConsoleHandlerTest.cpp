@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/console/Console.h"
+#include "foundation/core/CoreServer.h"
 #include "foundation/core/Debug.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
 #include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 
 namespace {
@@ -95,6 +98,54 @@ TEST(LogFileConsoleHandlerDeathTest, AFatalErrorIsInTheLogBeforeTheProcessEnds) 
         },
         ::testing::ExitedWithCode(3), "\\*\\*\\* ERROR \\*\\*\\*\nApplication: .*Error: Thing::Load\\(\\): broken 'x.xml'");
     EXPECT_EQ(TestSupport::ReadFile(logFile), "started\n[ERROR] Thing::Load(): broken 'x.xml'\n");
+}
+
+// A full disk (here a file-size limit) stops the log from growing. That is
+// no reason to end a game: it goes on without its log and says so once, and a
+// fatal report keeps its header. The log's own failure ended the game with a
+// report that had none. The limit leaves room for the death test's capture of
+// standard error, a file too.
+TEST(LogFileConsoleHandlerDeathTest, ALogThatCannotGrowIsGivenUpWithOneWarning) {
+    const std::string root = std::string(CORVANE_BUILD_DIR) + "/testhome/rw-full-log";
+    Platform::FileSystem::CreateDirectory(root.c_str());
+    PlatformTest::EnvScope home(Platform::SystemFolders::kHomeOverride, root.c_str());
+    PlatformTest::EnvScope appData("XDG_DATA_HOME", (root + "/appdata").c_str());
+    const std::string logFile = root + "/appdata/Quellant/game/game.txt";
+    const std::string warning = "The log file '" + logFile + "' cannot be written (File too large): the game goes on without it.\n";
+    const std::string fill(1000, '.');
+    const struct {
+        bool fatal;
+        int exitCode;
+        std::string standardError;
+    } cases[] = {
+        {false, 0, warning + "warned after it\n"},
+        {true, 3,
+         warning + "*** ERROR ***\nApplication: Corvane\nThread: MainThread\nError: Thing::Load(): broken 'x.xml'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fatal ? "fatal" : "print");
+        Platform::FileSystem::DeleteFile(logFile.c_str());
+        EXPECT_EXIT(
+            {
+                TestSupport::LimitFileSize(1024);
+                // Only the log and standard error are looked at.
+                std::freopen("/dev/null", "w", stdout);
+                Ptr<Core::CoreServer> core = Core::CoreServer::Create();
+                core->SetAppName("Corvane");
+                core->Open();
+                Ptr<IO::IoServer> server = IO::IoServer::Create();
+                IO::Console::Instance()->AttachHandler(LogFileConsoleHandler::Create());
+                Core::Printf("started\n%s\n", fill.c_str());
+                if (c.fatal) {
+                    Core::Error("Thing::Load(): broken '%s'\n", "x.xml");
+                }
+                Core::Printf("%s\n", fill.c_str());
+                Core::Warning("warned after it\n");
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(c.exitCode), ::testing::Eq(c.standardError));
+        EXPECT_EQ(TestSupport::ReadFile(logFile).substr(0, 8), "started\n");
+    }
 }
 
 } // namespace
