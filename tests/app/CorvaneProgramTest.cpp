@@ -349,4 +349,19 @@ TEST_F(CorvaneProgramTest, TriggersProgressIsSavedAtExit) {
     }
 }
 
+// Without a sound device the game plays on silent; it used to say so nowhere
+// but in one line of its log.
+TEST_F(CorvaneProgramTest, WithoutASoundDeviceTheGameSaysItPlaysSilent) {
+    PlatformTest::EnvScope noDriver("SDL_AUDIODRIVER", "no-such-driver");
+    const ProgramRun run = RunProgram("-headless -frames 20");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string says = "No sound device could be opened (";
+    const size_t at = run.output.find(says);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(says, at + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("): the game plays without sound.\n", at), std::string::npos) << run.output;
+    const std::string log = TestSupport::ReadFile(_data.UserFolder() + "/Quellant/game/game.txt");
+    EXPECT_NE(log.find("[WARNING] " + says), std::string::npos) << log;
+}
+
 } // namespace

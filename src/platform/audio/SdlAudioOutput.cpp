@@ -6,6 +6,17 @@
 
 namespace Platform::Audio {
 
+namespace {
+
+// Taken when Start fails: the output's end frees SDL's own text of this thread.
+thread_local std::string lastStartFailure;
+
+} // namespace
+
+std::string SdlAudioOutput::LastStartFailure() {
+    return lastStartFailure;
+}
+
 SdlAudioOutput::~SdlAudioOutput() {
     Stop();
     if (_audioInitialised) {
@@ -18,8 +29,10 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 bool SdlAudioOutput::Start(Mixer* mixer, std::uint32_t rate, std::uint16_t channels) {
     Stop();
+    lastStartFailure.clear();
     if (!_audioInitialised) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            lastStartFailure = SDL_GetError();
             return false;
         }
         _audioInitialised = true;
@@ -37,6 +50,7 @@ bool SdlAudioOutput::Start(Mixer* mixer, std::uint32_t rate, std::uint16_t chann
     // No allowed changes: SDL converts our format to the card's.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (id == 0) {
+        lastStartFailure = SDL_GetError();
         _mixer = nullptr;
         return false;
     }

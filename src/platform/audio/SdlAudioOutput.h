@@ -3,6 +3,7 @@
 #include "platform/audio/AudioOutput.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Platform::Audio {
 
@@ -17,6 +18,9 @@ public:
 
     bool Start(Mixer* mixer, std::uint32_t rate, std::uint16_t channels) override;
     void Stop() override;
+
+    // SDL's words for the calling thread's last failed Start, or empty.
+    static std::string LastStartFailure();
 
     // The frames SDL asks for at a time: about 23 ms at 22050 Hz.
     static constexpr std::uint16_t kFramesPerCallback = 512;

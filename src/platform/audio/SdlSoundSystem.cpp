@@ -20,4 +20,8 @@ Result SdlSoundSystem::CreateDevice(const Guid* deviceId, SoundDevice** device) 
     return result;
 }
 
+std::string SdlSoundSystem::DescribeLastFailure() const {
+    return SdlAudioOutput::LastStartFailure();
+}
+
 } // namespace Platform::Audio

@@ -10,6 +10,8 @@ namespace Platform::Audio {
 class SdlSoundSystem : public SoundSystem {
 public:
     Result CreateDevice(const Guid* deviceId, SoundDevice** device) override;
+    // SDL's words for the failed start (no driver, no device, busy).
+    std::string DescribeLastFailure() const override;
 };
 
 } // namespace Platform::Audio

@@ -2,6 +2,8 @@
 
 #include "platform/audio/DirectSound.h"
 
+#include <string>
+
 namespace Platform::Audio {
 
 class SoundDevice;
@@ -14,6 +16,9 @@ public:
 
     // On success *device holds one reference for the caller; on failure it is null.
     virtual Result CreateDevice(const Guid* deviceId, SoundDevice** device) = 0;
+    // Why the calling thread's last CreateDevice failed, in the system's
+    // words, or empty when it has none to give.
+    virtual std::string DescribeLastFailure() const { return {}; }
 
     static SoundSystem* GetCurrent();
     // Installs the system DirectSoundCreate8 uses from now on; null restores the

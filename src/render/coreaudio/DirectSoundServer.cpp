@@ -8,6 +8,7 @@
 #include "io/URI.h"
 #include "platform/Clock.h"
 #include "platform/audio/Listener3D.h"
+#include "platform/audio/SoundSystem.h"
 #include "render/coreaudio/CSoundManager.h"
 #include "render/coreaudio/DirectSoundResource.h"
 #include "render/coreaudio/PlayWave.h"
@@ -50,6 +51,10 @@ bool DirectSoundServer::Open() {
     _soundManager = CSoundManager::Create();
     if (Platform::Audio::Failed(_soundManager->OpenDevice(window, Platform::Audio::DSSCL_PRIORITY))) {
         _noDevice = true;
+        // The game plays on silent: the player must learn why there is no sound.
+        const std::string reason = Platform::Audio::SoundSystem::GetCurrent()->DescribeLastFailure();
+        Core::Warning("No sound device could be opened%s%s%s: the game plays without sound.\n",
+                      reason.empty() ? "" : " (", reason.c_str(), reason.empty() ? "" : ")");
         return false;
     }
     _noDevice = false;

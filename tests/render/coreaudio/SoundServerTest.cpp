@@ -58,12 +58,18 @@ TEST_F(SoundServerTest, OpensTheDeviceOnTheMainWindowWithTheStartVolumes) {
     EXPECT_EQ(_server->GetReferenceVolume(SoundServerBase::Music), 0.0f);
 }
 
+// Without a device the game plays silent, and the player is told why once
+// (standard error and the log): it used to say nothing.
 TEST_F(SoundServerTest, WithoutADeviceOrWindowTheServerStaysClosed) {
     _server->Close();
     _sounds.SetNoDevice(true);
+    _reports.Clear();
     Ptr<DirectSoundServer> noDevice = DirectSoundServer::Create();
     EXPECT_FALSE(noDevice->Open());
     EXPECT_TRUE(noDevice->HasNoDevice());
+    ASSERT_EQ(_reports.GetReports().size(), 1u);
+    EXPECT_EQ(_reports.GetReports()[0].kind, Core::ReportKind::Warning);
+    EXPECT_EQ(_reports.GetReports()[0].text, "No sound device could be opened: the game plays without sound.\n");
     _sounds.SetNoDevice(false);
     noDevice = nullptr;
 
