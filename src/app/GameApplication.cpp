@@ -16,9 +16,15 @@
 #include "io/IoInterface.h"
 #include "io/IoServer.h"
 #include "io/LogFileConsoleHandler.h"
+#include "io/URI.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemFolders.h"
 #include "script/ScriptFeatureUnit.h"
 #include "ui/UIFeatureUnit.h"
 #include "w2d/W2DGraphicsFeatureUnit.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace App {
 
@@ -86,6 +92,7 @@ bool GameApplication::Open() {
     // At the front of the handlers: every line reaches the log before the
     // terminal handler, which ends the process on an error.
     IO::Console::Instance()->AttachHandler(IO::LogFileConsoleHandler::Create());
+    CheckDataTree();
 
     _gameServer = Game::GameServer::Create();
     _gameServer->Open();
@@ -96,6 +103,30 @@ bool GameApplication::Open() {
     _nextState = Util::String();
     SetupStateHandlers();
     return true;
+}
+
+void GameApplication::CheckDataTree() const {
+    const IO::URI exportTree("export_win32:");
+    if (_ioServer->DirectoryExists(exportTree) || _ioServer->IsArchiveMounted(IO::URI("root:export_win32"))) {
+        return;
+    }
+    std::string home = Platform::SystemFolders::HomeFolder();
+    while (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    const char* homeOverride = std::getenv(Platform::SystemFolders::kHomeOverride);
+    const bool overridden = homeOverride != nullptr && *homeOverride != 0;
+    Util::String where;
+    if (overridden) {
+        where.Format("(%s is '%s')", Platform::SystemFolders::kHomeOverride, homeOverride);
+    } else {
+        where.Format("(%s is not set, so the data is looked for in the program's folder)",
+                     Platform::SystemFolders::kHomeOverride);
+    }
+    Core::Error("The game's data is not there: '%s' %s %s. Set %s to the folder that holds the game's data.\n",
+                home.c_str(),
+                Platform::FileSystem::DirectoryExists(home.c_str()) ? "holds no export_win32 folder" : "does not exist",
+                where.AsCharPtr(), Platform::SystemFolders::kHomeOverride);
 }
 
 void GameApplication::Run() {

@@ -121,6 +121,11 @@ protected:
     void PaceFrame();
 
 private:
+    // Ends the game with a message that says where the data was looked for
+    // when that folder holds no data tree: every file the game opens would be
+    // missing, and naming the first one sends the player the wrong way.
+    void CheckDataTree() const;
+
     Util::String _companyName;
     Util::String _appName;
     Util::String _appTitle;

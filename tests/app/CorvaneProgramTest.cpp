@@ -349,6 +349,35 @@ TEST_F(CorvaneProgramTest, TriggersProgressIsSavedAtExit) {
     }
 }
 
+// A data root without the game's data was reported as one missing file of it
+// (the shader dictionary, with a doubled slash in its path): the player must
+// learn that the whole tree is not there, where it was looked for and what
+// CORVANE_HOME says.
+TEST_F(CorvaneProgramTest, AMissingDataTreeSaysWhereItWasLookedFor) {
+    PlatformTest::TempFolder empty;
+    const std::string programFolder = std::filesystem::path(CORVANE_PROGRAM).parent_path().string();
+    const std::string advice = ". Set CORVANE_HOME to the folder that holds the game's data.\n";
+    struct Case { const char* home; std::string says; };
+    const Case cases[] = {
+        {nullptr, "'" + programFolder + "' holds no export_win32 folder (CORVANE_HOME is not set, so the data is "
+                  "looked for in the program's folder)" + advice},
+        {empty.Path().c_str(), "'" + empty.Path() + "' holds no export_win32 folder (CORVANE_HOME is '" + empty.Path() +
+                                   "')" + advice},
+        {"/no/such/folder/", "'/no/such/folder' does not exist (CORVANE_HOME is '/no/such/folder/')" + advice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home ? c.home : "unset");
+        PlatformTest::EnvScope home("CORVANE_HOME", c.home);
+        const ProgramRun run = RunProgram("-headless -frames 3");
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_NE(run.output.find("*** ERROR ***\nApplication: Corvane\nThread: MainThread\nError: The game's data is "
+                                  "not there: " + c.says),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("shaders.dic"), std::string::npos) << run.output;
+    }
+}
+
 // Without a sound device the game plays on silent; it used to say so nowhere
 // but in one line of its log.
 TEST_F(CorvaneProgramTest, WithoutASoundDeviceTheGameSaysItPlaysSilent) {
