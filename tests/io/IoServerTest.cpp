@@ -14,6 +14,7 @@
 #include "io/FileStream.h"
 #include "io/IoSandbox.h"
 #include "io/IoTestFiles.h"
+#include "io/MissingFile.h"
 #include "io/SchemeRegistry.h"
 #include "platform/FileSystem.h"
 #include "support/FileContents.h"
@@ -127,6 +128,23 @@ TEST_F(IoServerTest, CreateStreamForAnUnknownSchemeIsFatal) {
         },
         ::testing::ExitedWithCode(3),
                 "IO::IoServer::CreateStream\\(\\): no stream class for the scheme 'web'");
+}
+
+// A data root from the program's folder ends in "/", and assigns join it with
+// another: fatal messages named "…/bin//export_win32/…".
+TEST(MissingFileTest, APlaceIsNamedAsThePlayerWouldTypeIt) {
+    const struct {
+        const char* uri;
+        const char* place;
+    } cases[] = {
+        {"file:///games/corvane//export_win32/system/shaders/shaders.dic",
+         "/games/corvane/export_win32/system/shaders/shaders.dic"},
+        {"file:///games///a.txt", "/games/a.txt"},
+        {"file:///games/a.txt", "/games/a.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IO::DescribeFilePlace(URI(c.uri)), String(c.place)) << c.uri;
+    }
 }
 
 TEST_F(IoServerTest, CreateDirectoryMakesEveryMissingParent) {
