@@ -20,9 +20,9 @@ CORVANE_IMPLEMENT_CLASS(Base::ShaderServerBase, "SSRV", Core::RefCounted);
 namespace {
 
 // The 1-based number of the first line of the stream that holds a byte no
-// text has (a control byte other than the line's carriage return), or 0.
-// A damaged dictionary would otherwise reach the player as a shader named by
-// its random bytes. The stream is left at its start.
+// text has (a control byte other than a TAB or the line's carriage return),
+// or 0. A damaged dictionary would otherwise reach the player as a shader
+// named by its random bytes. The stream is left at its start.
 int ShaderServerBaseFirstBinaryLine(IO::Stream& stream) {
     const int32_t size = stream.GetSize();
     std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
@@ -33,7 +33,7 @@ int ShaderServerBaseFirstBinaryLine(IO::Stream& stream) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte == '\n') {
             ++line;
-        } else if ((byte < 0x20 && byte != '\r') || byte == 0x7F) {
+        } else if ((byte < 0x20 && byte != '\r' && byte != '\t') || byte == 0x7F) {
             return line;
         }
     }

@@ -123,6 +123,8 @@ TEST_F(ShaderServerTest, BadDictionariesAndShadersEndTheProcess) {
         {nullptr, "/shaders.dic: no such file)!"},
         {"shd:good\nshd:missing\n", "Failed to load shader 'shd:missing'!"},
         {"shd:good\r\n", "Failed to load shader 'shd:good\r'!"},
+        // A TAB is text: the line names a shader, not a damaged dictionary.
+        {"shd:good\tnotes\n", "Failed to load shader 'shd:good\tnotes'!"},
         {"shd:good\n\nshd:good\n", "Failed to load shader ''!"},
         {"shd:text\n", "D3D9StreamShaderLoader: failed to load shader 'shd:text'!"},
         {"shd:notechnique\n", "D3D9StreamShaderLoader: failed to load shader 'shd:notechnique'!"},
