@@ -95,6 +95,8 @@ SdlWindowSystem::~SdlWindowSystem() {
 }
 
 bool SdlWindowSystem::IsUnseenDriver(const char* driver) {
+    // "evdev" is SDL's dummy video driver with evdev input (SDL 2.26 lists
+    // it as "SDL dummy video driver with evdev"): it shows nothing either.
     return driver != nullptr &&
            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0);
 }
