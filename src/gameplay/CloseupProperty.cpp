@@ -77,13 +77,7 @@ void CloseupProperty::OnActivate() {
     _background = zooms && EntityManager::HasInstance()
                       ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, kBackgroundName), false)
                       : Ptr<Game::Entity>();
-    if (_background.IsValid()) {
-        _backgroundStart = MatrixOr(*_background, Attr::Transform);
-        _backgroundEnd = _backgroundStart;
-        Math::float4& translation = _backgroundEnd.row(3);
-        translation = Math::float4(translation.x() + _offset.x() * _scale.x(),
-                                   translation.y() + _offset.y() * _scale.y(), translation.z(), translation.w());
-    }
+    TakeBackgroundStart();
     SetVisible(_visible);
     if (_visible) {
         _closed = false;
@@ -100,8 +94,22 @@ void CloseupProperty::OnDeactivate() {
     _corners.Clear();
 }
 
+void CloseupProperty::TakeBackgroundStart() {
+    if (!_background.IsValid()) {
+        return;
+    }
+    _backgroundStart = MatrixOr(*_background, Attr::Transform);
+    _backgroundEnd = _backgroundStart;
+    Math::float4& translation = _backgroundEnd.row(3);
+    translation = Math::float4(translation.x() + _offset.x() * _scale.x(), translation.y() + _offset.y() * _scale.y(),
+                               translation.z(), translation.w());
+}
+
 void CloseupProperty::OnSave() {
-    if (_background.IsValid() && _background->HasAttr(Attr::Transform)) {
+    // Only a zoom moves the background off its place; a closed close-up
+    // leaves it where the player scrolled it.
+    const bool zoomed = !_closed || _opening;
+    if (zoomed && _background.IsValid() && _background->HasAttr(Attr::Transform)) {
         _background->SetMatrix44(Attr::Transform, _backgroundStart);
     }
     SetVisible(false);
@@ -130,6 +138,11 @@ void CloseupProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
     }
     _visible = message.Cast<W2DGraphicsFeature::SetVisibilityMsg>()->visible;
     if (_visible && _closed) {
+        // The zoom starts where the background stands now: a wide level
+        // may have scrolled it since the close-up was built.
+        if (!_opening) {
+            TakeBackgroundStart();
+        }
         SetVisible(true);
         _opening = true;
         // The stage renders the fresh picture before the first animated step:

@@ -67,6 +67,8 @@ protected:
 private:
     void StepPicture();
     void StepBackground();
+    // The background's place now, and the place the zoom takes it to.
+    void TakeBackgroundStart();
 
     float _duration = kDurationSec;
     bool _opening = false;

@@ -54,7 +54,8 @@ void W2DHOItemProperty::SetupAcceptedMessages() {
                                         &Actions::SetEnable::MessageId,
                                         &SetGoHomeTime::MessageId,
                                         &DebugShow::MessageId,
-                                        &SetMovableState::MessageId};
+                                        &SetMovableState::MessageId,
+                                        &W2DGraphicsFeature::CorvaneMoveXY::MessageId};
     for (const Messaging::Id* id : ids) {
         if (!AcceptsMessage(*id)) {
             RegisterMessage(*id);
@@ -132,6 +133,16 @@ void W2DHOItemProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
         _goHomeTime = message.Cast<SetGoHomeTime>()->time;
     } else if (message->CheckId(DebugShow::MessageId)) {
         // Accepted so that data may send it; nothing to show.
+    } else if (message->CheckId(W2DGraphicsFeature::CorvaneMoveXY::MessageId)) {
+        // The object's home scrolls with its layer: a save writes it, and an
+        // object put back where the unscrolled lawn had it would stand apart
+        // from its layer after a restart.
+        const W2DGraphicsFeature::CorvaneMoveXY& move = *message.Cast<W2DGraphicsFeature::CorvaneMoveXY>();
+        _homePosition = Math::float4(_homePosition.x() + move.dx, _homePosition.y() + move.dy, _homePosition.z(),
+                                     _homePosition.w());
+        _homeTransform.row(3) = Math::float4(_homeTransform.row(3).x() + move.dx,
+                                             _homeTransform.row(3).y() + move.dy, _homeTransform.row(3).z(),
+                                             _homeTransform.row(3).w());
     } else {
         Game::Property::HandleMessage(message);
     }

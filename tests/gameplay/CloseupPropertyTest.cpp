@@ -212,6 +212,25 @@ TEST_F(CloseupWorld, ASaveWhileOpenRestoresTheBackgroundAndTakesThePictureOff) {
     EXPECT_TRUE(Closeup(plaque).IsClosed());
 }
 
+// A wide level's scroll moves the background and writes its place: a save
+// with the close-up shut keeps it there, and a zoom starts from there.
+TEST_F(CloseupWorld, AScrolledBackgroundKeepsItsPlaceThroughASaveAndZoomsFromWhereItStands) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    background->SetMatrix44(Attr::Transform, Math::matrix44::translation(-290.0f, 20.0f, 1.0f));
+    plaque->OnSave();
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-290.0f, 20.0f, 1.0f, 1.0f));
+
+    Show(plaque, true);
+    Frame(plaque, 1.0);
+    EXPECT_EQ(Closeup(plaque).GetBackgroundEnd().row(3), Math::float4(-390.0f, -100.0f, 1.0f, 1.0f));
+    ASSERT_FALSE(_moves.empty());
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-780.0f, -200.0f, 1.0f, 1.0f));
+    Show(plaque, false);
+    Frame(plaque, 1.0);
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-290.0f, 20.0f, 1.0f, 1.0f));
+}
+
 TEST_F(CloseupWorld, AHideWhileOpeningLetsTheOpeningEndOpen) {
     Ptr<Game::Entity> plaque = Plaque();
     Show(plaque, true);

@@ -188,6 +188,29 @@ TEST_F(W2DHOItemPropertyTest, LeavingTheLevelRestoresTheStartUnlessTheLevelKeeps
     EXPECT_EQ(Position(vase).x(), 500.0f);
 }
 
+// The object's layer scrolls it: its home goes along, for the glide back
+// after a drag and for the place a save writes.
+TEST_F(W2DHOItemPropertyTest, AScrollOfItsLayerMovesItsHome) {
+    StartMiniGame();
+    Ptr<Game::Entity> vase = Object();
+    Ptr<GF::CorvaneMoveXY> scroll = GF::CorvaneMoveXY::Create();
+    scroll->dx = -300.0f;
+    scroll->dy = 5.0f;
+    Send(vase, scroll);
+    std::vector<Ptr<GF::SetPosition>> seen;
+    Ptr<TestSupport::RecordingPort> glides = new TestSupport::RecordingPort({&GF::SetPosition::MessageId});
+    glides->onMessage = [&](const Ptr<Messaging::Message>& m) { seen.push_back(m.Cast<GF::SetPosition>()); };
+    vase->GetDispatcher()->AttachPort(glides.Cast<Messaging::Port>());
+    PlaceAt(vase, 400.0f, 300.0f);
+    Send(vase, W2DInputFeature::StopDrag::Create());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]->end.x(), -200.0f);
+    EXPECT_EQ(seen[0]->end.y(), 205.0f);
+
+    vase->OnSave();
+    EXPECT_EQ(Position(vase), Math::float4(-200.0f, 205.0f, 10.0f, 1.0f));
+}
+
 TEST_F(W2DHOItemPropertyTest, ALinkShowsTheObjectOnlyThroughARunningGameThatTakesIt) {
     Ptr<Game::Entity> drawer =
         Attach("HotSpot", "lamp", [](Game::Entity& entity) { entity.SetBool(Attr::PositionStart, false); });
