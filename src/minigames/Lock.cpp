@@ -180,6 +180,11 @@ void Lock::ShowParts() {
         if (!_partElements.Contains(part)) {
             CreatePartElement(part);
         }
+        // The parts stand among the bar's elements, which the reduced play
+        // screen hides: a lock entered after its start would be played blind.
+        const Ptr<Element>& element = _partElements[part];
+        element->SetVisible(true);
+        element->SetEnabled(true);
         SetPartRotation(part, _rotations.ValueAtIndex(i));
     }
 }

@@ -349,6 +349,38 @@ TEST_F(LockTest, SaveAndLeaveTakeTheRingsDownAndGiveThePlayScreenBackAndEntryBui
     EXPECT_EQ(lock->GetState(), MiniGame::Running) << "left, not given up";
 }
 
+// Quitting to the menu saves the running lock and coming back loads its
+// level again, in the same run or after a restart: the rings stand shown at
+// their rotations over the reduced bar, whose elements they share.
+TEST_F(LockTest, ALevelLoadAfterASaveShowsTheRingsAsTheyWereLeft) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        Exec("DELETE FROM _Instance_MiniGame");
+        _miniGames->OnReset();
+        Ptr<Lock> lock = Load(RingState(1, 2, 3));
+        ASSERT_TRUE(lock.IsValid());
+        _miniGames->StartMiniGame("garden_lock");
+        Click(_rings[0]);
+        _miniGames->OnSave();
+        if (restart) {
+            _miniGames->OnReset();
+        }
+        _miniGames->OnLoad();
+        lock = _miniGames->GetMiniGameByName("garden_lock").Cast<Lock>();
+        ASSERT_TRUE(lock.IsValid());
+        EXPECT_EQ(lock->GetState(), MiniGame::Running);
+        EXPECT_EQ(Bar(), kReduced);
+        const int rotations[] = {2, 2, 3};
+        for (int ring = 0; ring < 3; ring++) {
+            const Ptr<Element> part = Part(lock, ring);
+            ASSERT_TRUE(part.IsValid()) << ring;
+            EXPECT_EQ(OnScreen(part->GetName().AsCharPtr()), part) << ring;
+            EXPECT_TRUE(part->GetOwnVisible()) << ring;
+            EXPECT_EQ(part->GetAngle(), 90.0f * rotations[ring]) << ring;
+        }
+    }
+}
+
 TEST_F(LockTest, AnyOneRingOffItsPlaceKeepsTheLockShut) {
     // Each ring alone turned, whatever its place in Guid order.
     const int cases[][3] = {{1, 0, 0}, {0, 3, 0}, {0, 0, 2}};
