@@ -8,15 +8,55 @@ namespace IO {
 
 CORVANE_IMPLEMENT_CLASS(IO::TextReader, "TXTR", IO::StreamReader);
 
-namespace {
+TextReader::~TextReader() {
+    if (_ahead != nullptr) {
+        Memory::Free(Memory::ScratchHeap, _ahead);
+    }
+}
 
-constexpr int32_t kLineBlockSize = 64;
+bool TextReader::Open() {
+    DropAhead();
+    return StreamReader::Open();
+}
 
-} // namespace
+void TextReader::Close() {
+    // The caller goes on with the stream: it continues after the text read.
+    if (_streamWasOpen && _aheadEnd > _aheadStart && _stream.IsValid() && _stream->IsOpen()) {
+        _stream->Seek(_aheadStart - _aheadEnd, Stream::Current);
+    }
+    DropAhead();
+    StreamReader::Close();
+}
 
-TextReader::~TextReader() = default;
+void TextReader::DropAhead() {
+    _aheadStart = 0;
+    _aheadEnd = 0;
+}
+
+bool TextReader::ReadAhead() {
+    DropAhead();
+    if (_stream->Eof()) {
+        return false;
+    }
+    if (_ahead == nullptr) {
+        _ahead = static_cast<char*>(Memory::Alloc(Memory::ScratchHeap, kAheadSize));
+    }
+    const int32_t count = _stream->Read(_ahead, kAheadSize);
+    if (count <= 0) {
+        return false;
+    }
+    _aheadEnd = count;
+    return true;
+}
+
+bool TextReader::Eof() const {
+    return _aheadStart == _aheadEnd && StreamReader::Eof();
+}
 
 char TextReader::ReadChar() {
+    if (_aheadStart < _aheadEnd) {
+        return _ahead[_aheadStart++];
+    }
     char c = 0;
     _stream->Read(&c, 1);
     return c;
@@ -24,33 +64,28 @@ char TextReader::ReadChar() {
 
 Util::String TextReader::ReadLine() {
     Util::String line;
-    if (_stream->Eof()) {
-        return line;
-    }
-    // Blocks, not bytes: the stream is read a block at a time and set back to
-    // just after the line feed.
-    char* block = static_cast<char*>(Memory::Alloc(Memory::ScratchHeap, kLineBlockSize));
-    bool lineComplete = false;
-    while (!lineComplete && !_stream->Eof()) {
-        const int32_t count = _stream->Read(block, kLineBlockSize - 1);
-        if (count <= 0) {
+    bool cut = false;
+    while (_aheadStart < _aheadEnd || ReadAhead()) {
+        const char* begin = _ahead + _aheadStart;
+        const int32_t count = _aheadEnd - _aheadStart;
+        const char* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(count)));
+        const int32_t length = lineFeed != nullptr ? static_cast<int32_t>(lineFeed - begin) : count;
+        if (!cut) {
+            const char* zero = static_cast<const char*>(std::memchr(begin, 0, static_cast<size_t>(length)));
+            cut = zero != nullptr;
+            line.AppendRange(begin, cut ? static_cast<int32_t>(zero - begin) : length);
+        }
+        _aheadStart += length;
+        if (lineFeed != nullptr) {
+            _aheadStart++;
             break;
         }
-        block[count] = 0;
-        const char* lineFeed = static_cast<const char*>(std::memchr(block, '\n', static_cast<size_t>(count)));
-        if (lineFeed != nullptr) {
-            const int32_t index = static_cast<int32_t>(lineFeed - block);
-            block[index] = 0;
-            lineComplete = true;
-            _stream->Seek(index - count + 1, Stream::Current);
-        }
-        line.Append(block);
     }
-    Memory::Free(Memory::ScratchHeap, block);
     return line;
 }
 
 Util::String TextReader::ReadAll() {
+    DropAhead();
     _stream->Seek(0, Stream::Begin);
     const int32_t size = _stream->GetSize();
     if (size <= 0) {
@@ -66,7 +101,7 @@ Util::String TextReader::ReadAll() {
 
 Util::Array<Util::String> TextReader::ReadAllLines() {
     Util::Array<Util::String> lines;
-    while (!_stream->Eof()) {
+    while (!Eof()) {
         lines.Append(ReadLine());
     }
     return lines;
