@@ -52,6 +52,23 @@ bool UserProfileIsBoolWord(const Util::String& text) {
     return false;
 }
 
+// The six storable types compared by value; any other type never counts
+// as the same.
+bool UserProfileSameValue(const Util::Variant& a, const Util::Variant& b) {
+    if (a.GetType() != b.GetType()) {
+        return false;
+    }
+    switch (a.GetType()) {
+    case Util::Variant::Type::Int: return a.GetInt() == b.GetInt();
+    case Util::Variant::Type::Float: return a.GetFloat() == b.GetFloat();
+    case Util::Variant::Type::Bool: return a.GetBool() == b.GetBool();
+    case Util::Variant::Type::Float4: return a.GetFloat4() == b.GetFloat4();
+    case Util::Variant::Type::String: return a.GetString() == b.GetString();
+    case Util::Variant::Type::Matrix44: return a.GetMatrix44() == b.GetMatrix44();
+    default: return false;
+    }
+}
+
 } // namespace
 
 UserProfile::UserProfile() : _name("profile") {}
@@ -134,6 +151,13 @@ Util::String UserProfile::GetSaveFilePath(const Util::String& fileName) const {
     return path;
 }
 
+void UserProfile::SetName(const Util::String& name) {
+    if (name != _name) {
+        _name = name;
+        _unsaved = !_attributes.IsEmpty();
+    }
+}
+
 bool UserProfile::IsDefault() const {
     const int index = _attributes.FindIndex("default");
     if (index < 0) {
@@ -146,8 +170,12 @@ bool UserProfile::IsDefault() const {
 void UserProfile::Set(const Util::String& key, const Util::Variant& value) {
     const int index = _attributes.FindIndex(key);
     if (index >= 0) {
-        _attributes.ValueAtIndex(index) = value;
+        if (!UserProfileSameValue(_attributes.ValueAtIndex(index), value)) {
+            _attributes.ValueAtIndex(index) = value;
+            _unsaved = true;
+        }
     } else {
+        _unsaved = true;
         _attributes.Add(key, value);
     }
 }
@@ -179,7 +207,7 @@ bool UserProfile::Load(const Util::String& path) {
     }
 
     // Parsed aside: a file that fails half way changes nothing.
-    Util::Dictionary<Util::String, Util::Variant> parsed = _attributes;
+    Util::Dictionary<Util::String, Util::Variant> parsed;
     bool ok = true;
     if (reader->SetToFirstChild()) {
         do {
@@ -227,7 +255,12 @@ bool UserProfile::Load(const Util::String& path) {
         SetAsideDamaged(path);
         return false;
     }
-    _attributes = parsed;
+    // The file's values join those held; a key held that the file lacks
+    // is a change the file does not have yet.
+    for (int i = 0; i < parsed.Size(); i++) {
+        Set(parsed.KeyAtIndex(i), parsed.ValueAtIndex(i));
+    }
+    _unsaved = _attributes.Size() != parsed.Size();
     _loaded = true;
     return true;
 }
@@ -312,5 +345,6 @@ bool UserProfile::Save() {
         Core::Error("UserProfile::Save(): can't write '%s': %s", fileUri.GetHostAndLocalPath().AsCharPtr(),
                     reason.AsCharPtr());
     }
+    _unsaved = false;
     return true;
 }

@@ -37,7 +37,8 @@ public:
     Util::String GetSavePath() const;
     Util::String GetSaveFilePath(const Util::String& fileName) const;
 
-    void SetName(const Util::String& name) { _name = name; }
+    // Another name is another file: the values held are not in it yet.
+    void SetName(const Util::String& name);
     const Util::String& GetName() const { return _name; }
     bool HasSafeName() const;
 
@@ -66,6 +67,11 @@ public:
     // refuses ends the process naming the file and the reason.
     virtual bool Save();
     bool IsLoaded() const { return _loaded; }
+    // The values differ from the profile's file as last loaded or saved: a
+    // key added or a value changed since. A profile without values is as its
+    // missing file; a setter that gives a key the value it holds changes
+    // nothing.
+    bool HasUnsavedChanges() const { return _unsaved; }
 
 protected:
     ~UserProfile() override;
@@ -76,6 +82,7 @@ private:
     void SetAsideDamaged(const Util::String& path);
 
     bool _loaded = false;
+    bool _unsaved = false;
     Util::String _name;
     Util::Dictionary<Util::String, Util::Variant> _attributes;
 };

@@ -387,21 +387,31 @@ void BaseOptionsView::ShowDifficultyMarks() {
     OptionsSetVisible(Find("easy_mode_choose"), !_hardMode);
 }
 
-void BaseOptionsView::StoreChoices() {
+void BaseOptionsView::StoreChoices(bool onlyChanged) {
     const Ptr<UserProfile> profile = CurrentProfile();
     if (!profile.IsValid()) {
         return;
     }
-    profile->SetBool("options_fullscreen", _fullScreen);
-    profile->SetBool("options_cursor", _systemCursor);
-    profile->Save();
+    // On a save, a choice the profile lacks that is what its absence means
+    // (full screen, the game's cursor) adds nothing: a new player's first
+    // level switch then writes no file either.
+    const auto store = [&](const char* key, bool value, bool absentMeans) {
+        if (!onlyChanged || profile->HasAttr(key) || value != absentMeans) {
+            profile->SetBool(key, value);
+        }
+    };
+    store("options_fullscreen", _fullScreen, true);
+    store("options_cursor", _systemCursor, false);
+    if (!onlyChanged || profile->HasUnsavedChanges()) {
+        profile->Save();
+    }
 }
 
 void BaseOptionsView::Close() {
     if (InterfaceManagerBase* interfaces = InterfaceManagerBase::Instance()) {
         interfaces->HideOptions();
     }
-    StoreChoices();
+    StoreChoices(false);
     SendFullScreen(_fullScreen);
 }
 
@@ -445,7 +455,7 @@ void BaseOptionsView::OnSave() {
     if (Graphics::GraphicsInterface::Instance() != nullptr) {
         _fullScreen = QueryDisplayMode().IsFullscreen();
     }
-    StoreChoices();
+    StoreChoices(true);
     Hide();
 }
 

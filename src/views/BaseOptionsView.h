@@ -49,7 +49,8 @@ public:
     // The configured default volumes; the drag while a knob is held.
     void OnFrame() override;
     void OnLoad() override;
-    // The profile gets the full-screen and cursor choices; the screen hides.
+    // The profile gets the full-screen and cursor choices, written when it
+    // changed since its file was last read or written; the screen hides.
     void OnSave() override;
     // Back to the defaults, then the (new) player's settings, applied at once.
     void OnReset() override;
@@ -104,9 +105,11 @@ private:
     void ChooseEasy();
     void ChooseHard();
     void Close();
-    // The profile gets the full-screen and cursor choices and is written;
-    // nothing without a current profile.
-    void StoreChoices();
+    // The profile gets the full-screen and cursor choices and is written
+    // (with onlyChanged, only when it differs from its file: every level
+    // switch saves the options, and mostly nothing changed); nothing without
+    // a current profile.
+    void StoreChoices(bool onlyChanged);
     void ShowDifficultyMarks();
 
     Ptr<Element> Find(const Util::String& name) const;

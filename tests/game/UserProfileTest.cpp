@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -115,6 +116,57 @@ TEST_F(UserProfileTest, AKeyGivenTwiceKeepsItsLastValue) {
     ASSERT_TRUE(profile->Load(Util::String()));
     EXPECT_EQ(profile->GetAttributes().Size(), 1);
     EXPECT_EQ(profile->GetString("nickname"), Util::String("second"));
+}
+
+// What the file lacks is a change: a new key, a new value, values held under
+// a new name; setting the value a key holds is none, and a profile without
+// values is as its missing file.
+TEST_F(UserProfileTest, ChangesAreThoseTheFileLacks) {
+    WriteProfile("ada", "<attrName title=\"nickname\" type=\"string\" value=\"Ada\"/>\n"
+                        "<attrName title=\"music_slide\" type=\"float\" value=\"0.4\"/>\n");
+    Ptr<UserProfile> profile = Named("ada");
+    EXPECT_FALSE(profile->HasUnsavedChanges()) << "no values: as a missing file";
+    ASSERT_TRUE(profile->Load(Util::String()));
+    EXPECT_FALSE(profile->HasUnsavedChanges());
+    struct Case {
+        const char* what;
+        std::function<void(UserProfile&)> set;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same text", [](UserProfile& p) { p.SetString("nickname", "Ada"); }, false},
+        {"the same float", [](UserProfile& p) { p.SetFloat("music_slide", 0.4f); }, false},
+        {"another float", [](UserProfile& p) { p.SetFloat("music_slide", 0.5f); }, true},
+        {"another type", [](UserProfile& p) { p.SetInt("music_slide", 0); }, true},
+        {"a new key", [](UserProfile& p) { p.SetBool("options_cursor", false); }, true},
+        {"the same bool", [](UserProfile& p) { p.SetBool("options_cursor", false); }, false},
+        {"another bool", [](UserProfile& p) { p.SetBool("options_cursor", true); }, true},
+        {"a new int", [](UserProfile& p) { p.SetInt("nickname_index", 2); }, true},
+        {"the same int", [](UserProfile& p) { p.SetInt("nickname_index", 2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(*profile);
+        EXPECT_EQ(profile->HasUnsavedChanges(), c.changed);
+        ASSERT_TRUE(profile->Save());
+        EXPECT_FALSE(profile->HasUnsavedChanges());
+    }
+    // Loading into a profile that holds a key the file lacks leaves that
+    // key unsaved; a file that does not read changes nothing.
+    Ptr<UserProfile> merged = Named("ada");
+    merged->SetString("extra", "x");
+    ASSERT_TRUE(merged->Load(Util::String()));
+    EXPECT_TRUE(merged->HasUnsavedChanges());
+    Ptr<UserProfile> missing = Named("nobody");
+    EXPECT_FALSE(missing->Load(Util::String()));
+    EXPECT_FALSE(missing->HasUnsavedChanges());
+    missing->SetBool("default", true);
+    EXPECT_TRUE(missing->HasUnsavedChanges());
+    // The same values under another name are not in that name's file.
+    profile->SetName("ada");
+    EXPECT_FALSE(profile->HasUnsavedChanges());
+    profile->SetName("grace");
+    EXPECT_TRUE(profile->HasUnsavedChanges());
 }
 
 TEST_F(UserProfileTest, DamagedFilesArePassedOverAndSetAsideWithTheWorld) {

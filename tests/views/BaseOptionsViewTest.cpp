@@ -331,6 +331,59 @@ TEST_F(OptionsScreen, WithoutAPlayerTheChoicesStayInMemory) {
     EXPECT_FLOAT_EQ(KnobX("music_round"), 650.0f);
 }
 
+// Every level switch saves the game, and the options with it: the profile
+// file is written only when something in it changed since it was read or
+// last written. Choices the profile lacks that are what their absence means
+// (full screen, the game's cursor) are no change.
+TEST_F(OptionsScreen, ALevelSwitchWritesTheProfileOnlyWhenItChanged) {
+    WritePlayer(1, "Ann");
+    _loader->SetUserProfile(Fixture::Profile("player_1"));
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    const std::string file = Folder("player_1") + "/player_1.xml";
+    std::remove(file.c_str());
+    struct Case {
+        const char* change;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", false},
+        {"the display went to a window", true},
+        {"nothing again", false},
+        {"cursor", true},
+        {"music", true},
+        {"the same music again", false},
+        {"back to full screen", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string change = c.change;
+        if (change == "cursor") {
+            Press("cursor_rect");
+        } else if (change == "music" || change == "the same music again") {
+            _interfaces->ShowOptions();
+            Frame(650.0f, "music_rect", UIEvent::kButtonDown);
+            _interfaces->HideOptions();
+        } else if (change == "the display went to a window" || change == "back to full screen") {
+            _options->mode.SetFullscreen(change == "back to full screen");
+        }
+        _interfaces->OnSave();
+        EXPECT_EQ(Platform::FileSystem::FileExists(file.c_str()), c.written);
+        if (c.written) {
+            const Ptr<UserProfile> reread = Fixture::Profile("player_1");
+            EXPECT_EQ(reread->GetBool("options_fullscreen"), _options->IsFullScreen());
+            EXPECT_EQ(reread->HasAttr("options_cursor") && reread->GetBool("options_cursor"),
+                      _options->IsSystemCursor());
+            EXPECT_EQ(reread->HasAttr("music_slide"), change == "music" || change == "back to full screen");
+        }
+        std::remove(file.c_str());
+    }
+    // Leaving the options with "ok" writes the file as ever.
+    _interfaces->ShowOptions();
+    Press("ok");
+    EXPECT_TRUE(Platform::FileSystem::FileExists(file.c_str()));
+}
+
 TEST(OptionsLayouts, AMissingElementIsFatalNamingFileAndElement) {
     IoTest::Sandbox sandbox;
     UITest::Scope scope{CORVANE_DEMO_DATA};
