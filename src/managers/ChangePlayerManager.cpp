@@ -10,6 +10,7 @@
 #include "game/W2DGameFeatureUnit.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
+#include "managers/ConfigManager.h"
 #include "render/coreaudio/SetVolumeByCategory.h"
 #include "render/coreaudio/Win32AudioInterface.h"
 
@@ -326,25 +327,24 @@ bool ChangePlayerManager::DeleteProfile(int n) {
 }
 
 Util::Array<Ptr<Audio::SetVolumeByCategory>> ChangePlayerManager::MakeVolumeMessages() {
-    float music = kDefaultVolume;
-    float sound = kDefaultVolume;
-    float ambient = kDefaultVolume;
     const Ptr<UserProfile> profile = CurrentProfile();
-    if (profile.IsValid()) {
-        if (profile->HasAttr("ambient_slide")) {
-            ambient = profile->GetFloat("ambient_slide");
+    ConfigManager* config = ConfigManager::HasInstance() ? ConfigManager::Instance() : nullptr;
+    // A profile holds only the sliders its player moved: the others sound
+    // as the options screen shows them, at the configured default.
+    const auto volumeOf = [&](const char* slider) {
+        if (profile.IsValid() && profile->HasAttr(slider)) {
+            return profile->GetFloat(slider);
         }
-        if (profile->HasAttr("sound_slide")) {
-            sound = profile->GetFloat("sound_slide");
+        if (config != nullptr && config->HasAttr("default", slider)) {
+            return config->GetFloat("default", slider);
         }
-        if (profile->HasAttr("music_slide")) {
-            music = profile->GetFloat("music_slide");
-        }
-    }
+        return kDefaultVolume;
+    };
     Util::Array<Ptr<Audio::SetVolumeByCategory>> messages;
-    const std::pair<int, float> volumes[] = {
-        {kSoundCategory, sound}, {kAmbientCategory, ambient}, {kMusicCategory, music}};
-    for (const auto& [category, volume] : volumes) {
+    const std::pair<int, const char*> sliders[] = {
+        {kSoundCategory, "sound_slide"}, {kAmbientCategory, "ambient_slide"}, {kMusicCategory, "music_slide"}};
+    for (const auto& [category, slider] : sliders) {
+        const float volume = volumeOf(slider);
         Ptr<Audio::SetVolumeByCategory> message = Audio::SetVolumeByCategory::Create();
         message->SetCategory(category);
         message->SetVolume(volume);

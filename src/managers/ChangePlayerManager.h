@@ -70,8 +70,9 @@ public:
     // Sends the current player's sound, ambient and music volumes, without
     // waiting; nothing without an open audio interface.
     void ApplyVolumes();
-    // Those three messages, in sending order: 0.5 where the profile has no
-    // slider, muted at 0.03 or less.
+    // Those three messages, in sending order: where the profile has no
+    // slider, the configured default the options screen shows (0.5 without
+    // one); muted at 0.03 or less.
     static Util::Array<Ptr<Audio::SetVolumeByCategory>> MakeVolumeMessages();
 
     // "player_" and the number.

@@ -104,6 +104,10 @@ float BaseOptionsView::GetVolume(int32_t slider) const {
     return VolumeSlot(const_cast<BaseOptionsView&>(*this), slider);
 }
 
+bool BaseOptionsView::AreVolumesFromProfile() const {
+    return _volumeFromProfile[Music] || _volumeFromProfile[Sound] || _volumeFromProfile[Ambient];
+}
+
 Ptr<Element> BaseOptionsView::Find(const Util::String& name) const {
     return DimmedBackground::FindElement(*this, name);
 }
@@ -188,7 +192,7 @@ void BaseOptionsView::LoadSettings() {
         for (int32_t slider : {Ambient, Sound, Music}) {
             if (profile->HasAttr(kOptionsTracks[slider])) {
                 VolumeSlot(*this, slider) = profile->GetFloat(kOptionsTracks[slider]);
-                _volumesFromProfile = true;
+                _volumeFromProfile[slider] = true;
             }
         }
     }
@@ -202,11 +206,11 @@ void BaseOptionsView::LoadSettings() {
 
 void BaseOptionsView::LoadDefaultVolumes() {
     ConfigManager* config = ConfigManager::Instance();
-    if (_volumesFromProfile || config == nullptr) {
+    if (config == nullptr) {
         return;
     }
     for (int32_t slider : {Ambient, Sound, Music}) {
-        if (config->HasAttr(kConfiguration, kOptionsTracks[slider])) {
+        if (!_volumeFromProfile[slider] && config->HasAttr(kConfiguration, kOptionsTracks[slider])) {
             const float volume = config->GetFloat(kConfiguration, kOptionsTracks[slider]);
             VolumeSlot(*this, slider) = volume;
             switch (slider) {
@@ -291,13 +295,12 @@ void BaseOptionsView::SetVolumeAtPointer(int32_t slider, const Element& area, El
     }
     knob.SetPosition(Math::float2(pointerX, knob.GetPosition().y()));
     const float volume = 1.0f - (right - pointerX) / area.GetSize().x();
+    // Without a player the choice lives in memory until the next reset; the
+    // configured default no longer overrides it either way.
+    VolumeSlot(*this, slider) = volume;
+    _volumeFromProfile[slider] = true;
     if (const Ptr<UserProfile> profile = CurrentProfile(); profile.IsValid()) {
         profile->SetFloat(kOptionsTracks[slider], volume);
-    } else {
-        // Without a player the choice lives in memory until the next reset,
-        // and the configured defaults no longer override it.
-        VolumeSlot(*this, slider) = volume;
-        _volumesFromProfile = true;
     }
     SendVolume(_currentSlider, volume, pointerX - kMuteDistance <= _trackLeftEnds[_currentSlider]);
 }
@@ -461,7 +464,9 @@ void BaseOptionsView::OnSave() {
 
 void BaseOptionsView::OnReset() {
     ViewContainer::OnReset();
-    _volumesFromProfile = false;
+    for (bool& fromProfile : _volumeFromProfile) {
+        fromProfile = false;
+    }
     _systemCursor = false;
     _fullScreen = true;
     _windowModeAvailable = true;

@@ -63,7 +63,8 @@ public:
     bool IsSystemCursor() const { return _systemCursor; }
     bool IsHardMode() const { return _hardMode; }
     bool IsDifficultySwitchable() const { return _difficultySwitchable; }
-    bool AreVolumesFromProfile() const { return _volumesFromProfile; }
+    // At least one slider's volume came from the profile (or the player's hand).
+    bool AreVolumesFromProfile() const;
     int32_t GetCurrentSlider() const { return _currentSlider; }
     const Util::String& GetDragTrackName() const { return _dragTrackName; }
     const Ptr<Element>& GetDraggedKnob() const { return _draggedKnob; }
@@ -137,7 +138,9 @@ private:
     bool _labelColourKept = false;
     int32_t _currentSlider = NoSlider;
     Util::FixedArray<float> _trackLeftEnds;
-    bool _volumesFromProfile = false;
+    // By slider: each one the profile lacks takes its configured default, so
+    // a player who moved one slider keeps the others as they were shown.
+    bool _volumeFromProfile[3] = {false, false, false};
     bool _volumesApplied = false;
     float _defaultMusicVolume = kDefaultVolume;
     float _defaultAmbientVolume = kDefaultVolume;

@@ -19,6 +19,7 @@
 #include "game/W2DGameFeatureUnit.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
+#include "managers/ConfigManager.h"
 #include "platform/FileSystem.h"
 #include "render/coreaudio/SetVolumeByCategory.h"
 #include "support/FileContents.h"
@@ -312,8 +313,9 @@ TEST_F(ChangePlayerManagerTest, DeletingRemovesOnlyAListedPlayerOtherThanTheCurr
     EXPECT_FALSE(_players->DeleteProfile(2));
 }
 
-// Sound, ambient, music: each as stored, 0.5 without a slider, muted at 0.03
-// or less.
+// Sound, ambient, music: each as stored; without a slider the configured
+// default, as the options screen shows it (0.5 with none); muted at 0.03 or
+// less.
 TEST_F(ChangePlayerManagerTest, VolumesFollowTheCurrentPlayersSliders) {
     using Volumes = std::vector<std::string>;
     const auto volumes = [] {
@@ -328,22 +330,38 @@ TEST_F(ChangePlayerManagerTest, VolumesFollowTheCurrentPlayersSliders) {
     };
     EXPECT_EQ(volumes(), (Volumes{"1 0.500", "2 0.500", "0 0.500"}));  // no player yet
 
+    // The demo's defaults: music 0.7, sound 0.8, ambient 0.6.
+    const char* const musicOnly = "<attrName title=\"music_slide\" type=\"float\" value=\"0.4\"/>";
     struct Case {
+        bool configured;
         const char* sliders;
         Volumes sent;
     };
     const Case cases[] = {
-        {"", {"1 0.500", "2 0.500", "0 0.500"}},
-        {"<attrName title=\"sound_slide\" type=\"float\" value=\"0.03\"/>"
+        {false, "", {"1 0.500", "2 0.500", "0 0.500"}},
+        {false,
+         "<attrName title=\"sound_slide\" type=\"float\" value=\"0.03\"/>"
          "<attrName title=\"ambient_slide\" type=\"float\" value=\"0.031\"/>",
          {"1 0.030 muted", "2 0.031", "0 0.500"}},
-        {"<attrName title=\"music_slide\" type=\"float\" value=\"0\"/>"
+        {false,
+         "<attrName title=\"music_slide\" type=\"float\" value=\"0\"/>"
          "<attrName title=\"sound_slide\" type=\"float\" value=\"1.5\"/>"
          "<attrName title=\"ambient_slide\" type=\"float\" value=\"-0.2\"/>",
          {"1 1.500", "2 -0.200 muted", "0 0.000 muted"}},
+        {true, "", {"1 0.800", "2 0.600", "0 0.700"}},
+        // One slider moved (or a profile of an older build that wrote only
+        // the moved one): the others as configured, not 0.5.
+        {true, musicOnly, {"1 0.800", "2 0.600", "0 0.400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sliders);
+        Ptr<ConfigManager> config;
+        if (c.configured) {
+            config = ConfigManager::Create();
+            config->SetFloat("default", "music_slide", 0.7f, false);
+            config->SetFloat("default", "sound_slide", 0.8f, false);
+            config->SetFloat("default", "ambient_slide", 0.6f, false);
+        }
         Platform::FileSystem::CreateDirectories(Folder("player_1").c_str());
         ASSERT_TRUE(TestSupport::WriteFile(File("player_1"), std::string("<?xml version=\"1.0\"?>\n<Profile>\n") +
                                                                  "<attrName title=\"default\" type=\"bool\" "

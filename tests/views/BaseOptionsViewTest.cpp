@@ -331,6 +331,78 @@ TEST_F(OptionsScreen, WithoutAPlayerTheChoicesStayInMemory) {
     EXPECT_FLOAT_EQ(KnobX("music_round"), 650.0f);
 }
 
+// config.xml's defaults: music 0.7, sound 0.8, ambient 0.6. A profile holds
+// only the sliders its player moved (an older build wrote just that one);
+// every other slider shows and sounds at its default.
+TEST_F(OptionsScreen, ASliderMissingFromTheProfileTakesItsConfiguredDefault) {
+    _config->SetFloat("default", "music_slide", 0.7f, false);
+    _config->SetFloat("default", "sound_slide", 0.8f, false);
+    _config->SetFloat("default", "ambient_slide", 0.6f, false);
+    WritePlayer(1, "Ann");
+    const std::string file = Folder("player_1") + "/player_1.xml";
+    std::string text = TestSupport::ReadFile(file);
+    text.insert(text.find("</Profile>"), "<attrName title=\"music_slide\" type=\"float\" value=\"0.4\"/>\n");
+    ASSERT_TRUE(TestSupport::WriteFile(file, text));
+    _loader->SetUserProfile(Fixture::Profile("player_1"));
+    Activate();
+    EXPECT_EQ(Take(), (Log{"volume 1 0.800 off", "volume 2 0.600 off", "volume 0 0.400 off", "fullscreen on"}));
+    struct Case {
+        int32_t slider;
+        const char* knob;
+        float volume;
+    };
+    const Case cases[] = {
+        {BaseOptionsView::Music, "music_round", 0.4f},
+        {BaseOptionsView::Sound, "sound_round", 0.8f},
+        {BaseOptionsView::Ambient, "ambient_round", 0.6f},
+    };
+    // Shown, then after a frame (which reads the defaults again).
+    for (int frames = 0; frames < 2; frames++) {
+        _options->Show();
+        if (frames > 0) {
+            Frame(0.0f);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.knob) + " after " + std::to_string(frames) + " frames");
+            EXPECT_FLOAT_EQ(_options->GetVolume(c.slider), c.volume);
+            EXPECT_NEAR(KnobX(c.knob), kLeft + c.volume * 240.0f, 1e-3);
+        }
+        _options->Hide();
+    }
+}
+
+// The player drags one knob, closes, and the game starts again: a new screen
+// on the profile read back from its file shows and sends every slider as it
+// was shown before.
+TEST_F(OptionsScreen, DraggingOneKnobKeepsTheOthersAcrossARestart) {
+    _config->SetFloat("default", "music_slide", 0.7f, false);
+    _config->SetFloat("default", "sound_slide", 0.8f, false);
+    _config->SetFloat("default", "ambient_slide", 0.6f, false);
+    WritePlayer(1, "Ann");
+    _loader->SetUserProfile(Fixture::Profile("player_1"));
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    _interfaces->ShowOptions();
+    Take();
+    Frame(650.0f, "music_round", UIEvent::kButtonDown);
+    Frame(578.0f, nullptr, 0, true);
+    Press("ok");
+    EXPECT_EQ(Take(), (Log{"volume 0 0.700 off", "volume 0 0.400 off", "fullscreen on"}));
+    EXPECT_FLOAT_EQ(_options->GetVolume(BaseOptionsView::Sound), 0.8f);
+
+    _loader->SetUserProfile(Fixture::Profile("player_1"));
+    Ptr<RecordedOptions> restarted{new RecordedOptions(&_log)};
+    restarted->mode.SetFullscreen(true);
+    restarted->SetLayoutFile("options.xml");
+    restarted->OnActivate();
+    EXPECT_EQ(Take(), (Log{"volume 1 0.800 off", "volume 2 0.600 off", "volume 0 0.400 off", "fullscreen on"}));
+    restarted->Show();
+    EXPECT_FLOAT_EQ(restarted->GetVolume(BaseOptionsView::Music), 0.4f);
+    EXPECT_FLOAT_EQ(restarted->GetVolume(BaseOptionsView::Sound), 0.8f);
+    EXPECT_FLOAT_EQ(restarted->GetVolume(BaseOptionsView::Ambient), 0.6f);
+    restarted->OnDeactivate();
+}
+
 // Every level switch saves the game, and the options with it: the profile
 // file is written only when something in it changed since it was read or
 // last written. Choices the profile lacks that are what their absence means
