@@ -227,6 +227,7 @@ void BaseInventoryView::OnActivate() {
         BasePlayScreenView::RequireElement(*this, buttons, "parts");
     }
     CreateTooltip();
+    TakeStandIn();
     window->SetLayer(kWindowDrawOrder);
     _homePosition = RootElement()->GetPosition();
     back->SetLayer(kBackDrawOrder);
@@ -442,6 +443,9 @@ bool BaseInventoryView::AddItem(const Ptr<Element>& element, const Util::String&
     _lastAddedGuid = guid;
 
     element->SetPosition(GetSlotPosition(guidText, _shown));
+    if (element->GetSize().x() <= 0.0f || element->GetSize().y() <= 0.0f) {
+        GiveStandIn(element);
+    }
     Math::float2 size = element->GetSize();
     if (size.x() > kSlotMaxWidth) {
         const float scale = size.x() / kSlotMaxWidth;
@@ -461,6 +465,32 @@ bool BaseInventoryView::AddItem(const Ptr<Element>& element, const Util::String&
         InventoryManager::Instance()->AddItemByGuid(guid);
     }
     return true;
+}
+
+void BaseInventoryView::TakeStandIn() {
+    // Only its look is kept: left in the window, the play screen's wholesale
+    // show of its panels' elements would stand it in the middle of the screen.
+    const Ptr<Element> root = RootElement();
+    const Ptr<Element> standIn = root->FindChild(kStandInName);
+    if (!standIn.IsValid()) {
+        return;
+    }
+    _hasStandIn = true;
+    _standInUV = standIn->GetUVRect();
+    _standInSize = standIn->GetSize();
+    root->RemoveChild(standIn);
+}
+
+void BaseInventoryView::GiveStandIn(const Ptr<Element>& element) const {
+    // A picture a world names and the data no longer has (its player was warned
+    // when the world was read) would leave an empty slot, with nothing to see
+    // or to carry: the item wears the stand-in, drawn from the panel's picture.
+    if (!_hasStandIn) {
+        return;
+    }
+    element->SetTextureName(Util::String());
+    element->SetUVRect(_standInUV);
+    element->SetSize(_standInSize);
 }
 
 void BaseInventoryView::ShowAddedItem(const Ptr<Element>& element) {

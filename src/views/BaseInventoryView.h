@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/math/float2.h"
+#include "foundation/math/float4.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/Guid.h"
@@ -48,6 +49,8 @@ public:
     static constexpr const char* kZoomSpotHintText = "82002975-CD4A-4226-B910-3B3C012E3A99";
     static constexpr const char* kNoHintText = "2D979219-1544-46df-BFCB-279E781B234B";
     static constexpr const char* kReminderText = "7D02B70F-0450-4c6a-A36F-3C6DFAF46528";
+    // The layout element an item without a picture borrows its look from.
+    static constexpr const char* kStandInName = "stand_in";
 
     BaseInventoryView();
 
@@ -77,7 +80,8 @@ public:
     virtual void OnRemovingItemFromInventory(const Ptr<Messaging::Message>& message);
 
     // Takes a ready item element (an Item carrying the item's Guid) into the
-    // next slot; false when the Guid is there already.
+    // next slot; false when the Guid is there already. An element without a
+    // picture (size 0) takes the look of the layout's "stand_in".
     bool AddItem(const Ptr<Element>& element, const Util::String& tooltip);
     // Puts an element that AddItem accepted into the window, with the arrival
     // effect, and reports the item found.
@@ -108,6 +112,9 @@ protected:
 
 private:
     void CreateTooltip();
+    // Reads the layout's stand-in and takes it out of the window.
+    void TakeStandIn();
+    void GiveStandIn(const Ptr<Element>& element) const;
     void UpdateTooltip();
     void RunReminder();
     // An enabled item or hot spot, or a game of the current level running.
@@ -139,6 +146,9 @@ private:
     Util::Array<Ptr<Element>> _slots;
     Ptr<Element> _tooltipBackground;
     Ptr<Text> _tooltipText;
+    bool _hasStandIn = false;
+    Math::float4 _standInUV;
+    Math::float2 _standInSize;
     // Held, so no later message can take its address.
     Ptr<W2DGameFeature::Hint> _lastUnansweredHint;
     Util::Array<Util::String> _slotGuids;

@@ -158,6 +158,32 @@ TEST_F(QuestPanel, SlotsLieAlongTheRowAndNarrowToTheSlotWidth) {
     EXPECT_TRUE(BarElement("parts")->IsEnabled());
 }
 
+TEST_F(QuestPanel, AnItemWithoutAPictureWearsTheStandIn) {
+    // The layout's stand-in itself is never seen, not even when the play
+    // screen shows all its panels' elements at once.
+    _screen->SetScreenElementsVisible(true);
+    for (const Ptr<Element>& child : Root()->GetChildren()) {
+        EXPECT_FALSE(child->GetName() == "stand_in" && child->GetOwnVisible());
+    }
+
+    const Ptr<Item> pictured = Add(1, 96.0f, 96.0f);
+    pictured->SetTextureName("items/ribbon");
+    const Ptr<Item> lost = Add(2, 0.0f, 0.0f);
+    EXPECT_TRUE(Near(lost->GetSize(), Math::float2(64.0f, 48.0f)));
+    EXPECT_EQ(lost->GetUVRect(), Math::float4(0.5f, 0.25f, 0.75f, 0.5f));
+    EXPECT_TRUE(lost->GetTextureName().IsEmpty()) << "drawn from the panel's own picture";
+    EXPECT_TRUE(Near(lost->GetPosition(), Math::float2(375.0f, 725.0f)));
+    EXPECT_TRUE(lost->GetOwnVisible());
+    EXPECT_TRUE(lost->IsPickable());
+    EXPECT_TRUE(Near(pictured->GetSize(), Math::float2(96.0f, 96.0f)));
+
+    // Under the mouse it names its item, as any slot does.
+    _scope.input.Mouse(375.0f, 725.0f);
+    Step(0.05);
+    EXPECT_TRUE(Panel()->GetTooltipText()->GetOwnVisible());
+    EXPECT_EQ(Panel()->GetTooltipText()->GetText(), Util::String("tip 2"));
+}
+
 TEST_F(QuestPanel, ArrowsPageOneSlotAtATimeAndWaitForFlyingItems) {
     for (int n = 1; n <= 6; n++) {
         Add(n);
