@@ -44,7 +44,10 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('5bf814bf-b586-4af9-9ba7-fe4a3738e6ab'), guid('2f3b220b-8c96-4e94-a0e2-37a803032253'));
 
 -- The garden's coins: three to find on the lawn, counted in "coins" and shown
--- by a counter view at the top of the screen until all are found.
+-- by a counter view at the top of the screen until all are found. The third
+-- lies right of the fountain, above the bar once the lawn is scrolled right;
+-- the count stands right of the middle, clear of a message window in the
+-- top-left corner.
 INSERT INTO "_Instance_Counters" VALUES (guid('d5112090-0ec9-4d78-951e-3a5588f05722'), 'coins', 0, 3);
 CREATE TABLE "_Instance_Coin" (
     Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
@@ -67,7 +70,7 @@ INSERT INTO "_Instance_Coin" VALUES (
     guid('affe14ad-b118-441a-bb07-2e35abd3a26f'), 'garden', '', 'coin_2', 'coin_2', translation(420, 520, 130),
     float4(32, 32, 0, 0), 'garden/coin', 1, 1, float4(32, 32, 0, 0), guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'));
 INSERT INTO "_Instance_Coin" VALUES (
-    guid('9b2772d7-afa8-46f4-8f4f-f257875fd0b2'), 'garden', '', 'coin_3', 'coin_3', translation(980, 680, 130),
+    guid('9b2772d7-afa8-46f4-8f4f-f257875fd0b2'), 'garden', '', 'coin_3', 'coin_3', translation(1312, 620, 130),
     float4(32, 32, 0, 0), 'garden/coin', 1, 1, float4(32, 32, 0, 0), guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'));
 -- The coins lie on the lawn's layer, so they scroll with it.
 UPDATE "_Instance_Container" SET
@@ -87,7 +90,7 @@ CREATE TABLE "_Instance_CounterView" (
     W2DVisible INTEGER
 );
 INSERT INTO "_Instance_CounterView" VALUES (
-    guid('05019ef7-61d1-4b62-ab23-783532c9d78d'), 'garden', '', 'coins_view', 'coins_view', translation(512, 40, 0),
+    guid('05019ef7-61d1-4b62-ab23-783532c9d78d'), 'garden', '', 'coins_view', 'coins_view', translation(600, 40, 0),
     guid('d5112090-0ec9-4d78-951e-3a5588f05722'), '547e3350-dc9c-4cc2-9ba5-630a72a2d595', '', 1);
 
 -- The coin triggers: a click counts the coin and takes it away.
