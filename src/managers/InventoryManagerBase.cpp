@@ -377,11 +377,12 @@ void InventoryManagerBase::ForgetMissingPicture(ItemRecord& record) {
         return;
     }
     // A world saved by an older game may name a picture this one no longer
-    // ships: that is no broken install. The item stays held, shown without a
-    // picture, and the next save stops naming it, so this is said once.
+    // ships: that is no broken install. The item stays held, shown in the
+    // quest panel's stand-in, and the next save stops naming it, so this is
+    // said once.
     const Util::String& item = record.name.IsEmpty() ? record.displayText : record.name;
     Core::Warning("InventoryManagerBase: the saved item '%s' names the picture '%s', which this game does not "
-                  "have; it is shown without a picture\n",
+                  "have; a stand-in is shown for it\n",
                   item.AsCharPtr(), record.pictoGraphics.AsCharPtr());
     record.pictoGraphics = Util::String();
 }

@@ -313,7 +313,7 @@ TEST_F(InventoryManagerTest, AHandEditedInventoryTable) {
                                 "add lens_2 '' Item mouse=0 given=0 restored=1 picto=0x0",
                                 "found " + Id(3)}));
     const std::string warning = "the saved item 'lens_2' names the picture 'study/no_such_picto', which this game "
-                                "does not have; it is shown without a picture";
+                                "does not have; a stand-in is shown for it";
     EXPECT_NE(reports.Printed().find(warning), std::string::npos) << reports.Printed();
     _inventory->OnLoad();  // held already: skipped
     EXPECT_EQ(Names(), (Strings{"key_complete", "lens_2"}));
