@@ -213,7 +213,8 @@ void W2DInputManager::OnBeginFrame() {
 
     Ptr<Window> window;
     if (UIManager::HasInstance()) {
-        window = UIManager::Instance()->FindWindowAtMouse();
+        // Where the mouse is now: the UI reads it later in the frame.
+        window = UIManager::Instance()->FindWindowAt(Math::float2(x / 1024.0f, y / 768.0f));
         if (window.IsValid() && window->GetTitle() == "Secondary") {
             window = nullptr;
         }

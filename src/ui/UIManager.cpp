@@ -203,8 +203,12 @@ void UIManager::SetCursor(const Ptr<Element>& element, float offsetX, float offs
 }
 
 Ptr<Window> UIManager::FindWindowAtMouse() const {
+    return FindWindowAt(_mousePosition);
+}
+
+Ptr<Window> UIManager::FindWindowAt(const Math::float2& point) const {
     for (int i = _windows.Size() - 1; i >= 0; --i) {
-        if (_windows[i] && _windows[i]->Inside(_mousePosition)) {
+        if (_windows[i] && _windows[i]->Inside(point)) {
             return _windows[i];
         }
     }

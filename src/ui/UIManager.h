@@ -57,6 +57,9 @@ public:
     void Render();
     // The top-most attached window that holds the mouse position; null when none.
     Ptr<Window> FindWindowAtMouse() const;
+    // The same at a point of the screen (0..1 both ways), for readers of the
+    // mouse that run before this frame's input step.
+    Ptr<Window> FindWindowAt(const Math::float2& point) const;
 
     // Appends the window and gives it its layer; a window attached already
     // stays once (with a warning).

@@ -493,6 +493,29 @@ TEST_F(W2DInputManagerWindows, AWindowTakesTheMouseUnlessSecondaryOrIgnoringInpu
     EXPECT_EQ(Take(), (Log{"input:W2DInputFeature::EmptyClick"}));
 }
 
+// In a game's frame the world reads the mouse before the UI does: a tap
+// that jumps the pointer onto or off a window in one frame is judged where
+// it lands, not where the UI saw the mouse the frame before.
+TEST_F(W2DInputManagerWindows, AJumpingTapIsJudgedWhereItLands) {
+    Place("Item", "lamp", 300, 300, 20);
+    struct Case {
+        float fromX, fromY, toX, toY;
+        Log expected;
+    };
+    const Case cases[] = {
+        {50, 50, 350, 350, {"lamp:W2DInputFeature::MouseIn", "lamp:W2DInputFeature::Clicked"}},
+        {350, 350, 50, 50, {"lamp:W2DInputFeature::MouseOut"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toX);
+        UIFrame(c.fromX, c.fromY);
+        Take();
+        Frame(c.toX, c.toY, true);
+        Frame(c.toX, c.toY, false, true);
+        EXPECT_EQ(Take(), c.expected);
+    }
+}
+
 TEST_F(W2DInputManagerWindows, ACarriedItemIsDroppedOnATakerClicksASwitchSpotAndElseGoesBack) {
     _window->Close();
     _ui->DetachWindow(_window);
