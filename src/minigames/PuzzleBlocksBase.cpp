@@ -595,6 +595,11 @@ void PuzzleBlocksBase::Save() {
 }
 
 void PuzzleBlocksBase::Complete() {
+    // Won without the last move (skipped, or finished by a script): the
+    // picture comes back as solving brings it, or the blotter stays bare.
+    if (!_solved && _template.IsValid() && _template->IsActive()) {
+        SetEntityVisible(_template, true);
+    }
     OnLeave();
     MiniGame::Complete();
     if (_window.IsValid()) {

@@ -292,6 +292,35 @@ TEST_F(PuzzleBlocksTest, SolvedAtTheLastSwapPictureAfterTheAnimationCompletedOnT
     EXPECT_TRUE(game->GetWindow()->IsHidden());
 }
 
+// Skipped or finished by a script, the game is won as solving wins it: the
+// picture it hid comes back, once; a solved one, shown already, is not sent
+// again by the press that completes it.
+TEST_F(PuzzleBlocksTest, AGameWonWithoutItsLastMoveShowsItsPictureAgain) {
+    Template();
+    for (const char* way : {"skipped", "finished", "solved"}) {
+        const bool solving = std::string(way) == "solved";
+        Configure({{"shuffles", solving ? 1 : 5}});
+        const Ptr<PuzzleBlocks> game = Started();
+        if (solving) {
+            Press(game, game->GetArrangement()[15]);
+            Frames(0.6f);
+            ASSERT_TRUE(game->IsSolved());
+        }
+        TakeSent();
+        if (solving) {
+            Frame(1.0f / 60.0f, true, Math::float2(5.0f, 5.0f));
+        } else if (std::string(way) == "skipped") {
+            _miniGames->HandleMessage(Ptr<Messaging::Message>(W2DGameFeature::SkipClicked::Create()));
+        } else {
+            _miniGames->FinishMiniGame("PuzzleBlocks");
+        }
+        EXPECT_EQ(game->GetState(), MiniGame::Completed) << way;
+        const Strings sent = TakeSent();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "book Actions::SetVisible"), solving ? 0 : 1) << way;
+        _miniGames->OnReset();
+    }
+}
+
 TEST_F(PuzzleBlocksTest, APressInTheFrameTheBoardSettlesCompletesTheGame) {
     Template();
     Configure({{"shuffles", 1}});
