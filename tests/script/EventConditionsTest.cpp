@@ -46,6 +46,7 @@ TEST(EventConditionsTest, ClassesAreRegistered) {
         {"Conditions::StopDrag", "STDR", "Conditions::ConditionEntFromArg"},
         {"Conditions::ConditionItemInInventory", "CIII", "Conditions::ConditionEntFromArg"},
         {"Conditions::ConditionHotSpotFeeded", "CHFD", "Conditions::ConditionEntFromArg"},
+        {"Conditions::ConditionEntityVisible", "CEVS", "Conditions::ConditionEntFromArg"},
         {"Conditions::ConditionMiniGameStarted", "CMIS", "Conditions::Condition"},
         {"Conditions::ConditionMiniGameFinished", "CMIF", "Conditions::Condition"},
         {"Conditions::ConditionEqual", "CEQA", "Conditions::Condition"},

@@ -323,4 +323,41 @@ TEST_F(InputConditionsTest, InventoryAndHotSpotState) {
     EXPECT_FALSE(Check("ConditionHotSpotFeeded"));
 }
 
+// A picture that code shows or hides counts while it is seen, at every
+// evaluation: an entity that is not active, or names none, never does.
+TEST_F(InputConditionsTest, EntityVisibleFollowsTheEntity) {
+    const auto make = [&](bool attach) {
+        Util::Guid guid;
+        guid.Generate();
+        const CategoryManager::Entry entry = _categoryManager->CreateInstanceFromAttrs(
+            "Item", {Attr::Attribute(Attr::Guid, guid), Attr::Attribute(Attr::W2DVisible, false)});
+        Ptr<Game::Entity> entity = Game::Entity::Create();
+        entity->SetCategory("Item");
+        entity->SetValueTable(entry.valueTable);
+        entity->SetRow(entry.row);
+        _categoryManager->SetInstanceEntity(entry, entity.Get());
+        if (attach) {
+            _entityManager->AttachEntity(entity);
+        } else {
+            _made.push_back(entity);
+        }
+        return entity;
+    };
+    const Ptr<Game::Entity> picture = make(true);
+    const Ptr<Game::Entity> inactive = make(false);
+    const std::string seen = "ConditionEntityVisible entity=" + GuidOf(picture);
+    EXPECT_FALSE(Check(seen.c_str()));
+    EXPECT_FALSE(Check(("ConditionEntityVisible entity=" + GuidOf(Make("Item"))).c_str()));
+    picture->SetBool(Attr::W2DVisible, true);
+    const Ptr<Conditions::Condition> kept = Active(seen);
+    EXPECT_TRUE(kept->Evaluate());
+    EXPECT_TRUE(kept->Evaluate());
+    picture->SetBool(Attr::W2DVisible, false);
+    EXPECT_FALSE(kept->Evaluate());
+    kept->Deactivate();
+    inactive->SetBool(Attr::W2DVisible, true);
+    EXPECT_FALSE(Check(("ConditionEntityVisible entity=" + GuidOf(inactive)).c_str()));
+    EXPECT_FALSE(Check("ConditionEntityVisible"));
+}
+
 } // namespace
