@@ -2,7 +2,7 @@
 -- the "template" entity: the puzzle cuts its model into blocks, hides it
 -- while the board is up and shows it again when the board is solved. A click
 -- on the picture (the hot spot over it) starts the puzzle; the solved puzzle
--- reveals the note the picture covered.
+-- reveals the note the picture covered and the lens's handle.
 INSERT INTO "_Instance_Background" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics,
     W2DVisible) VALUES (
     guid('07941e9c-b725-4e1e-a96f-e54f14fa666f'), 'study_desk', '', 'puzzle_template', 'template',
@@ -23,11 +23,18 @@ INSERT INTO "_Instance_MiniGame" (Guid, _Level, _Layers, Id, Name, GameType, Gam
     guid('32b9b796-97be-4189-9138-e67cbb5b318a'), 'study_desk', '', 'PuzzleBlocks', 'PuzzleBlocks',
     'notstandart', 'notstarted', 'study_desk', '', '', '', '');
 
--- The in-scene "Skip" button beside the board.
+-- The in-scene "Skip" button beside the board: shown while the board is up,
+-- so that it fills only then and never stands beside a whole picture.
 INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics, W2DVisible,
     W2DEnabled, ButtonType) VALUES (
     guid('e6f0c741-43cb-45c8-8c0f-0d52b1e1e13f'), 'study_desk', '', 'puzzle_skip', 'Skip',
-    translation(660, 480, 40), float4(128, 48, 0, 0), 'study_desk/skip', 1, 1, 'Skip');
+    translation(660, 480, 40), float4(128, 48, 0, 0), 'study_desk/skip', 0, 1, 'Skip');
+
+-- The lens's handle lies on the picture's top-left corner, where the board's
+-- blocks would cover it and its gap show it: the solved puzzle uncovers it
+-- with the note, as the study's list uncovers the lens's glass.
+UPDATE "_Instance_Item" SET W2DVisible = 0, W2DEnabled = 0
+    WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e06');
 
 -- The start (a click on the picture) and the finish (the note appears).
 INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State, CurrentAction, Repeat,
@@ -41,10 +48,10 @@ INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State,
     guid('a789db4b-6903-42bb-a83f-b1bcc4497e24'), guid('f68a3031-5eb8-4926-b33e-7fd79bcafc28'),
     guid('558caab3-8383-489d-ad90-87b01dccf208'), guid('7b0f31d6-1624-4d49-a2b1-6a38a415b13d'));
 
--- The remark when the picture is whole. The picture takes the mouse without
--- being enabled: a disabled entity is picked only while it is seen, and the
--- puzzle shows it again only when the board is solved, under the gap where
--- the last move left the pointer. Its start hot spot steps aside first.
+-- The remark when the picture is whole: the puzzle shows it again only when
+-- the board is solved. The picture takes the mouse without being enabled (a
+-- disabled entity is picked only while it is seen); its start hot spot
+-- steps aside first.
 ALTER TABLE "_Instance_Background" ADD COLUMN W2DEnabled INTEGER;
 ALTER TABLE "_Instance_Background" ADD COLUMN W2DInputSize BLOB;
 UPDATE "_Instance_Background" SET W2DEnabled = 0, W2DInputSize = float4(240, 240, 0, 0)
@@ -54,3 +61,21 @@ INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State,
     guid('ea44d384-11df-4e75-b638-ec9c6f308305'), 'study_desk_puzzle_whole', 'study_desk', '', '', '', 0, 0,
     guid('90d60890-7be3-4276-906b-fbe1c0e266fc'), guid('c36d0642-00a3-492a-849d-306ecb504392'),
     guid('f24d2405-bcfa-4390-a10d-4b129c13008e'), guid('58280f6e-c474-47c2-b444-cf35213bb18a'));
+
+-- The Skip button comes with the board and goes once nothing is left to skip;
+-- the won puzzle uncovers the handle (scripts in static.d/70_puzzle.sql).
+INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State, CurrentAction, Repeat,
+    AlwaysRunning, ConditionBlock, ConditionRef, StatementBlock, StatementRef) VALUES (
+    guid('5ac062ea-fdf0-4185-8e6f-3dbda426884f'), 'study_desk_puzzle_skip_shown', 'study_desk', '', '', '', 0, 0,
+    guid('28371fd6-f787-4570-b6ab-14ffea809c33'), guid('5f7d1199-1c1b-4b33-9c2d-77b032d2de71'),
+    guid('6bceed7d-89c0-437f-9fac-623bdfb16f3b'), guid('0e57703e-4fd6-4954-8305-d3fad6aefdca'));
+INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State, CurrentAction, Repeat,
+    AlwaysRunning, ConditionBlock, ConditionRef, StatementBlock, StatementRef) VALUES (
+    guid('6c99b078-8b16-40ef-8ceb-589c961d8286'), 'study_desk_puzzle_skip_gone', 'study_desk', '', '', '', 0, 0,
+    guid('0cd44578-9174-4db2-b1e4-7ec24b40ea9b'), guid('dddfb84b-e198-4fa5-97ae-db5d0ddf9d31'),
+    guid('f0ff31e0-50c8-4779-9e1d-d207b5dab823'), guid('c849fc79-2e35-41f6-b4d5-9cc26e44d832'));
+INSERT INTO "_Instance_Trigger" (TaskGUID, Name, _Level, TriggerCategory, State, CurrentAction, Repeat,
+    AlwaysRunning, ConditionBlock, ConditionRef, StatementBlock, StatementRef) VALUES (
+    guid('21bfe62c-f9ab-4c6b-b99b-18026c2b7fb4'), 'study_desk_handle_uncovered', 'study_desk', '', '', '', 0, 0,
+    guid('a789db4b-6903-42bb-a83f-b1bcc4497e24'), guid('f68a3031-5eb8-4926-b33e-7fd79bcafc28'),
+    guid('2bfdaeea-09bb-4de2-9fb9-e916ee1b3b1a'), guid('118bee93-7990-4b49-b529-fdc6a0575c31'));
