@@ -14,4 +14,13 @@ extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
 
+// With a display named (a desktop session, Xvfb), SDL's video start reaches
+// the session bus through the system's libdbus, which keeps about 1 KB to the
+// end of the process: the leak check at exit then failed every program and
+// test that starts the video. Only leaks allocated inside that library are
+// left out; ours, made anywhere else, are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 #endif
