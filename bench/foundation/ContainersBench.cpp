@@ -6,6 +6,7 @@
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/String.h"
+#include "support/BenchRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -323,15 +324,8 @@ private:
     std::map<std::string, bool> _fromMedian;
 };
 
-} // namespace
+// The program's display reporter; the shared main runs the benchmarks.
+RatioReporter ratioReporter;
+[[maybe_unused]] const bool ratioReporterSet = Bench::SetDisplayReporter(&ratioReporter);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace

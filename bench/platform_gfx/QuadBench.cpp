@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -118,7 +119,13 @@ struct Scene {
 };
 
 Scene& GetScene() {
-    static Scene* scene = new Scene();
+    static Scene* scene = [] {
+        // SDL's offscreen driver, as the other GL benchmarks, unless the
+        // environment names another: the window system takes no driver it
+        // was not asked for, and a benchmark needs no display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        return new Scene();
+    }();
     return *scene;
 }
 
