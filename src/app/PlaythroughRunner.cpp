@@ -467,7 +467,7 @@ void PlaythroughRunner::OnFrame() {
     }
     _frame++;
     playthroughRunnerClockFrame.store(_frame, std::memory_order_relaxed);
-    if (_frame > kMaxFrames) {
+    if (_frame - _wallFrames > kMaxFrames) {
         Fail("over " + std::to_string(kMaxFrames) + " frames");
         return;
     }
@@ -659,18 +659,41 @@ bool PlaythroughRunner::RunTriggerCommand(const Command& command) {
     return true;
 }
 
-bool PlaythroughRunner::WaitUntil(bool reached, int frames, const std::function<std::string()>& failure) {
+void PlaythroughRunner::SetWallClock(std::function<int64_t()> nanoseconds) {
+    _wallClock = std::move(nanoseconds);
+}
+
+bool PlaythroughRunner::WaitUntil(bool reached, int frames,
+                                  const std::function<std::string(const std::string& waited)>& failure) {
     if (reached) {
         _untilStart = -1;
         return true;
     }
+    const int64_t now = _wallClock ? _wallClock() : Platform::Clock::SystemNanoseconds();
     if (_untilStart < 0) {
         _untilStart = _frame;
+        _untilStartWall = now;
     }
-    if (_frame - _untilStart >= frames) {
+    if (_frame - _untilStart < frames) {
+        return false;
+    }
+    // Game time still steps 1/60 s a frame; the wall time only keeps the wait
+    // from ending while other threads were held back.
+    const int64_t allowedWall = std::max<int64_t>(kMinUntilWallSeconds, (frames + 59) / 60) * 1000000000;
+    const int64_t waitedWall = now - _untilStartWall;
+    if (waitedWall >= allowedWall) {
         _untilStart = -1;
-        Fail(failure());
+        Fail(failure(std::to_string(frames) + " frames and " + std::to_string(waitedWall / 1000000000) + " s"));
+        return false;
     }
+    if (_frame - _untilStart == frames) {
+        // Worth knowing when a run was slow: the frames alone would have failed it.
+        std::fprintf(stderr, "playthrough: %s:%d: %d frames passed in %lld ms; waiting on, up to %lld s of wall time\n",
+                     _scriptName.c_str(), _commands[_next].line, frames, static_cast<long long>(waitedWall / 1000000),
+                     static_cast<long long>(allowedWall / 1000000000));
+    }
+    // Frames the wall time added: they do not count towards the run's limit.
+    _wallFrames++;
     return false;
 }
 
@@ -678,8 +701,8 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
     const std::string where = _scriptName + ":" + std::to_string(command.line) + ": ";
     if (command.kind == Command::Kind::UntilExit) {
         // Reached only through OnProgramLeaving; here the frames run out.
-        return WaitUntil(false, command.frames, [&] {
-            return where + "the program did not leave in " + std::to_string(command.frames) + " frames";
+        return WaitUntil(false, command.frames, [&](const std::string& waited) {
+            return where + "the program did not leave in " + waited;
         });
     }
     BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();
@@ -696,10 +719,10 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
         const bool loadScreenUp = seams.isLoadScreenActive && seams.isLoadScreenActive();
         const Util::String current = unit->GetCurrentLevel();
         return WaitUntil(current == command.text.c_str() && unit->GetNextLevel().IsEmpty() && !loadScreenUp,
-                         command.frames, [&] {
-                             return where + "level '" + command.text + "' not reached in " +
-                                    std::to_string(command.frames) + " frames; the level is '" + current.AsCharPtr() +
-                                    "'" + (loadScreenUp ? " behind a load screen" : "");
+                         command.frames, [&](const std::string& waited) {
+                             return where + "level '" + command.text + "' not reached in " + waited +
+                                    "; the level is '" + current.AsCharPtr() + "'" +
+                                    (loadScreenUp ? " behind a load screen" : "");
                          });
     }
     if (command.kind == Command::Kind::UntilTrigger) {
@@ -710,9 +733,8 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
         const std::string wanted = command.text.substr(blank + 1);
         TriggersManager* triggers = TriggersManager::Instance();
         const std::string found = PlaythroughRunnerTriggerState(triggers, name);
-        return WaitUntil(found == wanted, command.frames, [&] {
-            return where + "trigger '" + name + "' not " + wanted + " in " + std::to_string(command.frames) +
-                   " frames; it is " + found;
+        return WaitUntil(found == wanted, command.frames, [&](const std::string& waited) {
+            return where + "trigger '" + name + "' not " + wanted + " in " + waited + "; it is " + found;
         });
     }
     const Attr::AttributeDefinition* definition = Attr::AttributeDefinition::FindByName(command.text.c_str());

@@ -56,6 +56,15 @@ public:
     // One frame's work; the application calls it after the game server's passes.
     void OnFrame();
     int GetFrameCount() const { return _frame; }
+    // The monotonic nanoseconds the waits measure their wall time on; tests
+    // stand in a clock of their own. Null: the system's.
+    void SetWallClock(std::function<int64_t()> nanoseconds);
+
+    // An `until` fails only once its frames have passed and, as well, the
+    // wall time they stand for, never less than this: a loading screen waits
+    // on other threads (the IO threads, the storage thread), which a loaded
+    // machine may hold back while the main thread's frames run on.
+    static constexpr int kMinUntilWallSeconds = 60;
 
 private:
     struct Command {
@@ -91,8 +100,10 @@ private:
     static bool ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed);
     // True when the command is done; false when it waits for a later frame
     // (or failed, which finishes the run).
-    // True once reached; else waits, failing with the text after FRAMES frames.
-    bool WaitUntil(bool reached, int frames, const std::function<std::string()>& failure);
+    // True once reached; else waits, failing with the text after FRAMES
+    // frames and their wall time (see kMinUntilWallSeconds). The text is given
+    // what was waited: "600 frames and 61 s".
+    bool WaitUntil(bool reached, int frames, const std::function<std::string(const std::string& waited)>& failure);
     bool RunWorldCommand(const Command& command);
     // "expect interface current NAME" and "expect interface escape|options|cheats|time VALUE".
     static bool ParseInterfaceCommand(const std::string& command, const std::string& rest, Command& parsed);
@@ -132,8 +143,13 @@ private:
     std::vector<Command> _commands;
     size_t _next = 0;
     int _resumeFrame = 0;
-    // The frame at which the current `until` began waiting, or -1.
+    // The frame at which the current `until` began waiting, or -1, and the
+    // wall clock then.
     int _untilStart = -1;
+    int64_t _untilStartWall = 0;
+    // The frames waits went on for beyond their own frames, on wall time.
+    int _wallFrames = 0;
+    std::function<int64_t()> _wallClock;
     int _frame = 0;
     // How far the current input command has come, in frames.
     int _inputStep = 0;

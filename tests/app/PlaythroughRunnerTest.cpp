@@ -8,6 +8,7 @@
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameServer.h"
 #include "game/GraphicsFeatureUnit.h"
+#include "game/InterfaceSeams.h"
 #include "graphics/input/InputServer.h"
 #include "platform/Clock.h"
 
@@ -158,12 +159,18 @@ private:
     Ptr<BaseGameFeatureUnit> _unit;
 };
 
+// A wall clock an hour ahead each frame: the waits' frames alone decide.
+void SetWallHourAFrame(App::PlaythroughRunner& runner) {
+    runner.SetWallClock([&runner] { return int64_t(runner.GetFrameCount()) * 3600 * 1000000000; });
+}
+
 template <typename APPLICATION = WindowlessApplication>
 RunResult RunScript(const char* script, const char* options = "") {
     AppTest::AppDataScope data;
     APPLICATION app;
     app.SetCmdLineArgs(Util::CommandLineArgs(options));
     App::PlaythroughRunner runner;
+    SetWallHourAFrame(runner);
     Util::String error;
     EXPECT_TRUE(runner.Configure(Util::CommandLineArgs(options), false, error)) << error.AsCharPtr();
     if (script != nullptr) {
@@ -220,6 +227,62 @@ TEST(PlaythroughRunnerTest, LevelAndGlobalCommandsFollowTheGameWorld) {
     EXPECT_EQ(late.frames, 3);
     const RunResult wrong = RunScript<WorldOnlyApplication>("expect global CurrentLevel hall\n");
     EXPECT_EQ(wrong.exitCode, App::PlaythroughRunner::kExitFailed);
+}
+
+// A load screen the IO threads hold up on a loaded machine: the frames an
+// `until` allows run out while it is still up, then the wall time goes on.
+TEST(PlaythroughRunnerTest, UntilAlsoAllowsTheWallTimeOfItsFrames) {
+    struct Case {
+        const char* script;
+        // Wall milliseconds a frame takes (the fake clock), and until when the load screen stays up.
+        int64_t msAFrame;
+        int64_t loadScreenUntilMs;
+        int exitCode;
+        int frames;
+        const char* says;
+    };
+    const int minWall = App::PlaythroughRunner::kMinUntilWallSeconds;
+    const Case cases[] = {
+        // Up for 30 s of wall time over 30 frames: 5 frames alone would fail,
+        // which the run notes.
+        {"until level menu_final 5\n", 1000, 30000, 0, 30,
+         "playthrough: t.play:1: 5 frames passed in 5000 ms; waiting on, up to 60 s of wall time"},
+        // Up for good: the wait ends at the least wall time, with what it waited.
+        {"until level menu_final 5\n", 1000, 1 << 30, 1, minWall + 1,
+         "t.play:1: level 'menu_final' not reached in 5 frames and 60 s; the level is 'menu_final' behind a load screen"},
+        // Frames faster than real time: the wait allows their game time in wall time.
+        {"until level menu_final 6000\n", 10, 1 << 30, 1, 10001, "not reached in 6000 frames and 100 s"},
+        // Wall time never shortens the frames.
+        {"until level menu_final 5\n", 1000000, 1 << 30, 1, 6, "not reached in 5 frames and 5000 s"},
+        // Every kind of wait.
+        {"until trigger nobody running 5\n", 1000, 0, 1, minWall + 1, "trigger 'nobody' not running in 5 frames and 60 s"},
+        {"until exit 5\n", 1000, 0, 1, minWall + 1, "the program did not leave in 5 frames and 60 s"},
+        // The frames a stall added do not count towards the run's limit.
+        {"wait 19990\nuntil level menu_final 5\n", 1000, 20040000, 0, 20040, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        AppTest::AppDataScope data;
+        WorldOnlyApplication app;
+        App::PlaythroughRunner runner;
+        const auto wallMs = [&] { return int64_t(runner.GetFrameCount()) * c.msAFrame; };
+        runner.SetWallClock([&] { return wallMs() * 1000000; });
+        Game::Interface().isLoadScreenActive = [&] { return wallMs() < c.loadScreenUntilMs; };
+        Util::String error;
+        ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
+        testing::internal::CaptureStderr();
+        runner.Attach(&app);
+        app.Open();
+        app.Run();
+        const int frames = runner.GetFrameCount();
+        app.Close();
+        runner.Detach();
+        Game::Interface().isLoadScreenActive = nullptr;
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(app.GetExitCode(), c.exitCode) << printed;
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+    }
 }
 
 // The graphics unit alone: the window and the input server.
@@ -418,6 +481,7 @@ TEST(PlaythroughRunnerTest, UntilExitWaitsForTheProgramToLeaveByItself) {
         AppTest::AppDataScope data;
         LeavingApplication app(c.leaveAfter);
         App::PlaythroughRunner runner;
+        SetWallHourAFrame(runner);
         Util::String error;
         ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
         runner.Attach(&app);
