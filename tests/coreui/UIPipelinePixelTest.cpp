@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,21 +99,32 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
 
     CoreUI::CoreUIRenderer* renderer = CoreUI::CoreUIRenderer::Instance();
     ASSERT_NE(renderer, nullptr);
-    auto loaded = [&] {
+    // What the first frames still wait for; empty once they have it all. A
+    // wait that times out names it.
+    auto stillLoading = [&] {
+        std::string missing;
         for (int i = 0; i < renderer->GetTextures().Size(); ++i) {
             if (renderer->GetTextures().ValueAtIndex(i)->GetState() == Resources::Resource::Pending) {
-                return false;
+                missing += std::string(" the texture '") + renderer->GetTextures().KeyAtIndex(i).AsCharPtr() + "' (pending);";
             }
         }
-        return renderer->GetNumElements() > 0;
+        if (renderer->GetNumElements() == 0) {
+            missing += " any element to draw;";
+        }
+        return missing;
     };
     // Frames until the textures are in and the windows have faded in.
     int frames = 0;
+    std::string missing;
     EXPECT_TRUE(TestSupport::WaitFor([&] {
         unit->OnFrame();
         offscreen.graphics->DoWork();
-        return loaded() && ++frames > 10;
-    }));
+        missing = stillLoading();
+        if (missing.empty() && ++frames <= 10) {
+            missing = " frames to fade the windows in (" + std::to_string(frames) + " of 11 drawn);";
+        }
+        return missing.empty();
+    })) << "still missing after 60 s:" << missing;
     TestSupport::BackBufferPixels back;
     // The caption's glyphs, white over the panel.
     auto glyphPixels = [&back](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
@@ -147,10 +159,28 @@ TEST(UIPipelinePixelTest, TheSampleLayoutReachesTheBackBufferInItsRecipeColours)
         unit->OnFrame();
         offscreen.graphics->DoWork();
         TestSupport::ReadBackBuffer(*offscreen.GetHandler()->GetRenderDevice(), back);
+        missing.clear();
         const uint8_t* panel = back.At(300, 400);
-        return std::abs(panel[2] - 0x30) <= 8 && std::abs(panel[1] - 0x60) <= 8 && std::abs(panel[0] - 0xA0) <= 8 &&
-               glyphPixels(362, 280, 662, 308) > 40 && glyphPixels(392, 524, 632, 556) > 20 && glowPixels() > 20;
-    }));
+        if (std::abs(panel[2] - 0x30) > 8 || std::abs(panel[1] - 0x60) > 8 || std::abs(panel[0] - 0xA0) > 8) {
+            char found[8];
+            std::snprintf(found, sizeof(found), "%02X%02X%02X", panel[2], panel[1], panel[0]);
+            missing += std::string(" the panel (#3060A0 wanted at 300, 400, #") + found + " found);";
+        }
+        const struct {
+            const char* part;
+            int lit;
+            int wanted;
+        } parts[] = {{"the caption's glyphs", glyphPixels(362, 280, 662, 308), 40},
+                     {"the entry field's glyphs", glyphPixels(392, 524, 632, 556), 20},
+                     {"the glow", glowPixels(), 20}};
+        for (const auto& part : parts) {
+            if (part.lit <= part.wanted) {
+                missing += std::string(" ") + part.part + " (" + std::to_string(part.lit) + " pixels lit, over " +
+                           std::to_string(part.wanted) + " wanted);";
+            }
+        }
+        return missing.empty();
+    })) << "still missing from the frame read back after 60 s:" << missing;
     ASSERT_EQ(back.width, 1024u);
     ASSERT_EQ(back.height, 768u);
     const std::string png = std::string(CORVANE_BUILD_DIR) + "/tests/coreui/uisample_frame.png";
