@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -188,9 +190,10 @@ protected:
 };
 
 // Counts what GL is handed to store in textures (calls with pixels) and the
-// draws it is handed, passing every call on. The entry points are resolved
-// before they are wrapped: epoxy's first call through one replaces the
-// pointer itself.
+// draws it is handed, and logs in order, from every thread, what two contexts
+// sharing a texture do with it ("main Bind 7", "other Fence", ...), passing
+// every call on. The entry points are resolved before they are wrapped:
+// epoxy's first call through one replaces the pointer itself.
 class GlDeviceTestCalls {
 public:
     GlDeviceTestCalls() {
@@ -198,6 +201,7 @@ public:
         const uint8_t texel[4] = {};
         glGenTextures(1, &scratch);
         glBindTexture(GL_TEXTURE_2D, scratch);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, texel);
         glDeleteTextures(1, &scratch);
@@ -206,26 +210,58 @@ public:
         glBindVertexArray(vertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 0);
         glDeleteVertexArrays(1, &vertexArray);
+        GLsync sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        glWaitSync(sync, 0, GL_TIMEOUT_IGNORED);
+        glClientWaitSync(sync, 0, 0);
+        glDeleteSync(sync);
+        glFinish();
         Uploaded() = 0;
         Defined() = 0;
         Drawn() = 0;
+        Log().clear();
         Owner() = std::this_thread::get_id();
         Image() = epoxy_glTexImage2D;
         SubImage() = epoxy_glTexSubImage2D;
         Draw() = epoxy_glDrawArrays;
+        Bind() = epoxy_glBindTexture;
+        Parameter() = epoxy_glTexParameteri;
+        Fence() = epoxy_glFenceSync;
+        FlushCall() = epoxy_glFlush;
+        Finish() = epoxy_glFinish;
+        WaitSync() = epoxy_glWaitSync;
+        ClientWaitSync() = epoxy_glClientWaitSync;
         epoxy_glTexImage2D = CountImage;
         epoxy_glTexSubImage2D = CountSubImage;
         epoxy_glDrawArrays = CountDraw;
+        epoxy_glBindTexture = LogBind;
+        epoxy_glTexParameteri = LogParameter;
+        epoxy_glFenceSync = LogFence;
+        epoxy_glFlush = LogFlush;
+        epoxy_glFinish = LogFinish;
+        epoxy_glWaitSync = LogWaitSync;
+        epoxy_glClientWaitSync = LogClientWaitSync;
     }
     ~GlDeviceTestCalls() {
         epoxy_glTexImage2D = Image();
         epoxy_glTexSubImage2D = SubImage();
         epoxy_glDrawArrays = Draw();
+        epoxy_glBindTexture = Bind();
+        epoxy_glTexParameteri = Parameter();
+        epoxy_glFenceSync = Fence();
+        epoxy_glFlush = FlushCall();
+        epoxy_glFinish = Finish();
+        epoxy_glWaitSync = WaitSync();
+        epoxy_glClientWaitSync = ClientWaitSync();
     }
     // Pixels that went to GL, and storage GL made, on this thread.
     int Uploads() const { return Uploaded(); }
     int Defines() const { return Defined(); }
     int Draws() const { return Drawn(); }
+    std::vector<std::string> Events() const {
+        std::lock_guard<std::mutex> lock(LogMutex());
+        return Log();
+    }
 
 private:
     static int& Uploaded() {
@@ -244,24 +280,51 @@ private:
         static std::thread::id owner;
         return owner;
     }
-    static decltype(epoxy_glTexImage2D)& Image() {
-        static decltype(epoxy_glTexImage2D) image = nullptr;
-        return image;
+    static std::mutex& LogMutex() {
+        static std::mutex mutex;
+        return mutex;
     }
-    static decltype(epoxy_glTexSubImage2D)& SubImage() {
-        static decltype(epoxy_glTexSubImage2D) subImage = nullptr;
-        return subImage;
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
     }
-    static decltype(epoxy_glDrawArrays)& Draw() {
-        static decltype(epoxy_glDrawArrays) draw = nullptr;
-        return draw;
+    // The texture this thread's context has bound.
+    static GLuint& Bound() {
+        thread_local GLuint bound = 0;
+        return bound;
     }
+    static void Record(const std::string& what, bool named) {
+        std::string event = std::this_thread::get_id() == Owner() ? "main " : "other ";
+        event += what;
+        if (named) {
+            event += " " + std::to_string(Bound());
+        }
+        std::lock_guard<std::mutex> lock(LogMutex());
+        Log().push_back(event);
+    }
+    // One slot per entry point: glFlush and glFinish are of one type.
+    template <class Pointer, int Slot>
+    static Pointer& Saved() {
+        static Pointer saved = nullptr;
+        return saved;
+    }
+    static decltype(epoxy_glTexImage2D)& Image() { return Saved<decltype(epoxy_glTexImage2D), 0>(); }
+    static decltype(epoxy_glTexSubImage2D)& SubImage() { return Saved<decltype(epoxy_glTexSubImage2D), 1>(); }
+    static decltype(epoxy_glDrawArrays)& Draw() { return Saved<decltype(epoxy_glDrawArrays), 2>(); }
+    static decltype(epoxy_glBindTexture)& Bind() { return Saved<decltype(epoxy_glBindTexture), 3>(); }
+    static decltype(epoxy_glTexParameteri)& Parameter() { return Saved<decltype(epoxy_glTexParameteri), 4>(); }
+    static decltype(epoxy_glFenceSync)& Fence() { return Saved<decltype(epoxy_glFenceSync), 5>(); }
+    static decltype(epoxy_glFlush)& FlushCall() { return Saved<decltype(epoxy_glFlush), 6>(); }
+    static decltype(epoxy_glFinish)& Finish() { return Saved<decltype(epoxy_glFinish), 7>(); }
+    static decltype(epoxy_glWaitSync)& WaitSync() { return Saved<decltype(epoxy_glWaitSync), 8>(); }
+    static decltype(epoxy_glClientWaitSync)& ClientWaitSync() { return Saved<decltype(epoxy_glClientWaitSync), 9>(); }
     static void CountImage(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
                            const void* pixels) {
         if (std::this_thread::get_id() == Owner()) {
             Uploaded() += pixels != nullptr;
             ++Defined();
         }
+        Record("Define", true);
         Image()(target, level, internal, w, h, border, format, type, pixels);
     }
     static void CountSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
@@ -269,11 +332,41 @@ private:
         if (std::this_thread::get_id() == Owner()) {
             Uploaded() += pixels != nullptr;
         }
+        Record("Upload", true);
         SubImage()(target, level, x, y, w, h, format, type, pixels);
     }
     static void CountDraw(GLenum mode, GLint first, GLsizei count) {
         ++Drawn();
         Draw()(mode, first, count);
+    }
+    static void LogBind(GLenum target, GLuint name) {
+        Bound() = name;
+        Record("Bind", true);
+        Bind()(target, name);
+    }
+    static void LogParameter(GLenum target, GLenum name, GLint value) {
+        Record("Parameter", true);
+        Parameter()(target, name, value);
+    }
+    static GLsync LogFence(GLenum condition, GLbitfield flags) {
+        Record("Fence", false);
+        return Fence()(condition, flags);
+    }
+    static void LogFlush() {
+        Record("Flush", false);
+        FlushCall()();
+    }
+    static void LogFinish() {
+        Record("Finish", false);
+        Finish()();
+    }
+    static void LogWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
+        Record("WaitSync", false);
+        WaitSync()(sync, flags, timeout);
+    }
+    static GLenum LogClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
+        Record("WaitSync", false);
+        return ClientWaitSync()(sync, flags, timeout);
     }
 };
 
@@ -429,8 +522,11 @@ TEST_F(GlDeviceTest, PreLoadUploadsOnceAheadOfTheDraw) {
 // A big picture brought to GL ahead of its first draw has its new storage
 // made on the device's storage thread (the software driver clears and faults
 // in every page of it): the main thread only puts the pixels in, once it is
-// made. A texture released while its storage is being made leaves it to the
-// next texture of its size.
+// made. Each context relies on what the other did to the texture only once
+// that is complete: the device's context sets a fence past its changes and
+// flushes, the thread waits for it before it binds; the thread finishes
+// before the device binds the texture again. A texture released while its
+// storage is being made leaves it to the next texture of its size.
 TEST_F(GlDeviceTest, PreLoadOfABigPictureLeavesItsNewStorageToTheStorageThread) {
     Ref<Effect> gui = LoadEffect("gui");
     const uint32_t width = 1024;
@@ -451,6 +547,30 @@ TEST_F(GlDeviceTest, PreLoadOfABigPictureLeavesItsNewStorageToTheStorageThread) 
     EXPECT_EQ(calls.Defines(), 0);
     EXPECT_EQ(calls.Uploads(), 1);
     EXPECT_EQ(texture->PreLoad(), BaseTexture::PreLoadResult::Done);
+    {
+        const std::string name = std::to_string(static_cast<GlTexture*>(texture.Get())->GetName());
+        const std::vector<std::string> events = calls.Events();
+        auto find = [&](size_t from, const std::string& event) {
+            return static_cast<size_t>(std::find(events.begin() + static_cast<ptrdiff_t>(std::min(from, events.size())),
+                                                 events.end(), event) -
+                                       events.begin());
+        };
+        const size_t taken = find(0, "other Bind " + name);
+        ASSERT_LT(taken, events.size()) << "the storage thread never bound the texture";
+        size_t changed = 0;
+        for (size_t i = 0; i < taken; ++i) {
+            changed = events[i] == "main Parameter " + name ? i : changed;
+        }
+        ASSERT_GT(changed, 0u) << "the device's context set no parameter of the texture";
+        const size_t fence = find(changed, "main Fence");
+        const size_t flush = find(fence, "main Flush");
+        EXPECT_LT(find(flush, "other WaitSync"), taken) << "handed over with no fence past its changes, flushed and waited for";
+        const size_t made = find(taken, "other Define " + name);
+        ASSERT_LT(made, events.size());
+        const size_t bound = find(made, "main Bind " + name);
+        EXPECT_LT(find(made, "other Finish"), bound) << "handed back unfinished";
+        EXPECT_LT(find(bound, "main Upload " + name), events.size());
+    }
     ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Results::Ok);
     AddQuad(0, 0, 4, 4, {1, 1, 1, 1}, 0, 0, 4.0f / width, 4.0f / height);
     Draw(gui.Get(), texture.Get());

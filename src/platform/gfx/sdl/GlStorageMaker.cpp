@@ -38,13 +38,21 @@ GlStorageMaker::~GlStorageMaker() {
 }
 
 bool GlStorageMaker::Make(GLuint name, uint32_t width, uint32_t height) {
+    // The name was made and its parameters set in the device's context: the
+    // thread may rely on them only once that work is complete.
+    GLsync handedOver = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_failed || _stopping) {
-            return false;
+        if (!_failed && !_stopping) {
+            _jobs.push_back({name, width, height, handedOver});
+            _pending.insert(name);
+            handedOver = nullptr;
         }
-        _jobs.push_back({name, width, height});
-        _pending.insert(name);
+    }
+    if (handedOver) {
+        glDeleteSync(handedOver);
+        return false;
     }
     _asked.notify_one();
     return true;
@@ -81,10 +89,12 @@ void GlStorageMaker::Run() {
         const Job job = _jobs.front();
         _jobs.pop_front();
         lock.unlock();
+        glWaitSync(job.handedOver, 0, GL_TIMEOUT_IGNORED);
+        glDeleteSync(job.handedOver);
         glBindTexture(GL_TEXTURE_2D, job.name);
         GlTexture::UploadRows(true, job.width, 0, static_cast<int32_t>(job.height), nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
-        // Done in this context before the other one binds it.
+        // Complete in this context before the other one binds it again.
         glFinish();
         lock.lock();
         _pending.erase(job.name);

@@ -17,7 +17,8 @@ namespace Platform::Gfx {
 // shares the device's objects. A software driver clears every page of new
 // storage as it makes it: for a picture of 2048 x 1024 that is tens of
 // milliseconds of page faults, which would otherwise fall in one frame of the
-// main thread.
+// main thread. What one context changed of a texture, the other relies on
+// only after a fence it waited for (or a finish), and binds the texture again.
 class GlStorageMaker {
 public:
     // Main thread, with the device's context current on its window; it stays
@@ -29,7 +30,8 @@ public:
 
     // Asks for storage of that size, as a texture's first upload makes it,
     // for a texture name of the device's context; false when this maker can
-    // make none. Main thread.
+    // make none. The device's context is flushed behind a fence, which the
+    // thread waits for before it binds the name. Main thread.
     bool Make(GLuint name, uint32_t width, uint32_t height);
     // Returns once what was asked for that name is done (at once when nothing
     // was): true when the storage is made, and the device's context sees it
@@ -43,6 +45,8 @@ private:
         GLuint name;
         uint32_t width;
         uint32_t height;
+        // Past what the device's context did to the name.
+        GLsync handedOver;
     };
 
     GlStorageMaker(SDL_Window* window, SDL_GLContext context);
