@@ -109,6 +109,10 @@ bool D3D9RenderDevice::CreateDirect3DDevice() {
         Core::Error("Failed to create Direct3D device object: %s!%s\n", Gfx::ResultName(result),
                     D3D9RenderDeviceReason().AsCharPtr());
     }
+    const std::string notice = _device->GetNotice();
+    if (!notice.empty()) {
+        Core::Printf("\n%s\n", notice.c_str());
+    }
     _device->GetDeviceCaps(_deviceCaps);
     SetupDeviceState();
     CreateFrameQuery();

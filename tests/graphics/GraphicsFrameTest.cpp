@@ -6,11 +6,13 @@
 #include "platform/gfx/Extensions.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/sdl/SdlBackend.h"
 #include "render/RenderDevice.h"
 #include "render/RenderTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,6 +62,30 @@ TEST(GraphicsFrameTest, SixtyFramesOnTheOffscreenDevice) {
     for (const size_t at : {size_t{0}, (size_t{384} * 1024 + 512) * 4, pixels.size() - 4}) {
         EXPECT_EQ(std::vector<int>(pixels.begin() + at, pixels.begin() + at + 3), (std::vector<int>{63, 127, 255}))
             << at;  // B, G, R
+    }
+}
+
+// Without a second OpenGL context a big picture's storage is made on the
+// main thread, in the frame that first draws it: the log says so once, and
+// why; with one it says nothing of it.
+TEST(GraphicsFrameTest, TheLogSaysWhenBigPicturesGetTheirStorageOnTheMainThread) {
+    const std::string line = "\nOpenGL: big pictures get their storage on the main thread, in the frame that first sends them "
+                             "up (a second context was not asked for)\n";
+    for (const bool oneContext : {false, true}) {
+        SCOPED_TRACE(oneContext ? "one context" : "two contexts");
+        Gfx::SdlBackend::OneContextOnly() = oneContext;
+        size_t said = 0;
+        size_t mentions = 0;
+        {
+            GraphicsTest::OffscreenGraphics offscreen;
+            for (const TestSupport::ReportRecorder::Report& report : offscreen.reports.GetReports()) {
+                said += report.kind == Core::ReportKind::Print && report.text == line ? 1 : 0;
+                mentions += report.text.find("main thread") != std::string::npos ? 1 : 0;
+            }
+        }
+        Gfx::SdlBackend::OneContextOnly() = false;
+        EXPECT_EQ(said, oneContext ? 1u : 0u);
+        EXPECT_EQ(mentions, said);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/gfx/Result.h"
 #include "platform/gfx/Types.h"
@@ -73,6 +74,10 @@ public:
     virtual Result CreateEffect(std::shared_ptr<const EffectDescription> description, EffectPool* pool, Effect** effect) = 0;
     virtual Result CreateFont(const FontDesc& desc, Font** font) = 0;
     virtual Result CreateSprite(Sprite** sprite) = 0;
+
+    // What the device does the slower way on this driver, and why, in the
+    // layer's words, for the log; empty when nothing.
+    virtual std::string GetNotice() { return std::string(); }
 };
 
 // Vertices a primitive count covers for a primitive type; 0 for an unknown type.

@@ -56,6 +56,12 @@ protected:
         ASSERT_NE(_window, nullptr) << "no window: " << SdlBackend::LastError();
         _d3d = Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32));
         ASSERT_TRUE(_d3d) << "no Direct3D object: " << SdlBackend::LastError();
+        MakeDevice();
+    }
+
+    // The device on the window, with the UI renderer's vertex declaration
+    // and buffer.
+    void MakeDevice() {
         PresentParameters p;
         p.backBufferWidth = 1024;
         p.backBufferHeight = 768;
@@ -585,6 +591,35 @@ TEST_F(GlDeviceTest, PreLoadOfABigPictureLeavesItsNewStorageToTheStorageThread) 
     Ref<Texture> next = MakeTexture(width, height, argb);
     EXPECT_EQ(next->PreLoad(), BaseTexture::PreLoadResult::Uploaded);
     EXPECT_EQ(calls.Defines(), 0);
+}
+
+// A driver that gives no second context leaves the device making big
+// pictures' storage itself, at the first upload, as any other's; the device
+// says so, for the log.
+TEST_F(GlDeviceTest, WithoutASecondContextBigPicturesGetTheirStorageOnTheMainThreadAndTheDeviceSaysSo) {
+    EXPECT_EQ(_device->GetNotice(), "");
+    struct OneContext {
+        OneContext() { SdlBackend::OneContextOnly() = true; }
+        ~OneContext() { SdlBackend::OneContextOnly() = false; }
+    } oneContext;
+    _buffer.Reset();
+    _declaration.Reset();
+    _device.Reset();
+    MakeDevice();
+    EXPECT_EQ(_device->GetNotice(), "OpenGL: big pictures get their storage on the main thread, in the frame that first sends "
+                                    "them up (a second context was not asked for)");
+    Ref<Effect> gui = LoadEffect("gui");
+    const uint32_t width = 1024;
+    const uint32_t height = 256;  // 1 MB
+    std::vector<uint32_t> argb(width * height, 0xFF00FF00u);
+    GlDeviceTestCalls calls;
+    Ref<Texture> texture = MakeTexture(width, height, argb);
+    EXPECT_EQ(texture->PreLoad(), BaseTexture::PreLoadResult::Uploaded);
+    EXPECT_EQ(calls.Defines(), 1);
+    AddQuad(0, 0, 2, 2, {1, 1, 1, 1}, 0, 0, 2.0f / width, 2.0f / height);
+    Draw(gui.Get(), texture.Get());
+    ReadBackBuffer();
+    ExpectPixel(1, 1, {0, 255, 0}, 0, "the picture");
 }
 
 // GL holds a drawn picture; a memory copy stays only with a texture whose

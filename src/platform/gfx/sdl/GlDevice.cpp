@@ -11,6 +11,7 @@
 #include "platform/gfx/sdl/GlTexture.h"
 #include "platform/gfx/sdl/GlVertexBuffer.h"
 #include "platform/gfx/sdl/NullDebugText.h"
+#include "platform/gfx/sdl/SdlBackend.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
 
 namespace Platform::Gfx {
@@ -233,7 +234,14 @@ Result GlDevice::Create(SDL_Window* window, const PresentParameters& parameters,
         d->Release();
         return Results::NotAvailable;
     }
-    d->_storageMaker = GlStorageMaker::Create(window, context);
+    std::string why = "a second context was not asked for";
+    if (!SdlBackend::OneContextOnly()) {
+        d->_storageMaker = GlStorageMaker::Create(window, context, why);
+    }
+    if (!d->_storageMaker) {
+        d->_notice = "OpenGL: big pictures get their storage on the main thread, in the frame that first sends them up (" +
+                     why + ")";
+    }
     *device = d;
     return Results::Ok;
 }

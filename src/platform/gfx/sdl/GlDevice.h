@@ -72,6 +72,7 @@ public:
     Result CreateEffect(std::shared_ptr<const EffectDescription> description, EffectPool* pool, Effect** effect) override;
     Result CreateFont(const FontDesc& desc, Font** font) override;
     Result CreateSprite(Sprite** sprite) override;
+    std::string GetNotice() override { return _notice; }
 
     // For the effects: the built-in program a pass names.
     void SelectProgram(const std::string& name);
@@ -177,6 +178,7 @@ private:
     std::vector<KeptStorage> _keptStorage;
     uint64_t _keptBytes = 0;
     std::unique_ptr<GlStorageMaker> _storageMaker;
+    std::string _notice;
     std::array<Stream, 2> _streams;
     Ref<VertexDeclaration> _declaration;
     bool _attributesDirty = true;

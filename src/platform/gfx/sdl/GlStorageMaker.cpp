@@ -4,23 +4,35 @@
 
 namespace Platform::Gfx {
 
-std::unique_ptr<GlStorageMaker> GlStorageMaker::Create(SDL_Window* window, SDL_GLContext context) {
+std::unique_ptr<GlStorageMaker> GlStorageMaker::Create(SDL_Window* window, SDL_GLContext context, std::string& why) {
     // A surface is current on one thread at a time: the thread needs a window
     // of its own, never shown.
     SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!hidden) {
+        why = std::string("no hidden window for it: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     SDL_GLContext shared = SDL_GL_CreateContext(hidden);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!shared) {
+        why = std::string("no second context: ") + SDL_GetError();
+    }
     // Making a context makes it current here.
     SDL_GL_MakeCurrent(window, context);
     if (!shared) {
         SDL_DestroyWindow(hidden);
         return nullptr;
     }
-    return std::unique_ptr<GlStorageMaker>(new GlStorageMaker(hidden, shared));
+    std::unique_ptr<GlStorageMaker> maker(new GlStorageMaker(hidden, shared));
+    std::unique_lock<std::mutex> lock(maker->_mutex);
+    maker->_made.wait(lock, [&] { return maker->_started; });
+    if (maker->_failed) {
+        why = "the second context cannot be made current on a thread of its own: " + maker->_failure;
+        lock.unlock();
+        return nullptr;
+    }
+    return maker;
 }
 
 GlStorageMaker::GlStorageMaker(SDL_Window* window, SDL_GLContext context)
@@ -72,15 +84,16 @@ bool GlStorageMaker::IsDone(GLuint name) {
 void GlStorageMaker::Run() {
     const bool current = SDL_GL_MakeCurrent(_window, _context) == 0;
     std::unique_lock<std::mutex> lock(_mutex);
+    _started = true;
     if (!current) {
         _failed = true;
-        _jobs.clear();
-        _pending.clear();
+        _failure = SDL_GetError();
         _made.notify_all();
         lock.unlock();
         SDL_TLSCleanup();
         return;
     }
+    _made.notify_all();
     for (;;) {
         _asked.wait(lock, [&] { return _stopping || !_jobs.empty(); });
         if (_jobs.empty()) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace Platform::Gfx {
@@ -22,9 +23,10 @@ namespace Platform::Gfx {
 class GlStorageMaker {
 public:
     // Main thread, with the device's context current on its window; it stays
-    // current. Null when the driver gives no second context: storage is then
-    // made where it is first needed.
-    static std::unique_ptr<GlStorageMaker> Create(SDL_Window* window, SDL_GLContext context);
+    // current. Null, with the reason in why, when the driver gives no second
+    // context the thread can use: storage is then made where it is first
+    // needed.
+    static std::unique_ptr<GlStorageMaker> Create(SDL_Window* window, SDL_GLContext context, std::string& why);
     // Makes what was asked, then lets its context go.
     ~GlStorageMaker();
 
@@ -61,8 +63,11 @@ private:
     // Asked for and not yet made, the one being made included.
     std::set<GLuint> _pending;
     bool _stopping = false;
+    // The thread has tried to make its context current.
+    bool _started = false;
     // The context could not be made current on the thread: nothing is made.
     bool _failed = false;
+    std::string _failure;
     std::thread _thread;
 };
 

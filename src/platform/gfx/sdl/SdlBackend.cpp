@@ -13,6 +13,11 @@ SdlBackend::SdlBackend(DisplayFacts facts) : _facts(std::move(facts)) {}
 
 SdlBackend::~SdlBackend() = default;
 
+bool& SdlBackend::OneContextOnly() {
+    static bool one = false;
+    return one;
+}
+
 std::string& SdlBackend::LastError() {
     thread_local std::string error;
     return error;

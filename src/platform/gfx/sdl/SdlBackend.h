@@ -29,6 +29,9 @@ public:
     SdlWindowSystem& GetSdlWindows();
     // Why the last window, device or context could not be made (this thread).
     static std::string& LastError();
+    // Tests stand for a driver that gives no second OpenGL context: devices
+    // made while this is set draw with their own context only.
+    static bool& OneContextOnly();
 
 private:
     std::optional<DisplayFacts> _facts;
