@@ -146,25 +146,34 @@ void Startup::Draw(const Ptr<CoreGraphics::VertexBuffer>& vertexBuffer, Util::Ar
         return;
     }
     float* out = static_cast<float*>(vertexBuffer->Map(CoreGraphics::VertexBuffer::MapWriteDiscard));
-    if (_currentIndex != -1 && _currentIndex < _screens.Size() && capacity >= 6 && out != nullptr) {
-        const float left = -1.0f - 1.0f / 1024.0f;
-        const float right = 1.0f - 1.0f / 1024.0f;
-        const float top = 1.0f + 1.0f / 768.0f;
-        const float bottom = -1.0f + 1.0f / 768.0f;
-        StartupWriteVertex(out, left, top, 0.0f, 0.0f);
-        StartupWriteVertex(out, left, bottom, 0.0f, 0.75f);
-        StartupWriteVertex(out, right, top, 1.0f, 0.0f);
-        StartupWriteVertex(out, left, bottom, 0.0f, 0.75f);
-        StartupWriteVertex(out, right, bottom, 1.0f, 0.75f);
-        StartupWriteVertex(out, right, top, 1.0f, 0.0f);
-        CoreUI::RenderBatch batch;
-        batch.firstVertex = numVertices;
-        batch.vertexCount = 6;
-        batch.texture = _screens.ValueAtIndex(_currentIndex);
-        batches.Append(batch);
-        numVertices = 6;
+    if (out != nullptr) {
+        Write(out, batches, numVertices, capacity);
     }
     vertexBuffer->Unmap();
+}
+
+bool Startup::Write(float* vertices, Util::Array<CoreUI::RenderBatch>& batches, uint32_t& numVertices, uint32_t capacity) {
+    if (_currentIndex == -1 || _currentIndex >= _screens.Size() || capacity < numVertices + 6) {
+        return false;
+    }
+    float* out = vertices + numVertices * 9;
+    const float left = -1.0f - 1.0f / 1024.0f;
+    const float right = 1.0f - 1.0f / 1024.0f;
+    const float top = 1.0f + 1.0f / 768.0f;
+    const float bottom = -1.0f + 1.0f / 768.0f;
+    StartupWriteVertex(out, left, top, 0.0f, 0.0f);
+    StartupWriteVertex(out, left, bottom, 0.0f, 0.75f);
+    StartupWriteVertex(out, right, top, 1.0f, 0.0f);
+    StartupWriteVertex(out, left, bottom, 0.0f, 0.75f);
+    StartupWriteVertex(out, right, bottom, 1.0f, 0.75f);
+    StartupWriteVertex(out, right, top, 1.0f, 0.0f);
+    CoreUI::RenderBatch batch;
+    batch.firstVertex = numVertices;
+    batch.vertexCount = 6;
+    batch.texture = _screens.ValueAtIndex(_currentIndex);
+    batches.Append(batch);
+    numVertices += 6;
+    return true;
 }
 
 void Startup::Discard() {

@@ -40,6 +40,9 @@ public:
     // with its batch; nothing before the first Update found a picture.
     void Draw(const Ptr<CoreGraphics::VertexBuffer>& vertexBuffer, Util::Array<CoreUI::RenderBatch>& batches,
               uint32_t& numVertices, uint32_t capacity);
+    // Appends the current picture's quad and batch to a mapped buffer after
+    // numVertices; false when there is no picture yet or no room.
+    bool Write(float* vertices, Util::Array<CoreUI::RenderBatch>& batches, uint32_t& numVertices, uint32_t capacity);
     // Gives the pictures back to the resource manager.
     void Discard();
 

@@ -267,10 +267,11 @@ void Win360CoreUIRenderer::SweepTextures() {
 void Win360CoreUIRenderer::Draw() {
     _droppedVertices = 0;
     _coverBatch = -1;
-    if (_startup.IsValid() && _startup->IsActive()) {
+    const bool branding = _startup.IsValid() && _startup->IsActive();
+    if (branding && (GetNumElements() == 0 || GetDrawOrder().IsEmpty())) {
         _startup->Draw(_vertexBuffer, _batches, _numVertices, kMaxVertices);
     } else {
-        ElementPass();
+        ElementPass(branding);
     }
     Flush();
     _batches.Clear();
@@ -285,7 +286,7 @@ bool Win360CoreUIRenderer::IsKindSkipped(int32_t kind) const {
     return false;
 }
 
-void Win360CoreUIRenderer::ElementPass() {
+void Win360CoreUIRenderer::ElementPass(bool underBranding) {
     if (GetNumElements() == 0 || GetDrawOrder().IsEmpty() || !_vertexBuffer.IsValid()) {
         return;
     }
@@ -314,7 +315,8 @@ void Win360CoreUIRenderer::ElementPass() {
 
     // The bars and border tiles are written last but their room is kept
     // first: a crowded screen loses records, never its frame.
-    const uint32_t reserved = std::min(ScreenFittingVertices(screen), kMaxVertices);
+    const uint32_t reserved =
+        std::min(ScreenFittingVertices(screen) + (underBranding ? kWin360CoreUIRendererQuadVertices : 0u), kMaxVertices);
     const uint32_t capacity = kMaxVertices - reserved;
     const Util::Array<UIElementDrawRecord>& drawOrder = GetDrawOrder();
     for (int i = 0; i < drawOrder.Size(); ++i) {
@@ -324,8 +326,21 @@ void Win360CoreUIRenderer::ElementPass() {
     if (screen.fitted) {
         DrawScreenFitting(screen);
     }
+    if (underBranding) {
+        // The game's first screen is built beneath the start-up picture,
+        // which alone is drawn: its textures go up while the picture hides
+        // them, as a level's do under the loading picture, and its first
+        // frame in view uploads nothing. Without a picture yet nothing is
+        // drawn, as before any record.
+        _coverBatch = _batches.Size();
+        _coverFirstVertex = _numVertices;
+        _startup->Write(_vertices, _batches, _numVertices, kMaxVertices);
+    }
     UploadHiddenTextures();
-    SignalLevelReady();
+    // Not in view until the picture goes.
+    if (!underBranding) {
+        SignalLevelReady();
+    }
     _vertexBuffer->Unmap();
     _vertices = nullptr;
     if (_droppedVertices > 0) {

@@ -46,7 +46,8 @@ public:
     // The frame's update: branding, emitters, effects, videos and the texture
     // sweep. The leading word is handed on unread.
     void Render(int32_t unused, double timeSec) override;
-    // Writes the frame's vertices and draws every batch.
+    // Writes the frame's vertices and draws every batch; while the start-up
+    // picture shows, that picture alone, over the draw list's records.
     virtual void Draw();
     void PostDraw() {}
     // Releases and recreates what lives in the device's default pool.
@@ -103,7 +104,9 @@ private:
     };
 
     void CreateVertexBuffer();
-    void ElementPass();
+    // The records of the draw list; under the start-up picture, which is
+    // then drawn over them and hides them.
+    void ElementPass(bool underBranding);
     // Draws the record at index i through its kind's drawer, or a run of
     // quads starting there; returns the last index it took.
     int DrawRecord(int index, const Screen& screen, float depthDivisor, uint32_t room);

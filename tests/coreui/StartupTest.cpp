@@ -130,11 +130,12 @@ TEST_F(StartupTest, WhileActiveTheRendererDrawsOnlyTheCurrentPictureFullScreen) 
     Renderer().Render(0, 1.0);
     Backend().GetLog().Clear();
     Renderer().Draw();
-    EXPECT_EQ(Backend().GetLog().Calls("Device::DrawPrimitive"), std::vector<std::string>{"Device::DrawPrimitive(4, 0, 2)"});
+    // The record's quad is written first, beneath the picture, and not drawn.
+    EXPECT_EQ(Backend().GetLog().Calls("Device::DrawPrimitive"), std::vector<std::string>{"Device::DrawPrimitive(4, 6, 2)"});
     const std::vector<uint8_t>& bytes =
         static_cast<Platform::Gfx::FakeVertexBuffer&>(*Renderer().GetVertexBuffer()->GetD3D9VertexBuffer()).GetBytes();
     std::vector<float> v(6 * 9);
-    std::memcpy(v.data(), bytes.data(), v.size() * sizeof(float));
+    std::memcpy(v.data(), bytes.data() + 6 * 9 * sizeof(float), v.size() * sizeof(float));
     const float left = -1.0f - 1.0f / 1024.0f;
     const float right = 1.0f - 1.0f / 1024.0f;
     const float top = 1.0f + 1.0f / 768.0f;

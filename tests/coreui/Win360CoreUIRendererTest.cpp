@@ -13,6 +13,7 @@
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "support/ClassRegistration.h"
+#include "support/FileContents.h"
 #include "texture/TextureRecipe.h"
 #include "ui/LoadFinished.h"
 #include "ui/ParticleFinished.h"
@@ -609,6 +610,60 @@ TEST_F(Win360CoreUIRendererTest, TexturesHiddenUnderTheLoadingPictureGoUpBeforeT
         Frame(time++);
         EXPECT_TRUE(preloads().empty());
         EXPECT_EQ(Draws().size(), 3u);
+    }
+}
+
+// The game's first screen is built while the start-up picture still shows:
+// its textures go up beneath the picture, within the frame's budget, while
+// the picture alone is drawn; the first frame without it finds them all up.
+TEST_F(Win360CoreUIRendererTest, TheFirstScreensTexturesGoUpWhileTheStartUpPictureHidesThem) {
+    std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
+    ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
+    PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
+    OpenWithTextures();
+    Renderer().SetUploadBytesPerFrame(4 * 4 * 4);  // one of the 4 x 4 pictures
+    const Ptr<Resources::ManagedTexture> logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        _graphics->DoWork();
+        return logo->GetState() == Resources::Resource::Loaded;
+    }));
+    // A menu's quads, and a level's (a start straight into a level).
+    RenderElements({Quad(1, 1, "red"), Quad(2, 2, "green", 1), Quad(3, 3, "blue")});
+    Load({"red", "green", "blue"});
+    auto preloads = [&] {
+        std::vector<std::string> textures;
+        for (const std::string& call : Backend().GetLog().Calls()) {
+            if (call.rfind("Texture::PreLoad(", 0) == 0) {
+                textures.push_back(Win360CoreUIRendererTestArgs(call)[0]);
+            }
+        }
+        return textures;
+    };
+    for (const char* name : {"red", "green", "blue"}) {
+        auto& fake = static_cast<Gfx::FakeTexture&>(*Texture(name)->GetResourcePointer()->GetD3D9Texture());
+        std::unique_ptr<Gfx::TextureLevel> pixels = std::make_unique<Gfx::TextureLevel>(4, 4, true);
+        ASSERT_TRUE(Gfx::Succeeded(fake.AdoptLevel(0, pixels)));
+    }
+    const std::string red = Tag(Texture("red"));
+    const std::string green = Tag(Texture("green"));
+    const std::string blue = Tag(Texture("blue"));
+    const std::vector<std::vector<std::string>> frames = {{red}, {red, green}, {red, green, blue}};
+    double time = 1.0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(f);
+        Backend().GetLog().Clear();
+        Frame(time++);
+        ASSERT_TRUE(Renderer().GetStartup()->IsActive());
+        EXPECT_EQ(preloads(), frames[f]);
+        EXPECT_EQ(Draws(), (std::vector<DrawCall>{{Tag(Renderer().GetGuiShader()), Tag(logo), 18, 6}}));
+    }
+    Backend().GetLog().Clear();
+    Frame(time + 100.0);
+    EXPECT_FALSE(Renderer().GetStartup()->IsActive());
+    EXPECT_TRUE(preloads().empty());
+    EXPECT_EQ(Draws().size(), 3u);
+    for (const char* name : {"red", "green", "blue"}) {
+        EXPECT_EQ(Texture(name)->GetResourcePointer()->PreLoad(), Gfx::BaseTexture::PreLoadResult::Done) << name;
     }
 }
 
