@@ -751,6 +751,8 @@ void Win360CoreUIRenderer::UploadHiddenTextures() {
 }
 
 void Win360CoreUIRenderer::SignalLevelReady() {
+    // Loaded is not enough: the level waits for its hidden uploads too, or
+    // it would come into view with them all still to go up in that frame.
     const Ptr<CoreUI::LoadFinished>& pending = GetPendingLoadFinished();
     if (!pending.IsValid() || !pending->GetReady() || _levelRecords == 0 || _hiddenUploadsPending || !TexturesReady()) {
         return;

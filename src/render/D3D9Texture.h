@@ -25,8 +25,9 @@ public:
 
     Platform::Gfx::BaseTexture* GetD3D9BaseTexture() const { return _baseTexture.Get(); }
     Platform::Gfx::Texture* GetD3D9Texture() const { return _texture.Get(); }
-    // Brings the pixels into the device ahead of the first draw; true when
-    // that took an upload.
+    // Brings the pixels into the device ahead of the first draw: Uploaded
+    // when they went up now, Pending while the device still makes room for
+    // them (ask again a later frame), Done when it had them or keeps none.
     Platform::Gfx::BaseTexture::PreLoadResult PreLoad() const {
         return _baseTexture ? _baseTexture->PreLoad() : Platform::Gfx::BaseTexture::PreLoadResult::Done;
     }
