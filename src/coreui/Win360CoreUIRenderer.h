@@ -32,8 +32,13 @@ public:
     static constexpr uint32_t kFloatsPerVertex = CoreUI::RenderBatch::kFloatsPerVertex;
     static constexpr uint32_t kVertexBytes = kFloatsPerVertex * sizeof(float);
     static constexpr double kSweepIntervalSec = 20.0;
-    // Texture bytes a frame brings to the device ahead of their first draw:
-    // a software device spends some 10 ms of the main thread on each 2 MB.
+    // Texture bytes a frame brings to the device ahead of their first draw,
+    // and at least one texture, whatever its size. The number of frames the
+    // hidden pictures take depends on this alone, the time of each on the
+    // device: it is sized for the slowest the game draws on, a software one,
+    // where 2 MB took about 10 ms of the main thread on the machines
+    // measured, a third of a frame at 30 frames a second. A faster device
+    // spends less of those frames.
     static constexpr uint64_t kUploadBytesPerFrame = 2ull << 20;
 
     Win360CoreUIRenderer();

@@ -534,6 +534,11 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
                 under += draw.first < 12 ? 1 : 0;
             }
             EXPECT_EQ(under, c.hides && s.coverable ? 0u : 2u);
+            // The cover itself (vertices 12 to 17) is drawn in every case.
+            const Ptr<Resources::ManagedTexture> coverTexture =
+                c.cover.textureName == "red" ? Texture("red") : Renderer().GetLastLevelTexture();
+            const DrawCall cover{Tag(Renderer().GetGuiShader()), Tag(coverTexture), 12, 6};
+            EXPECT_NE(std::find(draws.begin(), draws.end(), cover), draws.end());
             const DrawCall blue{Tag(Renderer().GetGuiShader()), Tag(Texture("blue")), 18, 6};
             EXPECT_NE(std::find(draws.begin(), draws.end(), blue), draws.end());
             EXPECT_EQ(Texture("green")->GetLastUseTime(), time);

@@ -787,6 +787,10 @@ void GlDevice::PrepareEffect(const EffectDescription& description) {
 }
 
 void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
+    // GL's program, blend, framebuffer, active unit and unit 0's texture and
+    // sampler are left as the last pass set them: this is safe only because
+    // every draw sets them all again (PrepareDraw). A cache that skips the
+    // calls for state already set would have to forget it here.
     // The driver tells textures apart by whether each side is a power of two
     // and whether alpha is read: pictures are loaded with sides of powers of
     // two and alpha, copies of the screen take the back buffer's sides,
@@ -838,6 +842,9 @@ void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
 }
 
 void GlDevice::PrepareDraw(uint32_t startVertex, uint32_t vertexCount) {
+    // All of it, every draw: PreparePasses (at an effect's making and at a
+    // reset) changes this state behind the device's back. Skipping calls for
+    // state already set would need it to forget that state there.
     BindFramebufferOf(_renderTarget.Get(), GL_FRAMEBUFFER, _targetFramebuffer);
     glViewport(static_cast<GLint>(_viewport.x), static_cast<GLint>(_viewport.y), static_cast<GLsizei>(_viewport.width),
                static_cast<GLsizei>(_viewport.height));
