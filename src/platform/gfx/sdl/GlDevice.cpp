@@ -23,6 +23,10 @@ constexpr GLuint kColourLocation = 1;
 constexpr GLuint kTexCoordLocation = 2;
 constexpr uint32_t kMaxPrimitiveCount = 0xFFFFF;
 
+// Two triangles over the whole viewport, as the UI renderer writes a quad.
+constexpr float kQuad[6][9] = {{-1, 1, 0, 1, 1, 1, 1, 0, 0}, {-1, -1, 0, 1, 1, 1, 1, 0, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 0},
+                               {-1, -1, 0, 1, 1, 1, 1, 0, 1}, {1, -1, 0, 1, 1, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 0}};
+
 const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 colour;
@@ -787,10 +791,11 @@ void GlDevice::PrepareEffect(const EffectDescription& description) {
 }
 
 void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
-    // GL's program, blend, framebuffer, active unit and unit 0's texture and
-    // sampler are left as the last pass set them: this is safe only because
-    // every draw sets them all again (PrepareDraw). A cache that skips the
-    // calls for state already set would have to forget it here.
+    // GL's program, blend, viewport, active unit and unit 0's texture and
+    // sampler are left as the last pass set them, the back buffer bound
+    // whatever the render target: this is safe only because every draw sets
+    // them all again (PrepareDraw). A cache that skips the calls for state
+    // already set would have to forget it here.
     // The driver tells textures apart by whether each side is a power of two
     // and whether alpha is read: pictures are loaded with sides of powers of
     // two and alpha, copies of the screen take the back buffer's sides,
@@ -800,14 +805,37 @@ void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
     const uint32_t screenShape = uint32_t{side(_width) == 3} | uint32_t{side(_height) == 3} << 1;
     std::array<GLuint, 2> shapes{};
     GLuint vertexArray = 0;
+    GLuint buffer = 0;
+    GLuint target = 0;
+    GLuint framebuffer = 0;
     for (const PassState& pass : passes) {
         if (!_preparedPasses.insert(uint64_t{pass.Key()} | uint64_t{screenShape} << 32).second) {
             continue;
         }
         if (!vertexArray) {
-            // No attribute arrays: every vertex lies on one point, so
-            // nothing reaches the back buffer.
+            // A few scratch pixels of the back buffer's format, filled by a
+            // quad in the UI renderer's vertices (position, colour, texture
+            // coordinate) kept at kPlaces places of a buffer, each a
+            // kPlaceBytes apart: nothing reaches the back buffer.
+            glGenTextures(1, &target);
+            glBindTexture(GL_TEXTURE_2D, target);
+            glTexImage2D(GL_TEXTURE_2D, 0, GlTexture::kInternalFormat, kScratchSide, kScratchSide, 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+            glViewport(0, 0, kScratchSide, kScratchSide);
+            glGenBuffers(1, &buffer);
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kPlaces * kPlaceBytes), nullptr, GL_DYNAMIC_DRAW);
+            for (uint32_t place = 0; place < kPlaces; ++place) {
+                glBufferSubData(GL_ARRAY_BUFFER, place * kPlaceBytes, sizeof(kQuad), kQuad);
+            }
             glGenVertexArrays(1, &vertexArray);
+            glBindVertexArray(vertexArray);
+            for (GLuint location : {kPositionLocation, kColourLocation, kTexCoordLocation}) {
+                glEnableVertexAttribArray(location);
+            }
             glGenTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
             for (size_t i = 0; i < shapes.size(); ++i) {
                 glBindTexture(GL_TEXTURE_2D, shapes[i]);
@@ -816,28 +844,43 @@ void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, i == 0 ? GL_ALPHA : GL_ONE);
             }
-            glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
-            glBindVertexArray(vertexArray);
             glActiveTexture(GL_TEXTURE0);
         }
         glUseProgram(_programs[pass.program]);
         ApplyBlend(pass.blend != EffectBlend::None, Blend::SrcAlpha, GlEffect::DestinationBlendOf(pass.blend));
+        auto fill = [] {
+            for (uint32_t i = 0; i < kFillsAhead; ++i) {
+                const uintptr_t place = (i % kPlaces) * kPlaceBytes;
+                const GLsizei stride = sizeof(kQuad[0]);
+                glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(place));
+                glVertexAttribPointer(kColourLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(place + 3 * sizeof(float)));
+                glVertexAttribPointer(kTexCoordLocation, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(place + 7 * sizeof(float)));
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+            }
+        };
         if (!pass.sampled) {
             glBindTexture(GL_TEXTURE_2D, _white);
             glBindSampler(0, SamplerFor(0));
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            fill();
             continue;
         }
         glBindSampler(0, SamplerWith(pass.filter, pass.filter, pass.address, pass.address));
         for (GLuint shape : shapes) {
             glBindTexture(GL_TEXTURE_2D, shape);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            fill();
         }
     }
     if (vertexArray) {
-        glDeleteVertexArrays(1, &vertexArray);
-        glDeleteTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
         glBindVertexArray(_vertexArray);
+        glDeleteVertexArrays(1, &vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDeleteBuffers(1, &buffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(static_cast<GLsizei>(shapes.size()), shapes.data());
+        glDeleteTextures(1, &target);
     }
 }
 

@@ -130,13 +130,20 @@ private:
         }
     };
     // A software driver builds the code of a fragment for each state and
-    // texture shape at their first draw, tens of milliseconds on the main
-    // thread in the middle of a frame; an effect's passes name their states
-    // when it is made, so their code is built then, by draws that touch no
-    // pixel; and again for copies of the screen when a reset gives the back
-    // buffer another shape.
+    // texture shape at its first draw, and more of it once a few draws have
+    // filled pixels from vertices at different places of a buffer (as the UI
+    // renderer's do, moving through the copies of its store): tens of
+    // milliseconds each on the main thread in the middle of a frame. An
+    // effect's passes name their states when it is made, so their code is
+    // built then, by draws that fill scratch pixels kFillsAhead times from
+    // kPlaces places; and again for copies of the screen when a reset gives
+    // the back buffer another shape.
     void PrepareEffect(const EffectDescription& description);
     void PreparePasses(const std::vector<PassState>& passes);
+    static constexpr uint32_t kFillsAhead = 6;
+    static constexpr uint32_t kPlaces = 3;
+    static constexpr uint32_t kPlaceBytes = 64u << 10;
+    static constexpr GLsizei kScratchSide = 4;
 
     SDL_Window* _window;
     bool _destroyWindow = false;
