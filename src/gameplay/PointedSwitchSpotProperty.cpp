@@ -108,6 +108,9 @@ void PointedSwitchSpotProperty::HandleMessage(const Ptr<Messaging::Message>& mes
         const Util::String target = entity.GetString(Attr::W2DTargetScreen);
         if (!target.IsEmpty() && enabled && BaseGameFeatureUnit::HasInstance()) {
             BaseGameFeatureUnit::Instance()->SetNextLevel(target);
+            // The loading picture comes up over this level: a name left
+            // standing there would sit over it until the next level.
+            HideTooltip();
         }
     } else {
         Game::Property::HandleMessage(message);
