@@ -8,9 +8,12 @@ INSERT INTO "_Scripts_Statements" VALUES (
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('a789db4b-6903-42bb-a83f-b1bcc4497e24'), guid('f68a3031-5eb8-4926-b33e-7fd79bcafc28'), 'Atom',
     'ConditionMiniGameFinished minigame=PuzzleBlocks');
+-- The won puzzle closes the remark that one more click is wanted: the click
+-- may have gone to the in-game menu over the desk, which leaves the remark
+-- up, to come back with the desk after a quit.
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('558caab3-8383-489d-ad90-87b01dccf208'), guid('7b0f31d6-1624-4d49-a2b1-6a38a415b13d'), 'Action',
-    'SetVisible entity=2cea7d8b-8f16-47f2-932b-c9058ce5797f');
+    'SetVisible entity=2cea7d8b-8f16-47f2-932b-c9058ce5797f; CloseWindow');
 
 -- study_desk_puzzle_whole: the picture is seen while the puzzle still runs,
 -- which is once the board is solved (the puzzle hides it from its start),
