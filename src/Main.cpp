@@ -17,6 +17,7 @@ const char* const kSingleInstanceName = "Corvane_Brisklow";
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::Program::CatchTerminationSignals();
     Util::CommandLineArgs args(App::GameApplication::JoinCommandLine(argc, argv));
 
     App::PlaythroughRunner runner;

@@ -11,6 +11,37 @@
 
 namespace Platform {
 
+namespace {
+
+volatile sig_atomic_t terminationRequested = 0;
+
+void OnTerminationSignal(int number) {
+    if (terminationRequested != 0) {
+        // Asked before and not ended yet: end now, as if never caught. The
+        // signal is blocked until this handler returns, then it kills.
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    terminationRequested = 1;
+}
+
+} // namespace
+
+void Program::CatchTerminationSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // A wait on a descriptor or a lock goes on rather than failing.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Program::IsTerminationRequested() {
+    return terminationRequested != 0;
+}
+
 bool Program::GetPath(char* out, size_t outSize) {
     if (outSize == 0) {
         return false;

@@ -31,6 +31,14 @@ public:
     // Sleeps for the milliseconds; 0 gives up the rest of the time slice.
     static void SleepMilliseconds(unsigned milliseconds);
 
+    // SIGTERM and SIGINT (Ctrl+C) ask the game to end, as its window's close
+    // box does: the frame loop takes the request. A second one ends the
+    // process at once, so a game held up before its next frame still ends.
+    // Installed before the window system, which then keeps its own away.
+    static void CatchTerminationSignals();
+    // A termination signal came since CatchTerminationSignals.
+    static bool IsTerminationRequested();
+
     // Writes the text to the channel a debugger would show: standard error
     // here, and only with CORVANE_DEBUG_OUTPUT=1 in the environment.
     static void DebugOutput(const char* text);

@@ -1,5 +1,6 @@
 #include "platform/gfx/sdl/SdlWindowSystem.h"
 
+#include "platform/Program.h"
 #include "platform/gfx/sdl/GlDevice.h"
 
 #include <vector>
@@ -305,17 +306,29 @@ void SdlWindowSystem::PumpEvents() {
         _taps.BeginPump(ready);
         postReady();
     }
+    // Ctrl+C or a termination signal: every window is asked to close, as its
+    // close box would, so the game saves and ends. The program's own signal
+    // handlers, when installed, take the place of SDL's.
+    auto askWindowsToClose = [this](std::vector<Message>& messages) {
+        for (const auto& w : Windows()) {
+            if (w->platform) {
+                messages.push_back({HandleOf(w.get()), Msg::Close, 0, 0, 0});
+            }
+        }
+    };
+    if (!_terminationTaken && Program::IsTerminationRequested()) {
+        _terminationTaken = true;
+        askWindowsToClose(messages);
+        for (const Message& m : messages) {
+            _taps.Add(m, ready);
+        }
+        postReady();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         messages.clear();
         if (event.type == SDL_QUIT) {
-            // Ctrl+C or a termination signal: every window is asked to close,
-            // as its close box would, so the game saves and ends.
-            for (const auto& w : Windows()) {
-                if (w->platform) {
-                    messages.push_back({HandleOf(w.get()), Msg::Close, 0, 0, 0});
-                }
-            }
+            askWindowsToClose(messages);
         } else if (!_translator.Translate(event, messages) && event.type == SDL_WINDOWEVENT) {
             HandleWindowEvent(event.window);
         }

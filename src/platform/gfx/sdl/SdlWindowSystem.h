@@ -49,6 +49,7 @@ private:
     SdlEventTranslator _translator;
     TapSpreader _taps;
     bool _pumpOver = true;  // the next PumpEvents begins a new pump
+    bool _terminationTaken = false;
     SDL_Cursor* _arrow = nullptr;
     SDL_Cursor* _hand = nullptr;
 };
