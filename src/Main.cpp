@@ -5,6 +5,7 @@
 #include "platform/DocumentOpener.h"
 #include "platform/NamedLock.h"
 #include "platform/Program.h"
+#include "platform/SystemFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,24 @@ namespace {
 
 // The lock's name does not follow -appname: it guards the installation.
 const char* const kSingleInstanceName = "Corvane_Brisklow";
+const char* const kCompanyName = "Quellant";
+const char* const kAppTitle = "Corvane";
+
+// One copy at a time on one user's runtime folder, and on one user data
+// folder whatever runtime folder each copy has (a home shared by two
+// machines, a session of its own): two copies on one player's files would
+// each take the other's world for damaged, or wait on it. Both locks are
+// held for the life of the process; its end lets them go. A lock that cannot
+// be made at all (no writable folder) does not stop the game.
+bool IsAnotherCopyRunning() {
+    static Platform::NamedLock runtimeLock(kSingleInstanceName);
+    // Where the players' folders are (the title, like the lock, does not
+    // follow -appname).
+    static Platform::NamedLock dataLock(kSingleInstanceName, Platform::SystemFolders::AppDataFolder() + "/" +
+                                                                 kCompanyName + "/" + kAppTitle);
+    using Outcome = Platform::NamedLock::Outcome;
+    return runtimeLock.TryAcquire() == Outcome::HeldElsewhere || dataLock.TryAcquire() == Outcome::HeldElsewhere;
+}
 
 } // namespace
 
@@ -44,21 +63,15 @@ int main(int argc, char** argv) {
     }
 
     CorvaneGameApplication app;
-    app.SetCompanyName("Quellant");
+    app.SetCompanyName(kCompanyName);
     app.SetAppName("Corvane");
-    app.SetAppTitle("Corvane");
+    app.SetAppTitle(kAppTitle);
     app.SetCmdLineArgs(args);
 
-    // Held for the life of the process; the process's end lets it go.
-    static Platform::NamedLock instanceLock(kSingleInstanceName);
-    const bool otherInstance = instanceLock.IsHeldElsewhere();
+    const bool otherInstance = IsAnotherCopyRunning();
     if (otherInstance) {
         Core::Confirm("The game already running!");
     } else {
-        // A lock that cannot be made (no writable folder) does not stop the game.
-        instanceLock.Acquire();
-    }
-    if (!otherInstance) {
         runner.Attach(&app);
         if (app.Open()) {
             app.Run();

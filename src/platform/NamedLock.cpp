@@ -1,14 +1,13 @@
 #include "platform/NamedLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/FdIo.h"
+#include "platform/FileSystem.h"
 #include "platform/SystemFolders.h"
 
 namespace Platform {
@@ -26,12 +25,38 @@ std::string SafeFileName(const std::string& name) {
 }
 
 int OpenLockFile(const std::string& path, bool create) {
-    int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+    // Read-write: a write lock needs it.
+    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
     int fd;
     do {
         fd = open(path.c_str(), flags, 0600);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+struct flock WholeFile(short type) {
+    struct flock range = {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;
+    return range;
+}
+
+// A lock of the open file, not of the process: a second descriptor of the
+// same process is another holder, and closing some other descriptor of the
+// file keeps it. Kernels before them have only the process's own.
+int LockCommand(int ofdCommand, int processCommand, int fd, struct flock& range) {
+    int rc;
+    do {
+        rc = fcntl(fd, ofdCommand, &range);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EINVAL) {
+        do {
+            rc = fcntl(fd, processCommand, &range);
+        } while (rc != 0 && errno == EINTR);
+    }
+    return rc;
 }
 
 } // namespace
@@ -46,7 +71,15 @@ std::string NamedLock::PathFor(const std::string& name) {
     return SystemFolders::TempFolder() + "/" + SafeFileName(name) + "-" + std::to_string(getuid()) + ".lock";
 }
 
+std::string NamedLock::PathFor(const std::string& name, const std::string& folder) {
+    return folder + "/" + SafeFileName(name) + ".lock";
+}
+
 NamedLock::NamedLock(const std::string& name) : _path(PathFor(name)) {
+}
+
+NamedLock::NamedLock(const std::string& name, const std::string& folder)
+    : _path(PathFor(name, folder)), _folder(folder) {
 }
 
 NamedLock::~NamedLock() {
@@ -61,26 +94,31 @@ bool NamedLock::IsHeldElsewhere() const {
     if (fd < 0) {
         return false;
     }
-    // A shared probe: two processes probing at once do not see each other.
-    bool held = !FdIo::TryLock(fd, LOCK_SH);
+    struct flock range = WholeFile(F_WRLCK);
+    const bool held = LockCommand(F_OFD_GETLK, F_GETLK, fd, range) == 0 && range.l_type != F_UNLCK;
     close(fd);
     return held;
 }
 
-bool NamedLock::Acquire() {
+NamedLock::Outcome NamedLock::TryAcquire() {
     if (_fd >= 0) {
-        return true;
+        return Outcome::Taken;
+    }
+    if (!_folder.empty()) {
+        FileSystem::CreateDirectories(_folder.c_str());
     }
     int fd = OpenLockFile(_path, true);
     if (fd < 0) {
-        return false;
+        return Outcome::Unavailable;
     }
-    if (!FdIo::TryLock(fd, LOCK_EX)) {
+    struct flock range = WholeFile(F_WRLCK);
+    if (LockCommand(F_OFD_SETLK, F_SETLK, fd, range) != 0) {
+        const bool held = errno == EAGAIN || errno == EACCES;
         close(fd);
-        return false;
+        return held ? Outcome::HeldElsewhere : Outcome::Unavailable;
     }
     _fd = fd;
-    return true;
+    return Outcome::Taken;
 }
 
 void NamedLock::Release() {
