@@ -13,6 +13,8 @@
 #include "foundation/util/Crc.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
+#include "platform/Clock.h"
+#include "platform/Program.h"
 
 namespace Db {
 
@@ -294,7 +296,17 @@ DbServer::WorldState DbServer::InspectWorld(const Util::String& database, Util::
     Util::String query("SELECT Version FROM ");
     query.Append(kVersionTable);
     query.Append(" LIMIT 1");
-    const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(uri, query.AsCharPtr());
+    Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(uri, query.AsCharPtr());
+    const int64_t startNs = Platform::Clock::SystemNanoseconds();
+    while (check.busy &&
+           static_cast<double>(Platform::Clock::SystemNanoseconds() - startNs) < Sqlite3Database::kBusyWaitSec * 1e9) {
+        Platform::Program::SleepMilliseconds(Sqlite3Database::kBusySleepMs);
+        check = Sqlite3Database::CheckFile(uri, query.AsCharPtr());
+    }
+    if (check.busy) {
+        reason = check.problem;
+        return WorldState::Busy;
+    }
     if (!check.whole) {
         reason = check.problem;
         return WorldState::Damaged;

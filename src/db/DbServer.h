@@ -45,6 +45,7 @@ public:
         Whole,    // readable, stamped by this build for this schema
         Old,      // stamped by another build or for another schema
         Damaged,  // empty, no database, failing SQLite's quick check, or unstamped
+        Busy,     // another connection (another program) holds it: not looked at
     };
 
     bool OpenStaticDatabase(const Util::String& uri);
@@ -66,8 +67,9 @@ public:
     bool CheckVersion(const Util::String& database);
     // Looks at the world file on a connection of its own (after rolling back
     // what a save killed mid-commit left) and says what it is; reason tells
-    // why it is not Whole. Closes the game database first; never fatal for
-    // what the file holds.
+    // why it is not Whole. A file another connection holds is waited for
+    // within the database's busy while, then Busy. Closes the game database
+    // first; never fatal for what the file holds.
     WorldState InspectWorld(const Util::String& database, Util::String& reason);
     // The stamp a world of this build carries.
     const Util::String& GetWorldStamp();

@@ -7,7 +7,6 @@
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Blob.h"
 #include "foundation/util/Guid.h"
-#include "platform/Clock.h"
 #include "platform/Program.h"
 
 #include <sqlite3.h>
@@ -179,7 +178,9 @@ bool Sqlite3Command::Execute() {
         }
     }
     _changedRows = -1;
-    uint64_t busySinceMs = 0;
+    // Compile made sure of the kind.
+    Sqlite3Database* const database = static_cast<Sqlite3Database*>(GetDatabase().Get());
+    database->EndBusyWaitOutsideTransaction();
     int schemaRetries = 0;
     for (;;) {
         const int result = sqlite3_step(_statement);
@@ -189,21 +190,18 @@ bool Sqlite3Command::Execute() {
                 ReadResultRow();
             }
             continue;
-        case SQLITE_BUSY: {
-            // Another connection holds the lock; SQLite's own busy timeout
-            // has waited already. Give it a bounded while longer.
-            const uint64_t nowMs = Platform::Clock::SteadyMilliseconds();
-            if (busySinceMs == 0) {
-                busySinceMs = nowMs;
-            }
-            if (nowMs - busySinceMs < static_cast<uint64_t>(kBusyRetrySec * 1000.0)) {
+        case SQLITE_BUSY:
+            // Another connection holds the lock. SQLite skips its busy
+            // handler where waiting could never end (it holds a lock the
+            // other one waits for); the retries keep to the same while.
+            if (database->MayWaitWhileBusy()) {
                 Platform::Program::SleepMilliseconds(kBusySleepMs);
                 continue;
             }
             sqlite3_reset(_statement);
             UpdateError();
+            database->NoteBusyGiveUp(GetError());
             break;
-        }
         case SQLITE_DONE:
             // The connection's count is the last writing statement's, which
             // need not be this one.
@@ -212,6 +210,7 @@ bool Sqlite3Command::Execute() {
             if (valueTable != nullptr) {
                 valueTable->SetTrackModifications(true);
             }
+            database->EndBusyWaitOutsideTransaction();
             return true;
         case SQLITE_ERROR: {
             // The legacy step reports only that something failed; the reset
@@ -234,6 +233,7 @@ bool Sqlite3Command::Execute() {
         if (valueTable != nullptr) {
             valueTable->SetTrackModifications(true);
         }
+        database->EndBusyWaitOutsideTransaction();
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Command.h"
+#include "db/Sqlite3Database.h"
 #include "foundation/util/Array.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ namespace Db {
 // cleared, for the next command of the same text.
 //
 // A failed compile or step returns false with SQLite's message in GetError;
-// a busy database is retried for kBusyRetrySec, then fails the same way. A
+// a busy database is waited for within its connection's while of
+// kBusyRetrySec (Sqlite3Database), then fails the same way. A
 // statement whose tables changed since the compile is compiled again, with
 // its bindings, when it runs.
 // Several statements in one text, misuse and unknown step results are fatal.
@@ -30,8 +32,8 @@ class Sqlite3Command : public Command {
     CORVANE_DECLARE_CLASS(Db::Sqlite3Command);
 
 public:
-    static constexpr double kBusyRetrySec = 2.0;
-    static constexpr unsigned kBusySleepMs = 5;
+    static constexpr double kBusyRetrySec = Sqlite3Database::kBusyWaitSec;
+    static constexpr unsigned kBusySleepMs = Sqlite3Database::kBusySleepMs;
     static constexpr int kMaxSchemaRetries = 50;
 
     Sqlite3Command();

@@ -12,6 +12,8 @@
 #include "foundation/util/Variant.h"
 #include "io/IoServer.h"
 #include "io/Stream.h"
+#include "platform/Clock.h"
+#include "platform/Program.h"
 
 #include <sqlite3.h>
 
@@ -51,6 +53,19 @@ IO::URI FileUri(const Util::String& path) {
     uri.SetScheme("file");
     uri.SetLocalPath(path);
     return uri;
+}
+
+// SQLite's busy handler: waits while the connection's while lasts.
+int BusyWait(void* database, int) {
+    if (!static_cast<Sqlite3Database*>(database)->MayWaitWhileBusy()) {
+        return 0;
+    }
+    Platform::Program::SleepMilliseconds(Sqlite3Database::kBusySleepMs);
+    return 1;
+}
+
+bool IsBusyResult(int result) {
+    return (result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED;
 }
 
 } // namespace
@@ -132,7 +147,9 @@ bool Sqlite3Database::Open() {
     }
     // A double-quoted name that is no column must fail to compile, not turn
     // into a text literal that silently matches nothing or everything.
-    if (sqlite3_busy_timeout(_handle, _busyTimeout) != SQLITE_OK ||
+    _busySinceNs = 0;
+    _busyGiveUp = Util::String();
+    if (sqlite3_busy_handler(_handle, BusyWait, this) != SQLITE_OK ||
         sqlite3_extended_result_codes(_handle, 1) != SQLITE_OK ||
         sqlite3_db_config(_handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK ||
         sqlite3_db_config(_handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) != SQLITE_OK) {
@@ -434,9 +451,12 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
     }
     Sqlite3Look look(path, SQLITE_OPEN_READONLY);
     Util::Array<Util::String> rows;
-    if (!look.IsOpen() || look.Run("PRAGMA quick_check", &rows) != SQLITE_OK) {
+    const int checked = look.IsOpen() ? look.Run("PRAGMA quick_check", &rows) : SQLITE_CANTOPEN;
+    if (checked != SQLITE_OK) {
         check.problem = look.Error();
-        check.unreadableForm = DescribeUnreadableForm(path, check.problem);
+        // Another connection holds the file: nothing is known of it yet.
+        check.busy = IsBusyResult(checked);
+        check.unreadableForm = !check.busy && DescribeUnreadableForm(path, check.problem);
         return check;
     }
     if (rows.Size() != 1 || rows[0] != "ok") {
@@ -445,8 +465,10 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
         return check;
     }
     rows.Clear();
-    if (look.Run("SELECT type, name, sql FROM sqlite_master ORDER BY type, name", &rows) != SQLITE_OK) {
+    const int listed = look.Run("SELECT type, name, sql FROM sqlite_master ORDER BY type, name", &rows);
+    if (listed != SQLITE_OK) {
         check.problem = look.Error();
+        check.busy = IsBusyResult(listed);
         return check;
     }
     for (const Util::String& row : rows) {
@@ -462,6 +484,27 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
         }
     }
     return check;
+}
+
+bool Sqlite3Database::MayWaitWhileBusy() {
+    const int64_t now = Platform::Clock::SystemNanoseconds();
+    if (_busySinceNs == 0) {
+        _busySinceNs = now;
+    }
+    return static_cast<double>(now - _busySinceNs) < kBusyWaitSec * 1e9;
+}
+
+void Sqlite3Database::NoteBusyGiveUp(const Util::String& error) {
+    if (_handle != nullptr && sqlite3_get_autocommit(_handle) == 0 && _busyGiveUp.IsEmpty()) {
+        _busyGiveUp = error.IsEmpty() ? Util::String("database is locked") : error;
+    }
+}
+
+void Sqlite3Database::EndBusyWaitOutsideTransaction() {
+    if (_handle == nullptr || sqlite3_get_autocommit(_handle) != 0) {
+        _busySinceNs = 0;
+        _busyGiveUp = Util::String();
+    }
 }
 
 void Sqlite3Database::Close() {
@@ -582,17 +625,20 @@ bool Sqlite3Database::EndTransaction() {
         return true;
     }
     _transactionDepth = 0;
-    if (RunTransactionCommand(_commitCommand, "COMMIT")) {
+    // A statement that gave up on another connection's lock wrote nothing:
+    // committing the rest would store part of the transaction as a whole.
+    if (_busyGiveUp.IsEmpty() && RunTransactionCommand(_commitCommand, "COMMIT")) {
         return true;
     }
     // SQLite keeps the transaction open when its COMMIT fails (busy, a
     // deferred constraint). Left open, the next commit would carry these rows
     // and closing would drop them without a word: roll back.
-    SetError(_commitCommand->GetError());
+    SetError(_busyGiveUp.IsEmpty() ? _commitCommand->GetError() : _busyGiveUp);
     if (_handle != nullptr && sqlite3_get_autocommit(_handle) == 0) {
         const Ptr<Command> rollback = Factory().CreateCommand();
         rollback->CompileAndExecute(Ptr<Database>(this), "ROLLBACK", nullptr);
     }
+    EndBusyWaitOutsideTransaction();
     return false;
 }
 

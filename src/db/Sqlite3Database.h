@@ -63,6 +63,9 @@ public:
         // It is no damaged file but one kept in a form this engine cannot
         // read (problem says which).
         bool unreadableForm = false;
+        // Another connection holds the file, so it could not be looked at:
+        // neither whole nor damaged.
+        bool busy = false;
         // Why not, in SQLite's words.
         Util::String problem;
         // The statements that made its tables and indexes, in name order.
@@ -99,7 +102,23 @@ public:
     // Finalizes the statement instead when it is not of this open connection;
     // the oldest kept statement makes room.
     void KeepStatement(const Util::String& sqlText, sqlite3_stmt* statement);
-    int32_t GetBusyTimeout() const { return _busyTimeout; }
+
+    // The wait for a lock another connection holds: one while of real time
+    // (never a play-through's stepped clock) for a whole transaction, or for
+    // a statement outside one, shared by SQLite's busy handler and the
+    // commands' retries. So a transaction held up by another process gives
+    // up within it however many statements it has, and two processes that
+    // each hold what the other waits for both give up in time. A statement
+    // that gives up inside a transaction fails the transaction: EndTransaction
+    // rolls back instead of committing the rest.
+    static constexpr double kBusyWaitSec = 2.0;
+    static constexpr unsigned kBusySleepMs = 5;
+    // Whether a statement held up now may wait on; the first wait starts the while.
+    bool MayWaitWhileBusy();
+    // A statement gave up waiting, with SQLite's text.
+    void NoteBusyGiveUp(const Util::String& error);
+    // Outside a transaction the next wait has a while of its own.
+    void EndBusyWaitOutsideTransaction();
 
 protected:
     ~Sqlite3Database() override;
@@ -122,7 +141,10 @@ private:
     int32_t _cacheSize = 2000;
     int32_t _tempStore = 1;
     bool _synchronous = true;
-    int32_t _busyTimeout = 100;
+    // When the current while of waiting began (system nanoseconds; 0: none),
+    // and why a statement gave up in the current transaction.
+    int64_t _busySinceNs = 0;
+    Util::String _busyGiveUp;
     sqlite3* _handle = nullptr;
     void FinalizeKeptStatements();
 

@@ -189,6 +189,13 @@ bool BaseGameFeatureUnit::HasUsableWorld(const Util::String& database) {
     if (state == Db::DbServer::WorldState::Whole || state == Db::DbServer::WorldState::Missing) {
         return state == Db::DbServer::WorldState::Whole;
     }
+    // Whole or not, it is someone's world in use: neither set aside nor
+    // written over by a new game.
+    if (state == Db::DbServer::WorldState::Busy) {
+        Core::Error("BaseGameFeatureUnit: the saved world '%s' is in use by another program (%s). It is left as it "
+                    "is: end that program, then start the game again.",
+                    IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+    }
     Core::Warning("BaseGameFeatureUnit: the saved world '%s' cannot be used: %s\n",
                   IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
     const PlayerFiles::Notice notice = state == Db::DbServer::WorldState::Old ? PlayerFiles::Notice::OldWorld

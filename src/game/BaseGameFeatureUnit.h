@@ -54,7 +54,8 @@ public:
     // True when the world file is whole and of this build. A damaged world,
     // or one another build saved, is renamed aside (PlayerFiles), never
     // deleted, and the player is told; then, as for a missing world, false.
-    // A world that can be neither used nor set aside ends the process.
+    // A world that can be neither used nor set aside ends the process, and so
+    // does one that another program holds: it is busy, not damaged.
     bool HasUsableWorld(const Util::String& database);
     virtual bool StartLevel(const Util::String& level);
     virtual void SetupWorldFromCurrentLevel();

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataScope.h"
+#include "db/OtherProcess.h"
+#include "db/RawDb.h"
 #include "platform/EnvScope.h"
+#include "platform/FileSystem.h"
 #include "platform/NamedLock.h"
+#include "platform/TempFolder.h"
 #include "platform/gfx/ImageCodec.h"
 #include "support/FileContents.h"
 
@@ -13,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <csignal>
 #include <fcntl.h>
@@ -76,6 +82,53 @@ ProgramRun RunProgram(const std::string& arguments) {
     }
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Starts the program with the arguments, its output (stdout and stderr) going
+// to the file; the child's id.
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::string& output) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 1);
+        dup2(file, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(CORVANE_PROGRAM));
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(CORVANE_PROGRAM, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// Waits for the condition, up to the seconds; whether it came.
+bool WaitFor(double seconds, const std::function<bool()>& condition) {
+    for (int waited = 0; waited < static_cast<int>(seconds * 20); waited++) {
+        if (condition()) {
+            return true;
+        }
+        usleep(50 * 1000);
+    }
+    return condition();
+}
+
+// Waits up to the seconds for the child to end, with its status; a child
+// still running then is killed, and the answer is false.
+bool WaitForEnd(pid_t child, double seconds, int& status) {
+    pid_t ended = 0;
+    WaitFor(seconds, [&] {
+        ended = waitpid(child, &status, WNOHANG);
+        return ended != 0;
+    });
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return false;
+    }
+    return true;
 }
 
 std::string WriteScript(const char* name, const char* text) {
@@ -295,6 +348,93 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(profile));
+}
+
+// Two copies on one player's files whose runtime folders differ (a home
+// shared by two machines, a session with its own): the second says so and
+// ends, as a second start does, and the first's world is left alone. Both
+// played on; a copy that started while the other saved took the world for
+// damaged and set it aside.
+TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeFolder) {
+    const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/first-copy.txt";
+    std::remove(output.c_str());
+    const pid_t first = StartProgram({"-headless", "-frames", "19000"}, output);
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(WaitFor(120.0, [&] { return std::filesystem::exists(world); }));
+
+    PlatformTest::TempFolder otherRuntime;
+    const std::string secondOutput = std::string(std::getenv("TMPDIR")) + "/second-copy.txt";
+    pid_t second = 0;
+    {
+        PlatformTest::EnvScope runtime("XDG_RUNTIME_DIR", otherRuntime.Path().c_str());
+        second = StartProgram({"-headless", "-frames", "30"}, secondOutput);
+    }
+    ASSERT_GT(second, 0);
+    int status = 0;
+    // Two copies on one world could wait on each other for ever.
+    EXPECT_TRUE(WaitForEnd(second, 120.0, status)) << "the second copy did not end";
+    const std::string said = TestSupport::ReadFile(secondOutput);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find("The game already running!"), std::string::npos) << said;
+    EXPECT_EQ(said.find("GameApplication::Open()"), std::string::npos) << said;
+    EXPECT_TRUE(Platform::FileSystem::ListFiles(_data.ProfileFolder("player_1").c_str(), "world.db4.*").empty());
+
+    kill(first, SIGTERM);
+    ASSERT_TRUE(WaitForEnd(first, 60.0, status)) << "the first copy did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestSupport::ReadFile(output);
+}
+
+// A save that another program holds up gives up in time, the world neither
+// set aside nor torn, and a termination signal meanwhile does not wait on
+// it. Two copies saving at once waited on each other without end, deaf to
+// SIGTERM: a play-through's clock stands still while a frame saves.
+TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTime) {
+    const std::string folder = _data.ProfileFolder("player_1");
+    const std::string world = folder + "/world.db4";
+    const std::string first = WriteScript("saved.play", "until level menu_final\n");
+    const ProgramRun saved = RunProgram("-headless -playthrough '" + first + "'");
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+
+    // A reader that keeps its transaction open: the game may read, not commit.
+    DbTest::OtherProcess reader(world, [](DbTest::OtherProcess& self, sqlite3* db) {
+        if (!DbTest::OtherProcess::Exec(db, "BEGIN; SELECT count(*) FROM sqlite_master")) {
+            return 1;
+        }
+        self.Tell();
+        self.Await();
+        return DbTest::OtherProcess::Exec(db, "COMMIT") ? 0 : 2;
+    });
+    reader.AwaitChild();
+    const std::string script = WriteScript("switch.play",
+                                           "until level menu_final\n"
+                                           "switch level hall\n"
+                                           "until level hall\n"
+                                           "wait 100000\n");
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/held-up.txt";
+    std::remove(output.c_str());
+    const pid_t game = StartProgram({"-headless", "-playthrough", script}, output);
+    ASSERT_GT(game, 0);
+    int status = 0;
+    bool ended = false;
+    // The save begins as the loading screen comes up.
+    WaitFor(120.0, [&] {
+        ended = waitpid(game, &status, WNOHANG) == game;
+        return ended || TestSupport::ReadFile(output).find("ShowLoadScreen() called") != std::string::npos;
+    });
+    if (!ended) {
+        kill(game, SIGTERM);
+        ended = WaitForEnd(game, 60.0, status);
+    }
+    reader.Go();
+    EXPECT_EQ(reader.Wait(), 0);
+    const std::string said = TestSupport::ReadFile(output);
+    ASSERT_TRUE(ended) << "still waiting a minute after SIGTERM\n" << said;
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << said;
+    EXPECT_NE(said.find("can't commit the save: database is locked"), std::string::npos) << said;
+    EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
+    EXPECT_EQ(DbTest::RawDb(world).Text("PRAGMA integrity_check"), "ok");
 }
 
 // Every trigger row of a database by name: its columns as text. SQLite's own

@@ -16,80 +16,18 @@
 #include "db/Db2Attributes.h"
 #include "db/Db2Support.h"
 #include "db/DbFactory.h"
+#include "db/OtherProcess.h"
 #include "db/ValueTable.h"
 #include "io/IoServer.h"
 #include "io/Stream.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/RecordLock.h"
 
 namespace {
 
 using namespace Db2Test;
-
-// A child process with its own SQLite connection on SQLite's Unix file
-// layer, as the sqlite3 tool would be; one pipe each way to step it.
-class OtherProcess {
-public:
-    // body runs in the child with the connection; its result is the exit code.
-    OtherProcess(const std::string& path, const std::function<int(OtherProcess&, sqlite3*)>& body) {
-        EXPECT_EQ(pipe(_toChild), 0);
-        EXPECT_EQ(pipe(_toParent), 0);
-        _pid = fork();
-        if (_pid == 0) {
-            close(_toChild[1]);
-            close(_toParent[0]);
-            sqlite3* db = nullptr;
-            int code = 90;
-            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK) {
-                code = body(*this, db);
-            }
-            sqlite3_close(db);
-            _exit(code);
-        }
-        close(_toChild[0]);
-        close(_toParent[1]);
-    }
-    ~OtherProcess() {
-        close(_toChild[1]);
-        close(_toParent[0]);
-        if (_pid > 0 && !_reaped) {
-            Wait();
-        }
-    }
-    OtherProcess(const OtherProcess&) = delete;
-    OtherProcess& operator=(const OtherProcess&) = delete;
-
-    // Child side.
-    void Tell() { EXPECT_EQ(write(_toParent[1], "r", 1), 1); }
-    void Await() {
-        char c;
-        EXPECT_EQ(read(_toChild[0], &c, 1), 1);
-    }
-    bool WasTold() {
-        pollfd fd = {_toChild[0], POLLIN, 0};
-        return poll(&fd, 1, 0) == 1;
-    }
-    // Parent side.
-    void Go() { EXPECT_EQ(write(_toChild[1], "g", 1), 1); }
-    void AwaitChild() {
-        char c;
-        EXPECT_EQ(read(_toParent[0], &c, 1), 1);
-    }
-    int Wait() {
-        int status = 0;
-        EXPECT_EQ(waitpid(_pid, &status, 0), _pid);
-        _reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-    }
-
-    static bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-private:
-    int _toChild[2] = {-1, -1};
-    int _toParent[2] = {-1, -1};
-    pid_t _pid = -1;
-    bool _reaped = false;
-};
+using DbTest::OtherProcess;
 
 class OtherProcessLockTest : public Db2Fixture {
 protected:
@@ -143,6 +81,57 @@ TEST_F(OtherProcessLockTest, AnotherProcessWriteTransactionIsNeitherRolledBackNo
     EXPECT_EQ(other.Wait(), 0);
     EXPECT_EQ(Integrity(), "ok");
     EXPECT_EQ(Count(), "400");
+}
+
+// A transaction that another process holds up waits one while in all, on the
+// system's clock (a play-through's stands still while a frame saves), then
+// fails whole: no later statement waits again and nothing of it is
+// committed. Two games saving into one world waited on each other forever.
+TEST_F(OtherProcessLockTest, ATransactionHeldUpByAnotherProcessGivesUpWholeInOneWhile) {
+    struct Case {
+        const char* name;
+        const char* hold;
+        const char* firstName;  // of row 1 once the other process has committed
+    };
+    const Case cases[] = {
+        {"writing: no write of ours can begin", "BEGIN IMMEDIATE; UPDATE T SET DxName = 'other' WHERE DxId = 1",
+         "other"},
+        {"reading: our commit cannot end", "BEGIN; SELECT count(*) FROM T", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string firstName = RawDb(Path("world.db4")).Text("SELECT DxName FROM T WHERE DxId = 1");
+        OtherProcess other(Path("world.db4"), [&c](OtherProcess& self, sqlite3* db) {
+            if (!OtherProcess::Exec(db, c.hold)) {
+                return 1;
+            }
+            self.Tell();
+            self.Await();
+            return OtherProcess::Exec(db, "COMMIT") ? 0 : 2;
+        });
+        other.AwaitChild();
+        const int result = DbTest::RunWithin(60.0, [this] {
+            Platform::Clock::SetCounter([] { return static_cast<int64_t>(0); });
+            Ptr<Db::Database> db = Open("world.db4");
+            if (!db->BeginTransaction()) {
+                return 1;
+            }
+            for (int i = 0; i < 30; i++) {
+                Run(db, ("INSERT INTO T VALUES (" + std::to_string(1000 + i) + ", 'engine')").c_str());
+            }
+            const bool committed = db->EndTransaction();
+            const std::string error = db->GetError().AsCharPtr();
+            db->Close();
+            return committed ? 2 : error.find("locked") == std::string::npos ? 3 : 0;
+        });
+        EXPECT_EQ(result, 0) << "-1: still waiting after a minute";
+        other.Go();
+        EXPECT_EQ(other.Wait(), 0);
+        EXPECT_EQ(Integrity(), "ok");
+        EXPECT_EQ(Count(), "200");
+        EXPECT_EQ(RawDb(Path("world.db4")).Text("SELECT DxName FROM T WHERE DxId = 1"),
+                  c.firstName != nullptr ? c.firstName : firstName);
+    }
 }
 
 TEST_F(OtherProcessLockTest, AnotherProcessReadingDuringALargeCommitSeesWholeStates) {

@@ -168,7 +168,6 @@ TEST_F(Sqlite3DatabaseTest, AppliesTheConnectionSettings) {
     EXPECT_EQ(Pragma(db, "synchronous"), "2");
     EXPECT_EQ(Pragma(db, "temp_store"), "2");  // memory
     EXPECT_EQ(Pragma(db, "locking_mode"), "normal");
-    EXPECT_EQ(Pragma(db, "busy_timeout"), "100");
     db->Close();
 
     db = MakeDatabase(Path("settings.db4"));

@@ -1,5 +1,6 @@
 #include "game/BaseGameFeatureUnit.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "db/DbServer.h"
+#include "db/OtherProcess.h"
 #include "db/RawDb.h"
 #include "db/Sqlite3Database.h"
 #include "foundation/util/StringPrinter.h"
@@ -345,6 +347,43 @@ TEST_F(BaseGameFeatureUnitTest, LoadGameSetsAnUnusableWorldAsideAndStartsANewGam
         EXPECT_EQ(notices[0], c.notice);
         Platform::FileSystem::DeleteFile((folder + "/" + aside[0]).c_str());
     }
+}
+
+// A world that another program holds is busy, not damaged: the game says so
+// and ends, and the world is neither set aside nor written over by a new
+// game. A second copy of the game, started while the first was saving, took
+// the world for damaged and began a new one.
+TEST_F(BaseGameFeatureUnitTest, LoadGameEndsOnAWorldAnotherProgramHoldsAndLeavesItAsItIs) {
+    ASSERT_TRUE(_unit->NewGame());
+    SwitchTo("hall");
+    _unit->CleanupWorld();
+    Db::DbServer::Instance()->CloseGameDatabase();
+    const std::string before = TestSupport::ReadFile(WorldPath());
+    DbTest::OtherProcess other(WorldPath(), [](DbTest::OtherProcess& self, sqlite3* db) {
+        if (!DbTest::OtherProcess::Exec(db, "BEGIN EXCLUSIVE")) {
+            return 1;
+        }
+        self.Tell();
+        self.Await();
+        return DbTest::OtherProcess::Exec(db, "ROLLBACK") ? 0 : 2;
+    });
+    other.AwaitChild();
+    const std::string report = Path("report.txt");
+    const int exitCode = DbTest::RunWithin(60.0, [&report, this] {
+        const int file = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        _unit->LoadGame(Util::String());
+        return 0;
+    });
+    other.Go();
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(exitCode, 3);
+    const std::string said = TestSupport::ReadFile(report);
+    EXPECT_NE(said.find("/player_1/world.db4' is in use by another program (database is locked)"), std::string::npos)
+        << said;
+    const std::string folder = Path("appdata/Quellant/Corvane/player_1");
+    EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
+    EXPECT_TRUE(TestSupport::ReadFile(WorldPath()) == before) << "the world was written";
 }
 
 TEST_F(BaseGameFeatureUnitTest, CleanupWithoutAGameDatabaseStillRemovesTheEntities) {
