@@ -10,7 +10,9 @@
 // memory it faults in) in the same run (goal: at most 2). Also in the same
 // run, the same level loaded directly (the old world saved and cleared, the
 // level's databases, models, masks and textures loaded by the loaders, no
-// screens).
+// screens): unlike the switch, which is the first save of a new game, this
+// save finds the world's tables as the game writes them (direct_load_ms and
+// its main-thread CPU, direct_load_cpu_ms).
 //
 // The switch counts the frames up to the renderer's report that the level is
 // ready, and the first frame in view (first_frame_ms, first_frame_cpu_ms);
@@ -124,6 +126,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     double decodeCpuMs = -1.0;
     double decodeFirstMs = -1.0;
     double directMs = -1.0;
+    double directCpuMs = -1.0;
     double waitedMs = -1.0;
     double teardownMs = -1.0;
     int switchFrames = 0;
@@ -196,10 +199,12 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 }
                 // The same level again, straight through the loaders.
                 const LevelSwitchClock::time_point direct = LevelSwitchClock::now();
+                const Bench::ThreadCpuClock::time_point directCpu = Bench::ThreadCpuClock::now();
                 unit->CleanupWorld();
                 unit->SetCurrentLevel(to);
                 unit->SetupWorldFromCurrentLevel();
                 directMs = LevelSwitchMs(direct);
+                directCpuMs = LevelSwitchCpuMs(directCpu);
                 step = Step::Done;
             }
             if (step == Step::Done || ++frame == kLevelSwitchFrameLimit) {
@@ -223,6 +228,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     state.counters["decode_cpu_ms"] = decodeCpuMs;
     state.counters["decode_first_ms"] = decodeFirstMs;
     state.counters["direct_load_ms"] = directMs;
+    state.counters["direct_load_cpu_ms"] = directCpuMs;
     state.counters["ratio_to_goal"] = switchMs / kLevelSwitchGoalMs;
     state.counters["ratio_to_decode"] = decodeMs > 0.0 ? switchMs / decodeMs : 0.0;
     state.counters["cpu_ratio_to_decode"] = decodeCpuMs > 0.0 ? switchCpuMs / decodeCpuMs : 0.0;
