@@ -90,6 +90,11 @@ void LogFileConsoleHandler::Error(const Util::String& text) {
     if (IsWriterOpen()) {
         WriteWithPrefix("[ERROR] ", 8, text);
     }
+    // An error ends the game, so nothing would follow to end its line.
+    if (IsWriterOpen() && (text.IsEmpty() || text[text.Length() - 1] != '\n')) {
+        _textWriter->WriteRange("\n", 1);
+        GiveUpWhenTheFileFailed();
+    }
     if (IsWriterOpen()) {
         _stream->Flush();
         GiveUpWhenTheFileFailed();

@@ -86,18 +86,23 @@ TEST(LogFileConsoleHandlerDeathTest, AFatalErrorIsInTheLogBeforeTheProcessEnds) 
     PlatformTest::EnvScope home(Platform::SystemFolders::kHomeOverride, root.c_str());
     PlatformTest::EnvScope appData("XDG_DATA_HOME", (root + "/appdata").c_str());
     const std::string logFile = root + "/appdata/Quellant/game/game.txt";
-    Platform::FileSystem::DeleteFile(logFile.c_str());
-    EXPECT_EXIT(
-        {
-            Ptr<IO::IoServer> server = IO::IoServer::Create();
-            Ptr<Console> console = Console::Create();
-            console->Open();
-            console->AttachHandler(LogFileConsoleHandler::Create());
-            Core::Printf("started\n");
-            Core::Error("Thing::Load(): broken '%s'\n", "x.xml");
-        },
-        ::testing::ExitedWithCode(3), "\\*\\*\\* ERROR \\*\\*\\*\nApplication: .*Error: Thing::Load\\(\\): broken 'x.xml'");
-    EXPECT_EQ(TestSupport::ReadFile(logFile), "started\n[ERROR] Thing::Load(): broken 'x.xml'\n");
+    // Most of the game's fatal texts have no line end of their own; the log's
+    // last line is ended all the same, and never twice.
+    for (const char* lineEnd : {"\n", ""}) {
+        SCOPED_TRACE(*lineEnd == '\0' ? "text without a line end" : "text with a line end");
+        Platform::FileSystem::DeleteFile(logFile.c_str());
+        EXPECT_EXIT(
+            {
+                Ptr<IO::IoServer> server = IO::IoServer::Create();
+                Ptr<Console> console = Console::Create();
+                console->Open();
+                console->AttachHandler(LogFileConsoleHandler::Create());
+                Core::Printf("started\n");
+                Core::Error("Thing::Load(): broken '%s'%s", "x.xml", lineEnd);
+            },
+            ::testing::ExitedWithCode(3), "\\*\\*\\* ERROR \\*\\*\\*\nApplication: .*Error: Thing::Load\\(\\): broken 'x.xml'");
+        EXPECT_EQ(TestSupport::ReadFile(logFile), "started\n[ERROR] Thing::Load(): broken 'x.xml'\n");
+    }
 }
 
 // A full disk (here a file-size limit) stops the log from growing. That is
