@@ -33,14 +33,6 @@ CREATE TABLE "_Inventory" (
     W2DItemPictoGraphics TEXT
 );
 
--- The game's clocks by name and their readings in seconds, written by every
--- save; a new game has read none. Declared as the game writes it, so the
--- first save fills it instead of creating it.
-CREATE TABLE "TimeSources" (
-    TimeSourceId TEXT PRIMARY KEY ON CONFLICT REPLACE,
-    TimeSourceTime REAL
-);
-
 -- Backgrounds; the z of a translation is the render priority.
 CREATE TABLE "_Instance_Background" (
     Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
