@@ -88,12 +88,9 @@ void LogFileConsoleHandler::Print(const Util::String& text) {
 
 void LogFileConsoleHandler::Error(const Util::String& text) {
     if (IsWriterOpen()) {
-        WriteWithPrefix("[ERROR] ", 8, text);
-    }
-    // An error ends the game, so nothing would follow to end its line.
-    if (IsWriterOpen() && (text.IsEmpty() || text[text.Length() - 1] != '\n')) {
-        _textWriter->WriteRange("\n", 1);
-        GiveUpWhenTheFileFailed();
+        // An error ends the game, so nothing would follow to end its line.
+        const bool ended = !text.IsEmpty() && text[text.Length() - 1] == '\n';
+        WriteWithPrefix("[ERROR] ", 8, ended ? text : text + "\n");
     }
     if (IsWriterOpen()) {
         _stream->Flush();
