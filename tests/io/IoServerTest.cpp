@@ -180,6 +180,10 @@ TEST_F(IoServerTest, ExistenceDeletionAndAttributes) {
     _server->SetReadOnly(At("f"), true);
     EXPECT_TRUE(_server->IsReadOnly(At("f")));
     EXPECT_TRUE(_server->IsReadOnly(At("missing")));
+    // Setting the time opens the file for writing, which a read-only file
+    // refuses to anyone but root.
+    _server->SetReadOnly(At("f"), false);
+    EXPECT_FALSE(_server->IsReadOnly(At("f")));
 
     const IO::FileTime when(126444736000000000ULL);
     _server->SetFileWriteTime(At("f"), when);
