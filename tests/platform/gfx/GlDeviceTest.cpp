@@ -376,6 +376,33 @@ private:
     }
 };
 
+// Names another driver in GL_RENDERER to the devices made while it lives;
+// every other string is the driver's own. Resolved before it is wrapped, as
+// above; made while a context is current.
+class GlDeviceTestRenderer {
+public:
+    explicit GlDeviceTestRenderer(const char* renderer) {
+        glGetString(GL_VENDOR);
+        Name() = renderer;
+        Saved() = epoxy_glGetString;
+        epoxy_glGetString = Named;
+    }
+    ~GlDeviceTestRenderer() { epoxy_glGetString = Saved(); }
+
+private:
+    static const char*& Name() {
+        static const char* name = nullptr;
+        return name;
+    }
+    static decltype(epoxy_glGetString)& Saved() {
+        static decltype(epoxy_glGetString) saved = nullptr;
+        return saved;
+    }
+    static const GLubyte* Named(GLenum name) {
+        return name == GL_RENDERER ? reinterpret_cast<const GLubyte*>(Name()) : Saved()(name);
+    }
+};
+
 } // namespace
 
 // A software driver builds a fragment's code at the first draw of each state,
@@ -463,6 +490,48 @@ TEST_F(GlDeviceTest, AResetToAnotherShapeDrawsTheEffectsStatesAheadAgain) {
     ReadBackBuffer();
     ExpectPixel(0, 0, {0x80, 0xC0, 0x40}, 0, "drawn after the resets");
     ExpectPixel(8, 8, {0, 0, 0}, 0, "untouched by the draws ahead");
+}
+
+// The draws ahead are six for each state and shape, from three places of a
+// buffer, only under Mesa's llvmpipe, where they were measured; any other
+// driver gets one draw for each.
+TEST_F(GlDeviceTest, OnlyLlvmpipeGetsSixDrawsAheadForEachState) {
+    struct Case {
+        const char* renderer;
+        int drawsForEach;
+    };
+    const Case cases[] = {
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 1},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 6},
+        {"softpipe", 1},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", 1},
+    };
+    int once = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        _buffer.Reset();
+        _declaration.Reset();
+        _device.Reset();
+        {
+            GlDeviceTestRenderer named(c.renderer);
+            MakeDevice();
+        }
+        ASSERT_EQ(_device->Clear(0, nullptr, ClearFlags::Target, 0xFF102030u, 1.0f, 0), Results::Ok);
+        GlDeviceTestCalls calls;
+        Ref<Effect> gui = LoadEffect("gui");
+        const int draws = calls.Draws();
+        if (once == 0) {
+            once = draws;
+            EXPECT_GT(once, 0);
+        }
+        EXPECT_EQ(draws, once * c.drawsForEach);
+        ReadBackBuffer();
+        size_t touched = 0;
+        for (size_t i = 0; i < _pixels.size(); i += 4) {
+            touched += _pixels[i] != 0x30 || _pixels[i + 1] != 0x20 || _pixels[i + 2] != 0x10;
+        }
+        EXPECT_EQ(touched, 0u);
+    }
 }
 
 // A picture made from a file and then written again under a lock (as an

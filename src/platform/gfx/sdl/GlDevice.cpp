@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx/EffectDescription.h"
@@ -204,6 +205,12 @@ int GlDeviceOfferedVersion(SDL_Window* window) {
     return offered;
 }
 
+// Mesa's llvmpipe names itself so at the start of GL_RENDERER
+// ("llvmpipe (LLVM 15.0.6, 256 bits)").
+bool GlDeviceIsLlvmpipe(const char* renderer) {
+    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
+}
+
 } // namespace
 
 bool GlDevice::DeferWindowDestroy(SDL_Window* window) {
@@ -288,6 +295,10 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Initialise(std::string& error) {
     _windowUnseen = SdlWindowSystem::IsUnseenDriver(SDL_GetCurrentVideoDriver());
+    if (GlDeviceIsLlvmpipe(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+        _fillsAhead = kFillsAhead;
+        _placesAhead = kPlaces;
+    }
     _programs[Textured] = Link(kTexturedSource, error);
     _programs[Colour] = _programs[Textured] ? Link(kColourSource, error) : 0;
     if (!_programs[Textured] || !_programs[Colour]) {
@@ -815,7 +826,7 @@ void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
         if (!vertexArray) {
             // A few scratch pixels of the back buffer's format, filled by a
             // quad in the UI renderer's vertices (position, colour, texture
-            // coordinate) kept at kPlaces places of a buffer, each a
+            // coordinate) kept at _placesAhead places of a buffer, each a
             // kPlaceBytes apart: nothing reaches the back buffer.
             glGenTextures(1, &target);
             glBindTexture(GL_TEXTURE_2D, target);
@@ -827,8 +838,8 @@ void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
             glViewport(0, 0, kScratchSide, kScratchSide);
             glGenBuffers(1, &buffer);
             glBindBuffer(GL_ARRAY_BUFFER, buffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kPlaces * kPlaceBytes), nullptr, GL_DYNAMIC_DRAW);
-            for (uint32_t place = 0; place < kPlaces; ++place) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_placesAhead * kPlaceBytes), nullptr, GL_DYNAMIC_DRAW);
+            for (uint32_t place = 0; place < _placesAhead; ++place) {
                 glBufferSubData(GL_ARRAY_BUFFER, place * kPlaceBytes, sizeof(kQuad), kQuad);
             }
             glGenVertexArrays(1, &vertexArray);
@@ -848,9 +859,9 @@ void GlDevice::PreparePasses(const std::vector<PassState>& passes) {
         }
         glUseProgram(_programs[pass.program]);
         ApplyBlend(pass.blend != EffectBlend::None, Blend::SrcAlpha, GlEffect::DestinationBlendOf(pass.blend));
-        auto fill = [] {
-            for (uint32_t i = 0; i < kFillsAhead; ++i) {
-                const uintptr_t place = (i % kPlaces) * kPlaceBytes;
+        auto fill = [this] {
+            for (uint32_t i = 0; i < _fillsAhead; ++i) {
+                const uintptr_t place = (i % _placesAhead) * kPlaceBytes;
                 const GLsizei stride = sizeof(kQuad[0]);
                 glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(place));
                 glVertexAttribPointer(kColourLocation, 4, GL_FLOAT, GL_FALSE, stride,

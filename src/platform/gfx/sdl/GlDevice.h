@@ -129,15 +129,18 @@ private:
                    uint32_t{sampled} << 24;
         }
     };
-    // A software driver builds the code of a fragment for each state and
-    // texture shape at its first draw, and more of it once a few draws have
-    // filled pixels from vertices at different places of a buffer (as the UI
-    // renderer's do, moving through the copies of its store): tens of
-    // milliseconds each on the main thread in the middle of a frame. An
-    // effect's passes name their states when it is made, so their code is
-    // built then, by draws that fill scratch pixels kFillsAhead times from
-    // kPlaces places; and again for copies of the screen when a reset gives
-    // the back buffer another shape.
+    // A driver builds the code of a fragment for each state and texture
+    // shape at its first draw, tens of milliseconds on the main thread in the
+    // middle of a frame with a software one. An effect's passes name their
+    // states when it is made, so their code is built then, by draws that fill
+    // scratch pixels; and again for copies of the screen when a reset gives
+    // the back buffer another shape. One draw for each state and shape, but
+    // kFillsAhead from kPlaces places under Mesa's llvmpipe (measured with
+    // Mesa 22.3), which builds more of a state's code once a few draws have
+    // filled pixels from vertices at different places of a buffer, as the UI
+    // renderer's do, moving through the copies of its store: the start-up
+    // picture's fifth frame spent 17-29 ms on it. Other drivers were not
+    // measured, and for them the extra draws would be guesswork.
     void PrepareEffect(const EffectDescription& description);
     void PreparePasses(const std::vector<PassState>& passes);
     static constexpr uint32_t kFillsAhead = 6;
@@ -150,6 +153,10 @@ private:
     // Under a driver that shows nothing no one sees the window: the frame
     // stays in the back buffer, where screenshots read it.
     bool _windowUnseen = false;
+    // The draws ahead of each state and shape, and the places of the buffer
+    // they read their vertices from.
+    uint32_t _fillsAhead = 1;
+    uint32_t _placesAhead = 1;
     SDL_GLContext _context;
     GlContextTokenPtr _token;
     PresentParameters _parameters;
