@@ -11,7 +11,9 @@
 #include "io/MissingFile.h"
 #include "io/PathComponent.h"
 #include "io/URI.h"
+#include "platform/gfx/GrayImage.h"
 #include "render/D3D9StreamTextureLoader.h"
+#include "render/SharedAlphaMask.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
 
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 CORVANE_IMPLEMENT_CLASS(MaskManager, "MASK", Game::Manager);
 
@@ -89,6 +92,11 @@ void MaskManager::OnLoad() {
     Game::Manager::OnLoad();
 }
 
+void MaskManager::OnBeginFrame() {
+    SettleAwaited(nullptr, nullptr);
+    Game::Manager::OnBeginFrame();
+}
+
 void MaskManager::RememberHitTest(const Util::String& modelName) const {
     _hit.lastName = modelName;
     _hit.length = _hit.lastName.Length();
@@ -107,6 +115,7 @@ void MaskManager::RememberHitTest(const Util::String& modelName) const {
 const uint8_t* MaskManager::FindPixel(float px, float py, const Util::String& modelName) const {
     static constexpr uint8_t kSet = 255;
     static constexpr uint8_t kClear = 0;
+    SettleAwaited(&modelName, nullptr);
     if (!IsLastHitTest(modelName)) {
         RememberHitTest(modelName);
     }
@@ -149,6 +158,13 @@ void MaskManager::LoadMask(const Util::String& modelName) {
     if (_clickMasks.Contains(modelName)) {
         return;
     }
+    for (const Awaited& awaited : _awaited) {
+        for (const AwaitedCut& cut : awaited.cuts) {
+            if (cut.modelName == modelName) {
+                return;
+            }
+        }
+    }
     const Ptr<W2D::W2DModel> model = GetModel(modelName);
     if (!model.IsValid()) {
         return;
@@ -158,15 +174,43 @@ void MaskManager::LoadMask(const Util::String& modelName) {
     if (textureName.IsEmpty() || uvs.Size() < 3) {
         return;
     }
-    if (!_textureMasks.Contains(textureName) && !LoadTextureMask(textureName)) {
+    const int known = _textureMasks.FindIndex(textureName);
+    if (known != -1) {
+        CutMask(modelName, _textureMasks.ValueAtIndex(known), uvs[0], uvs[2]);
         return;
     }
-    const Mask& texture = _textureMasks[textureName];
+    const AwaitedCut cut{modelName, uvs[0], uvs[2]};
+    for (Awaited& awaited : _awaited) {
+        if (awaited.textureName == textureName) {
+            awaited.cuts.push_back(cut);
+            return;
+        }
+    }
+    IO::URI uri;
+    if (!GetMaskPath(textureName, uri)) {
+        return;
+    }
+    // The texture's load through the IO thread decodes this file for its
+    // alpha, most often while the level is still being built: the masks
+    // wait for those samples rather than decode the file on this thread too.
+    std::shared_ptr<Direct3D9::SharedAlphaMask> decode = Direct3D9::SharedAlphaMask::Find(uri.AsString().AsCharPtr());
+    if (decode) {
+        ForgetHitTest();
+        _awaited.push_back(Awaited{textureName, std::move(decode), {cut}});
+        return;
+    }
+    if (LoadTextureMask(textureName)) {
+        CutMask(modelName, _textureMasks[textureName], uvs[0], uvs[2]);
+    }
+}
+
+void MaskManager::CutMask(const Util::String& modelName, const Mask& texture, const Math::float2& from,
+                          const Math::float2& to) const {
     // A rectangle reaching outside the texture is clipped to it.
-    const int32_t x0 = ToTexel(uvs[0].x(), texture.width);
-    const int32_t y0 = ToTexel(uvs[0].y(), texture.height);
-    const int32_t x1 = ToTexel(uvs[2].x(), texture.width);
-    const int32_t y1 = ToTexel(uvs[2].y(), texture.height);
+    const int32_t x0 = ToTexel(from.x(), texture.width);
+    const int32_t y0 = ToTexel(from.y(), texture.height);
+    const int32_t x1 = ToTexel(to.x(), texture.width);
+    const int32_t y1 = ToTexel(to.y(), texture.height);
     Mask mask;
     mask.width = std::max(0, x1 - x0);
     mask.height = std::max(0, y1 - y0);
@@ -182,12 +226,56 @@ void MaskManager::LoadMask(const Util::String& modelName) {
     _clickMasks.Add(modelName, mask);
 }
 
+void MaskManager::TakeAwaited(const Util::String* modelName, const Util::String* textureName) const {
+    // A question waits only for the decode its answer comes from: a level's
+    // first frames ask for masks that no entity of the level names.
+    auto isAsked = [&](const Awaited& awaited) {
+        if (textureName != nullptr && awaited.textureName == *textureName) {
+            return true;
+        }
+        return modelName != nullptr && std::any_of(awaited.cuts.begin(), awaited.cuts.end(),
+                                                   [&](const AwaitedCut& cut) { return cut.modelName == *modelName; });
+    };
+    // Taken out first: reading a mask here may end the process, and the
+    // cuts below change the dictionaries.
+    std::vector<Awaited> done;
+    for (auto it = _awaited.begin(); it != _awaited.end();) {
+        if (it->decode->IsFinished() || isAsked(*it)) {
+            done.push_back(std::move(*it));
+            it = _awaited.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (done.empty()) {
+        return;
+    }
+    ForgetHitTest();
+    for (Awaited& awaited : done) {
+        const std::shared_ptr<const Platform::Gfx::GrayImage> samples = awaited.decode->Await(kAwaitLimit);
+        awaited.decode.reset();
+        // Without samples from the load (no file, one it left out or found
+        // damaged, a cancelled load), the file is read here, as ever.
+        if (samples) {
+            AddTextureMask(awaited.textureName, *samples);
+        } else if (!LoadTextureMask(awaited.textureName)) {
+            continue;
+        }
+        const Mask& texture = _textureMasks[awaited.textureName];
+        for (const AwaitedCut& cut : awaited.cuts) {
+            CutMask(cut.modelName, texture, cut.from, cut.to);
+        }
+    }
+}
+
 const MaskManager::Mask* MaskManager::GetClickMask(const Util::String& modelName) const {
+    SettleAwaited(&modelName, nullptr);
     const int index = _clickMasks.FindIndex(modelName);
     return index == -1 ? nullptr : &_clickMasks.ValueAtIndex(index);
 }
 
 const MaskManager::Mask* MaskManager::GetTextureMask(const Util::String& textureName) const {
+    SettleAwaited(nullptr, &textureName);
     const int index = _textureMasks.FindIndex(textureName);
     return index == -1 ? nullptr : &_textureMasks.ValueAtIndex(index);
 }
@@ -199,6 +287,7 @@ void MaskManager::ClearMasks() {
     _models.Clear();
     _textureMasks.Clear();
     _clickMasks.Clear();
+    _awaited.clear();
     ForgetHitTest();
 }
 
@@ -225,18 +314,26 @@ Ptr<W2D::W2DModel> MaskManager::GetModel(const Util::String& modelName) {
     return _models.ValueAtIndex(index);
 }
 
-bool MaskManager::LoadTextureMask(const Util::String& textureName) {
+bool MaskManager::GetMaskPath(const Util::String& textureName, IO::URI& uri) {
     // The name comes from a model file: it must stay inside the texture folder.
     if (!IO::PathComponent::IsSafePath(textureName)) {
         Core::Warning("MaskManager: texture name '%s' leaves the texture folder; no mask\n", textureName.AsCharPtr());
         return false;
     }
-    const IO::URI uri = IO::AssignRegistry::Instance()->ResolveAssigns(IO::URI(Util::String("tex:") + textureName + ".png"));
-    const Util::String path = uri.AsString();
-    if (path.Length() > kMaxMaskPathLength) {
+    uri = IO::AssignRegistry::Instance()->ResolveAssigns(IO::URI(Util::String("tex:") + textureName + ".png"));
+    if (uri.AsString().Length() > kMaxMaskPathLength) {
         Core::Warning("MaskManager: mask path of '%s' is too long; no mask\n", textureName.AsCharPtr());
         return false;
     }
+    return true;
+}
+
+bool MaskManager::LoadTextureMask(const Util::String& textureName) const {
+    IO::URI uri;
+    if (!GetMaskPath(textureName, uri)) {
+        return false;
+    }
+    const Util::String path = uri.AsString();
     IO::IoServer* ioServer = IO::IoServer::Instance();
     if (ioServer == nullptr || !ioServer->FileExists(uri)) {
         return false;
@@ -254,6 +351,11 @@ bool MaskManager::LoadTextureMask(const Util::String& textureName) {
         }
         return false;
     }
+    AddTextureMask(textureName, image);
+    return true;
+}
+
+void MaskManager::AddTextureMask(const Util::String& textureName, const Platform::Gfx::GrayImage& image) const {
     Mask mask;
     mask.width = static_cast<int32_t>(image.width);
     mask.height = static_cast<int32_t>(image.height);
@@ -264,5 +366,4 @@ bool MaskManager::LoadTextureMask(const Util::String& textureName) {
         pixels[i] = image.samples[i] != 0 ? 255 : 0;
     }
     _textureMasks.Add(textureName, mask);
-    return true;
 }

@@ -7,15 +7,26 @@
 #include "game/Manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
 #endif
 
+namespace Direct3D9 {
+class SharedAlphaMask;
+}
 namespace Graphics {
 class MagicChangeImage;
+}
+namespace IO {
+class URI;
+}
+namespace Platform::Gfx {
+struct GrayImage;
 }
 namespace W2D {
 class W2DModel;
@@ -28,6 +39,10 @@ class W2DModel;
 // ask IsPointInMask; the hot spots hand a mask to their particles. A texture
 // without such a PNG gives no mask (clickable in its whole rectangle); one
 // that is there but cannot be read or decoded ends the process, naming it.
+// A PNG that the texture's load through the IO thread decodes as its alpha
+// is taken from there rather than decoded again: its masks are cut once
+// that decode is done, at a frame's start or, at the latest, when a mask is
+// first asked for, so every answer is the one a mask built at the load gives.
 // Main thread only.
 class MaskManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(MaskManager);
@@ -52,6 +67,8 @@ public:
     void OnDeactivate() override;
     // The level-load hook: drops every mask and builds the new level's.
     void OnLoad() override;
+    // Cuts the masks whose texture's decode has ended since.
+    void OnBeginFrame() override;
 
     // The point is in pixels from the top-left corner of the entity's input
     // rectangle, truncated toward zero. True for a model without a mask (the
@@ -79,7 +96,8 @@ public:
     // there is none); the message shares the pixel block.
     Ptr<Graphics::MagicChangeImage> CreateChangeImage(const Util::String& modelName) const;
 
-    // Builds the click mask of the model (nothing when it has one already).
+    // Builds the click mask of the model (nothing when it has one already),
+    // or has it cut once its texture's decode under way is done.
     void LoadMask(const Util::String& modelName);
     // Null when the model has no click mask.
     const Mask* GetClickMask(const Util::String& modelName) const;
@@ -126,11 +144,44 @@ private:
     void RememberHitTest(const Util::String& modelName) const;
     void ForgetHitTest() const;
     Ptr<W2D::W2DModel> GetModel(const Util::String& modelName);
-    bool LoadTextureMask(const Util::String& textureName);
+    // The mask file's place; false (warned) for a texture name that leaves
+    // the texture folder or a path too long.
+    static bool GetMaskPath(const Util::String& textureName, IO::URI& uri);
+    bool LoadTextureMask(const Util::String& textureName) const;
+    void AddTextureMask(const Util::String& textureName, const Platform::Gfx::GrayImage& image) const;
+    void CutMask(const Util::String& modelName, const Mask& texture, const Math::float2& from,
+                 const Math::float2& to) const;
+    // Takes the awaited decodes that have ended and cuts their masks; the one
+    // that the mask of modelName, or the texture mask of textureName, waits
+    // for (when given) is taken too, waiting up to kAwaitLimit for its end.
+    void SettleAwaited(const Util::String* modelName, const Util::String* textureName) const {
+        if (!_awaited.empty()) {
+            TakeAwaited(modelName, textureName);
+        }
+    }
+    void TakeAwaited(const Util::String* modelName, const Util::String* textureName) const;
 
+    // The masks are built from a level's load on; those whose texture's
+    // decode is awaited join them at a frame's start or when a mask is asked
+    // for, which is why a query may complete them.
     Util::Dictionary<Util::String, Ptr<W2D::W2DModel>> _models;
-    Util::Dictionary<Util::String, Mask> _textureMasks;
-    Util::Dictionary<Util::String, Mask> _clickMasks;
+    mutable Util::Dictionary<Util::String, Mask> _textureMasks;
+    mutable Util::Dictionary<Util::String, Mask> _clickMasks;
+    // A texture's decode under way on the IO thread, with the masks to cut
+    // from it (model name and uv 0 and 2) once it is done.
+    struct AwaitedCut {
+        Util::String modelName;
+        Math::float2 from;
+        Math::float2 to;
+    };
+    struct Awaited {
+        Util::String textureName;
+        std::shared_ptr<Direct3D9::SharedAlphaMask> decode;
+        std::vector<AwaitedCut> cuts;
+    };
+    mutable std::vector<Awaited> _awaited;
+    // A decode that has not ended after this is read here instead.
+    static constexpr std::chrono::milliseconds kAwaitLimit{10000};
     // The last mask a hit test found, its fields copied out: the input manager
     // asks for one entity's mask many frames in a row. Forgotten whenever the
     // click masks change (the dictionary may move its values).

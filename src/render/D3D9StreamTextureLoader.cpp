@@ -12,8 +12,10 @@
 #include "platform/gfx/Ref.h"
 #include "render/D3D9RenderDevice.h"
 #include "render/D3D9Texture.h"
+#include "render/SharedAlphaMask.h"
 
 #include <string>
+#include <utility>
 
 namespace Direct3D9 {
 
@@ -72,7 +74,16 @@ void D3D9StreamTextureLoaderWriteAlpha(const Gfx::GrayImage& mask, uint8_t* bits
 // main thread before the read; Prepare fills the rest, on the IO thread for a
 // load through it, and the main thread reads it once the read is handled.
 struct D3D9StreamTextureLoader::Preparation {
+    ~Preparation() {
+        if (sharedAlpha) {
+            sharedAlpha->Withdraw();
+        }
+    }
+
     std::string alphaFileName;
+    // A load through the IO thread shares the mask it decodes (null for one
+    // on this thread).
+    std::shared_ptr<SharedAlphaMask> sharedAlpha;
     uint32_t maxWidth = 0;
     uint32_t maxHeight = 0;
     bool prepared = false;
@@ -179,6 +190,7 @@ std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(co
         return nullptr;  // read and decoded here, at once
     }
     std::shared_ptr<Preparation> preparation = NewPreparation(fileName);
+    preparation->sharedAlpha = SharedAlphaMask::Announce(preparation->alphaFileName);
     _preparation = preparation;
     // The read owns it: a cancelled read takes the decoded picture with it.
     return [preparation](IO::Stream& stream) {
@@ -200,6 +212,16 @@ std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(co
 // samples written into that level's alpha bytes.
 void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Preparation& preparation, IO::IoServer& io) {
     preparation.prepared = true;
+    // Whoever waits for the mask learns the outcome on every way out.
+    struct ShareOnReturn {
+        Preparation& preparation;
+        std::shared_ptr<const Gfx::GrayImage> samples;
+        ~ShareOnReturn() {
+            if (preparation.sharedAlpha) {
+                preparation.sharedAlpha->Finish(std::move(samples));
+            }
+        }
+    } share{preparation, nullptr};
     if (data == nullptr || sizeBytes == 0) {
         preparation.reason = "the file is empty";
         return;
@@ -227,10 +249,11 @@ void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Prep
     if (Gfx::Failed(preparation.textureResult) && preparation.reason.empty()) {
         preparation.reason = "damaged image data";
     }
-    Gfx::GrayImage mask;
+    auto mask = std::make_shared<Gfx::GrayImage>();
     if (Gfx::Succeeded(preparation.textureResult) && hasAlphaFile &&
-        Gfx::Succeeded(ReadGrayMask(io, alphaUri, texture.width, texture.height, mask, preparation.alphaDamage))) {
-        D3D9StreamTextureLoaderWriteAlpha(mask, texture.level->GetBits(), texture.level->GetPitch());
+        Gfx::Succeeded(ReadGrayMask(io, alphaUri, texture.width, texture.height, *mask, preparation.alphaDamage))) {
+        D3D9StreamTextureLoaderWriteAlpha(*mask, texture.level->GetBits(), texture.level->GetPitch());
+        share.samples = std::move(mask);
     }
 }
 

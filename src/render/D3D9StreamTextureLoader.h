@@ -25,7 +25,9 @@ namespace Direct3D9 {
 // left out. A cube or volume image fails the load.
 // The picture is decoded once, into the memory the texture keeps as its level
 // 0, with its mask applied there; a load through the IO thread has that
-// thread decode it, and the main thread only hands the texture over.
+// thread decode it, and the main thread only hands the texture over. Such a
+// load shares the mask's samples (SharedAlphaMask) with the click masks,
+// which would otherwise decode the same file again.
 class D3D9StreamTextureLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(Direct3D9::D3D9StreamTextureLoader);
 

@@ -1,24 +1,38 @@
 #include "managers/MaskManager.h"
 
+#include "foundation/core/CoreServer.h"
 #include "game/GameWorld.h"
 #include "game/GlobalAttrsManager.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "graphics/MagicChangeImage.h"
+#include "graphics/display/DisplayDevice.h"
+#include "io/AssignRegistry.h"
+#include "io/IoInterface.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
+#include "io/ReadStream.h"
 #include "io/ZipTestFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/fake/FakeBackend.h"
+#include "render/RenderDevice.h"
+#include "render/SharedAlphaMask.h"
+#include "render/StreamTextureLoader.h"
+#include "render/Texture.h"
 #include "support/ClassRegistration.h"
 #include "support/FileContents.h"
 #include "support/FuzzMutation.h"
 #include "support/ReportRecorder.h"
+#include "support/WaitFor.h"
 #include "wmdl/ModelList.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace MaskManagerTestClasses {
@@ -59,6 +73,21 @@ std::string Encode(const Gfx::PngSamples& png) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A model file: the texture's uv rectangle (u0, v0) to (u1, v1).
+std::string ModelBytes(const std::string& name, const std::string& texture, float u0, float v0, float u1, float v1) {
+    Wmdl::ModelSource model;
+    model.name = name;
+    model.texture = texture;
+    const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i) {
+        model.uvs[i][0] = uvs[i][0];
+        model.uvs[i][1] = uvs[i][1];
+        model.points[i][0] = uvs[i][0] * 100.0f;
+        model.points[i][1] = uvs[i][1] * 100.0f;
+    }
+    return Wmdl::WriteModel(model);
+}
+
 // A data root in a temp folder: masks go to "tex:", models to "wmdl:".
 class MaskManagerTest : public ::testing::Test {
 protected:
@@ -74,20 +103,6 @@ protected:
     void WriteModel(const std::string& name, const std::string& texture, float u0, float v0, float u1, float v1) {
         ASSERT_TRUE(TestSupport::WriteFile(_sandbox / ("export_win32/w2dmodels/levels/" + name + ".wmdl"),
                                            ModelBytes(name, texture, u0, v0, u1, v1)));
-    }
-    static std::string ModelBytes(const std::string& name, const std::string& texture, float u0, float v0, float u1,
-                                  float v1) {
-        Wmdl::ModelSource model;
-        model.name = name;
-        model.texture = texture;
-        const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        for (int i = 0; i < 4; ++i) {
-            model.uvs[i][0] = uvs[i][0];
-            model.uvs[i][1] = uvs[i][1];
-            model.points[i][0] = uvs[i][0] * 100.0f;
-            model.points[i][1] = uvs[i][1] * 100.0f;
-        }
-        return Wmdl::WriteModel(model);
     }
     // The mask's bytes as '#' (set) and '.' (clear), one text per row.
     std::vector<std::string> Rows(const char* model) const {
@@ -436,6 +451,186 @@ TEST_F(MaskManagerTest, MutatedMasksNeverCrash) {
         _masks->LoadMask("hall/fuzz");
         _masks->IsPointInMask(float2(static_cast<float>(random() % 9), static_cast<float>(random() % 9)), "hall/fuzz");
     }
+}
+
+// The mask's path as the texture loader names its alpha file.
+std::string MaskPath(const char* texture) {
+    return IO::AssignRegistry::Instance()
+        ->ResolveAssignsInString(Util::String("tex:") + texture + ".png")
+        .AsCharPtr();
+}
+
+// Samples of a texture's load that decodes the mask on the IO thread: the
+// masks wait for them and cut from them, not from the file (which here says
+// otherwise); without them (no samples, a cancelled load) the file is read.
+// Whatever the order of the decode's end and the first question, the
+// answers are the same.
+TEST_F(MaskManagerTest, MasksOfATextureUnderWayAreCutFromItsLoadsDecode) {
+    Gfx::GrayImage diagonal;
+    const std::string diagonalPng = Encode(GreyPng(4, 4, kDiagonal));
+    ASSERT_EQ(Gfx::ImageCodec::DecodeGrayPng(diagonalPng.data(), diagonalPng.size(), 4, 4, diagonal), Gfx::Results::Ok);
+    const auto samples = std::make_shared<const Gfx::GrayImage>(diagonal);
+    using RowList = std::vector<std::string>;
+    const RowList leftOfTheLoad = {"#.", ".#", "..", ".."};
+    const RowList rightOfTheLoad = {"..", "..", "#.", ".#"};
+    const RowList ofTheFile = {"##", "##", "##", "##"};
+    enum class End { Samples, SamplesFromAnotherThread, NoSamples, Withdrawn };
+    struct Case {
+        const char* name;
+        End end;
+        const RowList& left;
+        const RowList& right;
+    };
+    const Case cases[] = {
+        {"samples", End::Samples, leftOfTheLoad, rightOfTheLoad},
+        {"samples from another thread", End::SamplesFromAnotherThread, leftOfTheLoad, rightOfTheLoad},
+        {"no samples", End::NoSamples, ofTheFile, ofTheFile},
+        {"withdrawn", End::Withdrawn, ofTheFile, ofTheFile},
+    };
+    WriteModel("hall/left", "levels/atlas", 0.0f, 0.0f, 0.5f, 1.0f);
+    WriteModel("hall/right", "levels/atlas", 0.5f, 0.0f, 1.0f, 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the manager would read, had it to.
+        WriteMask("levels/atlas", Encode(GreyPng(4, 4, std::vector<uint8_t>(16, 3))));
+        _masks->ClearMasks();
+        std::shared_ptr<Direct3D9::SharedAlphaMask> decode = Direct3D9::SharedAlphaMask::Announce(MaskPath("levels/atlas"));
+        _masks->LoadMask("hall/left");
+        _masks->LoadMask("hall/right");
+        _masks->LoadMask("hall/left");
+        std::thread finisher;
+        switch (c.end) {
+        case End::Samples: decode->Finish(samples); break;
+        case End::SamplesFromAnotherThread: finisher = std::thread([&] { decode->Finish(samples); }); break;
+        case End::NoSamples: decode->Finish(nullptr); break;
+        case End::Withdrawn: decode->Withdraw(); break;
+        }
+        // The first question waits for the decode.
+        EXPECT_EQ(_masks->IsPointInMask(float2(1.0f, 0.0f), "hall/left"), c.left[0][1] == '#');
+        EXPECT_EQ(_masks->IsPointInMask(float2(0.0f, 0.0f), "hall/left"), c.left[0][0] == '#');
+        EXPECT_EQ(Rows("hall/left"), c.left);
+        EXPECT_EQ(Rows("hall/right"), c.right);
+        if (finisher.joinable()) {
+            finisher.join();
+        }
+        decode->Withdraw();
+        EXPECT_EQ(decode.use_count(), 1) << "the manager let go of the decode";
+    }
+}
+
+// A frame's start takes the decodes that have ended, without waiting for
+// the others; a question waits only for the decode its answer comes from
+// (a hot spot of a level's first frame asks for a mask no entity names).
+TEST_F(MaskManagerTest, AFrameTakesTheDecodesThatEndedAndAQuestionWaitsOnlyForItsOwn) {
+    WriteMask("levels/done", Encode(GreyPng(4, 4, kDiagonal)));
+    WriteMask("levels/late", Encode(GreyPng(4, 4, kDiagonal)));
+    WriteModel("hall/done", "levels/done", 0.0f, 0.0f, 1.0f, 1.0f);
+    WriteModel("hall/late", "levels/late", 0.0f, 0.0f, 1.0f, 1.0f);
+    std::shared_ptr<Direct3D9::SharedAlphaMask> done = Direct3D9::SharedAlphaMask::Announce(MaskPath("levels/done"));
+    std::shared_ptr<Direct3D9::SharedAlphaMask> late = Direct3D9::SharedAlphaMask::Announce(MaskPath("levels/late"));
+    _masks->LoadMask("hall/done");
+    _masks->LoadMask("hall/late");
+    done->Finish(nullptr);
+    _masks->OnBeginFrame();
+    EXPECT_EQ(done.use_count(), 1);
+    EXPECT_EQ(late.use_count(), 2);
+    EXPECT_EQ(Rows("hall/done"), (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 0.0f), "hall/unknown"));
+    EXPECT_EQ(_masks->CreateChangeImage("")->GetValue1(), -1);
+    EXPECT_EQ(_masks->GetTextureMask("levels/done")->width, 4);
+    EXPECT_EQ(late.use_count(), 2);
+    EXPECT_FALSE(late->IsFinished());
+    late->Withdraw();
+    done->Withdraw();
+    EXPECT_EQ(Rows("hall/late"), (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
+}
+
+// A level's pictures as the game loads them: the texture through the IO
+// thread on the fake device, the masks on this thread.
+class MaskManagerTextureLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _ioThread->Open();
+        ASSERT_TRUE(_display->Open());
+        ASSERT_TRUE(_renderDevice->Open());
+        Platform::FileSystem::CreateDirectories((_sandbox / "export_win32/textures/levels").c_str());
+        Platform::FileSystem::CreateDirectories((_sandbox / "export_win32/w2dmodels/levels/hall").c_str());
+    }
+    void TearDown() override {
+        if (_texture.IsValid()) {
+            _texture->Unload();
+            _texture->SetLoader(nullptr);
+        }
+        _masks->ClearMasks();
+        _renderDevice->Close();
+        _display->Close();
+        _ioThread->Close();
+    }
+    void Write(const std::string& relative, const std::string& bytes) {
+        ASSERT_TRUE(TestSupport::WriteFile(_sandbox / ("export_win32/" + relative), bytes));
+    }
+
+    IoTest::Sandbox _sandbox;
+    Ptr<Core::CoreServer> _core = Core::CoreServer::Create();
+    Ptr<IO::IoServer> _io = IO::IoServer::Create();
+    Ptr<IO::IoInterface> _ioThread = IO::IoInterface::Create();
+    Gfx::FakeBackend _backend{GraphicsTest::Monitor(1920, 1080)};
+    Gfx::ScopedBackend _scope{_backend};
+    Ptr<CoreGraphics::DisplayDevice> _display = CoreGraphics::DisplayDevice::Create();
+    Ptr<CoreGraphics::RenderDevice> _renderDevice = CoreGraphics::RenderDevice::Create();
+    Ptr<MaskManager> _masks = MaskManager::Create();
+    Ptr<CoreGraphics::Texture> _texture;
+};
+
+// The click mask and the texture's alpha come from one decode of the mask:
+// the file is changed once the texture's load has decoded it on the IO
+// thread, so a second decode would show in the mask. Hits and alpha are the
+// file's first samples, pixel for pixel.
+TEST_F(MaskManagerTextureLoadTest, TheClickMaskAndTheTexturesAlphaComeFromOneDecode) {
+    constexpr uint32_t kWidth = 8;
+    constexpr uint32_t kHeight = 4;
+    std::vector<uint8_t> samples(kWidth * kHeight);
+    for (uint32_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<uint8_t>((i * 7) % 3 * 100);  // 0, 100 or 200
+    }
+    std::vector<uint8_t> colour(kWidth * kHeight * 4, 0x80);
+    std::vector<uint8_t> jpeg;
+    ASSERT_EQ(Gfx::ImageCodec::EncodeJpeg(colour.data(), kWidth, kHeight, 90, jpeg), Gfx::Results::Ok);
+    Write("textures/levels/atlas.jpg", std::string(jpeg.begin(), jpeg.end()));
+    Write("textures/levels/atlas.png", Encode(GreyPng(kWidth, kHeight, samples)));
+    Write("w2dmodels/levels/hall/all.wmdl", ModelBytes("hall/all", "levels/atlas", 0, 0, 1, 1));
+
+    Ptr<CoreGraphics::StreamTextureLoader> loader = CoreGraphics::StreamTextureLoader::Create();
+    _texture = CoreGraphics::Texture::Create();
+    _texture->SetResourceId("tex:levels/atlas.jpg");
+    _texture->SetLoader(loader);
+    _texture->SetAsyncEnabled(true);
+    ASSERT_EQ(_texture->Load(), Resources::Resource::Pending);
+    const Ptr<IO::ReadStream> read = loader->GetPendingRead();
+    ASSERT_TRUE(read.IsValid());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return read->Handled(); }));
+    // What a second decode would find.
+    Write("textures/levels/atlas.png", Encode(GreyPng(kWidth, kHeight, std::vector<uint8_t>(samples.size(), 0))));
+
+    _masks->LoadMask("hall/all");
+    const MaskManager::Mask* mask = _masks->GetClickMask("hall/all");
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(mask->width, static_cast<int32_t>(kWidth));
+    ASSERT_EQ(mask->height, static_cast<int32_t>(kHeight));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return _texture->Load() != Resources::Resource::Pending; }));
+    ASSERT_EQ(_texture->GetState(), Resources::Resource::Loaded);
+    Gfx::LockedRect locked;
+    Gfx::Texture* texels = _texture->GetD3D9Texture();
+    ASSERT_EQ(texels->LockRect(0, locked, nullptr, Gfx::LockFlags::ReadOnly), Gfx::Results::Ok);
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const uint8_t sample = samples[y * kWidth + x];
+            EXPECT_EQ(_masks->IsPointInMask(float2(static_cast<float>(x), static_cast<float>(y)), "hall/all"), sample != 0);
+            EXPECT_EQ(static_cast<const uint8_t*>(locked.bits)[y * locked.pitch + x * 4 + 3], sample);
+        }
+    }
+    texels->UnlockRect(0);
 }
 
 // The game world's items on "hall" name masks: "key" a mask and an end mask,
