@@ -362,8 +362,13 @@ void MaskManager::AddTextureMask(const Util::String& textureName, const Platform
     mask.size = mask.width * mask.height;
     uint8_t* pixels = nullptr;
     mask.pixels = NewPixelBlock(image.samples.size(), pixels);
-    for (size_t i = 0; i < image.samples.size(); ++i) {
-        pixels[i] = image.samples[i] != 0 ? 255 : 0;
+    // Plain pointers: a byte written through pixels might, for all the
+    // compiler knows, be the vector's own, which kept this loop from being
+    // vectorised (some 11 instructions a byte in a level switch).
+    const uint8_t* samples = image.samples.data();
+    const size_t count = image.samples.size();
+    for (size_t i = 0; i < count; ++i) {
+        pixels[i] = samples[i] != 0 ? 255 : 0;
     }
     _textureMasks.Add(textureName, mask);
 }
