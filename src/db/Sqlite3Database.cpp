@@ -454,9 +454,11 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
     const int checked = look.IsOpen() ? look.Run("PRAGMA quick_check", &rows) : SQLITE_CANTOPEN;
     if (checked != SQLITE_OK) {
         check.problem = look.Error();
+        // A log this engine may not write is answered as "locked" too: the
+        // form is asked first, so such a file is said to be kept so.
+        check.unreadableForm = DescribeUnreadableForm(path, check.problem);
         // Another connection holds the file: nothing is known of it yet.
-        check.busy = IsBusyResult(checked);
-        check.unreadableForm = !check.busy && DescribeUnreadableForm(path, check.problem);
+        check.busy = !check.unreadableForm && IsBusyResult(checked);
         return check;
     }
     if (rows.Size() != 1 || rows[0] != "ok") {

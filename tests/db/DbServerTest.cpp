@@ -317,18 +317,42 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
                 "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' cannot be read: it "
                 "is kept in a file format newer than this engine reads \\(read version 3, write version 3\\)");
 
-    ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
-    RawDb(file).Exec("PRAGMA journal_mode=WAL");
-    chmod(Path("export/db").c_str(), 0555);
-    EXPECT_EXIT(
+    // A log that cannot be made (the folder refuses it), and one that holds a
+    // committed row and cannot be written: SQLite answers the second with
+    // "database is locked", and it was called damaged.
+    for (const bool rowInLog : {false, true}) {
+        SCOPED_TRACE(rowInLog ? "a row only in the read-only log" : "no log, a folder that refuses one");
+        for (const char* extra : {"-wal", "-shm"}) {
+            Platform::FileSystem::DeleteFile((file + extra).c_str());
+        }
+        ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
         {
-            TestSupport::BecomeUnprivileged();
-            _server->OpenStaticDatabase("export:db/game.db4");
-        },
-        ::testing::ExitedWithCode(3),
-        "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
-        "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
-    chmod(Path("export/db").c_str(), 0755);
+            RawDb shipped(file);
+            EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
+            if (rowInLog) {
+                shipped.Exec("PRAGMA wal_autocheckpoint=0");
+                sqlite3_db_config(shipped.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                shipped.Exec("INSERT INTO Stuff VALUES (2, 'edited')");
+            }
+        }
+        ASSERT_EQ(Exists(file + "-wal"), rowInLog);
+        for (const char* extra : {"", "-wal", "-shm"}) {
+            chmod((file + extra).c_str(), 0444);
+        }
+        chmod(Path("export/db").c_str(), 0555);
+        EXPECT_EXIT(
+            {
+                TestSupport::BecomeUnprivileged();
+                _server->OpenStaticDatabase("export:db/game.db4");
+            },
+            ::testing::ExitedWithCode(3),
+            "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
+            "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
+        chmod(Path("export/db").c_str(), 0755);
+        for (const char* extra : {"", "-wal", "-shm"}) {
+            chmod((file + extra).c_str(), 0644);
+        }
+    }
 }
 
 // Damage inside one record passes the quick check when the file opens; the
