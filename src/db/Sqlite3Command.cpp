@@ -7,7 +7,6 @@
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Blob.h"
 #include "foundation/util/Guid.h"
-#include "platform/Program.h"
 
 #include <sqlite3.h>
 
@@ -90,17 +89,22 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
                     database->GetURI().AsString().AsCharPtr(), sqlText.AsCharPtr());
     }
 
-    _statement = static_cast<Sqlite3Database*>(database.Get())->TakeStatement(sqlText);
+    Sqlite3Database* const sqliteDatabase = static_cast<Sqlite3Database*>(database.Get());
+    SetBusy(false);
+    _statement = sqliteDatabase->TakeStatement(sqlText);
     if (_statement != nullptr) {
         MapResultColumns(valueTable);
         return true;
     }
     const char* tail = nullptr;
+    // Reading the schema may wait on another connection's lock.
+    sqliteDatabase->EndBusyWaitOutsideTransaction();
     // The legacy prepare: a step error is reported as SQLITE_ERROR and a
     // schema change expires the statement instead of recompiling it quietly.
     const int result = sqlite3_prepare(handle, sqlText.AsCharPtr(), -1, &_statement, &tail);
     if (result != SQLITE_OK) {
         UpdateError();
+        SetBusy((result & 0xff) == SQLITE_BUSY);
         sqlite3_finalize(_statement);
         _statement = nullptr;
         return false;
@@ -178,6 +182,7 @@ bool Sqlite3Command::Execute() {
         }
     }
     _changedRows = -1;
+    SetBusy(false);
     // Compile made sure of the kind.
     Sqlite3Database* const database = static_cast<Sqlite3Database*>(GetDatabase().Get());
     database->EndBusyWaitOutsideTransaction();
@@ -194,12 +199,12 @@ bool Sqlite3Command::Execute() {
             // Another connection holds the lock. SQLite skips its busy
             // handler where waiting could never end (it holds a lock the
             // other one waits for); the retries keep to the same while.
-            if (database->MayWaitWhileBusy()) {
-                Platform::Program::SleepMilliseconds(kBusySleepMs);
+            if (database->WaitWhileBusy()) {
                 continue;
             }
             sqlite3_reset(_statement);
             UpdateError();
+            SetBusy(true);
             database->NoteBusyGiveUp(GetError());
             break;
         case SQLITE_DONE:
@@ -222,6 +227,7 @@ bool Sqlite3Command::Execute() {
                 continue;
             }
             UpdateError();
+            SetBusy((error & 0xff) == SQLITE_BUSY);
             break;
         }
         case SQLITE_MISUSE:
