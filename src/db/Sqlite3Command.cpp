@@ -9,8 +9,10 @@
 #include "foundation/util/Guid.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +47,23 @@ int ReadGroup(Attr::ValueType type) {
     case Attr::ValueType::String: return 2;
     default: return 3;
     }
+}
+
+// Whether the statement changes the schema (CREATE, DROP or ALTER, in any
+// case after leading blanks), after which no statement compiled before runs.
+bool ChangesSchema(const Util::String& sqlText) {
+    const char* text = sqlText.AsCharPtr();
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') {
+        text++;
+    }
+    for (const char* keyword : {"CREATE", "DROP", "ALTER"}) {
+        const size_t length = std::strlen(keyword);
+        if (strncasecmp(text, keyword, length) == 0 && !std::isalnum(static_cast<unsigned char>(text[length])) &&
+            text[length] != '_') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // What a null real reads as; -0.0 is a value of its own.
@@ -91,6 +110,7 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
 
     Sqlite3Database* const sqliteDatabase = static_cast<Sqlite3Database*>(database.Get());
     SetBusy(false);
+    _changesSchema = ChangesSchema(sqlText);
     _statement = sqliteDatabase->TakeStatement(sqlText);
     if (_statement != nullptr) {
         MapResultColumns(valueTable);
@@ -212,6 +232,9 @@ bool Sqlite3Command::Execute() {
             // need not be this one.
             _changedRows = sqlite3_stmt_readonly(_statement) ? 0 : sqlite3_changes(sqlite3_db_handle(_statement));
             sqlite3_reset(_statement);
+            if (_changesSchema) {
+                database->ForgetKeptStatements();
+            }
             if (valueTable != nullptr) {
                 valueTable->SetTrackModifications(true);
             }
@@ -223,8 +246,13 @@ bool Sqlite3Command::Execute() {
             const int error = sqlite3_reset(_statement);
             // A schema change since the compile: the same text compiles
             // again, with its bindings, as often as SQLite's own prepare would.
-            if ((error & 0xff) == SQLITE_SCHEMA && schemaRetries++ < kMaxSchemaRetries && Recompile()) {
-                continue;
+            if ((error & 0xff) == SQLITE_SCHEMA && schemaRetries++ < kMaxSchemaRetries) {
+                // Every statement compiled before the change is stale, the
+                // kept ones too (another connection may have made it).
+                database->ForgetKeptStatements();
+                if (Recompile()) {
+                    continue;
+                }
             }
             UpdateError();
             SetBusy((error & 0xff) == SQLITE_BUSY);

@@ -108,6 +108,9 @@ private:
     int32_t _stringsEnd = 0;
     // The value table had no columns at the compile: it takes every result column.
     bool _addsColumns = false;
+    // A CREATE, DROP or ALTER: once it ran, the database forgets the
+    // statements it keeps.
+    bool _changesSchema = false;
     int _changedRows = -1;
 };
 

@@ -76,7 +76,7 @@ bool Sqlite3Database::FailOpen(const Util::String& error, bool show) {
     if (show) {
         Core::Confirm("%s", error.AsCharPtr());
     }
-    FinalizeKeptStatements();
+    ForgetKeptStatements();
     sqlite3_close(_handle);
     _handle = nullptr;
     SetOpen(false);
@@ -522,7 +522,7 @@ void Sqlite3Database::Close() {
     _beginCommand = nullptr;
     _commitCommand = nullptr;
     _transactionDepth = 0;
-    FinalizeKeptStatements();
+    ForgetKeptStatements();
     if (sqlite3_close(_handle) != SQLITE_OK) {
         const Util::String error(sqlite3_errmsg(_handle));
         Core::Error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n",
@@ -565,7 +565,7 @@ void Sqlite3Database::KeepStatement(const Util::String& sqlText, sqlite3_stmt* s
     slot.statement = statement;
 }
 
-void Sqlite3Database::FinalizeKeptStatements() {
+void Sqlite3Database::ForgetKeptStatements() {
     for (KeptStatement& kept : _keptStatements) {
         if (kept.statement != nullptr) {
             sqlite3_finalize(kept.statement);

@@ -95,14 +95,17 @@ public:
 
     // Compiled statements outlive their commands: a finished command leaves
     // its statement here (reset, bindings cleared) and the next command of the
-    // same text takes it instead of compiling again, as the loaders do for
-    // every level. Close finalizes what is kept.
-    static constexpr int kKeptStatements = 16;
+    // same text takes it instead of compiling again. Close finalizes what is
+    // kept, and so does a change of the schema (a table dropped, created or
+    // altered): SQLite runs no statement compiled before it, on any table.
+    static constexpr int kKeptStatements = 64;
     // Null when no statement of the text is kept (or it expired).
     sqlite3_stmt* TakeStatement(const Util::String& sqlText);
     // Finalizes the statement instead when it is not of this open connection;
     // the oldest kept statement makes room.
     void KeepStatement(const Util::String& sqlText, sqlite3_stmt* statement);
+    // The schema changed: finalizes every kept statement.
+    void ForgetKeptStatements();
 
     // The wait for a lock another connection holds: one while (BusyWhile)
     // for a whole transaction, or for a statement outside one, shared by
@@ -154,7 +157,6 @@ private:
     BusyWhile _busyWhile;
     Util::String _busyGiveUp;
     sqlite3* _handle = nullptr;
-    void FinalizeKeptStatements();
 
     Ptr<Command> _beginCommand;
     Ptr<Command> _commitCommand;
