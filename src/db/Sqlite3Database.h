@@ -126,9 +126,10 @@ public:
     void EndBusyWaitOutsideTransaction();
 
     // Whether another connection (of this or another program) holds any lock
-    // on the file now: the write lock is tried once, without waiting, on a
-    // connection of its own. A file that cannot be opened or written is not
-    // held: false. reason gets SQLite's words.
+    // on the file now: the write lock is tried once, on a connection of its
+    // own that waits no longer than SQLite's own short timeout. A file that
+    // cannot be opened or written is not held: false. reason gets SQLite's
+    // words.
     static bool IsHeldElsewhere(const IO::URI& uri, Util::String& reason);
 
 protected:
