@@ -513,6 +513,19 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
     }
 }
 
+// A shipped database another program holds is sound: it is named as in use,
+// after one while, and never as damaged ("is damaged: database is locked").
+TEST_F(DbServerTest, AShippedDatabaseAnotherProgramHoldsIsInUseNotDamaged) {
+    TestSupport::ForkingDeathTests forking;
+    std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(Path("export/db/game.db4"), kHolds[0].hold);
+    other->Go();
+    other->AwaitChild();
+    EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
+                "The database '.*/export/db/game.db4' is in use by another program \\(database is locked\\)");
+    other->Go();
+    EXPECT_EQ(other->Wait(), 0);
+}
+
 // Damage inside one record passes the quick check when the file opens; the
 // statement that meets it later names the file, not only the table.
 TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
