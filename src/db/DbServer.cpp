@@ -2,8 +2,8 @@
 
 #include "attr/DbAttributes.h"
 #include "db/BusyWhile.h"
-#include "db/Command.h"
 #include "db/Column.h"
+#include "db/Command.h"
 #include "db/Database.h"
 #include "db/Reader.h"
 #include "db/Sqlite3Database.h"
