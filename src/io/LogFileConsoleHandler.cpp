@@ -43,6 +43,10 @@ void LogFileConsoleHandler::Open() {
     Util::String failedFolder;
     Util::String reason;
     if (!ioServer->CreateDirectory(URI(GetLogFolder()), failedFolder, reason)) {
+        if (Win360FSWrapper::FileExists(failedFolder)) {
+            // The system's "File exists" would read as if the folder were there.
+            reason = "a file of that name is in its place";
+        }
         SayTheFileCannotBeMade(file, "its folder '" + failedFolder + "' cannot be made: " + reason);
         return;
     }

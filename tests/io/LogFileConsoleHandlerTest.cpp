@@ -91,7 +91,8 @@ TEST(LogFileConsoleHandlerOpenTest, ALogFileThatCannotBeMadeIsNamedOnceOnTheTerm
         const char* reason;
     };
     const Case cases[] = {
-        {"a plain file where the folder goes", "appdata", "Quellant/game", nullptr, "its folder '"},
+        {"a plain file where the folder goes", "appdata", "Quellant/game", nullptr,
+         "/Quellant/game' cannot be made: a file of that name is in its place"},
         {"an over-long name", std::string(300, 'n'), nullptr, nullptr, "its folder '"},
         {"a folder where the file goes", "appdata", nullptr, "Quellant/game/game.txt", "Is a directory"},
     };
