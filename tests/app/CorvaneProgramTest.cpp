@@ -587,12 +587,15 @@ TEST_F(CorvaneProgramTest, AMissingDataTreeSaysWhereItWasLookedFor) {
     const Case cases[] = {
         {nullptr, "'" + programFolder + "' holds no export_win32 folder (CORVANE_HOME is not set, so the data is "
                   "looked for in the program's folder)" + advice},
+        // Set to nothing is not unset: it was said to be.
+        {"", "'" + programFolder + "' holds no export_win32 folder (CORVANE_HOME is empty, so the data is "
+             "looked for in the program's folder)" + advice},
         {empty.Path().c_str(), "'" + empty.Path() + "' holds no export_win32 folder (CORVANE_HOME is '" + empty.Path() +
                                    "')" + advice},
         {"/no/such/folder/", "'/no/such/folder' does not exist (CORVANE_HOME is '/no/such/folder/')" + advice},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.home ? c.home : "unset");
+        SCOPED_TRACE(c.home ? "'" + std::string(c.home) + "'" : "unset");
         PlatformTest::EnvScope home("CORVANE_HOME", c.home);
         const ProgramRun run = RunProgram("-headless -frames 3");
         EXPECT_EQ(run.exitCode, 3) << run.output;
@@ -617,6 +620,21 @@ TEST_F(CorvaneProgramTest, WithoutASoundDeviceTheGameSaysItPlaysSilent) {
     EXPECT_NE(run.output.find("): the game plays without sound.\n", at), std::string::npos) << run.output;
     const std::string log = TestSupport::ReadFile(_data.UserFolder() + "/Quellant/game/game.txt");
     EXPECT_NE(log.find("[WARNING] " + says), std::string::npos) << log;
+}
+
+// A log file that cannot be made left the game silent about it: the game
+// plays on, and says once on the terminal which file and why. Here a plain
+// file stands where the log's folder should be.
+TEST_F(CorvaneProgramTest, ALogFileThatCannotBeMadeIsNamedOnceAndTheGamePlaysOn) {
+    std::filesystem::create_directories(_data.UserFolder() + "/Quellant");
+    ASSERT_TRUE(TestSupport::WriteFile(_data.UserFolder() + "/Quellant/game", "not a folder"));
+    const ProgramRun run = RunProgram("-headless -frames 20");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string says = "The log file '" + _data.UserFolder() + "/Quellant/game/game.txt' cannot be made (";
+    const size_t at = run.output.find(says);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(says, at + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("): the game goes on without it.\n", at), std::string::npos) << run.output;
 }
 
 } // namespace
