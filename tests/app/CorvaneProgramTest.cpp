@@ -16,11 +16,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <csignal>
 #include <fcntl.h>
@@ -348,6 +351,58 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(profile));
+}
+
+// A display server that takes the connection and never answers holds the
+// start inside the display library, before the first frame, where the frame
+// loop cannot take the request: one SIGTERM still ends the game within
+// seconds, saying why. It waited for ever, deaf to the first signal.
+TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
+    const std::string socketPath = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/wayland-silent";
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/held-start.txt";
+    std::remove(output.c_str());
+    pid_t game = 0;
+    {
+        PlatformTest::EnvScope wayland("WAYLAND_DISPLAY", "wayland-silent");
+        PlatformTest::EnvScope noX("DISPLAY", nullptr);
+        PlatformTest::EnvScope anyDriver("SDL_VIDEODRIVER", nullptr);
+        game = StartProgram({"-frames", "30"}, output);
+    }
+    ASSERT_GT(game, 0);
+    int client = -1;
+    const bool connected = WaitFor(120.0, [&] {
+        client = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+        return client >= 0;
+    });
+    int status = 0;
+    bool ended = waitpid(game, &status, WNOHANG) == game;
+    if (!ended) {
+        kill(game, SIGTERM);
+        ended = WaitForEnd(game, 30.0, status);
+    }
+    if (client >= 0) {
+        close(client);
+    }
+    close(server);
+    std::remove(socketPath.c_str());
+    const std::string said = TestSupport::ReadFile(output);
+    ASSERT_TRUE(connected) << "the game never connected to the display\n" << said;
+    ASSERT_TRUE(ended) << "still held 30 s after SIGTERM\n" << said;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << said;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << said;
+    EXPECT_NE(said.find("Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n"),
+              std::string::npos)
+        << said;
 }
 
 // Two copies on one player's files whose runtime folders differ (a home
