@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
     const bool otherInstance = IsAnotherCopyRunning();
     if (otherInstance) {
         Core::Confirm("The game already running!");
+        // A script or frame count that never ran must not pass for one that did.
+        if (args.HasArg("-frames") || args.HasArg("-playthrough")) {
+            app.SetExitCode(App::PlaythroughRunner::kExitFailed);
+        }
     } else {
         runner.Attach(&app);
         if (app.Open()) {

@@ -182,13 +182,27 @@ TEST_F(CorvaneProgramTest, ADisplayThatCannotBeOpenedIsFatal) {
         << run.output;
 }
 
-TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndEndsWithZero) {
+// A second start says so and ends without opening anything: with code 0 when
+// a player started it, with code 1 when it was a scripted run, which used to
+// pass without a line played.
+TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndFailsOnlyAScriptedRun) {
     Platform::NamedLock first("Corvane_Brisklow");
-    ASSERT_TRUE(first.Acquire());
-    const ProgramRun run = RunProgram("-headless -appname Elsewhere");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("The game already running!"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("GameApplication::Open()"), std::string::npos) << run.output;
+    ASSERT_EQ(first.TryAcquire(), Platform::NamedLock::Outcome::Taken);
+    const std::string script = WriteScript("never.play", "until level menu_final\n");
+    struct Case { std::string arguments; int exitCode; };
+    const Case cases[] = {
+        {"", 0},
+        {"-headless -appname Elsewhere", 0},
+        {"-headless -frames 30", 1},
+        {"-headless -playthrough '" + script + "'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = RunProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find("The game already running!"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("GameApplication::Open()"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(CorvaneProgramTest, ExitCodes) {
@@ -407,9 +421,9 @@ TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
 
 // Two copies on one player's files whose runtime folders differ (a home
 // shared by two machines, a session with its own): the second says so and
-// ends, as a second start does, and the first's world is left alone. Both
-// played on; a copy that started while the other saved took the world for
-// damaged and set it aside.
+// ends, as a second start does (a scripted one with code 1), and the first's
+// world is left alone. Both played on; a copy that started while the other
+// saved took the world for damaged and set it aside.
 TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeFolder) {
     const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
     const std::string output = std::string(std::getenv("TMPDIR")) + "/first-copy.txt";
@@ -430,7 +444,7 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     // Two copies on one world could wait on each other for ever.
     EXPECT_TRUE(WaitForEnd(second, 120.0, status)) << "the second copy did not end";
     const std::string said = TestSupport::ReadFile(secondOutput);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
     EXPECT_NE(said.find("The game already running!"), std::string::npos) << said;
     EXPECT_EQ(said.find("GameApplication::Open()"), std::string::npos) << said;
     EXPECT_TRUE(Platform::FileSystem::ListFiles(_data.ProfileFolder("player_1").c_str(), "world.db4.*").empty());
