@@ -431,6 +431,9 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     const pid_t first = StartProgram({"-headless", "-frames", "19000"}, output);
     ASSERT_GT(first, 0);
     EXPECT_TRUE(WaitFor(120.0, [&] { return std::filesystem::exists(world); }));
+    // The lock is where the players' folders are.
+    const std::filesystem::path players = std::filesystem::path(_data.ProfileFolder("player_1")).parent_path();
+    EXPECT_TRUE(std::filesystem::exists(players / "Corvane_Brisklow.lock"));
 
     PlatformTest::TempFolder otherRuntime;
     const std::string secondOutput = std::string(std::getenv("TMPDIR")) + "/second-copy.txt";
