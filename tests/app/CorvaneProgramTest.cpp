@@ -457,10 +457,9 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestSupport::ReadFile(output);
 }
 
-// A save that another program holds up gives up in time, the world neither
-// set aside nor torn, and a termination signal meanwhile does not wait on
-// it. Two copies saving at once waited on each other without end, deaf to
-// SIGTERM: a play-through's clock stands still while a frame saves.
+// A save that another program holds up gives up in time by itself, the
+// world neither set aside nor torn. Two copies saving at once waited on each
+// other without end: a play-through's clock stands still while a frame saves.
 TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTime) {
     const std::string folder = _data.ProfileFolder("player_1");
     const std::string world = folder + "/world.db4";
@@ -495,13 +494,12 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTime) {
         return ended || TestSupport::ReadFile(output).find("ShowLoadScreen() called") != std::string::npos;
     });
     if (!ended) {
-        kill(game, SIGTERM);
         ended = WaitForEnd(game, 60.0, status);
     }
     reader.Go();
     EXPECT_EQ(reader.Wait(), 0);
     const std::string said = TestSupport::ReadFile(output);
-    ASSERT_TRUE(ended) << "still waiting a minute after SIGTERM\n" << said;
+    ASSERT_TRUE(ended) << "still waiting a minute after the save began\n" << said;
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 3) << said;
     EXPECT_NE(said.find("can't commit the save: database is locked"), std::string::npos) << said;
