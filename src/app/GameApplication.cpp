@@ -115,13 +115,16 @@ void GameApplication::CheckDataTree() const {
         home.pop_back();
     }
     const char* homeOverride = std::getenv(Platform::SystemFolders::kHomeOverride);
-    const bool overridden = homeOverride != nullptr && *homeOverride != 0;
     Util::String where;
-    if (overridden) {
-        where.Format("(%s is '%s')", Platform::SystemFolders::kHomeOverride, homeOverride);
-    } else {
+    if (homeOverride == nullptr) {
         where.Format("(%s is not set, so the data is looked for in the program's folder)",
                      Platform::SystemFolders::kHomeOverride);
+    } else if (*homeOverride == 0) {
+        // Set to nothing: the program's folder, as when unset, but said as it is.
+        where.Format("(%s is empty, so the data is looked for in the program's folder)",
+                     Platform::SystemFolders::kHomeOverride);
+    } else {
+        where.Format("(%s is '%s')", Platform::SystemFolders::kHomeOverride, homeOverride);
     }
     Core::Error("The game's data is not there: '%s' %s %s. Set %s to the folder that holds the game's data.\n",
                 home.c_str(),

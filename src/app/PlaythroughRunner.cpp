@@ -669,6 +669,10 @@ bool PlaythroughRunner::WaitUntil(bool reached, int frames,
         _untilStart = -1;
         return true;
     }
+    // Real time, whatever counter is set: the performance counter is the
+    // stepped frame clock while a run drives it, and frames that run faster
+    // than real time would spend the allowance before the threads a load
+    // screen waits on had their time.
     const int64_t now = _wallClock ? _wallClock() : Platform::Clock::SystemNanoseconds();
     if (_untilStart < 0) {
         _untilStart = _frame;

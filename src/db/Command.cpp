@@ -1,8 +1,10 @@
 #include "db/Command.h"
 
 #include "db/Database.h"
+#include "db/DbServer.h"
 #include "db/ValueTable.h"
 #include "foundation/core/Debug.h"
+#include "io/URI.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -72,6 +74,9 @@ Util::String DatabasePlace(const Database& database) {
 }
 
 void CommandError(const Command& command, const char* format, ...) {
+    if (command.IsBusy() && command.GetDatabase().IsValid()) {
+        BusyError(command.GetDatabase()->GetURI(), command.GetError());
+    }
     Util::String report;
     va_list args;
     va_start(args, format);
@@ -85,6 +90,20 @@ void CommandError(const Command& command, const char* format, ...) {
         report.Append(DatabasePlace(*database));
     }
     Core::Error("%s", report.AsCharPtr());
+}
+
+void BusyError(const IO::URI& uri, const Util::String& reason) {
+    // A player's folder holds the player's world and nothing else SQLite opens.
+    const char* what = DbServer::IsBelowUserFolder(uri.AsString()) ? "The saved world" : "The database";
+    Core::ConditionError("%s '%s' is in use by another program (%s). It is left as it is: end that program, then "
+                         "start the game again.",
+                         what, uri.GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+}
+
+void EndIfBusy(const Database& database) {
+    if (database.IsBusy()) {
+        BusyError(database.GetURI(), database.GetError());
+    }
 }
 
 } // namespace Db

@@ -15,6 +15,10 @@ class Blob;
 class Guid;
 } // namespace Util
 
+namespace IO {
+class URI;
+} // namespace IO
+
 namespace Db {
 
 class Database;
@@ -71,6 +75,9 @@ public:
 
     const Util::String& GetSqlText() const { return _sqlText; }
     const Util::String& GetError() const { return _error; }
+    // The last Compile or Execute failed because another connection (another
+    // program) held the file longer than the database waits.
+    bool IsBusy() const { return _busy; }
     const Ptr<Database>& GetDatabase() const { return _database; }
     const Ptr<ValueTable>& GetValueTable() const { return _valueTable; }
 
@@ -78,11 +85,13 @@ protected:
     ~Command() override;
 
     void SetError(const Util::String& error) { _error = error; }
+    void SetBusy(bool busy) { _busy = busy; }
     void ReleaseValueTable();
 
 private:
     Util::String _sqlText;
     Util::String _error;
+    bool _busy = false;
     Ptr<Database> _database;
     Ptr<ValueTable> _valueTable;
 };
@@ -98,8 +107,17 @@ Util::String DatabasePlace(const Database& database);
 
 // Ends the process with the report of a command that failed: the words the
 // format makes, then the database file the command ran on, so that a file
-// damaged inside one of its records is named whichever query meets it.
+// damaged inside one of its records is named whichever query meets it. A
+// command that another program held up ends as BusyError.
 [[noreturn]] void CommandError(const Command& command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// Ends the process for a database file that another program holds (its lock
+// waited for in vain), in the same plain words wherever the game meets it: a
+// known condition, no fault, so exit code 3 without a crash report. The file
+// is left as it is: nothing is set aside, and what it held stays.
+[[noreturn]] void BusyError(const IO::URI& uri, const Util::String& reason);
+// BusyError when the database's last transaction failed for another program.
+void EndIfBusy(const Database& database);
 
 } // namespace Db

@@ -57,6 +57,9 @@ public:
 
     bool IsOpen() const { return _isOpen; }
     const Util::String& GetError() const { return _error; }
+    // The last transaction could not begin or end because another connection
+    // (another program) holds the file: no fault of the file or of the game.
+    bool IsBusy() const { return _busy; }
 
     // Settings, made before Open.
     void SetURI(const IO::URI& uri) { _uri = uri; }
@@ -75,6 +78,7 @@ protected:
 
     void SetOpen(bool isOpen) { _isOpen = isOpen; }
     void SetError(const Util::String& error) { _error = error; }
+    void SetBusy(bool busy) { _busy = busy; }
     // Appends without connecting: for tables read from the file, which the
     // subclass connects itself.
     void AppendTable(const Ptr<Table>& table);
@@ -87,6 +91,7 @@ private:
     AccessMode _accessMode = ReadWriteExisting;
     bool _inMemory = false;
     bool _exclusive = false;
+    bool _busy = false;
     Util::Array<Ptr<Table>> _tables;
 };
 

@@ -1,7 +1,9 @@
 #include "db/DbServer.h"
 
 #include "attr/DbAttributes.h"
+#include "db/BusyWhile.h"
 #include "db/Column.h"
+#include "db/Command.h"
 #include "db/Database.h"
 #include "db/Reader.h"
 #include "db/Sqlite3Database.h"
@@ -13,8 +15,6 @@
 #include "foundation/util/Crc.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
-#include "platform/Clock.h"
-#include "platform/Program.h"
 
 namespace Db {
 
@@ -53,6 +53,24 @@ Util::String DbServerPathTooLong(const IO::URI& uri) {
     return reason;
 }
 
+// Looks at the file (CheckFile), waiting one while for a lock another
+// program holds. A player's world is about to be read and then written, so
+// for it any lock counts, also a reader's or a writer's that would let the
+// look itself pass.
+Sqlite3Database::FileCheck DbServerCheckFile(const IO::URI& uri, const char* valueQuery, bool forWriting) {
+    Sqlite3Database::FileCheck check;
+    BusyWhile wait;
+    do {
+        check = Sqlite3Database::CheckFile(uri, valueQuery);
+        Util::String held;
+        if (forWriting && !check.busy && Sqlite3Database::IsHeldElsewhere(uri, held)) {
+            check.busy = true;
+            check.problem = held;
+        }
+    } while (check.busy && wait.Wait());
+    return check;
+}
+
 } // namespace
 
 CORVANE_IMPLEMENT_CLASS(Db::DbServer, "DBSV", Core::RefCounted);
@@ -82,7 +100,11 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     // (InspectWorld), and a fresh copy comes from a file looked at already.
     Util::String error = DbServerPathTooLong(database->GetURI());
     if (error.IsEmpty() && FileExists(uri) && !IsBelowUserFolder(uri)) {
-        const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(database->GetURI(), nullptr);
+        const Sqlite3Database::FileCheck check = DbServerCheckFile(database->GetURI(), nullptr, false);
+        // Sound, only held: never called damaged.
+        if (check.busy) {
+            BusyError(database->GetURI(), check.problem);
+        }
         if (!check.whole) {
             error.Format(check.unreadableForm ? "'%s' cannot be read: %s" : "'%s' is damaged: %s",
                          database->GetURI().GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
@@ -174,8 +196,22 @@ bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     if (IsBelowUserFolder(uri) && FileExists(uri)) {
         RequireWritable(IO::URI(uri).AsString().ExtractToLastSlash(), "Db::DbServer::ReopenGameDatabase()");
         RequireWritable(uri, "Db::DbServer::ReopenGameDatabase()");
+        RequireNotHeld(uri);
     }
     return OpenGameDatabase(uri);
+}
+
+void DbServer::RequireNotHeld(const Util::String& database) {
+    const IO::URI uri(database);
+    Util::String reason;
+    BusyWhile wait;
+    bool held = Sqlite3Database::IsHeldElsewhere(uri, reason);
+    while (held && wait.Wait()) {
+        held = Sqlite3Database::IsHeldElsewhere(uri, reason);
+    }
+    if (held) {
+        BusyError(uri, reason);
+    }
 }
 
 bool DbServer::IsBelowUserFolder(const Util::String& locator) {
@@ -219,6 +255,11 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
         Core::Error("Db::DbServer::StartGame(): can't save the player's world: %s", tooLong.AsCharPtr());
     }
     IO::IoServer* ioServer = IO::IoServer::Instance();
+    // A world another program holds is someone's world in use: a new game
+    // does not write over it.
+    if (ioServer->FileExists(databaseUri)) {
+        RequireNotHeld(database);
+    }
     RequireFolder(folder, "Db::DbServer::StartGame()");
     RequireWritable(folder, "Db::DbServer::StartGame()");
     ioServer->CopyFile(IO::URI(kShippedGameDatabase), partialUri);
@@ -296,13 +337,7 @@ DbServer::WorldState DbServer::InspectWorld(const Util::String& database, Util::
     Util::String query("SELECT Version FROM ");
     query.Append(kVersionTable);
     query.Append(" LIMIT 1");
-    Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(uri, query.AsCharPtr());
-    const int64_t startNs = Platform::Clock::SystemNanoseconds();
-    while (check.busy &&
-           static_cast<double>(Platform::Clock::SystemNanoseconds() - startNs) < Sqlite3Database::kBusyWaitSec * 1e9) {
-        Platform::Program::SleepMilliseconds(Sqlite3Database::kBusySleepMs);
-        check = Sqlite3Database::CheckFile(uri, query.AsCharPtr());
-    }
+    const Sqlite3Database::FileCheck check = DbServerCheckFile(uri, query.AsCharPtr(), true);
     if (check.busy) {
         reason = check.problem;
         return WorldState::Busy;
@@ -325,7 +360,10 @@ DbServer::WorldState DbServer::InspectWorld(const Util::String& database, Util::
 const Util::String& DbServer::GetWorldStamp() {
     if (_worldStamp.IsEmpty()) {
         const IO::URI shipped(kShippedGameDatabase);
-        const Sqlite3Database::FileCheck check = Sqlite3Database::CheckFile(shipped, nullptr);
+        const Sqlite3Database::FileCheck check = DbServerCheckFile(shipped, nullptr, false);
+        if (check.busy) {
+            BusyError(shipped, check.problem);
+        }
         if (!check.whole) {
             Core::Error(check.unreadableForm ? "Db::DbServer: the shipped game database '%s' cannot be read: %s"
                                              : "Db::DbServer: the shipped game database '%s' is damaged: %s",

@@ -22,7 +22,8 @@ class Sqlite3Factory;
 // A per-thread singleton; the server, its factory and its databases belong to
 // the thread that created them. A database that cannot be opened, a damaged
 // one and a player's folder the process may not write end the process with a
-// message naming the file and the reason.
+// message naming the file and the reason; a file another program holds, after
+// one busy while, as busy (BusyError), never as damaged.
 //
 // The world's stamp is the build stamp followed by the schema version of the
 // shipped game database (a checksum of the statements that made its tables
@@ -54,22 +55,26 @@ public:
     void CloseStaticDatabase();
     void CloseGameDatabase();
     void CloseAll();
+    // A player's world another program holds ends the process as busy
+    // (BusyError) before it opens.
     bool ReopenGameDatabase(const Util::String& uri);
 
     // Makes a fresh working copy of the shipped game database at database
     // (creating folder), opens it as the game database and stamps it. Both
     // locators must lie below the "user:" folder; anything else is refused
     // with a warning and false. The copy is made under "<database>.tmp" and
-    // renamed into place; a copy that cannot replace the old one is fatal.
+    // renamed into place; a copy that cannot replace the old one is fatal,
+    // and an old one another program holds is not written over (BusyError).
     bool StartGame(const Util::String& folder, const Util::String& database);
     // True when the file exists and its "_Version_" table's first row holds
     // this build's world stamp. Leaves the game database closed.
     bool CheckVersion(const Util::String& database);
     // Looks at the world file on a connection of its own (after rolling back
     // what a save killed mid-commit left) and says what it is; reason tells
-    // why it is not Whole. A file another connection holds is waited for
-    // within the database's busy while, then Busy. Closes the game database
-    // first; never fatal for what the file holds.
+    // why it is not Whole. A file another connection holds, with any lock (a
+    // reader's too: the game is to write it), is waited for one busy while
+    // (BusyWhile), then Busy. Closes the game database first; never fatal for
+    // what the file holds.
     WorldState InspectWorld(const Util::String& database, Util::String& reason);
     // The stamp a world of this build carries.
     const Util::String& GetWorldStamp();
@@ -97,6 +102,10 @@ private:
     // Makes the folder with every missing level; one that cannot be made ends
     // the process naming the folder that refused and the system's reason.
     static void RequireFolder(const Util::String& locator, const char* origin);
+    // A player's world another program holds (any lock) is waited for one
+    // while; still held, it ends the process as busy (BusyError), the world
+    // left as it is.
+    static void RequireNotHeld(const Util::String& database);
 
     Ptr<Sqlite3Factory> _factory;
     Ptr<Database> _staticDatabase;

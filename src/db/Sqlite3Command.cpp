@@ -7,11 +7,12 @@
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Blob.h"
 #include "foundation/util/Guid.h"
-#include "platform/Program.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -46,6 +47,23 @@ int ReadGroup(Attr::ValueType type) {
     case Attr::ValueType::String: return 2;
     default: return 3;
     }
+}
+
+// Whether the statement changes the schema (CREATE, DROP or ALTER, in any
+// case after leading blanks), after which no statement compiled before runs.
+bool ChangesSchema(const Util::String& sqlText) {
+    const char* text = sqlText.AsCharPtr();
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') {
+        text++;
+    }
+    for (const char* keyword : {"CREATE", "DROP", "ALTER"}) {
+        const size_t length = std::strlen(keyword);
+        if (strncasecmp(text, keyword, length) == 0 && !std::isalnum(static_cast<unsigned char>(text[length])) &&
+            text[length] != '_') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // What a null real reads as; -0.0 is a value of its own.
@@ -90,17 +108,23 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
                     database->GetURI().AsString().AsCharPtr(), sqlText.AsCharPtr());
     }
 
-    _statement = static_cast<Sqlite3Database*>(database.Get())->TakeStatement(sqlText);
+    Sqlite3Database* const sqliteDatabase = static_cast<Sqlite3Database*>(database.Get());
+    SetBusy(false);
+    _changesSchema = ChangesSchema(sqlText);
+    _statement = sqliteDatabase->TakeStatement(sqlText);
     if (_statement != nullptr) {
         MapResultColumns(valueTable);
         return true;
     }
     const char* tail = nullptr;
+    // Reading the schema may wait on another connection's lock.
+    sqliteDatabase->EndBusyWaitOutsideTransaction();
     // The legacy prepare: a step error is reported as SQLITE_ERROR and a
     // schema change expires the statement instead of recompiling it quietly.
     const int result = sqlite3_prepare(handle, sqlText.AsCharPtr(), -1, &_statement, &tail);
     if (result != SQLITE_OK) {
         UpdateError();
+        SetBusy((result & 0xff) == SQLITE_BUSY);
         sqlite3_finalize(_statement);
         _statement = nullptr;
         return false;
@@ -178,6 +202,7 @@ bool Sqlite3Command::Execute() {
         }
     }
     _changedRows = -1;
+    SetBusy(false);
     // Compile made sure of the kind.
     Sqlite3Database* const database = static_cast<Sqlite3Database*>(GetDatabase().Get());
     database->EndBusyWaitOutsideTransaction();
@@ -194,12 +219,12 @@ bool Sqlite3Command::Execute() {
             // Another connection holds the lock. SQLite skips its busy
             // handler where waiting could never end (it holds a lock the
             // other one waits for); the retries keep to the same while.
-            if (database->MayWaitWhileBusy()) {
-                Platform::Program::SleepMilliseconds(kBusySleepMs);
+            if (database->WaitWhileBusy()) {
                 continue;
             }
             sqlite3_reset(_statement);
             UpdateError();
+            SetBusy(true);
             database->NoteBusyGiveUp(GetError());
             break;
         case SQLITE_DONE:
@@ -207,6 +232,9 @@ bool Sqlite3Command::Execute() {
             // need not be this one.
             _changedRows = sqlite3_stmt_readonly(_statement) ? 0 : sqlite3_changes(sqlite3_db_handle(_statement));
             sqlite3_reset(_statement);
+            if (_changesSchema) {
+                database->ForgetKeptStatements();
+            }
             if (valueTable != nullptr) {
                 valueTable->SetTrackModifications(true);
             }
@@ -218,10 +246,16 @@ bool Sqlite3Command::Execute() {
             const int error = sqlite3_reset(_statement);
             // A schema change since the compile: the same text compiles
             // again, with its bindings, as often as SQLite's own prepare would.
-            if ((error & 0xff) == SQLITE_SCHEMA && schemaRetries++ < kMaxSchemaRetries && Recompile()) {
-                continue;
+            if ((error & 0xff) == SQLITE_SCHEMA && schemaRetries++ < kMaxSchemaRetries) {
+                // Every statement compiled before the change is stale, the
+                // kept ones too (another connection may have made it).
+                database->ForgetKeptStatements();
+                if (Recompile()) {
+                    continue;
+                }
             }
             UpdateError();
+            SetBusy((error & 0xff) == SQLITE_BUSY);
             break;
         }
         case SQLITE_MISUSE:

@@ -24,7 +24,7 @@ namespace Db {
 //
 // A failed compile or step returns false with SQLite's message in GetError;
 // a busy database is waited for within its connection's while of
-// kBusyRetrySec (Sqlite3Database), then fails the same way. A
+// kBusyRetrySec (Sqlite3Database), then fails the same way, and IsBusy. A
 // statement whose tables changed since the compile is compiled again, with
 // its bindings, when it runs.
 // Several statements in one text, misuse and unknown step results are fatal.
@@ -108,6 +108,9 @@ private:
     int32_t _stringsEnd = 0;
     // The value table had no columns at the compile: it takes every result column.
     bool _addsColumns = false;
+    // A CREATE, DROP or ALTER: once it ran, the database forgets the
+    // statements it keeps.
+    bool _changesSchema = false;
     int _changedRows = -1;
 };
 

@@ -12,8 +12,6 @@
 #include "foundation/util/Variant.h"
 #include "io/IoServer.h"
 #include "io/Stream.h"
-#include "platform/Clock.h"
-#include "platform/Program.h"
 
 #include <sqlite3.h>
 
@@ -57,11 +55,7 @@ IO::URI FileUri(const Util::String& path) {
 
 // SQLite's busy handler: waits while the connection's while lasts.
 int BusyWait(void* database, int) {
-    if (!static_cast<Sqlite3Database*>(database)->MayWaitWhileBusy()) {
-        return 0;
-    }
-    Platform::Program::SleepMilliseconds(Sqlite3Database::kBusySleepMs);
-    return 1;
+    return static_cast<Sqlite3Database*>(database)->WaitWhileBusy() ? 1 : 0;
 }
 
 bool IsBusyResult(int result) {
@@ -82,7 +76,7 @@ bool Sqlite3Database::FailOpen(const Util::String& error, bool show) {
     if (show) {
         Core::Confirm("%s", error.AsCharPtr());
     }
-    FinalizeKeptStatements();
+    ForgetKeptStatements();
     sqlite3_close(_handle);
     _handle = nullptr;
     SetOpen(false);
@@ -147,8 +141,9 @@ bool Sqlite3Database::Open() {
     }
     // A double-quoted name that is no column must fail to compile, not turn
     // into a text literal that silently matches nothing or everything.
-    _busySinceNs = 0;
+    _busyWhile.End();
     _busyGiveUp = Util::String();
+    SetBusy(false);
     if (sqlite3_busy_handler(_handle, BusyWait, this) != SQLITE_OK ||
         sqlite3_extended_result_codes(_handle, 1) != SQLITE_OK ||
         sqlite3_db_config(_handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK ||
@@ -225,6 +220,9 @@ Util::Array<Util::String> Sqlite3Database::ReadTableNames(const Util::String& sc
     const Ptr<ValueTable> valueTable = Factory().CreateValueTable();
     valueTable->AddColumn(Attr::name, false);
     if (!command->CompileAndExecute(Ptr<Database>(this), sql, valueTable.Get())) {
+        if (command->IsBusy()) {
+            BusyError(GetURI(), command->GetError());
+        }
         Core::Error("Sqlite3Database::Open(): can't read the tables of '%s'\nStatement: %s\nSQLite error: %s\n",
                     GetURI().AsString().AsCharPtr(), sql.AsCharPtr(), command->GetError().AsCharPtr());
     }
@@ -287,6 +285,9 @@ void Sqlite3Database::ReadAttributesTable(const Ptr<Table>& table) {
     rows->AddColumn(Attr::AttrType, false);
     rows->AddColumn(Attr::AttrReadWrite, false);
     if (!command->CompileAndExecute(Ptr<Database>(this), sql, rows.Get())) {
+        if (command->IsBusy()) {
+            BusyError(GetURI(), command->GetError());
+        }
         Core::Error("Sqlite3Database::Open(): can't read the attributes of '%s'\nStatement: %s\nSQLite error: %s\n",
                     GetURI().AsString().AsCharPtr(), sql.AsCharPtr(), command->GetError().AsCharPtr());
     }
@@ -454,9 +455,11 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
     const int checked = look.IsOpen() ? look.Run("PRAGMA quick_check", &rows) : SQLITE_CANTOPEN;
     if (checked != SQLITE_OK) {
         check.problem = look.Error();
+        // A log this engine may not write is answered as "locked" too: the
+        // form is asked first, so such a file is said to be kept so.
+        check.unreadableForm = DescribeUnreadableForm(path, check.problem);
         // Another connection holds the file: nothing is known of it yet.
-        check.busy = IsBusyResult(checked);
-        check.unreadableForm = !check.busy && DescribeUnreadableForm(path, check.problem);
+        check.busy = !check.unreadableForm && IsBusyResult(checked);
         return check;
     }
     if (rows.Size() != 1 || rows[0] != "ok") {
@@ -486,12 +489,19 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
     return check;
 }
 
-bool Sqlite3Database::MayWaitWhileBusy() {
-    const int64_t now = Platform::Clock::SystemNanoseconds();
-    if (_busySinceNs == 0) {
-        _busySinceNs = now;
+bool Sqlite3Database::IsHeldElsewhere(const IO::URI& uri, Util::String& reason) {
+    // The write lock, exclusive, is refused while any other connection reads
+    // or writes the file.
+    Sqlite3Look look(NativePath(uri), SQLITE_OPEN_READWRITE);
+    const int result = look.IsOpen() ? look.Run("BEGIN EXCLUSIVE", nullptr) : SQLITE_CANTOPEN;
+    if (IsBusyResult(result)) {
+        reason = look.Error();
+        return true;
     }
-    return static_cast<double>(now - _busySinceNs) < kBusyWaitSec * 1e9;
+    if (result == SQLITE_OK) {
+        look.Run("ROLLBACK", nullptr);
+    }
+    return false;
 }
 
 void Sqlite3Database::NoteBusyGiveUp(const Util::String& error) {
@@ -502,7 +512,7 @@ void Sqlite3Database::NoteBusyGiveUp(const Util::String& error) {
 
 void Sqlite3Database::EndBusyWaitOutsideTransaction() {
     if (_handle == nullptr || sqlite3_get_autocommit(_handle) != 0) {
-        _busySinceNs = 0;
+        _busyWhile.End();
         _busyGiveUp = Util::String();
     }
 }
@@ -512,7 +522,7 @@ void Sqlite3Database::Close() {
     _beginCommand = nullptr;
     _commitCommand = nullptr;
     _transactionDepth = 0;
-    FinalizeKeptStatements();
+    ForgetKeptStatements();
     if (sqlite3_close(_handle) != SQLITE_OK) {
         const Util::String error(sqlite3_errmsg(_handle));
         Core::Error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n",
@@ -555,7 +565,7 @@ void Sqlite3Database::KeepStatement(const Util::String& sqlText, sqlite3_stmt* s
     slot.statement = statement;
 }
 
-void Sqlite3Database::FinalizeKeptStatements() {
+void Sqlite3Database::ForgetKeptStatements() {
     for (KeptStatement& kept : _keptStatements) {
         if (kept.statement != nullptr) {
             sqlite3_finalize(kept.statement);
@@ -613,8 +623,10 @@ bool Sqlite3Database::BeginTransaction() {
     }
     if (!RunTransactionCommand(_beginCommand, "BEGIN")) {
         SetError(_beginCommand->GetError());
+        SetBusy(_beginCommand->IsBusy());
         return false;
     }
+    SetBusy(false);
     _transactionDepth = 1;
     return true;
 }
@@ -628,12 +640,14 @@ bool Sqlite3Database::EndTransaction() {
     // A statement that gave up on another connection's lock wrote nothing:
     // committing the rest would store part of the transaction as a whole.
     if (_busyGiveUp.IsEmpty() && RunTransactionCommand(_commitCommand, "COMMIT")) {
+        SetBusy(false);
         return true;
     }
     // SQLite keeps the transaction open when its COMMIT fails (busy, a
     // deferred constraint). Left open, the next commit would carry these rows
     // and closing would drop them without a word: roll back.
     SetError(_busyGiveUp.IsEmpty() ? _commitCommand->GetError() : _busyGiveUp);
+    SetBusy(!_busyGiveUp.IsEmpty() || _commitCommand->IsBusy());
     if (_handle != nullptr && sqlite3_get_autocommit(_handle) == 0) {
         const Ptr<Command> rollback = Factory().CreateCommand();
         rollback->CompileAndExecute(Ptr<Database>(this), "ROLLBACK", nullptr);

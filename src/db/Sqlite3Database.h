@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/BusyWhile.h"
 #include "db/Database.h"
 
 #include <cstdint>
@@ -94,31 +95,42 @@ public:
 
     // Compiled statements outlive their commands: a finished command leaves
     // its statement here (reset, bindings cleared) and the next command of the
-    // same text takes it instead of compiling again, as the loaders do for
-    // every level. Close finalizes what is kept.
-    static constexpr int kKeptStatements = 16;
+    // same text takes it instead of compiling again. Close finalizes what is
+    // kept, and so does a change of the schema (a table dropped, created or
+    // altered): SQLite runs no statement compiled before it, on any table.
+    static constexpr int kKeptStatements = 64;
     // Null when no statement of the text is kept (or it expired).
     sqlite3_stmt* TakeStatement(const Util::String& sqlText);
     // Finalizes the statement instead when it is not of this open connection;
     // the oldest kept statement makes room.
     void KeepStatement(const Util::String& sqlText, sqlite3_stmt* statement);
+    // The schema changed: finalizes every kept statement.
+    void ForgetKeptStatements();
 
-    // The wait for a lock another connection holds: one while of real time
-    // (never a play-through's stepped clock) for a whole transaction, or for
-    // a statement outside one, shared by SQLite's busy handler and the
-    // commands' retries. So a transaction held up by another process gives
-    // up within it however many statements it has, and two processes that
-    // each hold what the other waits for both give up in time. A statement
-    // that gives up inside a transaction fails the transaction: EndTransaction
-    // rolls back instead of committing the rest.
-    static constexpr double kBusyWaitSec = 2.0;
-    static constexpr unsigned kBusySleepMs = 5;
-    // Whether a statement held up now may wait on; the first wait starts the while.
-    bool MayWaitWhileBusy();
+    // The wait for a lock another connection holds: one while (BusyWhile)
+    // for a whole transaction, or for a statement outside one, shared by
+    // SQLite's busy handler and the commands' retries. So a transaction held
+    // up by another process gives up within it however many statements it
+    // has, and two processes that each hold what the other waits for both
+    // give up in time. A statement that gives up inside a transaction fails
+    // the transaction: EndTransaction rolls back instead of committing the
+    // rest, and the database is busy (IsBusy).
+    static constexpr double kBusyWaitSec = BusyWhile::kWhileSec;
+    static constexpr unsigned kBusySleepMs = BusyWhile::kSleepMs;
+    // Sleeps a little and answers whether a statement held up now may try
+    // again; the first wait begins the while.
+    bool WaitWhileBusy() { return _busyWhile.Wait(); }
     // A statement gave up waiting, with SQLite's text.
     void NoteBusyGiveUp(const Util::String& error);
     // Outside a transaction the next wait has a while of its own.
     void EndBusyWaitOutsideTransaction();
+
+    // Whether another connection (of this or another program) holds any lock
+    // on the file now: the write lock is tried once, on a connection of its
+    // own that waits no longer than SQLite's own short timeout. A file that
+    // cannot be opened or written is not held: false. reason gets SQLite's
+    // words.
+    static bool IsHeldElsewhere(const IO::URI& uri, Util::String& reason);
 
 protected:
     ~Sqlite3Database() override;
@@ -141,12 +153,11 @@ private:
     int32_t _cacheSize = 2000;
     int32_t _tempStore = 1;
     bool _synchronous = true;
-    // When the current while of waiting began (system nanoseconds; 0: none),
-    // and why a statement gave up in the current transaction.
-    int64_t _busySinceNs = 0;
+    // The current while of waiting, and why a statement gave up in the
+    // current transaction.
+    BusyWhile _busyWhile;
     Util::String _busyGiveUp;
     sqlite3* _handle = nullptr;
-    void FinalizeKeptStatements();
 
     Ptr<Command> _beginCommand;
     Ptr<Command> _commitCommand;

@@ -439,6 +439,7 @@ void Sqlite3Table::CommitChanges(bool resetModified, bool useTransaction) {
         }
     }
     if (useTransaction && !GetDatabase()->EndTransaction()) {
+        EndIfBusy(*GetDatabase());
         Core::Error("Sqlite3Table::CommitChanges(): can't commit table '%s' of '%s': %s\n", GetName().AsCharPtr(),
                     GetDatabase()->GetURI().AsString().AsCharPtr(), GetDatabase()->GetError().AsCharPtr());
     }

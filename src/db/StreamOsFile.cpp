@@ -26,7 +26,7 @@ StreamOsFile* Self(sqlite3_file* file) {
 
 // SQLite's names are native paths already: no assign resolution, and a ':'
 // inside them is no scheme.
-IO::URI FileUri(const char* name) {
+IO::URI StreamOsFileUri(const char* name) {
     IO::URI uri;
     uri.SetScheme("file");
     uri.SetLocalPath(name);
@@ -239,7 +239,7 @@ int StreamOsFile::Open(const char* name, sqlite3_file* file, int flags, int* out
         if (ioServer == nullptr) {
             return SQLITE_CANTOPEN;
         }
-        uri = FileUri(name);
+        uri = StreamOsFileUri(name);
         const bool mayCreate = (flags & SQLITE_OPEN_CREATE) != 0;
         if ((flags & SQLITE_OPEN_READWRITE) != 0 && !mayCreate && !ioServer->FileExists(uri)) {
             return SQLITE_CANTOPEN;

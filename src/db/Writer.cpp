@@ -1,5 +1,6 @@
 #include "db/Writer.h"
 
+#include "db/Command.h"
 #include "db/Database.h"
 #include "db/DbFactory.h"
 #include "db/Table.h"
@@ -80,6 +81,7 @@ void Writer::Close() {
     table->SetMergeNewRows(false);
     table->UnbindValueTable();
     if (!_database->EndTransaction()) {
+        EndIfBusy(*_database);
         Core::Error("Db::Writer::Close(): can't commit table '%s' of '%s': %s\n", _tableName.AsCharPtr(),
                     _database->GetURI().AsString().AsCharPtr(), _database->GetError().AsCharPtr());
     }

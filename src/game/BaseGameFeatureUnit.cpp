@@ -192,9 +192,7 @@ bool BaseGameFeatureUnit::HasUsableWorld(const Util::String& database) {
     // Whole or not, it is someone's world in use: neither set aside nor
     // written over by a new game.
     if (state == Db::DbServer::WorldState::Busy) {
-        Core::Error("BaseGameFeatureUnit: the saved world '%s' is in use by another program (%s). It is left as it "
-                    "is: end that program, then start the game again.",
-                    IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+        Db::BusyError(IO::URI(database), reason);
     }
     Core::Warning("BaseGameFeatureUnit: the saved world '%s' cannot be used: %s\n",
                   IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
@@ -235,6 +233,7 @@ void BaseGameFeatureUnit::CleanupWorld() {
         // cut short would mix two saves, and the commit at the end would fail
         // after every row was written.
         if (!world->BeginTransaction()) {
+            Db::EndIfBusy(*world);
             Core::Error("BaseGameFeatureUnit::CleanupWorld(): can't begin the save (BEGIN): %s\n%s",
                         world->GetError().AsCharPtr(), Db::DatabasePlace(*world).AsCharPtr());
         }
@@ -250,6 +249,7 @@ void BaseGameFeatureUnit::CleanupWorld() {
         _entityManager->OnSave();
         _categoryManager->SaveInstances();
         if (!world->EndTransaction()) {
+            Db::EndIfBusy(*world);
             Core::Error("BaseGameFeatureUnit::CleanupWorld(): can't commit the save: %s\n%s",
                         world->GetError().AsCharPtr(), Db::DatabasePlace(*world).AsCharPtr());
         }

@@ -1,5 +1,6 @@
 #include "gameplay/HintPropertyBase.h"
 
+#include "game/BaseGameFeatureUnit.h"
 #include "game/Entity.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
@@ -9,6 +10,8 @@
 #include "ui/ParticleElement.h"
 #include "ui/UIAnimator.h"
 #include "ui/Window.h"
+#include "views/BasePlayScreenButtons.h"
+#include "views/BasePlayScreenView.h"
 #include "views/InterfaceManagerBase.h"
 
 namespace W2DGameFeature {
@@ -61,8 +64,25 @@ void HintPropertyBase::OnActivate() {
     _playScreenWindow = FindPlayScreenWindow();
 }
 
+bool HintPropertyBase::IsLevelLeaving() {
+    return BaseGameFeatureUnit::HasInstance() && !BaseGameFeatureUnit::Instance()->GetNextLevel().IsEmpty();
+}
+
+bool HintPropertyBase::IsHintOnItsWay() const {
+    return _hintParticle.IsValid() && _hintState != Ending;
+}
+
 void HintPropertyBase::OnDeactivate() {
     Game::Property::OnDeactivate();
+    // The player left (quit to the menu, or went to another room) before the
+    // hint showed where the object lies: the recharge would spend a hint that
+    // was never seen. An object taken during the flight was found with it.
+    if (IsHintOnItsWay() && IsLevelLeaving() && BasePlayScreenView::HasInstance()) {
+        const Ptr<ViewManager> bar = BasePlayScreenView::Instance()->FindPanel(BasePlayScreenButtons::kWindowName);
+        if (bar.IsValid() && bar->IsA(BasePlayScreenButtons::RTTI)) {
+            bar.Cast<BasePlayScreenButtons>()->GiveHintBack();
+        }
+    }
     if (_hintParticle.IsValid() && _hintParticle->GetParent().IsValid() && _hintParticle->GetLoop()) {
         const Ptr<Element> root = WindowRoot();
         if (root.IsValid() && root->HasChild(_hintParticle.Cast<Element>())) {
@@ -157,7 +177,9 @@ void HintPropertyBase::UpdateHint() {
         return;
     }
     const Ptr<Element> root = WindowRoot();
-    if (_hintState == Flying && !_hintParticle->GetAnimator().IsValid()) {
+    // Behind the loading screen of a level switch a landing would be seen by
+    // no one: the flight waits there, to be given back with the level.
+    if (_hintState == Flying && !_hintParticle->GetAnimator().IsValid() && !IsLevelLeaving()) {
         if (root.IsValid() && root->HasChild(_hintParticle.Cast<Element>())) {
             root->RemoveChild(_hintParticle.Cast<Element>());
         }

@@ -36,7 +36,8 @@ public:
     void SetupCallbacks() override;
     void OnActivate() override;
     // Drops the particle (a flight leaves the window at once, a landing burst
-    // plays out) and returns to idle, so the next hint is taken.
+    // plays out) and returns to idle, so the next hint is taken. A hint the
+    // level's end cuts off before it landed goes back to the hint button.
     void OnDeactivate() override;
     void OnBeginFrame() override;
 
@@ -71,6 +72,11 @@ protected:
     void LaunchFlight(const Math::float2& target);
     // The window, found through the interface manager's play-screen container.
     static Ptr<Window> FindPlayScreenWindow();
+    // A level switch is under way: the level's entities go at its end.
+    static bool IsLevelLeaving();
+    // A hint was taken and has not begun its landing: it waits for its
+    // scroll or its first frame, or it flies.
+    bool IsHintOnItsWay() const;
 
     Ptr<Window> _playScreenWindow;
     int32_t _hintState = Idle;

@@ -42,7 +42,7 @@ public:
 
     bool Failed() const { return _failed; }
     // When mapped, the end of the mapped content: the stream itself does not move.
-    bool Eof() const;
+    bool Eof() const override;
 
     char ReadChar();
     unsigned char ReadUChar();

@@ -4,6 +4,7 @@
 #include "io/FileStream.h"
 #include "io/IoServer.h"
 #include "io/URI.h"
+#include "io/Win360FSWrapper.h"
 
 namespace IO {
 
@@ -38,14 +39,36 @@ void LogFileConsoleHandler::Open() {
         // Nothing to write with: the handler stays silent rather than failing the attach.
         return;
     }
-    ioServer->CreateDirectory(URI(GetLogFolder()));
-    _stream = ioServer->CreateStream(URI(GetLogFilePath()));
+    const URI file(GetLogFilePath());
+    Util::String failedFolder;
+    Util::String reason;
+    if (!ioServer->CreateDirectory(URI(GetLogFolder()), failedFolder, reason)) {
+        if (Win360FSWrapper::FileExists(failedFolder)) {
+            // The system's "File exists" would read as if the folder were there.
+            reason = "a file of that name is in its place";
+        }
+        SayTheFileCannotBeMade(file, "its folder '" + failedFolder + "' cannot be made: " + reason);
+        return;
+    }
+    _stream = ioServer->CreateStream(file);
     if (_stream->IsA(FileStream::RTTI)) {
         static_cast<FileStream*>(_stream.Get())->SetWriteFailuresTolerated(true);
     }
     _textWriter = TextWriter::Create();
     _textWriter->SetStream(_stream);
-    _textWriter->Open();
+    if (!_textWriter->Open()) {
+        reason = Win360FSWrapper::LastErrorText();
+        _textWriter = nullptr;
+        _stream = nullptr;
+        SayTheFileCannotBeMade(file, reason);
+    }
+}
+
+void LogFileConsoleHandler::SayTheFileCannotBeMade(const URI& file, const Util::String& reason) {
+    // Through the console, which holds the terminal handler but not this one
+    // yet: said there once, and the game plays on without a log.
+    Core::Warning("The log file '%s' cannot be made (%s): the game goes on without it.\n",
+                  file.GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
 }
 
 void LogFileConsoleHandler::Close() {

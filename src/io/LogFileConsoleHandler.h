@@ -4,6 +4,7 @@
 #include "foundation/core/Ptr.h"
 #include "io/Stream.h"
 #include "io/TextWriter.h"
+#include "io/URI.h"
 
 namespace IO {
 
@@ -14,9 +15,11 @@ namespace IO {
 // confirmations are not logged.
 //
 // Opened when attached, with the attaching thread's IO server; it then writes
-// on whichever thread reports. A log file that cannot be opened leaves the
-// handler silent; one that cannot grow (a full disk) is given up with one
-// warning, and the game goes on: only a missing save may end it.
+// on whichever thread reports. A log file that cannot be made (a folder that
+// takes no files, an over-long path) is named in one warning on the terminal
+// and the handler stays silent; one that cannot grow (a full disk) is given
+// up with one warning. Either way the game goes on: only a missing save may
+// end it.
 class LogFileConsoleHandler : public ConsoleHandler {
     CORVANE_DECLARE_CLASS(IO::LogFileConsoleHandler);
 
@@ -44,6 +47,7 @@ private:
     bool IsWriterOpen() const { return _textWriter.IsValid() && _textWriter->IsOpen(); }
     void WriteWithPrefix(const char* prefix, int prefixLength, const Util::String& text);
     void GiveUpWhenTheFileFailed();
+    static void SayTheFileCannotBeMade(const URI& file, const Util::String& reason);
 
     Ptr<Stream> _stream;
     Ptr<TextWriter> _textWriter;

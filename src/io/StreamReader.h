@@ -19,7 +19,9 @@ public:
     void SetStream(const Ptr<Stream>& stream) { _stream = stream; }
     const Ptr<Stream>& GetStream() const { return _stream; }
     bool HasStream() const { return _stream.IsValid(); }
-    bool Eof() const;
+    // The stream's end. A reader that reads ahead answers for what it has not
+    // handed out yet, also to a caller that holds it as a StreamReader.
+    virtual bool Eof() const;
     bool IsOpen() const { return _isOpen; }
 
     // False when the stream's own Open fails; nothing is reported here.

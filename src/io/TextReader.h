@@ -25,7 +25,7 @@ public:
     bool Open() override;
     void Close() override;
     // Nothing read ahead is left and the stream is at its end.
-    bool Eof() const;
+    bool Eof() const override;
     // One byte of the stream; 0 at the end.
     char ReadChar();
     // The next line, up to its first zero byte; a last line without a line

@@ -326,25 +326,30 @@ bool ChangePlayerManager::DeleteProfile(int n) {
     return world && file;
 }
 
+float ChangePlayerManager::SliderVolume(const UserProfile* profile, const char* slider, bool* fromProfile) {
+    // A profile holds only the sliders its player moved: the others sound
+    // and show at the configured default.
+    const bool held = profile != nullptr && profile->HasAttr(slider);
+    if (fromProfile != nullptr) {
+        *fromProfile = held;
+    }
+    if (held) {
+        return profile->GetFloat(slider);
+    }
+    const ConfigManager* config = ConfigManager::Instance();
+    if (config != nullptr && config->HasAttr(kConfigDefaults, slider)) {
+        return config->GetFloat(kConfigDefaults, slider);
+    }
+    return kDefaultVolume;
+}
+
 Util::Array<Ptr<Audio::SetVolumeByCategory>> ChangePlayerManager::MakeVolumeMessages() {
     const Ptr<UserProfile> profile = CurrentProfile();
-    ConfigManager* config = ConfigManager::HasInstance() ? ConfigManager::Instance() : nullptr;
-    // A profile holds only the sliders its player moved: the others sound
-    // as the options screen shows them, at the configured default.
-    const auto volumeOf = [&](const char* slider) {
-        if (profile.IsValid() && profile->HasAttr(slider)) {
-            return profile->GetFloat(slider);
-        }
-        if (config != nullptr && config->HasAttr("default", slider)) {
-            return config->GetFloat("default", slider);
-        }
-        return kDefaultVolume;
-    };
     Util::Array<Ptr<Audio::SetVolumeByCategory>> messages;
     const std::pair<int, const char*> sliders[] = {
         {kSoundCategory, "sound_slide"}, {kAmbientCategory, "ambient_slide"}, {kMusicCategory, "music_slide"}};
     for (const auto& [category, slider] : sliders) {
-        const float volume = volumeOf(slider);
+        const float volume = SliderVolume(profile.Get(), slider);
         Ptr<Audio::SetVolumeByCategory> message = Audio::SetVolumeByCategory::Create();
         message->SetCategory(category);
         message->SetVolume(volume);

@@ -31,6 +31,8 @@ public:
     static constexpr const char* kLanguage = "en";
     static constexpr float kDefaultVolume = 0.5f;
     static constexpr float kMutedVolume = 0.03f;
+    // config.xml's section of the sliders' defaults.
+    static constexpr const char* kConfigDefaults = "default";
     // Audio categories of the volume messages.
     static constexpr int kMusicCategory = 0;
     static constexpr int kSoundCategory = 1;
@@ -70,10 +72,14 @@ public:
     // Sends the current player's sound, ambient and music volumes, without
     // waiting; nothing without an open audio interface.
     void ApplyVolumes();
-    // Those three messages, in sending order: where the profile has no
-    // slider, the configured default the options screen shows (0.5 without
-    // one); muted at 0.03 or less.
+    // Those three messages, in sending order, each at its SliderVolume;
+    // muted at 0.03 or less.
     static Util::Array<Ptr<Audio::SetVolumeByCategory>> MakeVolumeMessages();
+    // The volume of a slider ("music_slide", "sound_slide", "ambient_slide")
+    // as the player hears it and the options screen shows it: the profile's
+    // own value when it holds one (fromProfile then true), else config.xml's
+    // default for it, else 0.5. The profile may be null.
+    static float SliderVolume(const UserProfile* profile, const char* slider, bool* fromProfile = nullptr);
 
     // "player_" and the number.
     static Util::String ProfileName(int n);

@@ -44,6 +44,16 @@ void Item::Update() {
 
 void Item::OnButton0Down(const Math::float2& position) {
     Element::OnButton0Down(position);
+    if (_returning) {
+        // The carried picture is drawn at the mouse while the element stays in
+        // its slot, so the way home runs inside the panel, where the player
+        // sees the item lying: a press there takes it again, as at rest.
+        SetAnimator(nullptr);
+        _returning = false;
+        _flying = false;
+        _atHome = true;
+        _pickable = true;
+    }
     if (!_pickable) {
         return;
     }

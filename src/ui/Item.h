@@ -21,7 +21,8 @@ public:
 
     // The return flight's step, then the element's own update.
     void Update() override;
-    // While the item can be picked up: announces the click and tells the play screen.
+    // While the item can be picked up: announces the click and tells the play
+    // screen. An item on its way home is taken again where it is.
     void OnButton0Down(const Math::float2& position) override;
 
     // Called by the UI manager when it puts the item back: the flight home starts

@@ -6,6 +6,7 @@
 #include "graphics/UIRendererSeams.h"
 #include "graphics/display/DisplayDevice.h"
 #include "io/IoServer.h"
+#include "io/MissingFile.h"
 #include "io/Stream.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/Texture.h"
@@ -205,8 +206,14 @@ void Video::SetupDecoders() {
                               _theoraInfo.offset_x, _theoraInfo.offset_y, _theoraInfo.width, _theoraInfo.height);
             }
         } else {
-            Core::Printf("Video: '%s' has a picture size that cannot be played\n", _fileUri.AsCharPtr());
+            Util::String reason;
+            reason.Format("its picture size, %u x %u, cannot be played", _theoraInfo.frame_width,
+                          _theoraInfo.frame_height);
+            ReportUnreadable(reason.AsCharPtr());
         }
+    }
+    if (headersBroken) {
+        ReportUnreadable("the file ends, or is damaged, inside its headers");
     }
     _pagesDone = 0;
     QueueCompletePages();
@@ -319,6 +326,10 @@ void Video::DecodeNextFrame() {
         // A read that brings nothing is the end too, so a failing stream never spins.
         const bool atEnd = !_stream.IsValid() || !_stream->IsOpen() || _stream->Eof() || BufferData() == 0;
         if (atEnd) {
+            if (_framesDecoded == 0 && _decoderReady) {
+                ReportUnreadable(_theoraHeaders == 0 ? "it holds no Theora picture stream"
+                                                     : "the file ends before its first whole picture");
+            }
             if (_loop == 1 || !_decoderReady) {
                 _restart = true;
             } else {
@@ -329,6 +340,15 @@ void Video::DecodeNextFrame() {
         }
         QueueCompletePages();
     }
+}
+
+void Video::ReportUnreadable(const char* reason) {
+    if (_unreadableReported) {
+        return;
+    }
+    _unreadableReported = true;
+    Core::Warning("The video '%s' has no picture the game can read (%s): nothing is shown in its place.\n",
+                  IO::DescribeFilePlace(IO::URI(_fileUri)).AsCharPtr(), reason);
 }
 
 void Video::DecodeAlphaImage() {

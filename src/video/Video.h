@@ -71,6 +71,11 @@ public:
     uint32_t GetFrameWidth() const { return _frameWidth; }
     uint32_t GetFrameHeight() const { return _frameHeight; }
     const Util::String& GetFileUri() const { return _fileUri; }
+    // A file no picture can be read from is named in one warning; the server
+    // hands the answer on to the next video of the same file, so a clip that
+    // plays again is not named again.
+    bool HasReportedUnreadable() const { return _unreadableReported; }
+    void SetReportedUnreadable(bool reported) { _unreadableReported = reported; }
     const Ptr<Resources::ManagedResource>& GetManagedTexture() const { return _managedTexture; }
 
 protected:
@@ -86,6 +91,9 @@ private:
     void ShutdownDecoders();
     void ReleaseStream();
     void DecodeAlphaImage();
+    // The warning that the file shows nothing, once; the video itself goes
+    // on as without pictures: it finishes, or starts over when it loops.
+    void ReportUnreadable(const char* reason);
 
     double _playbackTimeSec = 0.0;
     bool _frameReady = false;
@@ -125,6 +133,7 @@ private:
     // A Theora stream whose pictures are decoded (accepted and of a usable size).
     bool _theoraDecoding = false;
     bool _regionWarned = false;
+    bool _unreadableReported = false;
 };
 
 // Stores a 24-byte packet beginning 0x00 0x01 as six little-endian words.

@@ -25,10 +25,19 @@ void VideoServer::Open() {
 
 void VideoServer::Close() {
     for (int i = 0; i < _videos.Size(); ++i) {
-        _videos.ValueAtIndex(i)->Close();
+        CloseVideo(i);
     }
     _videos.Clear();
     _isOpen = false;
+}
+
+void VideoServer::CloseVideo(int index) {
+    const Ptr<Video>& video = _videos.ValueAtIndex(index);
+    video->Close();
+    const Util::String& fileUri = _videos.KeyAtIndex(index);
+    if (video->HasReportedUnreadable() && _unreadableFiles.FindIndex(fileUri) == -1) {
+        _unreadableFiles.Append(fileUri);
+    }
 }
 
 Ptr<Video> VideoServer::LoadVideo(const Util::String& fileUri, const Util::String& textureName) {
@@ -37,6 +46,7 @@ Ptr<Video> VideoServer::LoadVideo(const Util::String& fileUri, const Util::Strin
         return _videos.ValueAtIndex(index);
     }
     Ptr<Video> video = Video::Create();
+    video->SetReportedUnreadable(_unreadableFiles.FindIndex(fileUri) != -1);
     video->SetTextureName(textureName);
     video->SetResourceId(fileUri);
     video->SetLoader(VideoLoader::Create());
@@ -55,9 +65,8 @@ void VideoServer::StopVideo(const Util::String& fileUri) {
     if (index == -1) {
         return;
     }
-    Ptr<Video> video = _videos.ValueAtIndex(index);
-    video->Stop();
-    video->Close();
+    _videos.ValueAtIndex(index)->Stop();
+    CloseVideo(index);
     _videos.EraseAtIndex(index);
 }
 

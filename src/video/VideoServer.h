@@ -3,6 +3,7 @@
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/String.h"
 
@@ -35,7 +36,13 @@ protected:
     ~VideoServer() override;
 
 private:
+    // Closes the video at the index; that its file shows nothing, when it
+    // said so, is kept for the next video of the file.
+    void CloseVideo(int index);
+
     Util::Dictionary<Util::String, Ptr<Video>> _videos;
+    // Files a video has named as showing nothing, for the server's life.
+    Util::Array<Util::String> _unreadableFiles;
     bool _isOpen = false;
 };
 

@@ -300,6 +300,16 @@ void BaseInventoryView::OnSave() {
     for (const Ptr<Element>& slot : _slots) {
         slot->SetAnimator(nullptr);
     }
+    // The panel counts as closed from here on, so it is closed, also when
+    // caught in a slide: a slide left running would carry it on while the
+    // next level loads and stand it open over a room that thinks it closed.
+    const Ptr<Element> root = RootElement();
+    if (root.IsValid()) {
+        root->SetAnimator(nullptr);
+        root->MoveTo(Math::float2(_homePosition.x(), _homePosition.y() + kHiddenOffset));
+    }
+    PlaceSlotsAtRest(false);
+    _slideInPending = false;
     _slideOutPending = false;
     _shown = false;
 }
@@ -330,6 +340,8 @@ void BaseInventoryView::MoveRoot(const Math::float2& from, const Math::float2& t
         return;
     }
     if (!slide) {
+        // A slide under way would carry the panel on from its new place.
+        root->SetAnimator(nullptr);
         root->MoveTo(to);
         return;
     }
@@ -338,6 +350,16 @@ void BaseInventoryView::MoveRoot(const Math::float2& from, const Math::float2& t
     root->SetAnimator(animator);
     SetSwitchButtonsEnabled(false);
     _buttonsHeld = true;
+}
+
+void BaseInventoryView::PlaceSlotsAtRest(bool shown) {
+    const float drop = shown ? 0.0f : kHiddenOffset;
+    for (const Ptr<Element>& slot : _slots) {
+        if (const Item* item = AsItem(slot)) {
+            const Math::float2 home = item->GetHomePosition();
+            slot->SetPosition(Math::float2(home.x(), home.y() + drop));
+        }
+    }
 }
 
 void BaseInventoryView::Show() {
@@ -349,8 +371,10 @@ void BaseInventoryView::Show() {
     const bool slide = screen != nullptr && screen->IsPanelSwitching();
     const Math::float2 hidden(_homePosition.x(), _homePosition.y() + kHiddenOffset);
     MoveRoot(hidden, _homePosition, slide);
-    if (slide) {
-        _slideInPending = true;
+    _slideInPending = slide;
+    if (!slide) {
+        _slideOutPending = false;
+        PlaceSlotsAtRest(true);
     }
     if (!_keepOpen) {
         _autoCloseArmed = true;
@@ -370,8 +394,11 @@ void BaseInventoryView::Hide() {
     const Ptr<Element> root = RootElement();
     const Math::float2 hidden(_homePosition.x(), _homePosition.y() + kHiddenOffset);
     MoveRoot(root.IsValid() ? root->GetPosition() : hidden, hidden, slide);
-    if (slide) {
-        _slideOutPending = true;
+    _slideOutPending = slide;
+    if (!slide) {
+        // A slide-in cut short must not raise the row over the closed panel.
+        _slideInPending = false;
+        PlaceSlotsAtRest(false);
     }
     if (screen != nullptr) {
         screen->SetQuestPanelShown(false);
@@ -423,6 +450,17 @@ Math::float2 BaseInventoryView::GetSlotPosition(const Util::String& guid, bool s
     return Math::float2(_slotOrigin.x() + kSlotStep * static_cast<float>(index - _firstVisible), _slotOrigin.y());
 }
 
+Math::float2 BaseInventoryView::SlotPlace(const Util::String& guid) {
+    const Math::float2 slot = GetSlotPosition(guid, _shown);
+    const Ptr<Element> root = RootElement();
+    if (!root.IsValid() || !root->GetAnimator().IsValid()) {
+        return slot;
+    }
+    // The slide carries the row along with the panel: put at the row's rest,
+    // an item arriving mid-slide would be carried past it, over the room.
+    return Math::float2(slot.x(), _rowHeight + root->GetPosition().y() - _homePosition.y());
+}
+
 bool BaseInventoryView::AddItem(const Ptr<Element>& element, const Util::String& tooltip) {
     SetSwitchButtonsEnabled(false);
     if (!element.IsValid()) {
@@ -442,7 +480,7 @@ bool BaseInventoryView::AddItem(const Ptr<Element>& element, const Util::String&
     }
     _lastAddedGuid = guid;
 
-    element->SetPosition(GetSlotPosition(guidText, _shown));
+    element->SetPosition(SlotPlace(guidText));
     if (element->GetSize().x() <= 0.0f || element->GetSize().y() <= 0.0f) {
         GiveStandIn(element);
     }
@@ -503,7 +541,7 @@ void BaseInventoryView::ShowAddedItem(const Ptr<Element>& element) {
     effect->SetLoop(false);
     effect->SetPosition(kArrivalEffectPosition);
     UpdateSlotVisibility();
-    element->SetPosition(GetSlotPosition(ItemGuid(element).AsString(), _shown));
+    element->SetPosition(SlotPlace(ItemGuid(element).AsString()));
     root->AttachChild(effect.Cast<Element>());
     root->AttachChild(element);
     if (InventoryManager::HasInstance()) {
@@ -555,21 +593,12 @@ void BaseInventoryView::OnFrame() {
     const Ptr<Element> root = RootElement();
     const bool rootStill = !root.IsValid() || !root->GetAnimator().IsValid();
     if (_slideInPending && rootStill) {
-        for (const Ptr<Element>& slot : _slots) {
-            if (const Item* item = AsItem(slot)) {
-                slot->SetPosition(item->GetHomePosition());
-            }
-        }
+        PlaceSlotsAtRest(true);
         _slideInPending = false;
     }
     const BasePlayScreenView* screen = BasePlayScreenView::Instance();
     if (_slideOutPending && rootStill && (screen == nullptr || !screen->IsQuestPanelShown())) {
-        for (const Ptr<Element>& slot : _slots) {
-            if (const Item* item = AsItem(slot)) {
-                const Math::float2 home = item->GetHomePosition();
-                slot->SetPosition(Math::float2(home.x(), home.y() + kHiddenOffset));
-            }
-        }
+        PlaceSlotsAtRest(false);
         _slideOutPending = false;
     }
     if (rootStill && _buttonsHeld) {

@@ -139,6 +139,11 @@ private:
     bool HintAllowed(const Ptr<W2DGameFeature::Hint>& message) const;
     void SetSwitchButtonsEnabled(bool enabled);
     void MoveRoot(const Math::float2& from, const Math::float2& to, bool slide);
+    // Every slot at its home, or 90 pixels below it: where the row rests
+    // when the panel stands open or closed.
+    void PlaceSlotsAtRest(bool shown);
+    // The slot's position where the row is now, also while the panel slides.
+    Math::float2 SlotPlace(const Util::String& guid);
     Ptr<Element> RootElement() const;
     bool IsFrameBlocked() const;
 

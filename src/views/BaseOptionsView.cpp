@@ -9,7 +9,7 @@
 #include "graphics/GraphicsInterface.h"
 #include "graphics/SetFullScreen.h"
 #include "graphics/input/InputServer.h"
-#include "managers/ConfigManager.h"
+#include "managers/ChangePlayerManager.h"
 #include "managers/CursorManager.h"
 #include "render/coreaudio/SetVolumeByCategory.h"
 #include "render/coreaudio/Win32AudioInterface.h"
@@ -100,6 +100,14 @@ float& BaseOptionsView::VolumeSlot(BaseOptionsView& view, int32_t slider) {
     }
 }
 
+float& BaseOptionsView::DefaultVolumeSlot(BaseOptionsView& view, int32_t slider) {
+    switch (slider) {
+    case Music: return view._defaultMusicVolume;
+    case Sound: return view._defaultSoundVolume;
+    default: return view._defaultAmbientVolume;
+    }
+}
+
 float BaseOptionsView::GetVolume(int32_t slider) const {
     return VolumeSlot(const_cast<BaseOptionsView&>(*this), slider);
 }
@@ -182,21 +190,16 @@ void BaseOptionsView::OnLoad() {
 }
 
 void BaseOptionsView::LoadSettings() {
-    if (const Ptr<UserProfile> profile = CurrentProfile(); profile.IsValid()) {
+    const Ptr<UserProfile> profile = CurrentProfile();
+    if (profile.IsValid()) {
         if (profile->HasAttr("options_cursor")) {
             _systemCursor = profile->GetBool("options_cursor");
         }
         if (profile->HasAttr("options_fullscreen")) {
             _fullScreen = profile->GetBool("options_fullscreen");
         }
-        for (int32_t slider : {Ambient, Sound, Music}) {
-            if (profile->HasAttr(kOptionsTracks[slider])) {
-                VolumeSlot(*this, slider) = profile->GetFloat(kOptionsTracks[slider]);
-                _volumeFromProfile[slider] = true;
-            }
-        }
     }
-    LoadDefaultVolumes();
+    LoadVolumes(profile.Get());
     RefreshControls();
     if (!_volumesApplied) {
         ApplyVolumes();
@@ -204,20 +207,17 @@ void BaseOptionsView::LoadSettings() {
     }
 }
 
-void BaseOptionsView::LoadDefaultVolumes() {
-    ConfigManager* config = ConfigManager::Instance();
-    if (config == nullptr) {
-        return;
-    }
+void BaseOptionsView::LoadVolumes(const UserProfile* profile) {
     for (int32_t slider : {Ambient, Sound, Music}) {
-        if (!_volumeFromProfile[slider] && config->HasAttr(kConfiguration, kOptionsTracks[slider])) {
-            const float volume = config->GetFloat(kConfiguration, kOptionsTracks[slider]);
+        bool fromProfile = false;
+        const float volume = ChangePlayerManager::SliderVolume(profile, kOptionsTracks[slider], &fromProfile);
+        if (fromProfile) {
             VolumeSlot(*this, slider) = volume;
-            switch (slider) {
-            case Music: _defaultMusicVolume = volume; break;
-            case Sound: _defaultSoundVolume = volume; break;
-            default: _defaultAmbientVolume = volume; break;
-            }
+            _volumeFromProfile[slider] = true;
+        } else if (!_volumeFromProfile[slider]) {
+            // A slider the player moved without a profile keeps the hand's value.
+            VolumeSlot(*this, slider) = volume;
+            DefaultVolumeSlot(*this, slider) = volume;
         }
     }
 }
@@ -272,7 +272,9 @@ bool BaseOptionsView::IsAtMinimum(int32_t slider) const {
 }
 
 void BaseOptionsView::OnFrame() {
-    LoadDefaultVolumes();
+    // The defaults are read again every frame: a profile without volumes
+    // follows config.xml as it stands.
+    LoadVolumes(nullptr);
     if (_draggedKnob.IsValid()) {
         DragStep();
     }

@@ -35,7 +35,6 @@ public:
     // A knob or pointer this close to the track's left end mutes.
     static constexpr float kMuteDistance = 10.0f;
     static constexpr float kDefaultVolume = 0.5f;
-    static constexpr const char* kConfiguration = "default";
 
     BaseOptionsView();
 
@@ -86,7 +85,10 @@ protected:
 private:
     void OnUIEvent(const UIEvent& event);
     void LoadSettings();
-    void LoadDefaultVolumes();
+    // Each slider the profile holds takes its value; every other one not
+    // moved by the player's hand takes, and keeps as its default for a
+    // reset, the configured default. Null: the defaults alone.
+    void LoadVolumes(const UserProfile* profile);
     void RefreshControls();
     void PlaceKnob(const char* knob, const char* track, float volume);
     void ApplyVolumes();
@@ -116,6 +118,7 @@ private:
     Ptr<Element> Find(const Util::String& name) const;
     static Ptr<UserProfile> CurrentProfile();
     static float& VolumeSlot(BaseOptionsView& view, int32_t slider);
+    static float& DefaultVolumeSlot(BaseOptionsView& view, int32_t slider);
 
     DimmedBackground _background;
     Ptr<Element> _draggedKnob;

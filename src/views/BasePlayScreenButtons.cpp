@@ -326,6 +326,16 @@ void BasePlayScreenButtons::StartHintRecharge(float durationSec) {
     _recharging = true;
 }
 
+void BasePlayScreenButtons::GiveHintBack() {
+    if (!_recharging || !_hintFill.IsValid()) {
+        return;
+    }
+    _hintFill->SetAnimator(nullptr);
+    _hintFill->SetVisible(false);
+    _recharging = false;
+    Child("hint")->SetEnabled(_hintEnabled);
+}
+
 void BasePlayScreenButtons::OnFrame() {
     if (IsHalted()) {
         return;
@@ -427,13 +437,9 @@ void BasePlayScreenButtons::OnReset() {
     if (_hintFill.IsValid()) {
         _hintFill->SetVisible(false);
         _hintFill->SetEnabled(false);
-        if (_recharging) {
-            // A hidden fill never advances its animator: the recharge would
-            // never end and the hint button would stay disabled.
-            _hintFill->SetAnimator(nullptr);
-            _recharging = false;
-            Child("hint")->SetEnabled(_hintEnabled);
-        }
+        // A hidden fill never advances its animator: the recharge would never
+        // end and the hint button would stay disabled.
+        GiveHintBack();
     }
     const BasePlayScreenView* screen = BasePlayScreenView::Instance();
     if (screen != nullptr && (screen->IsPartsPanelShown() || screen->IsQuestPanelShown())) {

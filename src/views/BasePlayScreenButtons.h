@@ -68,6 +68,10 @@ public:
     // The fill rises from the bottom over the duration; the hint button is
     // disabled until it is full.
     void StartHintRecharge(float durationSec);
+    // A hint whose flight the player never saw land (the level went while it
+    // flew) is not spent: the recharge it started ends at once, without the
+    // ready effect, and the hint button takes presses again.
+    void GiveHintBack();
     // The play screen has shown or hidden the bar's elements all at once (a
     // lock over the scene): the fill goes and comes with them, seen only
     // while a recharge runs (which waits while it is hidden), and the hint

@@ -22,6 +22,7 @@ TextProperty::~TextProperty() = default;
 void TextProperty::SetupAcceptedMessages() {
     RegisterMessage(GF::SetVisibilityMsg::MessageId);
     RegisterMessage(GF::Blend::MessageId);
+    RegisterMessage(GF::CorvaneMoveXY::MessageId);
     Game::Property::SetupAcceptedMessages();
 }
 
@@ -113,6 +114,20 @@ void TextProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
         GetEntity()->SetBool(Attr::W2DVisible, show);
     } else if (message->CheckId(GF::Blend::MessageId)) {
         _blend = message.Cast<GF::Blend>();
+    } else if (message->CheckId(GF::CorvaneMoveXY::MessageId)) {
+        // A label on a scrolled layer (its container passes the layer's shift
+        // on) scrolls with what it names; hidden, it still moves, so that it
+        // comes back in its place.
+        const GF::CorvaneMoveXY& shift = *message.Cast<GF::CorvaneMoveXY>();
+        Math::matrix44 transform = GetEntity()->GetMatrix44(Attr::Transform);
+        transform.row(3).x() += shift.dx;
+        transform.row(3).y() += shift.dy;
+        GetEntity()->SetMatrix44(Attr::Transform, transform);
+        if (_text.IsValid()) {
+            _text->position.x() += shift.dx;
+            _text->position.y() += shift.dy;
+            _text->changed = true;
+        }
     } else {
         Game::Property::HandleMessage(message);
     }

@@ -15,8 +15,9 @@ namespace W2DGameFeature {
 // "TextGuid" in "Colour" (required) with "Font" ("default" without one),
 // laid out in "NormalSize" and turned by "W2DItemRotation". A text whose
 // "Container" entity is hidden or missing stays off the stage and follows no
-// visibility request until the container is seen again. A blend is kept,
-// not run; a save writes its end opacity.
+// visibility request until the container is seen again. A parallax shift
+// moves the text and "Transform" alike. A blend is kept, not run; a save
+// writes its end opacity.
 class TextProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGameFeature::TextProperty);
 

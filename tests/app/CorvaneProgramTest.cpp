@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/socket.h>
@@ -457,54 +458,141 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestSupport::ReadFile(output);
 }
 
-// A save that another program holds up gives up in time by itself, the
-// world neither set aside nor torn. Two copies saving at once waited on each
-// other without end: a play-through's clock stands still while a frame saves.
-TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTime) {
-    const std::string folder = _data.ProfileFolder("player_1");
-    const std::string world = folder + "/world.db4";
-    const std::string first = WriteScript("saved.play", "until level menu_final\n");
-    const ProgramRun saved = RunProgram("-headless -playthrough '" + first + "'");
-    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+// What another program holding the player's world does to the game: the
+// three ways it may hold it (writing it, about to write it, reading it inside
+// a transaction), the words the game then says, and where crash reports of
+// the program would go.
+struct ProgramTestHold {
+    const char* name;
+    const char* sql;
+};
+const ProgramTestHold kProgramTestHolds[] = {
+    {"writing it (exclusive)", "BEGIN EXCLUSIVE"},
+    {"about to write it (immediate)", "BEGIN IMMEDIATE"},
+    {"reading it inside a transaction", "BEGIN; SELECT count(*) FROM sqlite_master"},
+};
 
-    // A reader that keeps its transaction open: the game may read, not commit.
-    DbTest::OtherProcess reader(world, [](DbTest::OtherProcess& self, sqlite3* db) {
-        if (!DbTest::OtherProcess::Exec(db, "BEGIN; SELECT count(*) FROM sqlite_master")) {
+std::string ProgramTestBusyWords(const std::string& world) {
+    return "The saved world '" + world +
+           "' is in use by another program (database is locked). It is left as it is: end that program, then start "
+           "the game again.";
+}
+
+// The crash reports beside the program file.
+std::vector<std::string> ProgramTestCrashReports() {
+    const std::string program = CORVANE_PROGRAM;
+    const std::string folder = program.substr(0, program.rfind('/'));
+    const std::string name = program.substr(folder.size() + 1);
+    return Platform::FileSystem::ListFiles(folder.c_str(), (name + "_*.dmp").c_str());
+}
+
+// Another program that takes its hold when told, says so, and lets go when
+// told again.
+std::unique_ptr<DbTest::OtherProcess> ProgramTestHoldWhenTold(const std::string& world, const char* sql) {
+    return std::make_unique<DbTest::OtherProcess>(world, [sql](DbTest::OtherProcess& self, sqlite3* db) {
+        self.Await();
+        if (!DbTest::OtherProcess::Exec(db, sql)) {
             return 1;
         }
         self.Tell();
         self.Await();
-        return DbTest::OtherProcess::Exec(db, "COMMIT") ? 0 : 2;
+        return DbTest::OtherProcess::Exec(db, "ROLLBACK") ? 0 : 2;
     });
-    reader.AwaitChild();
-    const std::string script = WriteScript("switch.play",
+}
+
+// A world another program holds when the game starts, whatever its lock, is
+// named in plain words and left as it is: the game ends at once (after one
+// while), sets nothing aside and writes no crash report. Only an exclusive
+// lock was named so, with a crash report; a writer's or a reader's let the
+// game start and end at its first save in the words of a failed row or a
+// failed commit.
+TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWords) {
+    SeedPlayer();
+    const std::string folder = _data.ProfileFolder("player_1");
+    const std::string world = folder + "/world.db4";
+    const ProgramRun saved = RunProgram("-headless -frames 2");
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    const std::string before = TestSupport::ReadFile(world);
+    const std::vector<std::string> reports = ProgramTestCrashReports();
+    PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
+    for (const ProgramTestHold& hold : kProgramTestHolds) {
+        SCOPED_TRACE(hold.name);
+        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(world, hold.sql);
+        other->Go();
+        other->AwaitChild();
+        const ProgramRun run = RunProgram("-headless -frames 30");
+        other->Go();
+        EXPECT_EQ(other->Wait(), 0);
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_NE(run.output.find(ProgramTestBusyWords(world)), std::string::npos) << run.output;
+        EXPECT_EQ(ProgramTestCrashReports(), reports);
+        EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
+        EXPECT_TRUE(TestSupport::ReadFile(world) == before) << "the world was written";
+    }
+}
+
+// A save at a level switch that another program holds up, the hold taken
+// once the game plays (about to write the world: the save's first write
+// waits; reading it: the save's commit waits), ends the game in time in the
+// same plain words, by itself, the world as the last save left it, nothing
+// set aside and no crash report. The game said "error in row '0'" or "can't
+// commit the save" instead, and two copies saving at once waited on each
+// other without end: a play-through's clock stands still while a frame saves.
+// (It gives up within a few seconds with or without a signal, so no signal is
+// sent here: one signal ending a game held anywhere is the held start's test.)
+TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWords) {
+    SeedPlayer();
+    const std::string folder = _data.ProfileFolder("player_1");
+    const std::string world = folder + "/world.db4";
+    const ProgramRun saved = RunProgram("-headless -frames 2");
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    const std::string before = TestSupport::ReadFile(world);
+    const std::vector<std::string> reports = ProgramTestCrashReports();
+    PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
+    // The player waits on the menu, then takes "play": the hall, behind the
+    // loading screen, after the menu's world is saved.
+    const std::string script = WriteScript("play.play",
                                            "until level menu_final\n"
-                                           "switch level hall\n"
+                                           "wait 600\n"
+                                           "click 512 254\n"
                                            "until level hall\n"
                                            "wait 100000\n");
-    const std::string output = std::string(std::getenv("TMPDIR")) + "/held-up.txt";
-    std::remove(output.c_str());
-    const pid_t game = StartProgram({"-headless", "-playthrough", script}, output);
-    ASSERT_GT(game, 0);
-    int status = 0;
-    bool ended = false;
-    // The save begins as the loading screen comes up.
-    WaitFor(120.0, [&] {
-        ended = waitpid(game, &status, WNOHANG) == game;
-        return ended || TestSupport::ReadFile(output).find("ShowLoadScreen() called") != std::string::npos;
-    });
-    if (!ended) {
-        ended = WaitForEnd(game, 60.0, status);
+    for (const ProgramTestHold& hold : {kProgramTestHolds[1], kProgramTestHolds[2]}) {
+        SCOPED_TRACE(hold.name);
+        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(world, hold.sql);
+        const std::string output = std::string(std::getenv("TMPDIR")) + "/held-up.txt";
+        std::remove(output.c_str());
+        const pid_t game = StartProgram({"-headless", "-playthrough", script}, output);
+        ASSERT_GT(game, 0);
+        // The hold is taken while the game stands on the menu, stopped meanwhile.
+        ASSERT_TRUE(WaitFor(120.0, [&] { return TestSupport::ReadFile(output).find("Level loaded!") != std::string::npos; }))
+            << TestSupport::ReadFile(output);
+        kill(game, SIGSTOP);
+        other->Go();
+        other->AwaitChild();
+        kill(game, SIGCONT);
+        int status = 0;
+        bool ended = false;
+        // The save begins as the loading screen comes up.
+        WaitFor(120.0, [&] {
+            ended = waitpid(game, &status, WNOHANG) == game;
+            return ended || TestSupport::ReadFile(output).find("ShowLoadScreen() called") != std::string::npos;
+        });
+        if (!ended) {
+            ended = WaitForEnd(game, 60.0, status);
+        }
+        other->Go();
+        EXPECT_EQ(other->Wait(), 0);
+        const std::string said = TestSupport::ReadFile(output);
+        ASSERT_TRUE(ended) << "still waiting a minute after the save began\n" << said;
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        EXPECT_EQ(WEXITSTATUS(status), 3) << said;
+        EXPECT_NE(said.find(ProgramTestBusyWords(world)), std::string::npos) << said;
+        EXPECT_EQ(ProgramTestCrashReports(), reports);
+        EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
+        EXPECT_EQ(DbTest::RawDb(world).Text("PRAGMA integrity_check"), "ok");
+        EXPECT_TRUE(TestSupport::ReadFile(world) == before) << "the last save was not kept";
     }
-    reader.Go();
-    EXPECT_EQ(reader.Wait(), 0);
-    const std::string said = TestSupport::ReadFile(output);
-    ASSERT_TRUE(ended) << "still waiting a minute after the save began\n" << said;
-    ASSERT_TRUE(WIFEXITED(status)) << said;
-    EXPECT_EQ(WEXITSTATUS(status), 3) << said;
-    EXPECT_NE(said.find("can't commit the save: database is locked"), std::string::npos) << said;
-    EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
-    EXPECT_EQ(DbTest::RawDb(world).Text("PRAGMA integrity_check"), "ok");
 }
 
 // Every trigger row of a database by name: its columns as text. SQLite's own
@@ -571,12 +659,15 @@ TEST_F(CorvaneProgramTest, AMissingDataTreeSaysWhereItWasLookedFor) {
     const Case cases[] = {
         {nullptr, "'" + programFolder + "' holds no export_win32 folder (CORVANE_HOME is not set, so the data is "
                   "looked for in the program's folder)" + advice},
+        // Set to nothing is not unset: it was said to be.
+        {"", "'" + programFolder + "' holds no export_win32 folder (CORVANE_HOME is empty, so the data is "
+             "looked for in the program's folder)" + advice},
         {empty.Path().c_str(), "'" + empty.Path() + "' holds no export_win32 folder (CORVANE_HOME is '" + empty.Path() +
                                    "')" + advice},
         {"/no/such/folder/", "'/no/such/folder' does not exist (CORVANE_HOME is '/no/such/folder/')" + advice},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.home ? c.home : "unset");
+        SCOPED_TRACE(c.home ? "'" + std::string(c.home) + "'" : "unset");
         PlatformTest::EnvScope home("CORVANE_HOME", c.home);
         const ProgramRun run = RunProgram("-headless -frames 3");
         EXPECT_EQ(run.exitCode, 3) << run.output;
@@ -601,6 +692,21 @@ TEST_F(CorvaneProgramTest, WithoutASoundDeviceTheGameSaysItPlaysSilent) {
     EXPECT_NE(run.output.find("): the game plays without sound.\n", at), std::string::npos) << run.output;
     const std::string log = TestSupport::ReadFile(_data.UserFolder() + "/Quellant/game/game.txt");
     EXPECT_NE(log.find("[WARNING] " + says), std::string::npos) << log;
+}
+
+// A log file that cannot be made left the game silent about it: the game
+// plays on, and says once on the terminal which file and why. Here a plain
+// file stands where the log's folder should be.
+TEST_F(CorvaneProgramTest, ALogFileThatCannotBeMadeIsNamedOnceAndTheGamePlaysOn) {
+    std::filesystem::create_directories(_data.UserFolder() + "/Quellant");
+    ASSERT_TRUE(TestSupport::WriteFile(_data.UserFolder() + "/Quellant/game", "not a folder"));
+    const ProgramRun run = RunProgram("-headless -frames 20");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string says = "The log file '" + _data.UserFolder() + "/Quellant/game/game.txt' cannot be made (";
+    const size_t at = run.output.find(says);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(says, at + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("): the game goes on without it.\n", at), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -285,6 +285,38 @@ TEST(PlaythroughRunnerTest, UntilAlsoAllowsTheWallTimeOfItsFrames) {
     }
 }
 
+// An `until`'s wall-time allowance is real time, never the stepped game
+// clock: frames run far faster than 60 a second here, so a load screen up
+// for 62 s of game time is gone long before a minute of real time, and the
+// wait holds. Counted on the game clock, the allowance ran out with its
+// minute of game time and the run failed under the load screen.
+TEST(PlaythroughRunnerTest, UntilCountsItsWallTimeInRealTime) {
+    const int upFrames = (App::PlaythroughRunner::kMinUntilWallSeconds + 2) * 60;
+    AppTest::AppDataScope data;
+    WorldOnlyApplication app;
+    App::PlaythroughRunner runner;  // no clock of the test's: the system's
+    Game::Interface().isLoadScreenActive = [&] { return runner.GetFrameCount() < upFrames; };
+    Util::String error;
+    ASSERT_TRUE(runner.LoadScript("t.play", "until level menu_final 5\n", error)) << error.AsCharPtr();
+    const int64_t startNs = Platform::Clock::SystemNanoseconds();
+    testing::internal::CaptureStderr();
+    runner.Attach(&app);
+    app.Open();
+    app.Run();
+    const int frames = runner.GetFrameCount();
+    app.Close();
+    runner.Detach();
+    Game::Interface().isLoadScreenActive = nullptr;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const int64_t realNs = Platform::Clock::SystemNanoseconds() - startNs;
+    if (realNs >= int64_t(App::PlaythroughRunner::kMinUntilWallSeconds) * 1000000000) {
+        GTEST_SKIP() << "the frames took a minute of real time: game time and real time cannot be told apart";
+    }
+    EXPECT_EQ(app.GetExitCode(), 0) << printed;
+    EXPECT_EQ(frames, upFrames);
+    EXPECT_NE(printed.find("playthrough: t.play:1: 5 frames passed in "), std::string::npos) << printed;
+}
+
 // The graphics unit alone: the window and the input server.
 class WindowedApplication : public App::GameApplication {
 public:

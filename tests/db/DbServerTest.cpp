@@ -2,26 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "attr/Attribute.h"
+#include "db/BusyWhile.h"
+#include "db/Column.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/Db2Attributes.h"
 #include "db/Db2Support.h"
 #include "db/DbFactory.h"
 #include "db/FilterSet.h"
+#include "db/OtherProcess.h"
 #include "db/Sqlite3Os.h"
 #include "db/Table.h"
 #include "db/ValueTable.h"
+#include "db/Writer.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
+#include "platform/CrashReport.h"
 #include "platform/FileSystem.h"
 #include "support/FailingDisks.h"
 #include "support/FileContents.h"
@@ -250,6 +260,154 @@ TEST_F(DbServerTest, InspectWorldTellsWhatTheFileIs) {
     EXPECT_EQ(RawDb(CopyPath()).Text("SELECT count(*) FROM Filler WHERE DxName = 'torn'"), "0");
 }
 
+// The three ways another program holds a file: writing it, about to write
+// it, reading it inside a transaction.
+struct HeldBy {
+    const char* name;
+    const char* hold;
+};
+const HeldBy kHolds[] = {
+    {"writing it (exclusive)", "BEGIN EXCLUSIVE"},
+    {"about to write it (immediate)", "BEGIN IMMEDIATE"},
+    {"reading it inside a transaction", "BEGIN; SELECT count(*) FROM Stuff"},
+};
+
+// Another program that takes its hold when told, says so, and lets go when
+// told again, or by itself after holdMs (0: only when told).
+std::unique_ptr<DbTest::OtherProcess> HoldWhenTold(const std::string& path, const char* hold, int holdMs = 0) {
+    return std::make_unique<DbTest::OtherProcess>(path, [hold, holdMs](DbTest::OtherProcess& self, sqlite3* db) {
+        self.Await();
+        if (!DbTest::OtherProcess::Exec(db, hold)) {
+            return 1;
+        }
+        self.Tell();
+        if (holdMs > 0) {
+            usleep(static_cast<useconds_t>(holdMs) * 1000);
+        } else {
+            self.Await();
+        }
+        return DbTest::OtherProcess::Exec(db, "ROLLBACK") ? 0 : 2;
+    });
+}
+
+// A world that another program holds at the start, whatever its lock, is
+// waited for one while: let go within it (half a second), the world is
+// played; still held, it is busy. A reader's or a writer's lock let the look
+// pass, and the game then met the world at its first save.
+TEST_F(DbServerTest, InspectWorldWaitsOneWhileForAWorldAnotherProgramHolds) {
+    using State = DbServer::WorldState;
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    _server->CloseGameDatabase();
+    const std::string before = TestSupport::ReadFile(CopyPath());
+    for (const HeldBy& held : kHolds) {
+        for (const int holdMs : {500, 0}) {
+            SCOPED_TRACE(std::string(held.name) + (holdMs > 0 ? ", for half a second" : ", throughout"));
+            std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(CopyPath(), held.hold, holdMs);
+            other->Go();
+            other->AwaitChild();
+            Util::String reason;
+            const auto start = std::chrono::steady_clock::now();
+            const State state = _server->InspectWorld(kCopy, reason);
+            const double waitedSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (holdMs == 0) {
+                other->Go();
+            }
+            EXPECT_EQ(other->Wait(), 0);
+            if (holdMs > 0) {
+                EXPECT_EQ(state, State::Whole) << reason.AsCharPtr();
+            } else {
+                EXPECT_EQ(state, State::Busy);
+                EXPECT_EQ(std::string(reason.AsCharPtr()), "database is locked");
+                EXPECT_GE(waitedSec, Db::BusyWhile::kWhileSec);
+                EXPECT_LT(waitedSec, 3 * Db::BusyWhile::kWhileSec);
+            }
+            EXPECT_EQ(TestSupport::ReadFile(CopyPath()), before);
+        }
+    }
+}
+
+// A world that another program holds, whatever its lock and wherever the
+// game meets it (its open, the save's first write, the save's commit), ends
+// the game in the same plain words naming the world, after one while: it is
+// someone's world in use, not damaged and no crash. Nothing is set aside, the
+// earlier save stays as it was, and no crash report is written. The open met
+// an exclusive lock as damage ("can't read the tables"), the first write a
+// writer's as a failed row and the commit a reader's as a failed commit, each
+// with a crash report. A lock taken once the world is open can only be a
+// reader's or a writer's: the open reads the world and keeps its read lock.
+TEST_F(DbServerTest, AWorldAnotherProgramHoldsIsBusyInTheSameWordsWhereverItIsMet) {
+    struct Case {
+        const char* name;
+        const HeldBy& held;
+        bool onceOpen;  // the hold is taken once the world is open, before the save
+    };
+    const Case cases[] = {
+        {"met at the open", kHolds[0], false},
+        {"met at the open", kHolds[1], false},
+        {"met at the open", kHolds[2], false},
+        {"met at the save's first write", kHolds[1], true},
+        {"met at the save's commit", kHolds[2], true},
+    };
+    auto save = [this](int id, const char* name) {
+        Ptr<Db::Writer> writer = Db::Writer::Create();
+        writer->SetDatabase(_server->GetGameDatabase());
+        writer->SetTableName("Stuff");
+        writer->AddColumn(Db::Column(Db2Test::DxId, Db::Column::Primary));
+        writer->AddColumn(Db::Column(Db2Test::DxName, Db::Column::Default));
+        writer->Open();
+        writer->BeginRow();
+        writer->SetInt(Db2Test::DxId, id);
+        writer->SetString(Db2Test::DxName, name);
+        writer->EndRow();
+        writer->Close();
+    };
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    save(2, "saved before");
+    _server->CloseGameDatabase();
+    const std::string before = TestSupport::ReadFile(CopyPath());
+    const std::string reports = Path("reports");
+    ASSERT_TRUE(Platform::FileSystem::CreateDirectories(reports.c_str()));
+    const std::string said = Path("said.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held.name) + ", " + c.name);
+        std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(CopyPath(), c.held.hold);
+        if (!c.onceOpen) {
+            other->Go();
+            other->AwaitChild();
+        }
+        const int exitCode = DbTest::RunWithin(60.0, [&] {
+            const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(file, 2);
+            unsetenv("CORVANE_NO_CRASH_REPORT");
+            Platform::CrashReport::Install((reports + "/Corvane").c_str());
+            _server->ReopenGameDatabase(kCopy);
+            if (c.onceOpen) {
+                other->Go();
+                other->AwaitChild();
+            }
+            save(3, "held up");
+            return 0;
+        });
+        other->Go();
+        EXPECT_EQ(other->Wait(), 0);
+        EXPECT_EQ(exitCode, 3);
+        const std::string text = TestSupport::ReadFile(said);
+        EXPECT_NE(text.find("The saved world '" + CopyPath() +
+                            "' is in use by another program (database is locked). It is left as it is: end that "
+                            "program, then start the game again."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(Platform::FileSystem::ListFiles(reports.c_str(), "*"), std::vector<std::string>()) << text;
+        EXPECT_EQ(Platform::FileSystem::ListFiles(Path("appdata/Quellant/Corvane/Bob").c_str(), "world.db4.*"),
+                  std::vector<std::string>());
+        EXPECT_EQ(TestSupport::ReadFile(CopyPath()), before);
+    }
+    RawDb world(CopyPath());
+    EXPECT_EQ(world.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(world.Rows("SELECT DxName FROM Stuff ORDER BY DxId"),
+              std::vector<std::string>({"shipped", "saved before"}));
+}
+
 TEST_F(DbServerTest, DamagedShippedDatabasesAreFatalNamingTheFile) {
     std::string bytes = TestSupport::ReadFile(Path("export/db/game.db4"));
     for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 4096; i++) {
@@ -317,18 +475,55 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
                 "Failed to open static database 'export:db/game.db4'!\n'.*/export/db/game.db4' cannot be read: it "
                 "is kept in a file format newer than this engine reads \\(read version 3, write version 3\\)");
 
-    ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
-    RawDb(file).Exec("PRAGMA journal_mode=WAL");
-    chmod(Path("export/db").c_str(), 0555);
-    EXPECT_EXIT(
+    // A log that cannot be made (the folder refuses it), and one that holds a
+    // committed row and cannot be written: SQLite answers the second with
+    // "database is locked", and it was called damaged.
+    for (const bool rowInLog : {false, true}) {
+        SCOPED_TRACE(rowInLog ? "a row only in the read-only log" : "no log, a folder that refuses one");
+        for (const char* extra : {"-wal", "-shm"}) {
+            Platform::FileSystem::DeleteFile((file + extra).c_str());
+        }
+        ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
         {
-            TestSupport::BecomeUnprivileged();
-            _server->OpenStaticDatabase("export:db/game.db4");
-        },
-        ::testing::ExitedWithCode(3),
-        "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
-        "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
-    chmod(Path("export/db").c_str(), 0755);
+            RawDb shipped(file);
+            EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
+            if (rowInLog) {
+                shipped.Exec("PRAGMA wal_autocheckpoint=0");
+                sqlite3_db_config(shipped.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                shipped.Exec("INSERT INTO Stuff VALUES (2, 'edited')");
+            }
+        }
+        ASSERT_EQ(Exists(file + "-wal"), rowInLog);
+        for (const char* extra : {"", "-wal", "-shm"}) {
+            chmod((file + extra).c_str(), 0444);
+        }
+        chmod(Path("export/db").c_str(), 0555);
+        EXPECT_EXIT(
+            {
+                TestSupport::BecomeUnprivileged();
+                _server->OpenStaticDatabase("export:db/game.db4");
+            },
+            ::testing::ExitedWithCode(3),
+            "'.*/export/db/game.db4' cannot be read: it is in write-ahead-log mode, and this engine reads that only "
+            "with its log '.*/export/db/game.db4-wal' open for writing: Permission denied");
+        chmod(Path("export/db").c_str(), 0755);
+        for (const char* extra : {"", "-wal", "-shm"}) {
+            chmod((file + extra).c_str(), 0644);
+        }
+    }
+}
+
+// A shipped database another program holds is sound: it is named as in use,
+// after one while, and never as damaged ("is damaged: database is locked").
+TEST_F(DbServerTest, AShippedDatabaseAnotherProgramHoldsIsInUseNotDamaged) {
+    TestSupport::ForkingDeathTests forking;
+    std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(Path("export/db/game.db4"), kHolds[0].hold);
+    other->Go();
+    other->AwaitChild();
+    EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),
+                "The database '.*/export/db/game.db4' is in use by another program \\(database is locked\\)");
+    other->Go();
+    EXPECT_EQ(other->Wait(), 0);
 }
 
 // Damage inside one record passes the quick check when the file opens; the

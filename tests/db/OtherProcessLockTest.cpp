@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -110,6 +111,7 @@ TEST_F(OtherProcessLockTest, ATransactionHeldUpByAnotherProcessGivesUpWholeInOne
             return OtherProcess::Exec(db, "COMMIT") ? 0 : 2;
         });
         other.AwaitChild();
+        const auto start = std::chrono::steady_clock::now();
         const int result = DbTest::RunWithin(60.0, [this] {
             Platform::Clock::SetCounter([] { return static_cast<int64_t>(0); });
             Ptr<Db::Database> db = Open("world.db4");
@@ -124,7 +126,10 @@ TEST_F(OtherProcessLockTest, ATransactionHeldUpByAnotherProcessGivesUpWholeInOne
             db->Close();
             return committed ? 2 : error.find("locked") == std::string::npos ? 3 : 0;
         });
+        const double tookSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(result, 0) << "-1: still waiting after a minute";
+        // One while for the transaction, not one for each of its statements.
+        EXPECT_LT(tookSec, 3 * Db::Sqlite3Database::kBusyWaitSec);
         other.Go();
         EXPECT_EQ(other.Wait(), 0);
         EXPECT_EQ(Integrity(), "ok");

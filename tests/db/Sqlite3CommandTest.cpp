@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "Db1Attributes.h"
 #include "DbTestSupport.h"
@@ -444,6 +445,32 @@ TEST_F(Sqlite3CommandTest, StatementsKeptForTheNextCommandOfTheSameText) {
     _db->Close();
     _db = OpenDatabase(Path("cmd.db4"));
     EXPECT_EQ(countWhere(true), 2);
+}
+
+// A table created, dropped or altered on the connection forgets the
+// statements it keeps: SQLite runs none compiled before the change, so a
+// kept one failed its first run and was compiled only then, each of them.
+TEST_F(Sqlite3CommandTest, ASchemaChangeForgetsTheKeptStatements) {
+    std::vector<std::string> runs;
+    sqlite3_trace_v2(
+        _db->GetHandle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* text) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(static_cast<const char*>(text));
+            return 0;
+        },
+        &runs);
+    const char* const count = "SELECT count(*) AS Db1Int FROM T";
+    const char* const changes[] = {"CREATE TABLE V (x)", "DROP TABLE V", "ALTER TABLE T ADD COLUMN Db1Extra TEXT"};
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        EXPECT_EQ(Select(count)->GetInt(Db1Int, 0), 0);
+        Ptr<Command> command = NewCommand();
+        ASSERT_TRUE(command->CompileAndExecute(_db, change, nullptr)) << command->GetError().AsCharPtr();
+        runs.clear();
+        EXPECT_EQ(Select(count)->GetInt(Db1Int, 0), 0);
+        EXPECT_EQ(runs, std::vector<std::string>({count}));
+    }
+    sqlite3_trace_v2(_db->GetHandle(), 0, nullptr, nullptr);
 }
 
 TEST_F(Sqlite3CommandTest, OneStatementPerText) {

@@ -1,14 +1,17 @@
 #include "gameplay/HintProperty.h"
 #include "gameplay/ParallaxHintProperty.h"
 
+#include "game/BaseGameFeatureUnit.h"
 #include "gameplay/InteractionWorld.h"
 #include "support/ClassRegistration.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/ParticleElement.h"
 #include "ui/ParticleFinished.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIManager.h"
 #include "ui/Window.h"
+#include "views/BasePlayScreenButtons.h"
 #include "views/BasePlayScreenView.h"
 #include "w2d/PeepingManagerBase.h"
 
@@ -374,6 +377,104 @@ TEST_F(HintWorld, DeactivationDuringAScrollGivesTheParallaxManagerItsOwnScrollin
     EXPECT_FALSE(hint->IsScrollPending());
     EXPECT_TRUE(hint->IsScrollDone());  // nothing left to resume
     EXPECT_EQ(hint->GetHintState(), HintPropertyBase::Idle);
+}
+
+// The play screen's button bar on a "buttons" window of its bare elements,
+// one of the screen's panels as the play screen makes it, and the game unit
+// whose pending level switch says that the level is going.
+class HintGivenBack : public HintWorld {
+protected:
+    HintGivenBack() {
+        _buttonsRoot->SetWindow(_buttons);
+        _buttons->SetRootCanvas(_buttonsRoot);
+        _buttons->SetTitle(BasePlayScreenButtons::kWindowName);
+        _buttonsRoot->Open();
+        for (const char* name : {"buttons_frame", "hint_back", "hint", "hint_fill", "hint_frame", "menu", "menu_frame",
+                                 "task", "inventory", "parts"}) {
+            const bool button = Util::String(name) == "inventory" || Util::String(name) == "parts";
+            Ptr<Element> element = button ? Ptr<Element>(Button::Create()) : Ptr<Element>(Element::Create());
+            element->SetName(name);
+            Ptr<Element> label = Element::Create();
+            label->SetName("text");
+            element->AttachChild(label);
+            _buttonsRoot->AttachChild(element);
+        }
+        _bar->SetViewName(BasePlayScreenButtons::kWindowName);
+        _bar->AttachWindow(_buttons);
+        _bar->OnActivate();
+        _screen->AttachChildView(_bar.Cast<ViewManager>());
+    }
+    ~HintGivenBack() override { _game->SetNextLevel(Util::String()); }
+
+    bool HintButtonEnabled() const { return _buttonsRoot->FindChild("hint")->IsEnabled(); }
+
+    Ptr<BaseGameFeatureUnit> _game = BaseGameFeatureUnit::Create();
+    Ptr<Window> _buttons = Window::Create();
+    Ptr<Canvas> _buttonsRoot = Canvas::Create();
+    Ptr<BasePlayScreenButtons> _bar = BasePlayScreenButtons::Create();
+};
+
+// The player quits to the menu, or walks into another room, while the hint
+// is on its way: the object's entity goes with the level before the hint
+// showed where it lies, and the button's recharge for it ends. A hint that
+// began its landing was seen; an object taken during the flight was found.
+TEST_F(HintGivenBack, AHintTheLevelCutsOffBeforeItLandedGoesBackToTheButton) {
+    struct Case {
+        const char* what;
+        bool parallax;   // a hot spot whose anchor lies off screen
+        int frames;      // after the request; -1: until the landing began
+        bool leaving;    // a level switch is under way when the entity goes
+        bool givenBack;
+    };
+    const Case cases[] = {
+        {"flying", false, 10, true, true},
+        {"waiting for its scroll", true, 3, true, true},
+        {"landing", false, -1, true, false},
+        {"taken while flying", false, 10, false, false},
+        {"parallax landing", true, -1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Util::String anchor = c.parallax ? AnchorAt(800.0f) : Util::String();
+        Ptr<Game::Entity> object = c.parallax ? Object("HotSpot", "lamp", anchor.AsCharPtr()) : Object("Item", "key");
+        ASSERT_TRUE(AskHint(object));
+        _bar->StartHintRecharge(BasePlayScreenButtons::kRechargeSec);  // the button's answer to a taken hint
+        if (c.frames < 0) {
+            ASSERT_TRUE(FlyToLanding(object));
+        }
+        for (int i = 0; i < c.frames; i++) {
+            Frame();
+        }
+        if (c.leaving) {
+            _game->SetNextLevel("menu_final");
+        }
+        _entityManager->RemoveEntity(object);
+        EXPECT_EQ(_bar->IsRecharging(), !c.givenBack);
+        EXPECT_EQ(HintButtonEnabled(), c.givenBack);
+        _game->SetNextLevel(Util::String());
+        _bar->GiveHintBack();
+        if (c.parallax) {
+            _entityManager->RemoveEntity(_entityManager->GetEntityByAttr(Attr::Attribute(Attr::Name, "book"), true));
+        }
+    }
+}
+
+// Behind the loading screen of a level switch no one would see the landing:
+// the flight waits there and goes back to the button with the level.
+TEST_F(HintGivenBack, AFlightThatRunsOutWhileTheLevelIsLeftDoesNotLand) {
+    Ptr<Game::Entity> key = Object("Item", "key");
+    ASSERT_TRUE(AskHint(key));
+    _bar->StartHintRecharge(BasePlayScreenButtons::kRechargeSec);
+    Frame();
+    _game->SetNextLevel("menu_final");
+    for (int i = 0; i < 120; i++) {
+        Frame();
+    }
+    EXPECT_FALSE(Hint(key).GetHintParticle()->GetAnimator().IsValid());
+    EXPECT_EQ(Hint(key).GetHintState(), HintPropertyBase::Flying);
+    _entityManager->RemoveEntity(key);
+    EXPECT_FALSE(_bar->IsRecharging());
+    EXPECT_EQ(ParticlesInWindow(), 0);
 }
 
 TEST_F(HintWorld, AnAnchorNamingNoEntityIsFatal) {

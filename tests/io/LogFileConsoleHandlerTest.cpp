@@ -78,6 +78,55 @@ TEST_F(LogFileConsoleHandlerTest, IsSilentWithoutAnIoServer) {
     EXPECT_EQ(TestSupport::ReadFile(LogFile()), "<none>");
 }
 
+// A log file that cannot be made at all left the game silent: the terminal
+// is told once, naming the file and why, and the game goes on without a log.
+TEST(LogFileConsoleHandlerOpenTest, ALogFileThatCannotBeMadeIsNamedOnceOnTheTerminal) {
+    struct Case {
+        const char* what;
+        // The user's data folder, below the sandbox.
+        std::string userFolder;
+        // What stands in the log's way, below the user's data folder.
+        const char* plainFile;
+        const char* folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a plain file where the folder goes", "appdata", "Quellant/game", nullptr,
+         "/Quellant/game' cannot be made: a file of that name is in its place"},
+        {"an over-long name", std::string(300, 'n'), nullptr, nullptr, "its folder '"},
+        {"a folder where the file goes", "appdata", nullptr, "Quellant/game/game.txt", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IoTest::Sandbox sandbox;
+        const std::string user = sandbox / c.userFolder;
+        PlatformTest::EnvScope appData("XDG_DATA_HOME", user.c_str());
+        if (c.plainFile != nullptr) {
+            const std::string plainFile = user + "/" + c.plainFile;
+            ASSERT_TRUE(Platform::FileSystem::CreateDirectories(plainFile.substr(0, plainFile.rfind('/')).c_str()));
+            ASSERT_TRUE(TestSupport::WriteFile(plainFile, "x"));
+        }
+        if (c.folder != nullptr) {
+            ASSERT_TRUE(Platform::FileSystem::CreateDirectories((user + "/" + c.folder).c_str()));
+        }
+        Ptr<IO::IoServer> server = IO::IoServer::Create();
+        Ptr<Console> console = Console::Create();
+        console->Open();
+        testing::internal::CaptureStderr();
+        console->AttachHandler(LogFileConsoleHandler::Create());
+        Core::Printf("played on\n");
+        Core::Warning("later\n");
+        console->Close();
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        const std::string says = "The log file '" + user + "/Quellant/game/game.txt' cannot be made (";
+        const size_t at = terminal.find(says);
+        ASSERT_NE(at, std::string::npos) << terminal;
+        EXPECT_EQ(terminal.find(says, at + 1), std::string::npos) << terminal;
+        EXPECT_NE(terminal.find(c.reason, at), std::string::npos) << terminal;
+        EXPECT_NE(terminal.find("): the game goes on without it.\nlater\n", at), std::string::npos) << terminal;
+    }
+}
+
 // The log is written and flushed before the standard handler ends the process.
 // The data folder is fixed so that the parent can read what the child wrote.
 TEST(LogFileConsoleHandlerDeathTest, AFatalErrorIsInTheLogBeforeTheProcessEnds) {

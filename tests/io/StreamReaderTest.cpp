@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/Factory.h"
+#include "io/BinaryReader.h"
 #include "io/StreamBytes.h"
 #include "io/StreamWriter.h"
+#include "io/TextReader.h"
 #include "support/ClassRegistration.h"
 
 namespace {
@@ -52,6 +54,36 @@ TEST(StreamReaderTest, OpensForReadingAndWritersForWriting) {
     writer->Close();
     EXPECT_FALSE(stream->IsOpen());
     EXPECT_FALSE(writer->IsOpen());
+}
+
+// A reader that runs ahead of its stream (the text reader's block, the binary
+// reader's mapped view) knows its end better than the stream does. A caller
+// that holds it as a StreamReader got the stream's answer: a text reader with
+// a line still unread was at its end, a mapped binary reader read to its end
+// was not.
+TEST(StreamReaderTest, EofThroughTheBaseIsTheReadersOwn) {
+    Ptr<IO::TextReader> text = IO::TextReader::Create();
+    text->SetStream(IoTest::StreamOf("a\nb\n"));
+    ASSERT_TRUE(text->Open());
+    Ptr<IO::BinaryReader> binary = IO::BinaryReader::Create();
+    binary->SetMemoryMappingEnabled(true);
+    binary->SetStream(IoTest::StreamOf("xy"));
+    ASSERT_TRUE(binary->Open());
+    ASSERT_TRUE(binary->IsMapped());
+
+    const IO::StreamReader& textBase = *text;
+    const IO::StreamReader& binaryBase = *binary;
+    EXPECT_EQ(text->ReadLine(), String("a"));
+    EXPECT_FALSE(textBase.Eof());
+    EXPECT_EQ(text->ReadLine(), String("b"));
+    EXPECT_TRUE(textBase.Eof());
+
+    EXPECT_EQ(binary->ReadChar(), 'x');
+    EXPECT_FALSE(binaryBase.Eof());
+    EXPECT_EQ(binary->ReadChar(), 'y');
+    EXPECT_TRUE(binaryBase.Eof());
+    text->Close();
+    binary->Close();
 }
 
 } // namespace

@@ -350,8 +350,9 @@ TEST_F(LockTest, SaveAndLeaveTakeTheRingsDownAndGiveThePlayScreenBackAndEntryBui
 }
 
 // Quitting to the menu saves the running lock and coming back loads its
-// level again, in the same run or after a restart: the rings stand shown at
-// their rotations over the reduced bar, whose elements they share.
+// level again, in the same run or after a restart: the rings stand shown and
+// enabled at their rotations over the reduced bar, whose elements they share
+// (the reduction after a restart's start hides and disables them with it).
 TEST_F(LockTest, ALevelLoadAfterASaveShowsTheRingsAsTheyWereLeft) {
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "after a restart" : "in the same run");
@@ -376,6 +377,7 @@ TEST_F(LockTest, ALevelLoadAfterASaveShowsTheRingsAsTheyWereLeft) {
             ASSERT_TRUE(part.IsValid()) << ring;
             EXPECT_EQ(OnScreen(part->GetName().AsCharPtr()), part) << ring;
             EXPECT_TRUE(part->GetOwnVisible()) << ring;
+            EXPECT_TRUE(part->IsEnabled()) << ring;
             EXPECT_EQ(part->GetAngle(), 90.0f * rotations[ring]) << ring;
         }
     }

@@ -126,7 +126,7 @@ TEST_F(ItemTest, IsRegisteredAndPickable) {
     EXPECT_TRUE(fresh->IsAtHome());
 }
 
-TEST_F(ItemTest, AClickAnnouncesThePickUpOnceAndNothingWhileCarriedOrFlying) {
+TEST_F(ItemTest, AClickAnnouncesThePickUpOnceAndNothingWhileCarried) {
     EXPECT_EQ(Frame(500, 700, 1), (Log{"clicked " + GuidText() + " inventory", "switching on", "hide"}));
     ASSERT_EQ(_scope.manager->GetCursorElement(), _item);
     UITEST_EXPECT_PIXELS(_item->GetSize(), float2(50, 50));
@@ -135,7 +135,39 @@ TEST_F(ItemTest, AClickAnnouncesThePickUpOnceAndNothingWhileCarriedOrFlying) {
     EXPECT_EQ(Frame(500, 700, 1), (Log{"stopdrag " + GuidText(), "show"}));
     EXPECT_FALSE(_item->IsAtHome());
     UITEST_EXPECT_PIXELS(_item->GetSize(), float2(64, 64));
-    EXPECT_EQ(Frame(500, 700, 1), Log{});  // flying: not pickable, so nothing
+    // On its way home it is taken again.
+    EXPECT_EQ(Frame(500, 700, 1), (Log{"clicked " + GuidText() + " inventory", "switching on", "hide"}));
+    EXPECT_EQ(_scope.manager->GetCursorElement(), _item);
+}
+
+TEST_F(ItemTest, AnItemOnItsWayHomeIsTakenAgainWhereItIs) {
+    // The way home starts where the element stayed while its picture was
+    // carried: in its slot, which the player sees it in.
+    _item->SetHomePosition(float2(300, 700));
+    Frame(500, 700, 1);
+    Frame(500, 700, 1);
+    _scope.input.frameTime = 0.1;
+    Frame(900, 100);
+    ASSERT_TRUE(_item->IsFlying());
+    const float2 where = _item->GetPosition();
+    UITEST_EXPECT_PIXELS(where, float2(450, 700));
+
+    EXPECT_EQ(Frame(where.x(), where.y(), 1), (Log{"clicked " + GuidText() + " inventory", "switching on", "hide"}));
+    EXPECT_EQ(_scope.manager->GetCursorElement(), _item);
+    EXPECT_FALSE(_item->IsReturning());
+    EXPECT_FALSE(_item->IsFlying());
+    EXPECT_FALSE(_item->GetAnimator().IsValid());
+    Frame(900, 100);
+    UITEST_EXPECT_PIXELS(_item->GetPosition(), where);  // the flight does not go on
+
+    // Put back once more, it flies home from there and rests.
+    EXPECT_EQ(Frame(where.x(), where.y(), 1), (Log{"stopdrag " + GuidText(), "show"}));
+    for (int frame = 0; frame < 8; ++frame) {
+        Frame(900, 100);
+    }
+    UITEST_EXPECT_PIXELS(_item->GetPosition(), float2(300, 700));
+    EXPECT_TRUE(_item->IsAtHome());
+    EXPECT_TRUE(_item->IsPickable());
 }
 
 TEST_F(ItemTest, TheFlightHomeTakesFourTenthsAndEndsTheFrameAfter) {

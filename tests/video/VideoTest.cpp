@@ -135,7 +135,7 @@ std::vector<uint8_t> VideoTestPlainPicture(const std::string& bytes, uint32_t n)
 class VideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"twoalpha", "plain", "wrongalpha", "cutheaders", "bigtexture"}) {
+        for (const char* name : {"twoalpha", "plain", "wrongalpha", "cutheaders", "bigtexture", "cutcat"}) {
             std::filesystem::create_directories(_environment.VideoFolder() + "/" + name);
             for (const std::string& file : {std::string(name), std::string(name) + ".ogv"}) {
                 ASSERT_TRUE(TestSupport::WriteFile(_environment.VideoFolder() + "/" + name + "/" + file,
@@ -389,6 +389,87 @@ TEST_F(VideoTest, FileEndingInsideItsHeadersFinishesWithoutWaiting) {
     EXPECT_FALSE(video->IsPlaying());
     video->Update(1.0);
     EXPECT_FALSE(video->IsFrameReady());
+}
+
+// The Ogg pages of a file but those of its Theora stream, each page whole.
+std::string VideoTestWithoutTheora(const std::string& bytes) {
+    const auto serialAt = [&](size_t page) { return bytes.substr(page + 14, 4); };
+    std::string out;
+    std::string theoraSerial;
+    for (size_t page = 0; page + 27 <= bytes.size() && bytes.compare(page, 4, "OggS") == 0;) {
+        const size_t segments = static_cast<unsigned char>(bytes[page + 26]);
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            body += static_cast<unsigned char>(bytes[page + 27 + i]);
+        }
+        const size_t bodyAt = page + 27 + segments;
+        if (bytes.compare(bodyAt, 7, "\x80theora") == 0) {
+            theoraSerial = serialAt(page);
+        }
+        if (serialAt(page) != theoraSerial) {
+            out += bytes.substr(page, bodyAt + body - page);
+        }
+        page = bodyAt + body;
+    }
+    return out;
+}
+
+// A file no picture can be read from played nothing without a word. It
+// still plays as a video without pictures (it finishes, or starts over when
+// it loops) and shows nothing; its file is named in one warning, however
+// often it loops, stops and is loaded again. A whole file is not named.
+TEST_F(VideoTest, AFileWithoutAReadablePictureIsNamedOnce) {
+    // The alpha stream of a video alone: an Ogg file without pictures.
+    const std::string folder = _environment.VideoFolder() + "/alphaonly/";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "alphaonly.ogv",
+                                       VideoTestWithoutTheora(VideoTestFixture("twoalpha", "twoalpha.ogv"))));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "alphaonly", "64\n64\n"));
+    struct Case {
+        const char* name;
+        const char* reason;  // null: no warning
+    };
+    const Case cases[] = {
+        {"cutcat", "the file ends before its first whole picture"},
+        {"cutheaders", "the file ends, or is damaged, inside its headers"},
+        {"alphaonly", "it holds no Theora picture stream"},
+        {"plain", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("video:") + c.name + "/" + c.name + ".ogv";
+        _reports.Clear();
+        // Looping, then loaded again and played to its end.
+        for (const bool loop : {true, false}) {
+            Ptr<Video> video = Start(c.name, loop);
+            ASSERT_TRUE(video.IsValid());
+            for (int frame = 0; frame < 8; ++frame) {
+                Step(*video, 0.5);
+            }
+            EXPECT_EQ(video->IsFrameReady(), c.reason == nullptr);
+            if (!loop) {
+                EXPECT_TRUE(video->IsFinished());
+            }
+            Server().StopVideo(file.c_str());
+        }
+        std::vector<std::string> warnings;
+        for (const TestSupport::ReportRecorder::Report& report : _reports.GetReports()) {
+            if (report.kind == Core::ReportKind::Warning) {
+                warnings.push_back(report.text);
+            }
+        }
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string& warning = warnings.front();
+        EXPECT_EQ(warning.find("The video '"), 0u) << warning;
+        EXPECT_NE(warning.find(std::string("/") + c.name + "/" + c.name + ".ogv' has no picture the game can read (" +
+                               c.reason + "): nothing is shown in its place.\n"),
+                  std::string::npos)
+            << warning;
+    }
 }
 
 // A Theora file of a grey coded frame whose picture region is the given

@@ -304,6 +304,75 @@ TEST_F(QuestPanel, TheRowDropsWithThePanelAndComesBackAfterTheSlideIn) {
     EXPECT_FALSE(Panel()->IsShown());
 }
 
+TEST_F(QuestPanel, APanelCaughtSlidingRestsWhereItsStateSays) {
+    // Each case starts a slide, cuts it short a tenth of a second in, and
+    // then lets a second pass: the panel and its row must rest where the
+    // state says, not where the cut slide was going.
+    enum Start { SlideIn, SlideOut };
+    struct Case {
+        const char* name;
+        Start start;
+        std::function<void(PlayScreenTest::Fixture&)> cut;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"slide-in, closed at once", SlideIn,
+         [](PlayScreenTest::Fixture& f) {
+             f._screen->SetPanelSwitching(false);
+             f._screen->HideQuestPanel(true);
+         },
+         false},
+        {"slide-in, the level saved", SlideIn, [](PlayScreenTest::Fixture& f) { f._screen->OnSave(); }, false},
+        {"slide-out, opened at once", SlideOut,
+         [](PlayScreenTest::Fixture& f) {
+             f._screen->SetPanelSwitching(false);
+             f._screen->SetInventoryKind(BasePlayScreenView::Quest);
+         },
+         true},
+        {"slide-out, the level saved", SlideOut, [](PlayScreenTest::Fixture& f) { f._screen->OnSave(); }, false},
+    };
+    const Ptr<Item> item = Add(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From rest, open for a slide-out and closed for a slide-in.
+        _screen->SetPanelSwitching(false);
+        _screen->SetInventoryKind(c.start == SlideIn ? BasePlayScreenView::NoKind : BasePlayScreenView::Quest);
+        _screen->SetPanelSwitching(true);
+        if (c.start == SlideIn) {
+            _screen->ShowQuestPanel();
+        } else {
+            _screen->HideQuestPanel(false);
+        }
+        Run(0.1);
+        ASSERT_TRUE(Root()->GetAnimator().IsValid());
+        c.cut(*this);
+        Run(1.0);
+        const float drop = c.shown ? 0.0f : 90.0f;
+        EXPECT_TRUE(Near(Root()->GetPosition(), Panel()->GetHomePosition() + Math::float2(0.0f, drop)));
+        EXPECT_TRUE(Near(item->GetPosition(), Math::float2(245.0f, 725.0f + drop)));
+        EXPECT_EQ(_screen->IsQuestPanelShown(), c.shown);
+        EXPECT_EQ(Panel()->IsShown(), c.shown);
+        EXPECT_TRUE(BarElement("inventory")->IsEnabled());
+    }
+}
+
+TEST_F(QuestPanel, AnItemArrivingWhileThePanelSlidesRidesWithIt) {
+    _screen->SetPanelSwitching(false);
+    _screen->HideQuestPanel(true);
+    _screen->SetPanelSwitching(true);
+    _screen->ShowQuestPanel();
+    Run(0.1);
+    const Ptr<Item> item = Add(1);
+    // Its place in the row, wherever the sliding panel has got to.
+    for (int frame = 0; frame < 12; frame++) {
+        SCOPED_TRACE(frame);
+        const float rowDrop = Root()->GetPosition().y() - Panel()->GetHomePosition().y();
+        EXPECT_NEAR(item->GetPosition().y(), 725.0f + rowDrop, 0.01f);
+        Step(0.05);
+    }
+    EXPECT_TRUE(Near(item->GetPosition(), Math::float2(245.0f, 725.0f)));
+}
+
 TEST_F(QuestPanel, ThePanelClosesItselfUnlessKeptOpenOrUnderTheMouse) {
     struct Case {
         const char* name;

@@ -2,11 +2,15 @@
 
 #include "MenuScreensFixture.h"
 #include "gameplay/W2DInputManager.h"
+#include "managers/ChangePlayerManager.h"
 #include "managers/ConfigManager.h"
 #include "managers/CursorManager.h"
+#include "render/coreaudio/SetVolumeByCategory.h"
 #include "support/ClassRegistration.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -368,6 +372,57 @@ TEST_F(OptionsScreen, ASliderMissingFromTheProfileTakesItsConfiguredDefault) {
             EXPECT_NEAR(KnobX(c.knob), kLeft + c.volume * 240.0f, 1e-3);
         }
         _options->Hide();
+    }
+}
+
+// What the screen shows and what a change of player makes heard are one
+// rule: for every mix of stored sliders and configured defaults, with or
+// without a player, the reset's volumes and the change's messages agree.
+TEST_F(OptionsScreen, ShowsTheVolumesAChangeOfPlayerSends) {
+    Activate();
+    struct Slide { const char* name; float value; };
+    struct Case {
+        bool player;
+        bool configured;
+        std::vector<Slide> held;
+    };
+    const Case cases[] = {
+        {false, false, {}},
+        {false, true, {}},
+        {true, false, {}},
+        {true, true, {}},
+        {true, true, {{"music_slide", 0.4f}}},
+        {true, false, {{"sound_slide", 0.03f}, {"ambient_slide", 0.9f}}},
+        {true, true, {{"music_slide", 0.1f}, {"sound_slide", 0.2f}, {"ambient_slide", 0.3f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.held.size()) + " held, " + (c.player ? "a player" : "no player") +
+                     (c.configured ? ", configured" : ""));
+        Ptr<ConfigManager> config;
+        _config = nullptr;
+        if (c.configured) {
+            // Ambient left out: it falls back as a missing file would.
+            config = ConfigManager::Create();
+            config->SetFloat("default", "music_slide", 0.7f, false);
+            config->SetFloat("default", "sound_slide", 0.8f, false);
+        }
+        Ptr<UserProfile> player;
+        if (c.player) {
+            player = Fixture::Profile("player_2");
+            for (const Slide& slide : c.held) {
+                player->SetFloat(slide.name, slide.value);
+            }
+        }
+        _loader->SetUserProfile(player);
+        _options->OnReset();
+        Take();
+        // Sound, ambient, music.
+        const int32_t order[] = {BaseOptionsView::Sound, BaseOptionsView::Ambient, BaseOptionsView::Music};
+        const auto sent = ChangePlayerManager::MakeVolumeMessages();
+        ASSERT_EQ(sent.Size(), 3);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_FLOAT_EQ(_options->GetVolume(order[i]), sent[i]->GetVolume()) << "slider " << order[i];
+        }
     }
 }
 

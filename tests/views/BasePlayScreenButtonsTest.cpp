@@ -225,6 +225,30 @@ TEST_F(ButtonBar, AResetCancelsARunningRechargeSoTheHintButtonComesBack) {
     }
 }
 
+// A hint the player never saw land is not spent: its recharge ends at once,
+// without the ready effect, and the button takes presses again. Without a
+// recharge the button keeps what others set on it (a lock's reduced bar).
+TEST_F(ButtonBar, AHintGivenBackEndsItsRechargeAndTheButtonTakesPressesAgain) {
+    _answerer->answer = true;
+    Press("hint");
+    Run(1.0);
+    ASSERT_TRUE(Bar()->IsRecharging());
+    Bar()->GiveHintBack();
+    EXPECT_FALSE(Bar()->IsRecharging());
+    EXPECT_FALSE(BarElement("hint_fill")->GetOwnVisible());
+    EXPECT_FALSE(BarElement("hint_fill")->GetAnimator().IsValid());
+    EXPECT_TRUE(BarElement("hint")->IsEnabled());
+    Run(50.0);
+    EXPECT_FALSE(Bar()->GetReadyEffect().IsValid());
+    Press("hint");
+    EXPECT_TRUE(Bar()->IsRecharging());
+
+    Bar()->GiveHintBack();
+    BarElement("hint")->SetEnabled(false);
+    Bar()->GiveHintBack();
+    EXPECT_FALSE(BarElement("hint")->IsEnabled());
+}
+
 TEST_F(ButtonBar, RestingOnABottomStripOpensItsPanel) {
     struct Case {
         float x, y;

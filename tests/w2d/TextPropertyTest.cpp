@@ -84,6 +84,34 @@ TEST_F(TextPropertyTest, AMissingContainerLeavesTheTextShownButOffTheStage) {
     EXPECT_EQ(StageSize(), 0);
 }
 
+// The shifts a scrolled layer's container passes on: the label keeps to its
+// place on the layer, also while hidden, and its saved "Transform" with it.
+TEST_F(TextPropertyTest, AParallaxShiftMovesTheTextWhereverItIs) {
+    Ptr<Game::Entity> label = Label([](Game::Entity& e) {
+        e.SetMatrix44(Attr::Transform, Math::matrix44::multiply(Math::matrix44::scaling(2.0f, 2.0f, 1.0f),
+                                                                Math::matrix44::translation(100.0f, 200.0f, 10.0f)));
+    });
+    W2D::W2DText& text = *Text(label).GetText();
+    text.changed = false;  // as after a render
+    auto shift = [&](float dx, float dy) {
+        Ptr<GF::CorvaneMoveXY> move = GF::CorvaneMoveXY::Create();
+        move->dx = dx;
+        move->dy = dy;
+        Send(label, move);
+    };
+    shift(-30.5f, 4.0f);
+    EXPECT_EQ(text.position, Math::float4(69.5f, 204.0f, 10.0f, 1.0f));
+    EXPECT_TRUE(text.changed);
+    Send(label, Visibility(false));
+    shift(-20.0f, 0.0f);
+    Send(label, Visibility(true));
+    EXPECT_TRUE(text.IsAttached());
+    EXPECT_EQ(text.position, Math::float4(49.5f, 204.0f, 10.0f, 1.0f));
+    const Math::matrix44 saved = label->GetMatrix44(Attr::Transform);
+    EXPECT_EQ(saved.row(3), Math::float4(49.5f, 204.0f, 10.0f, 1.0f));
+    EXPECT_FLOAT_EQ(saved.at(0, 0), 2.0f);  // only the place changes
+}
+
 TEST_F(TextPropertyTest, ABlendIsKeptForTheSaveOnly) {
     Ptr<Game::Entity> label = Label([](Game::Entity&) {});
     Ptr<GF::Blend> blend = GF::Blend::Create();

@@ -74,17 +74,25 @@ INSERT INTO "_Instance_Anchor" VALUES (
 UPDATE "_Instance_HOItem" SET Anchor = '5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'
     WHERE Guid = guid('488d3f88-4d77-49f3-a002-fee94e3c45c8');
 
--- The garden's statue stands on the fixed frame; a click on it opens the
--- close-up of its plaque, which closes again after four seconds (the trigger
+-- The garden's statue stands on its lawn, in the lawn's layer "2048", and
+-- scrolls with it: at the end of the path, in the middle of the screen when
+-- the lawn is at the middle of its scroll. A click on it opens the close-up of
+-- its plaque, which closes again after four seconds (the trigger
 -- "garden_plaque"). The lawn is the level's "background" the close-up zooms.
 UPDATE "_Instance_Background" SET Name = 'background' WHERE Guid = guid('1f6abe61-08ea-492d-978d-d3988749ac46');
 INSERT INTO "_Instance_Background" VALUES (
     guid('dc94640c-1833-4498-9d0d-a1f1e3ac64b6'), 'garden', '', 'garden_statue', 'garden_statue',
-    translation(412, 180, 920), float4(200, 300, 0, 0), 'garden/statue', 1);
+    translation(412, 180, 100), float4(200, 300, 0, 0), 'garden/statue', 1);
 INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, Container, ItemsToBeFeeded, HintMsg, W2DInputSize, HotSpotBehaviour) VALUES (
     guid('9991627f-b560-48de-8568-9cf1563a55ce'), 'garden', '', 'garden_statue_spot', 'garden_statue_spot',
-    translation(412, 180, 925), float4(200, 300, 0, 0), '', 1, 1, NULL, '', '', float4(200, 300, 0, 0), '');
+    translation(412, 180, 105), float4(200, 300, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '',
+    float4(200, 300, 0, 0), '');
+UPDATE "_Instance_Container"
+    SET Entities = Entities || 'dc94640c-1833-4498-9d0d-a1f1e3ac64b6;9991627f-b560-48de-8568-9cf1563a55ce;',
+        EntityStateVisible = EntityStateVisible || '1;1;',
+        EntityStateEnabled = EntityStateEnabled || '1;1;'
+    WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');
 INSERT INTO "_Instance_Closeup" VALUES (
     guid('7abd3230-d868-43c8-93ed-fa6fdc2e0483'), 'garden', '', 'garden_plaque', 'garden_plaque',
     translation(412, 334, 960), translation(312, 284, 960), float4(200, 100, 400, 200), 'garden/plaque_closeup', 0);

@@ -100,12 +100,14 @@ INSERT INTO "_Instance_Label" VALUES (
     translation(392, 584, 960), float4(240, 32, 0, 0), 1, guid('6edbb832-b85a-4539-a463-cdde9fe0de90'),
     '0.0.0.255', 'Gabriola20', 0, 255);
 
--- The fountain and its sparkle stand on the garden's lawn and scroll with it;
--- the label sits on the fixed frame above the doormat.
+-- The fountain and its sparkle stand on the garden's lawn and scroll with it,
+-- and so does the statue's label, under the statue (game.d/20_hints.sql); at
+-- the middle of the scroll it stands above the doormat.
 UPDATE "_Instance_Container"
-    SET Entities = Entities || '821dcb69-9320-4184-a0cc-940ffd869409;ad89b50a-93fe-43e6-ae61-9e6a7fa48368;',
-        EntityStateVisible = EntityStateVisible || '1;0;',
-        EntityStateEnabled = EntityStateEnabled || '1;1;'
+    SET Entities = Entities || '821dcb69-9320-4184-a0cc-940ffd869409;ad89b50a-93fe-43e6-ae61-9e6a7fa48368;'
+            || '9eb89142-3c41-4826-896d-d9be4ba5d243;',
+        EntityStateVisible = EntityStateVisible || '1;0;1;',
+        EntityStateEnabled = EntityStateEnabled || '1;1;1;'
     WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');
 
 INSERT INTO "_Instance_Trigger" VALUES (

@@ -47,7 +47,8 @@ INSERT INTO "_Instance_Trigger" VALUES (
 -- by a counter view at the top of the screen until all are found. The third
 -- lies right of the fountain, above the bar once the lawn is scrolled right;
 -- the count stands right of the middle, clear of a message window in the
--- top-left corner.
+-- top-left corner, in the list's font and colour on the dark lintel (between
+-- its ivy), as legible as the list's rows.
 INSERT INTO "_Instance_Counters" VALUES (guid('d5112090-0ec9-4d78-951e-3a5588f05722'), 'coins', 0, 3);
 CREATE TABLE "_Instance_Coin" (
     Guid BLOB PRIMARY KEY ON CONFLICT REPLACE,
@@ -90,8 +91,8 @@ CREATE TABLE "_Instance_CounterView" (
     W2DVisible INTEGER
 );
 INSERT INTO "_Instance_CounterView" VALUES (
-    guid('05019ef7-61d1-4b62-ab23-783532c9d78d'), 'garden', '', 'coins_view', 'coins_view', translation(600, 40, 0),
-    guid('d5112090-0ec9-4d78-951e-3a5588f05722'), '547e3350-dc9c-4cc2-9ba5-630a72a2d595', '', 1);
+    guid('05019ef7-61d1-4b62-ab23-783532c9d78d'), 'garden', '', 'coins_view', 'coins_view', translation(600, 14, 0),
+    guid('d5112090-0ec9-4d78-951e-3a5588f05722'), '547e3350-dc9c-4cc2-9ba5-630a72a2d595', 'default', 1);
 
 -- The coin triggers: a click counts the coin and takes it away.
 INSERT INTO "_Instance_Trigger" VALUES (

@@ -24,11 +24,14 @@ INSERT INTO "_Instance_MiniGame" (Guid, _Level, _Layers, Id, Name, GameType, Gam
     'notstandart', 'notstarted', 'study_desk', '', '', '', '');
 
 -- The in-scene "Skip" button beside the board: shown while the board is up,
--- so that it fills only then and never stands beside a whole picture.
-INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics, W2DVisible,
-    W2DEnabled, ButtonType) VALUES (
+-- so that it fills only then and never stands beside a whole picture. It
+-- fills as its locked look shrinks from the left over the whole button, so
+-- the button keeps its border all round; locked until it has filled.
+INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics,
+    W2DClickedGraphics, W2DDisabledGraphics, W2DVisible, W2DEnabled, ButtonType) VALUES (
     guid('e6f0c741-43cb-45c8-8c0f-0d52b1e1e13f'), 'study_desk', '', 'puzzle_skip', 'Skip',
-    translation(660, 480, 40), float4(128, 48, 0, 0), 'study_desk/skip', 0, 1, 'Skip');
+    translation(660, 480, 40), float4(128, 48, 0, 0), 'study_desk/skip', 'study_desk/skip', 'study_desk/skip_locked',
+    0, 0, 'Skip');
 
 -- The lens's handle lies on the picture's top-left corner, where the board's
 -- blocks would cover it and its gap show it: the solved puzzle uncovers it

@@ -74,6 +74,13 @@ void Error(const char* format, ...) {
     ErrorArgs(format, args);
 }
 
+void ConditionError(const char* format, ...) {
+    SysFunc::MarkErrorAsCondition();
+    va_list args;
+    va_start(args, format);
+    ErrorArgs(format, args);
+}
+
 void Warning(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -12,6 +12,10 @@
 namespace Core {
 
 [[noreturn]] void Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// An error for a condition the system knows and the program did not cause (a
+// file another program holds): reported and ended as an error is, but no
+// crash report is written, as nothing crashed.
+[[noreturn]] void ConditionError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Confirm(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -22,6 +22,7 @@ namespace {
 constinit std::atomic<bool> isSetUp{false};
 constinit std::atomic<bool> isInFatalError{false};
 constinit thread_local bool isInFatalErrorOnThisThread = false;
+constinit thread_local bool isConditionErrorOnThisThread = false;
 constinit thread_local const char* myThreadName = nullptr;
 constinit Util::GlobalStringAtomTable* globalStringAtomTable = nullptr;
 constinit Util::LocalStringAtomTable* mainThreadStringAtomTable = nullptr;
@@ -76,8 +77,14 @@ void SysFunc::Error(const char* text) {
         }
     }
     Platform::Dialog::ShowError(kErrorTitle, text);
-    Platform::CrashReport::WriteForFatalError(text);
+    if (!isConditionErrorOnThisThread) {
+        Platform::CrashReport::WriteForFatalError(text);
+    }
     Platform::Program::Terminate(3);
+}
+
+void SysFunc::MarkErrorAsCondition() {
+    isConditionErrorOnThisThread = true;
 }
 
 void SysFunc::MessageBox(const char* text) {

@@ -21,6 +21,10 @@ public:
     [[noreturn]] static void Exit(int exitCode);
     // The fatal error: prints the text, writes a crash report, exits with code 3.
     [[noreturn]] static void Error(const char* text);
+    // The error this thread reports next is a known condition, nothing that
+    // crashed: its fatal error writes no crash report. The report itself may
+    // reach Error through the console's handlers.
+    static void MarkErrorAsCondition();
     // The informational box: prints the text and returns.
     static void MessageBox(const char* text);
     static void DebugOut(const char* text);
