@@ -83,13 +83,14 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     ASSERT_TRUE(_server->GetGameDatabase().IsValid());
     EXPECT_TRUE(_server->GetGameDatabase()->HasTable("Stuff"));
+    // The game holds its world while it is open, against this process too.
+    _server->CloseGameDatabase();
     {
         RawDb copy(CopyPath());
         EXPECT_EQ(copy.Rows("SELECT * FROM _Version_"),
                   std::vector<std::string>({_server->GetWorldStamp().AsCharPtr()}));
         copy.Exec("UPDATE Stuff SET DxName='played'");
     }
-    _server->CloseGameDatabase();
     // A stale journal beside the copy would be rolled into the fresh one.
     ASSERT_TRUE(TestSupport::WriteFile(CopyPath() + "-journal", "stale"));
 
