@@ -39,7 +39,7 @@ public:
     // request is not taken within kTerminationTakeSeconds, or the game has not
     // ended kTerminationEndSeconds after it was taken. A second signal ends
     // the process at once. Installed before the window system, which then
-    // keeps its own away; a second call changes nothing.
+    // keeps its own away; a second call starts no second watchdog.
     static void CatchTerminationSignals();
     static constexpr int kTerminationTakeSeconds = 3;
     static constexpr int kTerminationEndSeconds = 10;
