@@ -435,7 +435,7 @@ TEST_F(DbServerTest, ShippedDatabasesInWriteAheadLogModeAreReadWithTheirLog) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
         {
-            RawDb shipped(file);
+            RawDb shipped(file, RawDb::kWithLocks);
             EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
             if (c.rowsInLog) {
                 shipped.Exec("PRAGMA wal_autocheckpoint=0");
@@ -486,7 +486,7 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
         }
         ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
         {
-            RawDb shipped(file);
+            RawDb shipped(file, RawDb::kWithLocks);
             EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
             if (rowInLog) {
                 shipped.Exec("PRAGMA wal_autocheckpoint=0");
