@@ -2,20 +2,31 @@
 #include "app/PlaythroughRunner.h"
 #include "foundation/core/Debug.h"
 #include "foundation/core/SysFunc.h"
+#include "game/UserProfile.h"
+#include "io/AssignRegistry.h"
+#include "io/URI.h"
 #include "platform/DocumentOpener.h"
 #include "platform/NamedLock.h"
 #include "platform/Program.h"
-#include "platform/SystemFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 // The lock's name does not follow -appname: it guards the installation.
 const char* const kSingleInstanceName = "Corvane_Brisklow";
-const char* const kCompanyName = "Quellant";
-const char* const kAppTitle = "Corvane";
+
+// The players' folder, as the IO server will resolve the profiles root: the
+// lock is taken before any server exists. The assign registry made for it
+// goes before the IO server makes the process's own.
+std::string PlayersFolder(const App::GameApplication& app) {
+    Ptr<IO::AssignRegistry> assigns = IO::AssignRegistry::Create();
+    assigns->Setup();
+    const IO::URI root(UserProfile::GetProfilesRoot(app.GetCompanyName(), app.GetAppTitle()));
+    return root.GetHostAndLocalPath().AsCharPtr();
+}
 
 // One copy at a time on one user's runtime folder, and on one user data
 // folder whatever runtime folder each copy has (a home shared by two
@@ -23,12 +34,9 @@ const char* const kAppTitle = "Corvane";
 // each take the other's world for damaged, or wait on it. Both locks are
 // held for the life of the process; its end lets them go. A lock that cannot
 // be made at all (no writable folder) does not stop the game.
-bool IsAnotherCopyRunning() {
+bool IsAnotherCopyRunning(const App::GameApplication& app) {
     static Platform::NamedLock runtimeLock(kSingleInstanceName);
-    // Where the players' folders are (the title, like the lock, does not
-    // follow -appname).
-    static Platform::NamedLock dataLock(kSingleInstanceName, Platform::SystemFolders::AppDataFolder() + "/" +
-                                                                 kCompanyName + "/" + kAppTitle);
+    static Platform::NamedLock dataLock(kSingleInstanceName, PlayersFolder(app));
     using Outcome = Platform::NamedLock::Outcome;
     return runtimeLock.TryAcquire() == Outcome::HeldElsewhere || dataLock.TryAcquire() == Outcome::HeldElsewhere;
 }
@@ -63,14 +71,18 @@ int main(int argc, char** argv) {
     }
 
     CorvaneGameApplication app;
-    app.SetCompanyName(kCompanyName);
+    app.SetCompanyName("Quellant");
     app.SetAppName("Corvane");
-    app.SetAppTitle(kAppTitle);
+    app.SetAppTitle("Corvane");
     app.SetCmdLineArgs(args);
 
-    const bool otherInstance = IsAnotherCopyRunning();
+    const bool otherInstance = IsAnotherCopyRunning(app);
     if (otherInstance) {
         Core::Confirm("The game already running!");
+        // A script or frame count that never ran must not pass for one that did.
+        if (args.HasArg("-frames") || args.HasArg("-playthrough")) {
+            app.SetExitCode(App::PlaythroughRunner::kExitFailed);
+        }
     } else {
         runner.Attach(&app);
         if (app.Open()) {

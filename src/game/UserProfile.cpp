@@ -76,13 +76,16 @@ UserProfile::UserProfile() : _name("profile") {}
 UserProfile::~UserProfile() = default;
 
 Util::String UserProfile::GetProfilesRoot() {
-    // The title, not the name: -appname does not move the players' folders.
     const Util::String company =
         Core::CoreServer::HasInstance() ? Core::CoreServer::Instance()->GetCompanyName() : Util::String("Quellant");
     const Util::String title = IO::GameContentServer::HasInstance() ? IO::GameContentServer::Instance()->GetAppTitle()
                                                                      : Util::String("Corvane");
+    return GetProfilesRoot(company, title);
+}
+
+Util::String UserProfile::GetProfilesRoot(const Util::String& companyName, const Util::String& appTitle) {
     Util::String root;
-    root.Format("user:%s/%s", company.AsCharPtr(), title.AsCharPtr());
+    root.Format("user:%s/%s", companyName.AsCharPtr(), appTitle.AsCharPtr());
     return root;
 }
 

@@ -25,7 +25,11 @@ class UserProfile : public Core::RefCounted {
 public:
     UserProfile();
 
+    // "user:<company>/<title>" with the names the core and content servers
+    // hold ("Quellant" and "Corvane" without them): the title, not the
+    // application name, so -appname does not move the players' folders.
     static Util::String GetProfilesRoot();
+    static Util::String GetProfilesRoot(const Util::String& companyName, const Util::String& appTitle);
     // The folder names below the profiles root, sorted; names that could not
     // be a profile name are skipped with a warning.
     static Util::Array<Util::String> ListProfiles();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/FileSystem.h"
+#include "platform/RecordLock.h"
 #include "platform/SystemFolders.h"
 
 namespace Platform {
@@ -24,39 +25,14 @@ std::string SafeFileName(const std::string& name) {
     return out.empty() ? std::string("_") : out;
 }
 
-int OpenLockFile(const std::string& path, bool create) {
+int OpenLockFile(const std::string& path) {
     // Read-write: a write lock needs it.
-    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_CREAT;
     int fd;
     do {
         fd = open(path.c_str(), flags, 0600);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-struct flock WholeFile(short type) {
-    struct flock range = {};
-    range.l_type = type;
-    range.l_whence = SEEK_SET;
-    range.l_start = 0;
-    range.l_len = 0;
-    return range;
-}
-
-// A lock of the open file, not of the process: a second descriptor of the
-// same process is another holder, and closing some other descriptor of the
-// file keeps it. Kernels before them have only the process's own.
-int LockCommand(int ofdCommand, int processCommand, int fd, struct flock& range) {
-    int rc;
-    do {
-        rc = fcntl(fd, ofdCommand, &range);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno == EINVAL) {
-        do {
-            rc = fcntl(fd, processCommand, &range);
-        } while (rc != 0 && errno == EINTR);
-    }
-    return rc;
 }
 
 } // namespace
@@ -86,20 +62,6 @@ NamedLock::~NamedLock() {
     Release();
 }
 
-bool NamedLock::IsHeldElsewhere() const {
-    if (_fd >= 0) {
-        return false;
-    }
-    int fd = OpenLockFile(_path, false);
-    if (fd < 0) {
-        return false;
-    }
-    struct flock range = WholeFile(F_WRLCK);
-    const bool held = LockCommand(F_OFD_GETLK, F_GETLK, fd, range) == 0 && range.l_type != F_UNLCK;
-    close(fd);
-    return held;
-}
-
 NamedLock::Outcome NamedLock::TryAcquire() {
     if (_fd >= 0) {
         return Outcome::Taken;
@@ -107,12 +69,12 @@ NamedLock::Outcome NamedLock::TryAcquire() {
     if (!_folder.empty()) {
         FileSystem::CreateDirectories(_folder.c_str());
     }
-    int fd = OpenLockFile(_path, true);
+    int fd = OpenLockFile(_path);
     if (fd < 0) {
         return Outcome::Unavailable;
     }
-    struct flock range = WholeFile(F_WRLCK);
-    if (LockCommand(F_OFD_SETLK, F_SETLK, fd, range) != 0) {
+    // Length 0: the whole file, however long.
+    if (!RecordLock::Set(fd, 0, 0, RecordLock::Kind::Write)) {
         const bool held = errno == EAGAIN || errno == EACCES;
         close(fd);
         return held ? Outcome::HeldElsewhere : Outcome::Unavailable;

@@ -6,10 +6,10 @@ namespace Platform {
 
 // A per-user lock known by name across processes: the stand-in for a named
 // Windows mutex, used to keep the game to a single instance. It is a lock file
-// held with a POSIX record lock of its own open file, so it goes away with its
-// holder however that process ends (kill -9 too), and network file systems
-// pass it to their lock service: copies on two machines sharing one home see
-// each other.
+// held with a record lock (RecordLock) of its own open file, so it goes away
+// with its holder however that process ends (kill -9 too), and network file
+// systems pass it to their lock service: copies on two machines sharing one
+// home see each other.
 class NamedLock {
 public:
     enum class Outcome { Taken, HeldElsewhere, Unavailable };
@@ -23,14 +23,11 @@ public:
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
 
-    // True when some other holder has the lock now.
-    bool IsHeldElsewhere() const;
     // Takes the lock and keeps it until Release or destruction. Unavailable
     // when the lock file cannot be made or locked at all (a read-only folder,
     // a file system without locks); HeldElsewhere only when another holder
     // has it.
     Outcome TryAcquire();
-    bool Acquire() { return TryAcquire() == Outcome::Taken; }
     void Release();
     bool IsHeld() const { return _fd >= 0; }
     const std::string& Path() const { return _path; }

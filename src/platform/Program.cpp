@@ -1,34 +1,143 @@
 #include "platform/Program.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sched.h>
-#include <signal.h>
-#include <unistd.h>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace Platform {
 
 namespace {
 
-volatile sig_atomic_t terminationRequested = 0;
+// Read by the frame loop's thread and the watchdog, written by the handler:
+// only lock-free atomics are safe in all three.
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The number of the first termination signal, 0 before one came.
+std::atomic<int> terminationSignal{0};
+std::atomic<bool> terminationTaken{false};
+// The watchdog sleeps on the read end; the handler and the frame loop wake it.
+int terminationWakeFds[2] = {-1, -1};
+
+void WakeTerminationWatchdog() {
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t written = write(terminationWakeFds[1], &byte, 1);
+    errno = saved;
+}
 
 void OnTerminationSignal(int number) {
-    if (terminationRequested != 0) {
+    int expected = 0;
+    if (!terminationSignal.compare_exchange_strong(expected, number)) {
         // Asked before and not ended yet: end now, as if never caught. The
         // signal is blocked until this handler returns, then it kills.
         signal(number, SIG_DFL);
         raise(number);
         return;
     }
-    terminationRequested = 1;
+    WakeTerminationWatchdog();
+}
+
+int64_t MonotonicMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+constexpr int64_t kNoDeadline = -1;
+
+// Waits for a wake-up until the deadline; false once it has passed.
+bool AwaitTerminationWakeUp(int64_t deadlineMs) {
+    int timeoutMs = -1;
+    if (deadlineMs != kNoDeadline) {
+        const int64_t left = deadlineMs - MonotonicMilliseconds();
+        if (left <= 0) {
+            return false;
+        }
+        timeoutMs = static_cast<int>(std::min<int64_t>(left, INT_MAX));
+    }
+    pollfd wake = {terminationWakeFds[0], POLLIN, 0};
+    if (poll(&wake, 1, timeoutMs) > 0) {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t drained = read(terminationWakeFds[0], bytes, sizeof(bytes));
+    }
+    return true;
+}
+
+// The main thread may be stuck holding the C streams' locks or the log's:
+// one plain write, and no exit handlers.
+[[noreturn]] void EndForTermination(const char* why) {
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, why, std::strlen(why));
+    _exit(128 + terminationSignal.load());
+}
+
+void WatchTermination() {
+    char notTaken[160];
+    char notEnded[160];
+    std::snprintf(notTaken, sizeof(notTaken),
+                  "Asked to end, the game did not answer within %d seconds: it ends now, without saving.\n",
+                  Program::kTerminationTakeSeconds);
+    std::snprintf(notEnded, sizeof(notEnded), "Asked to end, the game did not finish within %d seconds: it ends now.\n",
+                  Program::kTerminationEndSeconds);
+    while (terminationSignal.load() == 0) {
+        AwaitTerminationWakeUp(kNoDeadline);
+    }
+    const int64_t takeDeadline = MonotonicMilliseconds() + Program::kTerminationTakeSeconds * 1000;
+    while (!terminationTaken.load()) {
+        if (!AwaitTerminationWakeUp(takeDeadline)) {
+            EndForTermination(notTaken);
+        }
+    }
+    const int64_t endDeadline = MonotonicMilliseconds() + Program::kTerminationEndSeconds * 1000;
+    while (AwaitTerminationWakeUp(endDeadline)) {
+    }
+    EndForTermination(notEnded);
+}
+
+void StartTerminationWatchdog() {
+    if (pipe2(terminationWakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Without the pipe the frame loop still takes the request; only a
+        // game held up needs a second signal.
+        return;
+    }
+    // The termination handlers run on the other threads, never on the
+    // watchdog: the thread starts with both signals blocked.
+    sigset_t termination;
+    sigset_t previous;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigaddset(&termination, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &termination, &previous);
+    try {
+        std::thread(WatchTermination).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: as without the pipe.
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 } // namespace
 
 void Program::CatchTerminationSignals() {
+    static std::once_flag started;
+    std::call_once(started, StartTerminationWatchdog);
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -39,7 +148,14 @@ void Program::CatchTerminationSignals() {
 }
 
 bool Program::IsTerminationRequested() {
-    return terminationRequested != 0;
+    return terminationSignal.load() != 0;
+}
+
+void Program::MarkTerminationRequestTaken() {
+    if (terminationSignal.load() == 0 || terminationTaken.exchange(true)) {
+        return;
+    }
+    WakeTerminationWatchdog();
 }
 
 bool Program::GetPath(char* out, size_t outSize) {

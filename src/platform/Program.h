@@ -32,12 +32,22 @@ public:
     static void SleepMilliseconds(unsigned milliseconds);
 
     // SIGTERM and SIGINT (Ctrl+C) ask the game to end, as its window's close
-    // box does: the frame loop takes the request. A second one ends the
-    // process at once, so a game held up before its next frame still ends.
-    // Installed before the window system, which then keeps its own away.
+    // box does: the frame loop takes the request, and the game saves and
+    // ends. A game held up where no frame runs (a display server that never
+    // answers, a driver that stalls) is ended by a watchdog thread with a line
+    // on standard error and exit code 128 + the signal's number: when the
+    // request is not taken within kTerminationTakeSeconds, or the game has not
+    // ended kTerminationEndSeconds after it was taken. A second signal ends
+    // the process at once. Installed before the window system, which then
+    // keeps its own away; a second call starts no second watchdog.
     static void CatchTerminationSignals();
-    // A termination signal came since CatchTerminationSignals.
+    static constexpr int kTerminationTakeSeconds = 3;
+    static constexpr int kTerminationEndSeconds = 10;
+    // A termination signal came since CatchTerminationSignals. Any thread.
     static bool IsTerminationRequested();
+    // The frame loop has turned the request into the game's end: the
+    // watchdog now waits for the end rather than for the loop. Any thread.
+    static void MarkTerminationRequestTaken();
 
     // Writes the text to the channel a debugger would show: standard error
     // here, and only with CORVANE_DEBUG_OUTPUT=1 in the environment.

@@ -60,6 +60,23 @@ struct flock RecordLockRange(int64_t start, int64_t length, short type) {
     return range;
 }
 
+// The lock of the open file, not of the process: a lock descriptor of this
+// process is one holder like any other's, and closing another descriptor of
+// the file keeps it. A kernel without them (before Linux 3.15) answers
+// EINVAL, and gets the process's own.
+int RecordLockCommand(int ofdCommand, int processCommand, int fd, struct flock& range) {
+    int rc;
+    do {
+        rc = fcntl(fd, ofdCommand, &range);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EINVAL) {
+        do {
+            rc = fcntl(fd, processCommand, &range);
+        } while (rc != 0 && errno == EINTR);
+    }
+    return rc;
+}
+
 } // namespace
 
 int RecordLock::Open(const char* path) {
@@ -156,16 +173,12 @@ bool RecordLock::Identify(const char* path, uint64_t& device, uint64_t& inode) {
 bool RecordLock::Set(int fd, int64_t start, int64_t length, Kind kind) {
     const short type = kind == Kind::Unlock ? F_UNLCK : kind == Kind::Read ? F_RDLCK : F_WRLCK;
     struct flock range = RecordLockRange(start, length, type);
-    int rc;
-    do {
-        rc = fcntl(fd, F_SETLK, &range);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
+    return RecordLockCommand(F_OFD_SETLK, F_SETLK, fd, range) == 0;
 }
 
 bool RecordLock::IsHeldElsewhere(int fd, int64_t start, int64_t length) {
     struct flock range = RecordLockRange(start, length, F_WRLCK);
-    if (fcntl(fd, F_GETLK, &range) != 0) {
+    if (RecordLockCommand(F_OFD_GETLK, F_GETLK, fd, range) != 0) {
         return false;
     }
     return range.l_type != F_UNLCK;

@@ -6,9 +6,12 @@ namespace Platform {
 
 // POSIX advisory record locks on byte ranges of a file: the locks that
 // SQLite's own Unix file layer takes, so that every SQLite client on the
-// machine sees them. They belong to the process, not to a descriptor, and
-// the kernel drops all of them when the process closes any descriptor of
-// the file. So every descriptor of a regular file that the engine closes goes
+// machine sees them, and the single-instance lock (NamedLock). They belong to
+// the open file of the descriptor they are set through, so two descriptors
+// are two holders, in one process too, and closing another descriptor of the
+// file keeps them. A kernel without such locks gets the process's own, which
+// the kernel drops when the process closes any descriptor of the file. For
+// those, every descriptor of a regular file that the engine closes goes
 // through CloseDescriptor: while the file has a lock descriptor open, the
 // descriptor is kept aside and closed together with the lock descriptor.
 // Results only.
@@ -32,11 +35,13 @@ public:
     // Device and inode, which tell two names of one file apart from two files;
     // false when there is no such file.
     static bool Identify(const char* path, uint64_t& device, uint64_t& inode);
-    // Never waits: false when another process holds a conflicting lock, or
-    // the system refuses (a write lock on a read-only descriptor).
+    // Never waits: false when another holder has a conflicting lock (errno
+    // EAGAIN or EACCES), or the system refuses (a write lock on a read-only
+    // descriptor, a file system without locks). A length of 0 reaches to
+    // the end of the file, however long it grows.
     static bool Set(int fd, int64_t start, int64_t length, Kind kind);
-    // Whether another process holds a lock on the range that a write lock
-    // would conflict with.
+    // Whether another holder has a lock on the range that a write lock would
+    // conflict with.
     static bool IsHeldElsewhere(int fd, int64_t start, int64_t length);
 };
 

@@ -16,12 +16,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <csignal>
 #include <fcntl.h>
@@ -180,13 +183,27 @@ TEST_F(CorvaneProgramTest, ADisplayThatCannotBeOpenedIsFatal) {
         << run.output;
 }
 
-TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndEndsWithZero) {
+// A second start says so and ends without opening anything: with code 0 when
+// a player started it, with code 1 when it was a scripted run, which used to
+// pass without a line played.
+TEST_F(CorvaneProgramTest, SecondInstanceSaysSoAndFailsOnlyAScriptedRun) {
     Platform::NamedLock first("Corvane_Brisklow");
-    ASSERT_TRUE(first.Acquire());
-    const ProgramRun run = RunProgram("-headless -appname Elsewhere");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("The game already running!"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("GameApplication::Open()"), std::string::npos) << run.output;
+    ASSERT_EQ(first.TryAcquire(), Platform::NamedLock::Outcome::Taken);
+    const std::string script = WriteScript("never.play", "until level menu_final\n");
+    struct Case { std::string arguments; int exitCode; };
+    const Case cases[] = {
+        {"", 0},
+        {"-headless -appname Elsewhere", 0},
+        {"-headless -frames 30", 1},
+        {"-headless -playthrough '" + script + "'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = RunProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find("The game already running!"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("GameApplication::Open()"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(CorvaneProgramTest, ExitCodes) {
@@ -351,11 +368,63 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     EXPECT_TRUE(std::filesystem::exists(profile));
 }
 
+// A display server that takes the connection and never answers holds the
+// start inside the display library, before the first frame, where the frame
+// loop cannot take the request: one SIGTERM still ends the game within
+// seconds, saying why. It waited for ever, deaf to the first signal.
+TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
+    const std::string socketPath = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/wayland-silent";
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/held-start.txt";
+    std::remove(output.c_str());
+    pid_t game = 0;
+    {
+        PlatformTest::EnvScope wayland("WAYLAND_DISPLAY", "wayland-silent");
+        PlatformTest::EnvScope noX("DISPLAY", nullptr);
+        PlatformTest::EnvScope anyDriver("SDL_VIDEODRIVER", nullptr);
+        game = StartProgram({"-frames", "30"}, output);
+    }
+    ASSERT_GT(game, 0);
+    int client = -1;
+    const bool connected = WaitFor(120.0, [&] {
+        client = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+        return client >= 0;
+    });
+    int status = 0;
+    bool ended = waitpid(game, &status, WNOHANG) == game;
+    if (!ended) {
+        kill(game, SIGTERM);
+        ended = WaitForEnd(game, 30.0, status);
+    }
+    if (client >= 0) {
+        close(client);
+    }
+    close(server);
+    std::remove(socketPath.c_str());
+    const std::string said = TestSupport::ReadFile(output);
+    ASSERT_TRUE(connected) << "the game never connected to the display\n" << said;
+    ASSERT_TRUE(ended) << "still held 30 s after SIGTERM\n" << said;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << said;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << said;
+    EXPECT_NE(said.find("Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n"),
+              std::string::npos)
+        << said;
+}
+
 // Two copies on one player's files whose runtime folders differ (a home
 // shared by two machines, a session with its own): the second says so and
-// ends, as a second start does, and the first's world is left alone. Both
-// played on; a copy that started while the other saved took the world for
-// damaged and set it aside.
+// ends, as a second start does (a scripted one with code 1), and the first's
+// world is left alone. Both played on; a copy that started while the other
+// saved took the world for damaged and set it aside.
 TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeFolder) {
     const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
     const std::string output = std::string(std::getenv("TMPDIR")) + "/first-copy.txt";
@@ -363,6 +432,9 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     const pid_t first = StartProgram({"-headless", "-frames", "19000"}, output);
     ASSERT_GT(first, 0);
     EXPECT_TRUE(WaitFor(120.0, [&] { return std::filesystem::exists(world); }));
+    // The lock is where the players' folders are.
+    const std::filesystem::path players = std::filesystem::path(_data.ProfileFolder("player_1")).parent_path();
+    EXPECT_TRUE(std::filesystem::exists(players / "Corvane_Brisklow.lock"));
 
     PlatformTest::TempFolder otherRuntime;
     const std::string secondOutput = std::string(std::getenv("TMPDIR")) + "/second-copy.txt";
@@ -376,7 +448,7 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     // Two copies on one world could wait on each other for ever.
     EXPECT_TRUE(WaitForEnd(second, 120.0, status)) << "the second copy did not end";
     const std::string said = TestSupport::ReadFile(secondOutput);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
     EXPECT_NE(said.find("The game already running!"), std::string::npos) << said;
     EXPECT_EQ(said.find("GameApplication::Open()"), std::string::npos) << said;
     EXPECT_TRUE(Platform::FileSystem::ListFiles(_data.ProfileFolder("player_1").c_str(), "world.db4.*").empty());
@@ -462,11 +534,12 @@ TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWord
 // A save at a level switch that another program holds up, the hold taken
 // once the game plays (about to write the world: the save's first write
 // waits; reading it: the save's commit waits), ends the game in time in the
-// same plain words, the world as the last save left it, nothing set aside and
-// no crash report; a termination signal meanwhile does not wait on it either.
-// The game said "error in row '0'" or "can't commit the save" instead, and
-// two copies saving at once waited on each other without end, deaf to
-// SIGTERM: a play-through's clock stands still while a frame saves.
+// same plain words, by itself, the world as the last save left it, nothing
+// set aside and no crash report. The game said "error in row '0'" or "can't
+// commit the save" instead, and two copies saving at once waited on each
+// other without end: a play-through's clock stands still while a frame saves.
+// (It gives up within a few seconds with or without a signal, so no signal is
+// sent here: one signal ending a game held anywhere is the held start's test.)
 TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWords) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
@@ -506,13 +579,12 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWor
             return ended || TestSupport::ReadFile(output).find("ShowLoadScreen() called") != std::string::npos;
         });
         if (!ended) {
-            kill(game, SIGTERM);
             ended = WaitForEnd(game, 60.0, status);
         }
         other->Go();
         EXPECT_EQ(other->Wait(), 0);
         const std::string said = TestSupport::ReadFile(output);
-        ASSERT_TRUE(ended) << "still waiting a minute after SIGTERM\n" << said;
+        ASSERT_TRUE(ended) << "still waiting a minute after the save began\n" << said;
         ASSERT_TRUE(WIFEXITED(status)) << said;
         EXPECT_EQ(WEXITSTATUS(status), 3) << said;
         EXPECT_NE(said.find(ProgramTestBusyWords(world)), std::string::npos) << said;

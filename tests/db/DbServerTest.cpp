@@ -83,13 +83,14 @@ TEST_F(DbServerTest, StartGameMakesAFreshStampedCopy) {
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
     ASSERT_TRUE(_server->GetGameDatabase().IsValid());
     EXPECT_TRUE(_server->GetGameDatabase()->HasTable("Stuff"));
+    // The game holds its world while it is open, against this process too.
+    _server->CloseGameDatabase();
     {
         RawDb copy(CopyPath());
         EXPECT_EQ(copy.Rows("SELECT * FROM _Version_"),
                   std::vector<std::string>({_server->GetWorldStamp().AsCharPtr()}));
         copy.Exec("UPDATE Stuff SET DxName='played'");
     }
-    _server->CloseGameDatabase();
     // A stale journal beside the copy would be rolled into the fresh one.
     ASSERT_TRUE(TestSupport::WriteFile(CopyPath() + "-journal", "stale"));
 
@@ -434,7 +435,7 @@ TEST_F(DbServerTest, ShippedDatabasesInWriteAheadLogModeAreReadWithTheirLog) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
         {
-            RawDb shipped(file);
+            RawDb shipped(file, RawDb::kWithLocks);
             EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
             if (c.rowsInLog) {
                 shipped.Exec("PRAGMA wal_autocheckpoint=0");
@@ -485,7 +486,7 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
         }
         ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
         {
-            RawDb shipped(file);
+            RawDb shipped(file, RawDb::kWithLocks);
             EXPECT_EQ(shipped.Text("PRAGMA journal_mode=WAL"), "wal");
             if (rowInLog) {
                 shipped.Exec("PRAGMA wal_autocheckpoint=0");

@@ -10,11 +10,17 @@
 namespace DbTest {
 
 // A connection on SQLite's own file layer, so that fixtures are made and
-// files looked at without the engine's.
+// files looked at without the engine's. By default it takes no locks: the
+// engine of the test's own process holds a file it has open, and its locks
+// are of its open file, which a second connection of the process meets as
+// another holder's.
 class RawDb {
 public:
-    explicit RawDb(const std::string& path) {
-        const int result = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
+    // SQLite's locks, as its shell takes them: write-ahead-log mode needs them.
+    static constexpr const char* kWithLocks = "unix";
+
+    explicit RawDb(const std::string& path, const char* vfs = "unix-none") {
+        const int result = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
         EXPECT_EQ(result, SQLITE_OK) << path;
     }
     ~RawDb() { sqlite3_close(_db); }

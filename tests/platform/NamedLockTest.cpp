@@ -21,15 +21,12 @@ TEST(NamedLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
     PlatformTest::EnvScope runtime("XDG_RUNTIME_DIR", temp.Path().c_str());
     NamedLock first("Corvane_Brisklow");
     NamedLock second("Corvane_Brisklow");
-    EXPECT_FALSE(second.IsHeldElsewhere());
-    ASSERT_TRUE(first.Acquire());
+    ASSERT_EQ(first.TryAcquire(), NamedLock::Outcome::Taken);
     EXPECT_TRUE(first.IsHeld());
-    EXPECT_FALSE(first.IsHeldElsewhere());  // its own hold does not count
-    EXPECT_TRUE(second.IsHeldElsewhere());
-    EXPECT_FALSE(second.Acquire());
+    EXPECT_EQ(second.TryAcquire(), NamedLock::Outcome::HeldElsewhere);
+    EXPECT_FALSE(second.IsHeld());
     first.Release();
-    EXPECT_FALSE(second.IsHeldElsewhere());
-    EXPECT_TRUE(second.Acquire());
+    EXPECT_EQ(second.TryAcquire(), NamedLock::Outcome::Taken);
     EXPECT_EQ(second.Path(), temp / "Corvane_Brisklow.lock");
 }
 
@@ -58,13 +55,11 @@ TEST(NamedLockTest, AFolderLockHasOneHolderWhateverTheRuntimeFolder) {
 
     PlatformTest::EnvScope runtime("XDG_RUNTIME_DIR", temp.Path().c_str());
     NamedLock lock("Corvane_Brisklow", folder);
-    EXPECT_TRUE(lock.IsHeldElsewhere());
     EXPECT_EQ(lock.TryAcquire(), NamedLock::Outcome::HeldElsewhere);
     EXPECT_FALSE(lock.IsHeld());
     kill(holder, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_FALSE(lock.IsHeldElsewhere());
     EXPECT_EQ(lock.TryAcquire(), NamedLock::Outcome::Taken);
     // Two holders of one process are two holders too.
     NamedLock second("Corvane_Brisklow", folder);
@@ -79,7 +74,6 @@ TEST(NamedLockTest, ALockThatCannotBeMadeIsUnavailable) {
     ASSERT_NE(file, nullptr);
     std::fclose(file);
     NamedLock lock("Corvane_Brisklow", temp / "file/below");
-    EXPECT_FALSE(lock.IsHeldElsewhere());
     EXPECT_EQ(lock.TryAcquire(), NamedLock::Outcome::Unavailable);
     EXPECT_FALSE(lock.IsHeld());
 }

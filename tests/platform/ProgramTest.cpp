@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +38,85 @@ TEST(ProgramTest, ASecondTerminationSignalEndsTheProcessAtOnce) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.second);
+    }
+}
+
+// One termination signal ends the process within seconds wherever it is
+// held: a watchdog ends it with a line on standard error when the frame loop
+// does not take the request in time, or when, taken, the end does not come.
+// A request taken in time leaves the end to the game. Each child stands for
+// a game: held before its frames, taking the request and ending late but in
+// time, taking it and then stalling.
+TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
+    enum class Game { NeverTakes, TakesAndEndsLate, TakesAndStalls };
+    struct Case {
+        Game game;
+        int signal;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {Game::NeverTakes, SIGTERM, 128 + SIGTERM,
+         "Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n"},
+        {Game::TakesAndEndsLate, SIGINT, 0, ""},
+        {Game::TakesAndStalls, SIGINT, 128 + SIGINT,
+         "Asked to end, the game did not finish within 10 seconds: it ends now.\n"},
+    };
+    struct Child {
+        pid_t pid;
+        int errorFd;
+    };
+    std::vector<Child> children;
+    for (const Case& c : cases) {
+        int error[2];
+        ASSERT_EQ(pipe2(error, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(error[1], STDERR_FILENO);
+            Program::CatchTerminationSignals();
+            raise(c.signal);
+            if (c.game != Game::NeverTakes) {
+                Program::MarkTerminationRequestTaken();
+            }
+            if (c.game == Game::TakesAndEndsLate) {
+                // Past the time a request not taken is given.
+                Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
+                _exit(0);
+            }
+            for (;;) {
+                pause();
+            }
+        }
+        close(error[1]);
+        children.push_back({child, error[0]});
+    }
+    for (size_t i = 0; i < children.size(); i++) {
+        SCOPED_TRACE(i);
+        int status = 0;
+        pid_t ended = 0;
+        // Well past both deadlines: a child still there then is not ending.
+        for (int waited = 0; waited < 60 * 20 && ended == 0; waited++) {
+            ended = waitpid(children[i].pid, &status, WNOHANG);
+            if (ended == 0) {
+                usleep(50 * 1000);
+            }
+        }
+        if (ended == 0) {
+            kill(children[i].pid, SIGKILL);
+            waitpid(children[i].pid, &status, 0);
+        }
+        std::string said;
+        char buffer[256];
+        ssize_t read;
+        while ((read = ::read(children[i].errorFd, buffer, sizeof(buffer))) > 0) {
+            said.append(buffer, static_cast<size_t>(read));
+        }
+        close(children[i].errorFd);
+        ASSERT_NE(ended, 0) << "still running a minute after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), cases[i].exitCode) << said;
+        EXPECT_EQ(said, cases[i].says);
     }
 }
 

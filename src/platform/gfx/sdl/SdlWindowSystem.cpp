@@ -318,6 +318,7 @@ void SdlWindowSystem::PumpEvents() {
     };
     if (!_terminationTaken && Program::IsTerminationRequested()) {
         _terminationTaken = true;
+        Program::MarkTerminationRequestTaken();
         askWindowsToClose(messages);
         for (const Message& m : messages) {
             _taps.Add(m, ready);
