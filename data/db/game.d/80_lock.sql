@@ -21,11 +21,13 @@ INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, Norm
     guid('b9651450-0bf6-4a7b-8f22-02e2302f0cac'), 'garden', '', 'lock_ring_3', 'lock_ring_3', translation(576, 288, 960), float4(96, 96, 0, 0),
     'garden/lock_ring_3', 0, 0, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
 
--- Shown while the lock runs; it fills up before it lets the player skip.
-INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics, W2DVisible,
-    W2DEnabled, ButtonType) VALUES (
+-- Shown while the lock runs; it fills up before it lets the player skip. It
+-- fills as its locked look shrinks from the left over the whole button, so
+-- the button keeps its border all round; locked until it has filled.
+INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics,
+    W2DClickedGraphics, W2DDisabledGraphics, W2DVisible, W2DEnabled, ButtonType) VALUES (
     guid('88fcf241-ab03-4933-a4dd-f6975ce0f371'), 'garden', '', 'lock_skip', 'Skip', translation(880, 660, 970),
-    float4(112, 40, 0, 0), 'garden/lock_skip', 0, 0, 'Skip');
+    float4(112, 40, 0, 0), 'garden/lock_skip', 'garden/lock_skip', 'garden/lock_skip_locked', 0, 0, 'Skip');
 
 -- Start rotations 1, 2 and 3 in the order of "Items": the same gate on every run.
 INSERT INTO "_Instance_MiniGame" VALUES (
