@@ -4,10 +4,9 @@
 -- and the triggers that start and end it.
 -- The rings are hidden objects of no list: such an object hands its clicks
 -- to the running game and does nothing else with them. They stand in the
--- middle of the screen, over the statue, so they show and take clicks only
--- while the lock runs (its start and end triggers show and enable them, and
--- hide and disable them): a hidden object that is enabled still takes the
--- clicks meant for what lies under it.
+-- middle of the screen, over the statue, so they stay hidden and take clicks
+-- only while the lock shows its parts (the lock enables them then): a hidden
+-- object that is enabled still takes the clicks meant for what lies under it.
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('a6a0c527-8200-4964-87b7-1a05608ee492'), 'garden', '', 'lock_ring_1', 'lock_ring_1', translation(352, 288, 960), float4(96, 96, 0, 0),
