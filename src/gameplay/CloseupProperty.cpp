@@ -78,6 +78,7 @@ void CloseupProperty::OnActivate() {
                       ? EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Name, kBackgroundName), false)
                       : Ptr<Game::Entity>();
     TakeBackgroundStart();
+    _backgroundAnchor = BackgroundPlace();
     SetVisible(_visible);
     if (_visible) {
         _closed = false;
@@ -105,7 +106,32 @@ void CloseupProperty::TakeBackgroundStart() {
                                translation.z(), translation.w());
 }
 
+Math::float4 CloseupProperty::BackgroundPlace() const {
+    if (!_background.IsValid()) {
+        return Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    // A zoom moves the background through its transform: its place is where
+    // the zoom took it from.
+    const bool zoomed = !_closed || _opening;
+    return zoomed ? _backgroundStart.row(3) : MatrixOr(*_background, Attr::Transform).row(3);
+}
+
+Math::float4 CloseupProperty::ClosedPlace() const {
+    const Math::float4 t = GetEntity()->GetMatrix44(Attr::Transform).row(3);
+    const Math::float4 now = BackgroundPlace();
+    return Math::float4(t.x() + now.x() - _backgroundAnchor.x(), t.y() + now.y() - _backgroundAnchor.y(), t.z(),
+                        t.w());
+}
+
 void CloseupProperty::OnSave() {
+    // The closed rectangle is written where the background took it, so a
+    // level loaded with the background where it was saved opens it there.
+    Game::Entity& entity = *GetEntity();
+    const Math::float4 closed = ClosedPlace();
+    Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
+    transform.row(3) = closed;
+    entity.SetMatrix44(Attr::Transform, transform);
+    _backgroundAnchor = BackgroundPlace();
     // Only a zoom moves the background off its place; a closed close-up
     // leaves it where the player scrolled it.
     const bool zoomed = !_closed || _opening;
@@ -138,17 +164,20 @@ void CloseupProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
     }
     _visible = message.Cast<W2DGraphicsFeature::SetVisibilityMsg>()->visible;
     if (_visible && _closed) {
-        // The zoom starts where the background stands now: a wide level
-        // may have scrolled it since the close-up was built.
+        // The zoom starts where the background stands now, towards the
+        // closed rectangle where it stands now: a wide level may have
+        // scrolled both since the close-up was built.
+        const Game::Entity& entity = *GetEntity();
+        const Math::float4 t = ClosedPlace();
         if (!_opening) {
+            const Math::float4 e = MatrixOr(entity, Attr::TransformEnd).row(3);
+            _offset = Math::float2(e.x() - t.x(), e.y() - t.y());
             TakeBackgroundStart();
         }
         SetVisible(true);
         _opening = true;
         // The stage renders the fresh picture before the first animated step:
         // without corners of its own it would show at its open place for a frame.
-        const Game::Entity& entity = *GetEntity();
-        const Math::float4 t = entity.GetMatrix44(Attr::Transform).row(3);
         const Math::float4 s = SizeOf(entity);
         _picture->SetClipCorners(ClipCorners(t.x(), t.y(), s.x(), s.y(), t.z()));
     } else if (!_visible && !_closed && !_opening) {
@@ -182,7 +211,7 @@ void CloseupProperty::StepPicture() {
     }
     const float f = _elapsed / _duration;
     const Game::Entity& entity = *GetEntity();
-    const Math::float4 t = entity.GetMatrix44(Attr::Transform).row(3);
+    const Math::float4 t = ClosedPlace();
     const Math::float4 e = MatrixOr(entity, Attr::TransformEnd).row(3);
     const Math::float4 s = SizeOf(entity);
     if (_closed) {

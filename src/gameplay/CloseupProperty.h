@@ -21,7 +21,9 @@ namespace W2DGameFeature {
 // while the level's "background" entity scales and shifts by the same ratio,
 // so the scene seems to zoom toward the detail; hidden, the same runs
 // backwards and the picture leaves the stage. The picture is a scene entity
-// of its own, placed by handing its model clip-space corners.
+// of its own, placed by handing its model clip-space corners. The closed
+// rectangle stands on the background: when a wide level scrolls the
+// background, the close-up opens out of the scene where it is seen.
 class CloseupProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGameFeature::CloseupProperty);
 
@@ -36,7 +38,8 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnLoad() override {}
-    // Puts the background back where it was and takes the picture off the
+    // Puts the background back where it was, writes the closed rectangle
+    // where the background has taken it, and takes the picture off the
     // stage; the open or closed state stays.
     void OnSave() override;
     void OnBeginFrame() override {}
@@ -69,6 +72,11 @@ private:
     void StepBackground();
     // The background's place now, and the place the zoom takes it to.
     void TakeBackgroundStart();
+    // The background's place: where it stands, or where a zoom took it from.
+    Math::float4 BackgroundPlace() const;
+    // The closed rectangle's top-left and depth, moved as far as the
+    // background has moved since the close-up took its place.
+    Math::float4 ClosedPlace() const;
 
     float _duration = kDurationSec;
     bool _opening = false;
@@ -81,6 +89,8 @@ private:
     Ptr<Game::Entity> _background;
     Math::matrix44 _backgroundStart;
     Math::matrix44 _backgroundEnd;
+    // The background's place when Transform last named the closed rectangle.
+    Math::float4 _backgroundAnchor;
     bool _visible = false;
     Util::Array<Math::float4> _corners;
 };

@@ -186,6 +186,21 @@ void Lock::ShowParts() {
         element->SetVisible(true);
         element->SetEnabled(true);
         SetPartRotation(part, _rotations.ValueAtIndex(i));
+        EnablePartEntity(part, true);
+    }
+}
+
+void Lock::EnablePartEntity(const Util::Guid& part, bool enabled) {
+    // The part's entity takes the clicks under its drawn copy; it stands
+    // hidden in the scene, where it must not take a click meant for what
+    // lies under it while the lock is not shown.
+    if (!EntityManager::HasInstance()) {
+        return;
+    }
+    const Ptr<Game::Entity> entity =
+        EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::Guid, part), false);
+    if (entity.IsValid() && entity->HasAttr(Attr::W2DEnabled)) {
+        entity->SetBool(Attr::W2DEnabled, enabled);
     }
 }
 
@@ -198,6 +213,7 @@ void Lock::RemoveParts() {
         if (root.IsValid() && root->HasChild(element)) {
             root->RemoveChild(element);
         }
+        EnablePartEntity(_partElements.KeyAtIndex(i), false);
     }
     _partElements.Clear();
 }

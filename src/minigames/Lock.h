@@ -17,7 +17,8 @@ class Window;
 // The lock opens when every part stands at 0. The parts are drawn as UI
 // elements from their models over the play screen's "buttons" window, which
 // is reduced while the lock is played; clicks pass through them to the
-// entities below. The rotations are the row's "ItemsState".
+// entities below, which take clicks only while their elements are shown.
+// The rotations are the row's "ItemsState".
 class Lock : public MiniGame {
     CORVANE_DECLARE_CLASS(Lock);
 
@@ -75,6 +76,8 @@ private:
     static Ptr<Window> FindButtonsWindow();
     static void ShowPlayScreenElements(bool shown);
     void ShowParts();
+    // The part entity's W2DEnabled: on while its element is shown.
+    static void EnablePartEntity(const Util::Guid& part, bool enabled);
 
     Util::Array<Util::Guid> _items;
     Util::Dictionary<Util::Guid, int32_t> _rotations;

@@ -36,14 +36,14 @@ protected:
         _server->Close();
     }
 
-    // The Part's example: closed at (100, 100, 5) of 200 x 100, open at
-    // (50, 40, 5) of 400 x 200.
-    Ptr<Game::Entity> Plaque(bool visible = false) {
+    // The example: closed at (100, 100, 5) of 200 x 100, open at (50, 40, 5)
+    // of 400 x 200; or closed elsewhere.
+    Ptr<Game::Entity> Plaque(bool visible = false, Math::float2 closedAt = Math::float2(100.0f, 100.0f)) {
         return Attach("Item", "key", [&](Game::Entity& entity) {
             entity.AddMatrix44(Attr::TransformEnd);
             entity.SetString(Attr::W2DGraphics, "plaque");
             entity.SetBool(Attr::W2DVisible, visible);
-            entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(100.0f, 100.0f, 5.0f));
+            entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(closedAt.x(), closedAt.y(), 5.0f));
             entity.SetMatrix44(Attr::TransformEnd, Math::matrix44::translation(50.0f, 40.0f, 5.0f));
             entity.SetFloat4(Attr::NormalSize, Math::float4(200.0f, 100.0f, 400.0f, 200.0f));
         });
@@ -212,23 +212,57 @@ TEST_F(CloseupWorld, ASaveWhileOpenRestoresTheBackgroundAndTakesThePictureOff) {
     EXPECT_TRUE(Closeup(plaque).IsClosed());
 }
 
-// A wide level's scroll moves the background and writes its place: a save
-// with the close-up shut keeps it there, and a zoom starts from there.
-TEST_F(CloseupWorld, AScrolledBackgroundKeepsItsPlaceThroughASaveAndZoomsFromWhereItStands) {
+// A wide level's scroll moves the background and writes its place: the
+// closed rectangle goes with it, so the close-up opens out of the scene where
+// it is seen and the zoom starts from where the background stands. The
+// background scrolls by (-300, 0), which takes the closed rectangle to
+// (-200, 100).
+class ScrolledCloseupWorld : public CloseupWorld {
+protected:
+    void ExpectOpensAndClosesAtTheScrolledPlace(const Ptr<Game::Entity>& plaque) {
+        CloseupProperty& closeup = Closeup(plaque);
+        Show(plaque, true);
+        const Ptr<W2D::W2DEntity> picture = closeup.GetPicture();
+        ASSERT_TRUE(picture->GetModel().IsValid());
+        EXPECT_EQ(picture->GetModel()->GetClipCorners()[0], W2D::W2DModel::ToClipSpace(-200.0f, 100.0f, 5.0f));
+        EXPECT_EQ(closeup.GetOffset(), Math::float2(250.0f, -60.0f));
+        Frame(plaque, 0.5);
+        ExpectRect(closeup.GetCorners(), -75.0f, 70.0f, 300.0f, 150.0f, 5.0f);
+        Frame(plaque, 0.5);
+        EXPECT_EQ(closeup.GetBackgroundEnd().row(3), Math::float4(210.0f, -100.0f, 1.0f, 1.0f));
+        ASSERT_FALSE(_moves.empty());
+        EXPECT_EQ(_moves.back().row(3), Math::float4(420.0f, -200.0f, 1.0f, 1.0f));
+        Show(plaque, false);
+        Frame(plaque, 0.5);
+        ExpectRect(closeup.GetCorners(), -75.0f, 70.0f, 300.0f, 150.0f, 5.0f);
+        Frame(plaque, 0.5);
+        EXPECT_TRUE(closeup.IsClosed());
+        EXPECT_EQ(_moves.back().row(3), Math::float4(-290.0f, 20.0f, 1.0f, 1.0f));
+    }
+};
+
+TEST_F(ScrolledCloseupWorld, ItOpensOutOfTheSceneWhereTheBackgroundTookIt) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    background->SetMatrix44(Attr::Transform, Math::matrix44::translation(-290.0f, 20.0f, 1.0f));
+    ExpectOpensAndClosesAtTheScrolledPlace(plaque);
+}
+
+// A save with the close-up shut leaves the background where it was scrolled
+// and writes the closed rectangle where it went; a close-up built afresh on
+// that world (the level loaded again) opens from the same place.
+TEST_F(ScrolledCloseupWorld, ASaveWritesTheClosedRectangleWhereTheBackgroundTookIt) {
     Ptr<Game::Entity> background = Background();
     Ptr<Game::Entity> plaque = Plaque();
     background->SetMatrix44(Attr::Transform, Math::matrix44::translation(-290.0f, 20.0f, 1.0f));
     plaque->OnSave();
     EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-290.0f, 20.0f, 1.0f, 1.0f));
-
-    Show(plaque, true);
-    Frame(plaque, 1.0);
-    EXPECT_EQ(Closeup(plaque).GetBackgroundEnd().row(3), Math::float4(-390.0f, -100.0f, 1.0f, 1.0f));
-    ASSERT_FALSE(_moves.empty());
-    EXPECT_EQ(_moves.back().row(3), Math::float4(-780.0f, -200.0f, 1.0f, 1.0f));
-    Show(plaque, false);
-    Frame(plaque, 1.0);
-    EXPECT_EQ(_moves.back().row(3), Math::float4(-290.0f, 20.0f, 1.0f, 1.0f));
+    EXPECT_EQ(plaque->GetMatrix44(Attr::Transform).row(3), Math::float4(-200.0f, 100.0f, 5.0f, 1.0f));
+    // The same close-up goes on from there, and so does one built afresh.
+    ExpectOpensAndClosesAtTheScrolledPlace(plaque);
+    _entityManager->RemoveEntity(plaque);
+    _moves.clear();
+    ExpectOpensAndClosesAtTheScrolledPlace(Plaque(false, Math::float2(-200.0f, 100.0f)));
 }
 
 TEST_F(CloseupWorld, AHideWhileOpeningLetsTheOpeningEndOpen) {

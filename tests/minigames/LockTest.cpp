@@ -81,8 +81,18 @@ protected:
     }
     Util::Guid Ring(const char* name, const char* model) {
         _ringEntities.push_back(
-            Attach("Item", name, [&](Game::Entity& entity) { entity.SetString(Attr::W2DGraphics, model); }));
+            Attach("Item", name, [&](Game::Entity& entity) {
+                entity.SetString(Attr::W2DGraphics, model);
+                // Hidden in the scene, as the garden's stand over its statue.
+                entity.SetBool(Attr::W2DVisible, false);
+                entity.SetBool(Attr::W2DEnabled, false);
+            }));
         return _ringEntities.back()->GetGuid(Attr::Guid);
+    }
+    // How many ring entities take clicks.
+    int RingsEnabled() const {
+        return static_cast<int>(std::count_if(_ringEntities.begin(), _ringEntities.end(),
+                                               [](const Ptr<Game::Entity>& e) { return e->GetBool(Attr::W2DEnabled); }));
     }
     std::string RingList() const {
         std::string text;
@@ -264,8 +274,10 @@ TEST_F(LockTest, StartReducesThePlayScreenAndShowsEachRingFromItsModel) {
 TEST_F(LockTest, EachClickTurnsARingAQuarterAndTheLastRightClickOpensTheLock) {
     const Ptr<Lock> lock = Load(RingState(3, 0, 3));
     ASSERT_TRUE(lock.IsValid());
+    EXPECT_EQ(RingsEnabled(), 0);
     _miniGames->StartMiniGame("garden_lock");
     ASSERT_EQ(lock->GetPartElements().Size(), 3) << "a ring without its element";
+    EXPECT_EQ(RingsEnabled(), 3) << "a shown ring takes its click";
 
     Click(_rings[0]);
     EXPECT_EQ(Rotation(lock, 0), 0);
@@ -286,6 +298,7 @@ TEST_F(LockTest, EachClickTurnsARingAQuarterAndTheLastRightClickOpensTheLock) {
     EXPECT_EQ(_sounds->effects, Strings{"minigame_win"});
     EXPECT_TRUE(lock->GetPartElements().IsEmpty());
     EXPECT_FALSE(OnScreen("key").IsValid());
+    EXPECT_EQ(RingsEnabled(), 0) << "a hidden ring takes no click";
     EXPECT_EQ(Bar(), kRestored);
 
     // A won lock stays won after a restart: the next save writes it.
@@ -380,6 +393,7 @@ TEST_F(LockTest, ALevelLoadAfterASaveShowsTheRingsAsTheyWereLeft) {
             EXPECT_TRUE(part->IsEnabled()) << ring;
             EXPECT_EQ(part->GetAngle(), 90.0f * rotations[ring]) << ring;
         }
+        EXPECT_EQ(RingsEnabled(), 3);
     }
 }
 

@@ -4,26 +4,29 @@
 -- and the triggers that start and end it.
 -- The rings are hidden objects of no list: such an object hands its clicks
 -- to the running game and does nothing else with them. They stand in the
--- middle of the screen, over the statue, so they show only while the lock
--- runs (its start and end triggers show and hide them).
+-- middle of the screen, over the statue, so they stay hidden and take clicks
+-- only while the lock shows its parts (the lock enables them then): a hidden
+-- object that is enabled still takes the clicks meant for what lies under it.
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('a6a0c527-8200-4964-87b7-1a05608ee492'), 'garden', '', 'lock_ring_1', 'lock_ring_1', translation(352, 288, 960), float4(96, 96, 0, 0),
-    'garden/lock_ring_1', 0, 1, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
+    'garden/lock_ring_1', 0, 0, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('c7e69ea2-8481-4a13-92fe-7fc39f59ffc6'), 'garden', '', 'lock_ring_2', 'lock_ring_2', translation(464, 288, 960), float4(96, 96, 0, 0),
-    'garden/lock_ring_2', 0, 1, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
+    'garden/lock_ring_2', 0, 0, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('b9651450-0bf6-4a7b-8f22-02e2302f0cac'), 'garden', '', 'lock_ring_3', 'lock_ring_3', translation(576, 288, 960), float4(96, 96, 0, 0),
-    'garden/lock_ring_3', 0, 1, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
+    'garden/lock_ring_3', 0, 0, '', float4(96, 96, 0, 0), '', 0, 0, NULL);
 
--- Shown while the lock runs; it fills up before it lets the player skip.
-INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics, W2DVisible,
-    W2DEnabled, ButtonType) VALUES (
+-- Shown while the lock runs; it fills up before it lets the player skip. It
+-- fills as its locked look shrinks from the left over the whole button, so
+-- the button keeps its border all round; locked until it has filled.
+INSERT INTO "_Instance_Button" (Guid, _Level, _Layers, Id, Name, Transform, W2DInputSize, W2DGraphics,
+    W2DClickedGraphics, W2DDisabledGraphics, W2DVisible, W2DEnabled, ButtonType) VALUES (
     guid('88fcf241-ab03-4933-a4dd-f6975ce0f371'), 'garden', '', 'lock_skip', 'Skip', translation(880, 660, 970),
-    float4(112, 40, 0, 0), 'garden/lock_skip', 0, 0, 'Skip');
+    float4(112, 40, 0, 0), 'garden/lock_skip', 'garden/lock_skip', 'garden/lock_skip_locked', 0, 0, 'Skip');
 
 -- Start rotations 1, 2 and 3 in the order of "Items": the same gate on every run.
 INSERT INTO "_Instance_MiniGame" VALUES (

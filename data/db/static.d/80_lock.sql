@@ -1,7 +1,8 @@
 -- The garden gate's lock: its triggers' scripts (see game.d/80_lock.sql).
 
 -- garden_lock_start: the search list finished and the gate clicked; the
--- rings show for the lock.
+-- lock starts and its Skip button shows (it takes a click once it has
+-- filled).
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('c0e846c4-3599-4927-8f3a-7e8c3fc02fe2'), guid('1ca2da4c-a271-49b2-a3f4-edc4be45033e'), 'And',
     '6f21b7a0-11b6-4c57-b723-4b378e99ea87;3b1066c7-c2df-457d-ba34-8b057c301ecf');
@@ -13,7 +14,7 @@ INSERT INTO "_Scripts_Conditions" VALUES (
     'IsClicked entity=96628d5c-f335-45a2-9e2e-451f3109d07a');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('0d9272e5-4790-4767-b9bb-15e4bc0f3f9a'), guid('022f4f6a-c3c9-4d4b-88a5-06d4bf3436bc'), 'Action',
-    'SetVisible entity=88fcf241-ab03-4933-a4dd-f6975ce0f371; SetEnable entity=88fcf241-ab03-4933-a4dd-f6975ce0f371 state=yes; '
+    'SetVisible entity=88fcf241-ab03-4933-a4dd-f6975ce0f371; '
     || 'SetVisible entity=a6a0c527-8200-4964-87b7-1a05608ee492; SetVisible entity=c7e69ea2-8481-4a13-92fe-7fc39f59ffc6; SetVisible entity=b9651450-0bf6-4a7b-8f22-02e2302f0cac; StartMiniGame gamename=garden_lock');
 
 -- garden_lock_end: the lock opened (or was skipped); the button and the
