@@ -58,6 +58,8 @@ void HeroWindowBase::Hide() {
             root->SetAnimator(slide);
         }
         _closing = true;
+        // A line closed during its slide-in held the UI input; a closed line holds nothing.
+        SetUIInputEnabled(true);
         return;
     }
     if (root) {
@@ -76,16 +78,21 @@ void HeroWindowBase::Update() {
         return;
     }
     const Ptr<Canvas> root = _window->GetRootCanvas();
+    const InterfaceManagerBase* screens =
+        InterfaceManagerBase::HasInstance() ? InterfaceManagerBase::Instance() : nullptr;
+    const bool menuUp = screens != nullptr && (screens->IsEscapeShown() || screens->IsOptionsShown());
     const bool animating = root && root->GetAnimator();
-    if (_closing && !animating) {
+    // The menus stop the game time and with it the slide-out: a closed line
+    // would stand half-way over the menus' windows until they close.
+    if (_closing && (!animating || menuUp)) {
+        if (root) {
+            root->SetAnimator(nullptr);
+        }
         TextWindow::Hide();
         _closing = false;
     }
     if (root && root->GetAnimator()) {
         if (!_closing) {
-            const InterfaceManagerBase* screens =
-                InterfaceManagerBase::HasInstance() ? InterfaceManagerBase::Instance() : nullptr;
-            const bool menuUp = screens != nullptr && (screens->IsEscapeShown() || screens->IsOptionsShown());
             SetWorldInputBlocked(!menuUp);
             SetUIInputEnabled(menuUp);
         }
@@ -96,6 +103,14 @@ void HeroWindowBase::Update() {
 }
 
 void HeroWindowBase::OnSave() {
+    // A line still sliding out is gone in the saved game.
+    if (_closing && IsShown()) {
+        if (const Ptr<Canvas> root = _window->GetRootCanvas()) {
+            root->SetAnimator(nullptr);
+        }
+        TextWindow::Hide();
+        _closing = false;
+    }
     SetUIInputEnabled(true);
     TextWindow::OnSave();
 }

@@ -386,14 +386,19 @@ void MessageManagerBase::UpdateCharacterMask() {
         _maskTime = std::max(_maskTime - dt, 0.0f);
         ColourMask(Math::float4(0.0f, 0.0f, 0.0f, kMaskAlpha * _maskTime / _maskDuration));
         if (_maskTime == 0.0f) {
-            _maskFadingOut = false;
-            ColourMask(Math::float4(1.0f, 1.0f, 1.0f, 0.0f));
-            if (const Ptr<Game::Entity> mask = FindCharacterMask()) {
-                SendTo(mask, Actions::SetHidden::Create());
-            }
-            DropMaskQuads();
+            HideMask();
         }
     }
+}
+
+void MessageManagerBase::HideMask() {
+    _maskFadingOut = false;
+    _maskTime = 0.0f;
+    ColourMask(Math::float4(1.0f, 1.0f, 1.0f, 0.0f));
+    if (const Ptr<Game::Entity> mask = FindCharacterMask()) {
+        SendTo(mask, Actions::SetHidden::Create());
+    }
+    DropMaskQuads();
 }
 
 void MessageManagerBase::OnFrame() {
@@ -498,6 +503,13 @@ void MessageManagerBase::OnSave() {
     // Closed without its animation; the records stay until the next load
     // reads them back, so a second save keeps the other levels' messages.
     CloseShownWindowAtOnce();
+    // The in-game menu stops the game time and with it the fade: a quit from
+    // it would keep the veil of a closed line in the saved level for good,
+    // and a shown line fades it in again when the level is loaded.
+    if (_maskFadingOut || _maskFadingIn) {
+        _maskFadingIn = false;
+        HideMask();
+    }
     Game::Manager::OnSave();
 }
 

@@ -119,6 +119,8 @@ private:
     void CreateMaskQuads();
     void PlaceMaskQuads(const Ptr<Game::Entity>& mask);
     void ColourMask(const Math::float4& colour);
+    // The end of the mask's fade-out: cleared and hidden.
+    void HideMask();
     void DropMaskQuads();
 
     int32_t _currentNumber = -1;

@@ -485,6 +485,33 @@ TEST_F(CharacterMaskTest, AHeroLineDarkensTheMaskInUnpausedGameTimeAndClearsItAf
     _manager->OnDeactivate();
 }
 
+TEST_F(CharacterMaskTest, ASaveWhileTheGameTimeStandsStillLeavesNoVeil) {
+    // A save from the in-game menu, which stops the game time: the line closed
+    // a moment before (its veil half faded out), or the line still shown.
+    MakeMask();
+    _manager->OnActivate();
+    for (const bool closedFirst : {true, false}) {
+        SCOPED_TRACE(closedFirst);
+        ASSERT_GE(_manager->OpenMessageWindow(TestSupport::NumberedGuid(1), 0.0f), 0);
+        for (int i = 0; i < 3; i++) {
+            Step(0.1);
+        }
+        if (closedFirst) {
+            _manager->CloseCurrentWindow();
+            Step(0.1);
+        }
+        _time->Pause();
+        Step(0.1);
+        _manager->OnSave();
+        EXPECT_EQ(colours.back(), Math::float4(1, 1, 1, 0));
+        EXPECT_EQ(_mask->received.back(), "Actions::SetHidden");
+        EXPECT_FALSE(_manager->IsMaskFadingOut());
+        EXPECT_FALSE(_manager->IsMaskFadingIn());
+        _time->Continue();
+    }
+    _manager->OnDeactivate();
+}
+
 TEST_F(CharacterMaskTest, AHintShowsAndHidesTheMaskWithinAFrameAndNoMaskMeansNoVeil) {
     MakeMask();
     _manager->OnActivate();

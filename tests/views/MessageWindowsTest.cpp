@@ -194,6 +194,33 @@ TEST_F(MessageWindowsTest, WhileTheEscapeScreenIsUpAHeroSlideLeavesTheInputAlone
     EXPECT_FALSE(_scope.manager->IsInputEnabled());
 }
 
+TEST_F(MessageWindowsTest, AHeroLineClosedUnderTheEscapeScreenGoesAtOnceAndGivesTheInputBack) {
+    // Closed during its slide-in (which holds the UI input) and once it stands still.
+    for (const int framesShown : {10, 60}) {
+        SCOPED_TRACE(framesShown);
+        Ptr<InterfaceManagerBase> screens = InterfaceManagerBase::Create();
+        screens->AddView(InterfaceManagerBase::Escape, ViewContainer::Create());
+        Ptr<HeroWindow> hero = Make<HeroWindow>("Hero");
+        hero->ShowText("line", 0.0f);
+        for (int i = 0; i < framesShown; i++) {
+            Step(hero, 1.0 / 60.0);
+        }
+        hero->Hide();
+        EXPECT_TRUE(hero->IsClosing());
+        EXPECT_TRUE(_scope.manager->IsInputEnabled());  // the menu opened next must take clicks
+        screens->ShowEscape();
+        ASSERT_TRUE(screens->IsEscapeShown());
+        Step(hero, 0.0);  // the escape screen stops the game time
+        EXPECT_FALSE(hero->IsShown());
+        EXPECT_FALSE(hero->IsClosing());
+        EXPECT_FALSE(hero->GetWindow()->GetRootCanvas()->GetAnimator().IsValid());
+        EXPECT_TRUE(_scope.manager->IsInputEnabled());
+        screens->HideEscape();
+        Step(hero, 1.0 / 60.0);
+        EXPECT_TRUE(_scope.manager->IsInputEnabled());
+    }
+}
+
 TEST_F(MessageWindowsTest, ADelayedHeroLineOpensAfterItsDelay) {
     Ptr<HeroWindow> hero = Make<HeroWindow>("Hero");
     hero->ShowText("later", 2.0f);
