@@ -486,6 +486,24 @@ std::vector<std::string> ProgramTestCrashReports() {
     return Platform::FileSystem::ListFiles(folder.c_str(), (name + "_*.dmp").c_str());
 }
 
+// A player's world as a short run saves it, and the crash reports that stood
+// before: what a test of another program's hold compares against.
+struct ProgramTestSavedWorld {
+    std::string folder;
+    std::string world;
+    std::string bytes;
+    std::vector<std::string> crashReports;
+};
+
+void ProgramTestSaveWorld(const std::string& folder, ProgramTestSavedWorld& saved) {
+    saved.folder = folder;
+    saved.world = folder + "/world.db4";
+    const ProgramRun run = RunProgram("-headless -frames 2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    saved.bytes = TestSupport::ReadFile(saved.world);
+    saved.crashReports = ProgramTestCrashReports();
+}
+
 // Another program that takes its hold when told, says so, and lets go when
 // told again.
 std::unique_ptr<DbTest::OtherProcess> ProgramTestHoldWhenTold(const std::string& world, const char* sql) {
@@ -508,12 +526,12 @@ std::unique_ptr<DbTest::OtherProcess> ProgramTestHoldWhenTold(const std::string&
 // failed commit.
 TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWords) {
     SeedPlayer();
-    const std::string folder = _data.ProfileFolder("player_1");
-    const std::string world = folder + "/world.db4";
-    const ProgramRun saved = RunProgram("-headless -frames 2");
-    ASSERT_EQ(saved.exitCode, 0) << saved.output;
-    const std::string before = TestSupport::ReadFile(world);
-    const std::vector<std::string> reports = ProgramTestCrashReports();
+    ProgramTestSavedWorld saved;
+    ASSERT_NO_FATAL_FAILURE(ProgramTestSaveWorld(_data.ProfileFolder("player_1"), saved));
+    const std::string& folder = saved.folder;
+    const std::string& world = saved.world;
+    const std::string& before = saved.bytes;
+    const std::vector<std::string>& reports = saved.crashReports;
     PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
     for (const ProgramTestHold& hold : kProgramTestHolds) {
         SCOPED_TRACE(hold.name);
@@ -542,12 +560,12 @@ TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWord
 // sent here: one signal ending a game held anywhere is the held start's test.)
 TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWords) {
     SeedPlayer();
-    const std::string folder = _data.ProfileFolder("player_1");
-    const std::string world = folder + "/world.db4";
-    const ProgramRun saved = RunProgram("-headless -frames 2");
-    ASSERT_EQ(saved.exitCode, 0) << saved.output;
-    const std::string before = TestSupport::ReadFile(world);
-    const std::vector<std::string> reports = ProgramTestCrashReports();
+    ProgramTestSavedWorld saved;
+    ASSERT_NO_FATAL_FAILURE(ProgramTestSaveWorld(_data.ProfileFolder("player_1"), saved));
+    const std::string& folder = saved.folder;
+    const std::string& world = saved.world;
+    const std::string& before = saved.bytes;
+    const std::vector<std::string>& reports = saved.crashReports;
     PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
     // The player waits on the menu, then takes "play": the hall, behind the
     // loading screen, after the menu's world is saved.

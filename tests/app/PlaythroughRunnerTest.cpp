@@ -159,6 +159,26 @@ private:
     Ptr<BaseGameFeatureUnit> _unit;
 };
 
+// Runs the attached script through the application with stderr captured;
+// the load screen's stand-in is taken down after.
+struct CapturedRun {
+    int exitCode;
+    int frames;
+    std::string printed;
+};
+
+CapturedRun RunCapturingStderr(App::GameApplication& app, App::PlaythroughRunner& runner) {
+    testing::internal::CaptureStderr();
+    runner.Attach(&app);
+    app.Open();
+    app.Run();
+    const int frames = runner.GetFrameCount();
+    app.Close();
+    runner.Detach();
+    Game::Interface().isLoadScreenActive = nullptr;
+    return CapturedRun{app.GetExitCode(), frames, testing::internal::GetCapturedStderr()};
+}
+
 // A wall clock an hour ahead each frame: the waits' frames alone decide.
 void SetWallHourAFrame(App::PlaythroughRunner& runner) {
     runner.SetWallClock([&runner] { return int64_t(runner.GetFrameCount()) * 3600 * 1000000000; });
@@ -270,18 +290,10 @@ TEST(PlaythroughRunnerTest, UntilAlsoAllowsTheWallTimeOfItsFrames) {
         Game::Interface().isLoadScreenActive = [&] { return wallMs() < c.loadScreenUntilMs; };
         Util::String error;
         ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
-        testing::internal::CaptureStderr();
-        runner.Attach(&app);
-        app.Open();
-        app.Run();
-        const int frames = runner.GetFrameCount();
-        app.Close();
-        runner.Detach();
-        Game::Interface().isLoadScreenActive = nullptr;
-        const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(app.GetExitCode(), c.exitCode) << printed;
-        EXPECT_EQ(frames, c.frames);
-        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        const CapturedRun run = RunCapturingStderr(app, runner);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.printed;
+        EXPECT_EQ(run.frames, c.frames);
+        EXPECT_NE(run.printed.find(c.says), std::string::npos) << run.printed;
     }
 }
 
@@ -299,22 +311,14 @@ TEST(PlaythroughRunnerTest, UntilCountsItsWallTimeInRealTime) {
     Util::String error;
     ASSERT_TRUE(runner.LoadScript("t.play", "until level menu_final 5\n", error)) << error.AsCharPtr();
     const int64_t startNs = Platform::Clock::SystemNanoseconds();
-    testing::internal::CaptureStderr();
-    runner.Attach(&app);
-    app.Open();
-    app.Run();
-    const int frames = runner.GetFrameCount();
-    app.Close();
-    runner.Detach();
-    Game::Interface().isLoadScreenActive = nullptr;
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const CapturedRun run = RunCapturingStderr(app, runner);
     const int64_t realNs = Platform::Clock::SystemNanoseconds() - startNs;
     if (realNs >= int64_t(App::PlaythroughRunner::kMinUntilWallSeconds) * 1000000000) {
         GTEST_SKIP() << "the frames took a minute of real time: game time and real time cannot be told apart";
     }
-    EXPECT_EQ(app.GetExitCode(), 0) << printed;
-    EXPECT_EQ(frames, upFrames);
-    EXPECT_NE(printed.find("playthrough: t.play:1: 5 frames passed in "), std::string::npos) << printed;
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
+    EXPECT_EQ(run.frames, upFrames);
+    EXPECT_NE(run.printed.find("playthrough: t.play:1: 5 frames passed in "), std::string::npos) << run.printed;
 }
 
 // The graphics unit alone: the window and the input server.
