@@ -123,6 +123,11 @@ void Trigger::ApplyCurrentAction() {
 }
 
 void Trigger::Build() {
+    // A trigger that has not started begins at its first action; earlier
+    // saves could keep the position its last run had ended from.
+    if (_state == NotStarted) {
+        _currentAction = -1;
+    }
     BuildCondition();
     BuildActions();
     if (_condition.IsValid()) {
@@ -176,6 +181,9 @@ bool Trigger::Run() {
     }
     _state = _repeat ? NotStarted : Completed;
     _fired = false;
+    // The ended sequence has no position left. Keeping the one it was resumed
+    // at would be saved with it, and the next run would begin there.
+    _currentAction = -1;
     return false;
 }
 
@@ -202,6 +210,7 @@ void Trigger::Finish() {
     if (_sequence.IsValid()) {
         _sequence->Finish();
     }
+    _currentAction = -1;
 }
 
 void Trigger::Force() {

@@ -118,6 +118,33 @@ TEST_F(TriggerRowTest, ARepeatingTriggerStartsOverAndAStopResetsIt) {
     EXPECT_EQ(Stored(1), (std::vector<std::string>{"notstarted|-1"}));
 }
 
+TEST_F(TriggerRowTest, ARepeatingTriggerResumedMidwayStartsOverOnceItHasEnded) {
+    // w waits, then z. The first was saved at z and resumes there; the second
+    // is a row an earlier build saved with the end's position left behind.
+    Add({1, "resumed", "hall", "", "running", "1", true, false, 201, 11, 101, 2});
+    Add({2, "left behind", "hall", "", "notstarted", "1", true, false, 201, 11, 101, 2});
+    Start();
+    _triggers->OnLoad();
+    EXPECT_FALSE(Trigger("resumed")->Run());
+    EXPECT_EQ(Trigger("resumed")->GetState(), State::NotStarted);
+    EXPECT_EQ(Trigger("resumed")->GetCurrentAction(), -1);
+    _triggers->OnSave();
+    EXPECT_EQ(Stored(1), (std::vector<std::string>{"notstarted|-1"}));
+
+    // The game restarted: fired again, each runs from its first action.
+    _triggers->OnReset();
+    _triggers->OnLoad();
+    for (const char* name : {"resumed", "left behind"}) {
+        SCOPED_TRACE(name);
+        ScriptTest::Log().clear();
+        const Ptr<Script::Trigger> trigger = Trigger(name);
+        EXPECT_TRUE(trigger->CheckCondition());
+        EXPECT_TRUE(trigger->Run());
+        EXPECT_EQ(ScriptTest::Log(), (Log{"update:w"}));
+        EXPECT_EQ(trigger->GetState(), State::Running);
+    }
+}
+
 TEST_F(TriggerRowTest, StoringProgressFinishesTheRunningActionAndMovesOn) {
     // w waits, then z: stored at w, the saved game resumes at z.
     Add({1, "wait", "hall", "", "running", "", false, false, 201, 11, 101, 2});
