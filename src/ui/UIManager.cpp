@@ -207,12 +207,18 @@ Ptr<Window> UIManager::FindWindowAtMouse() const {
 }
 
 Ptr<Window> UIManager::FindWindowAt(const Math::float2& point) const {
+    // The window drawn on top takes the point, and that is the highest layer:
+    // views raise their windows' layers after opening them, so an options
+    // screen opened early stands over a message window opened later. Of equal
+    // layers the later window is drawn over the earlier one.
+    Ptr<Window> top;
     for (int i = _windows.Size() - 1; i >= 0; --i) {
-        if (_windows[i] && _windows[i]->Inside(point)) {
-            return _windows[i];
+        const Ptr<Window>& window = _windows[i];
+        if (window && (!top || window->GetLayer() > top->GetLayer()) && window->Inside(point)) {
+            top = window;
         }
     }
-    return nullptr;
+    return top;
 }
 
 void UIManager::AttachWindow(const Ptr<Window>& window) {

@@ -55,7 +55,8 @@ public:
     void HandleInput();
     // Draws the attached windows.
     void Render();
-    // The top-most attached window that holds the mouse position; null when none.
+    // The top-most attached window (highest layer, then the later attached)
+    // that holds the mouse position; null when none.
     Ptr<Window> FindWindowAtMouse() const;
     // The same at a point of the screen (0..1 both ways), for readers of the
     // mouse that run before this frame's input step.

@@ -9,6 +9,7 @@
 #include "ui/Item.h"
 #include "ui/ItemTaken.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,53 @@ TEST_F(UIManagerInputTest, NoWindowBlockedInputOrNoMouseChangeNothing) {
     _scope.manager->SetInputEnabled(true);
     _scope.input.present = false;
     EXPECT_EQ(Frame(300, 100, 1), Log{});
+}
+
+// Views give their windows draw layers of their own after opening them, so
+// the window opened last is not always the one drawn on top: an options
+// screen opened early stands over a message window opened after it.
+TEST_F(UIManagerInputTest, TheWindowDrawnOnTopTakesTheClickWhateverTheOpeningOrder) {
+    Ptr<Window> later = Window::Create();
+    later->SetTextureName("tex");
+    Ptr<Canvas> canvas(new WideCanvas());
+    canvas->SetWindow(later);
+    later->SetRootCanvas(canvas);
+    canvas->Open();
+    later->Open();
+    Ptr<Element> element(new HookRecorder("C", &_log));
+    element->SetPosition(float2(100, 100));
+    element->SetSize(float2(40, 40));
+    canvas->AttachChild(element);
+
+    struct Case {
+        int firstLayer;
+        int laterLayer;
+        bool laterShown;
+        const char* taker;
+    };
+    const Case cases[] = {
+        {1970000, 1900000, true, "A"},  // raised above the window opened after it
+        {1900000, 1970000, true, "C"},
+        {1900000, 1900000, true, "C"},  // one layer: the later one is drawn over
+        {1970000, 2000000, false, "A"}, // a hidden window takes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstLayer << " under " << c.laterLayer);
+        _window->SetLayer(c.firstLayer);
+        later->SetLayer(c.laterLayer);
+        if (c.laterShown) {
+            later->Show();
+        } else {
+            later->Hide();
+        }
+        const Ptr<Window> expected = std::string(c.taker) == "A" ? _window : later;
+        EXPECT_EQ(_scope.manager->FindWindowAt(float2(100.0f / 1024.0f, 100.0f / 768.0f)), expected);
+        const Log hooks = Frame(100, 100, 1);
+        EXPECT_NE(std::find(hooks.begin(), hooks.end(), std::string(c.taker) + " down0"), hooks.end())
+            << c.taker << " got no press";
+        Frame(600, 600);
+    }
+    later->Close();
 }
 
 TEST_F(UIManagerInputTest, ALeftClickCarriesAPickableElementShrunkOnTheCursor) {
