@@ -528,24 +528,20 @@ TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWord
     SeedPlayer();
     ProgramTestSavedWorld saved;
     ASSERT_NO_FATAL_FAILURE(ProgramTestSaveWorld(_data.ProfileFolder("player_1"), saved));
-    const std::string& folder = saved.folder;
-    const std::string& world = saved.world;
-    const std::string& before = saved.bytes;
-    const std::vector<std::string>& reports = saved.crashReports;
     PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
     for (const ProgramTestHold& hold : kProgramTestHolds) {
         SCOPED_TRACE(hold.name);
-        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(world, hold.sql);
+        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(saved.world, hold.sql);
         other->Go();
         other->AwaitChild();
         const ProgramRun run = RunProgram("-headless -frames 30");
         other->Go();
         EXPECT_EQ(other->Wait(), 0);
         EXPECT_EQ(run.exitCode, 3) << run.output;
-        EXPECT_NE(run.output.find(ProgramTestBusyWords(world)), std::string::npos) << run.output;
-        EXPECT_EQ(ProgramTestCrashReports(), reports);
-        EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
-        EXPECT_TRUE(TestSupport::ReadFile(world) == before) << "the world was written";
+        EXPECT_NE(run.output.find(ProgramTestBusyWords(saved.world)), std::string::npos) << run.output;
+        EXPECT_EQ(ProgramTestCrashReports(), saved.crashReports);
+        EXPECT_TRUE(Platform::FileSystem::ListFiles(saved.folder.c_str(), "world.db4.*").empty());
+        EXPECT_TRUE(TestSupport::ReadFile(saved.world) == saved.bytes) << "the world was written";
     }
 }
 
@@ -562,10 +558,6 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWor
     SeedPlayer();
     ProgramTestSavedWorld saved;
     ASSERT_NO_FATAL_FAILURE(ProgramTestSaveWorld(_data.ProfileFolder("player_1"), saved));
-    const std::string& folder = saved.folder;
-    const std::string& world = saved.world;
-    const std::string& before = saved.bytes;
-    const std::vector<std::string>& reports = saved.crashReports;
     PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
     // The player waits on the menu, then takes "play": the hall, behind the
     // loading screen, after the menu's world is saved.
@@ -577,7 +569,7 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWor
                                            "wait 100000\n");
     for (const ProgramTestHold& hold : {kProgramTestHolds[1], kProgramTestHolds[2]}) {
         SCOPED_TRACE(hold.name);
-        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(world, hold.sql);
+        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(saved.world, hold.sql);
         const std::string output = std::string(std::getenv("TMPDIR")) + "/held-up.txt";
         std::remove(output.c_str());
         const pid_t game = StartProgram({"-headless", "-playthrough", script}, output);
@@ -605,11 +597,11 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWor
         ASSERT_TRUE(ended) << "still waiting a minute after the save began\n" << said;
         ASSERT_TRUE(WIFEXITED(status)) << said;
         EXPECT_EQ(WEXITSTATUS(status), 3) << said;
-        EXPECT_NE(said.find(ProgramTestBusyWords(world)), std::string::npos) << said;
-        EXPECT_EQ(ProgramTestCrashReports(), reports);
-        EXPECT_TRUE(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4.*").empty());
-        EXPECT_EQ(DbTest::RawDb(world).Text("PRAGMA integrity_check"), "ok");
-        EXPECT_TRUE(TestSupport::ReadFile(world) == before) << "the last save was not kept";
+        EXPECT_NE(said.find(ProgramTestBusyWords(saved.world)), std::string::npos) << said;
+        EXPECT_EQ(ProgramTestCrashReports(), saved.crashReports);
+        EXPECT_TRUE(Platform::FileSystem::ListFiles(saved.folder.c_str(), "world.db4.*").empty());
+        EXPECT_EQ(DbTest::RawDb(saved.world).Text("PRAGMA integrity_check"), "ok");
+        EXPECT_TRUE(TestSupport::ReadFile(saved.world) == saved.bytes) << "the last save was not kept";
     }
 }
 
