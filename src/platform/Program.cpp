@@ -1,5 +1,7 @@
 #include "platform/Program.h"
 
+#include "platform/Clock.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -55,10 +57,9 @@ void OnTerminationSignal(int number) {
     WakeTerminationWatchdog();
 }
 
+// The system's own clock: a test's stand-in counter must not hold the watchdog.
 int64_t MonotonicMilliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return Clock::SystemNanoseconds() / 1000000;
 }
 
 constexpr int64_t kNoDeadline = -1;
