@@ -6,6 +6,7 @@
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/PropertyCalls.h"
+#include "script/MessageForwarder.h"
 #include "w2d/W2DEntity.h"
 #include "w2d/W2DGraphicsMessages.h"
 #include "w2d/W2DModel.h"
@@ -79,6 +80,14 @@ void CloseupProperty::OnActivate() {
                       : Ptr<Game::Entity>();
     TakeBackgroundStart();
     _backgroundAnchor = BackgroundPlace();
+    if (_background.IsValid()) {
+        _backgroundWatch = W2DGame::MessageForwarder::Create();
+        _backgroundWatch->AcceptMessage(W2DGraphicsFeature::CorvaneMoveXY::MessageId);
+        _backgroundWatch->SetProperty(this);
+        // After the background's own properties: the move has happened when
+        // the watch hears of it.
+        _background->GetDispatcher()->AttachPort(_backgroundWatch.Cast<Messaging::Port>());
+    }
     SetVisible(_visible);
     if (_visible) {
         _closed = false;
@@ -90,7 +99,16 @@ void CloseupProperty::OnDeactivate() {
     if (_picture.IsValid() && _picture->IsAttached()) {
         _picture->GetStage()->RemoveEntity(_picture);
     }
+    if (_backgroundWatch.IsValid()) {
+        _backgroundWatch->SetProperty(Ptr<Game::Property>());
+        const Ptr<Messaging::Port> watch = _backgroundWatch.Cast<Messaging::Port>();
+        if (_background.IsValid() && _background->GetDispatcher()->HasPort(watch)) {
+            _background->GetDispatcher()->RemovePort(watch);
+        }
+        _backgroundWatch = nullptr;
+    }
     _background = nullptr;
+    _zoomHeld = false;
     _picture = nullptr;
     _corners.Clear();
 }
@@ -100,6 +118,7 @@ void CloseupProperty::TakeBackgroundStart() {
         return;
     }
     _backgroundStart = MatrixOr(*_background, Attr::Transform);
+    _backgroundOwn = _backgroundStart.row(3);
     _backgroundEnd = _backgroundStart;
     Math::float4& translation = _backgroundEnd.row(3);
     translation = Math::float4(translation.x() + _offset.x() * _scale.x(), translation.y() + _offset.y() * _scale.y(),
@@ -110,10 +129,15 @@ Math::float4 CloseupProperty::BackgroundPlace() const {
     if (!_background.IsValid()) {
         return Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
     }
-    // A zoom moves the background through its transform: its place is where
-    // the zoom took it from.
-    const bool zoomed = !_closed || _opening;
-    return zoomed ? _backgroundStart.row(3) : MatrixOr(*_background, Attr::Transform).row(3);
+    const Math::float4 now = MatrixOr(*_background, Attr::Transform).row(3);
+    if (!_zoomHeld) {
+        return now;
+    }
+    // A scroll moves the background by adding to the Transform the zoom left:
+    // what it added moves the background's own place.
+    const Math::float4 seen = _backgroundSeen.row(3);
+    return Math::float4(_backgroundOwn.x() + now.x() - seen.x(), _backgroundOwn.y() + now.y() - seen.y(),
+                        _backgroundOwn.z(), _backgroundOwn.w());
 }
 
 Math::float4 CloseupProperty::ClosedPlace() const {
@@ -131,13 +155,15 @@ void CloseupProperty::OnSave() {
     Math::matrix44 transform = entity.GetMatrix44(Attr::Transform);
     transform.row(3) = closed;
     entity.SetMatrix44(Attr::Transform, transform);
-    _backgroundAnchor = BackgroundPlace();
-    // Only a zoom moves the background off its place; a closed close-up
+    // Only a zoom moves the background off its own place; a closed close-up
     // leaves it where the player scrolled it.
-    const bool zoomed = !_closed || _opening;
-    if (zoomed && _background.IsValid() && _background->HasAttr(Attr::Transform)) {
-        _background->SetMatrix44(Attr::Transform, _backgroundStart);
+    if (_zoomHeld && _background.IsValid() && _background->HasAttr(Attr::Transform)) {
+        Math::matrix44 own = _backgroundStart;
+        own.row(3) = BackgroundPlace();
+        _background->SetMatrix44(Attr::Transform, own);
     }
+    _zoomHeld = false;
+    _backgroundAnchor = BackgroundPlace();
     SetVisible(false);
 }
 
@@ -158,6 +184,14 @@ void CloseupProperty::SetVisible(bool visible) {
 }
 
 void CloseupProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
+    if (message->CheckId(W2DGraphicsFeature::CorvaneMoveXY::MessageId)) {
+        // The background was scrolled, which left it unzoomed at its new
+        // place: zoom it again from there, as far as the zoom has come.
+        if (_zoomHeld) {
+            StepBackground();
+        }
+        return;
+    }
     if (!message->CheckId(W2DGraphicsFeature::SetVisibilityMsg::MessageId)) {
         Game::Property::HandleMessage(message);
         return;
@@ -198,6 +232,8 @@ void CloseupProperty::OnRender() {
         SetVisible(!_closed);
         _opening = false;
         _closing = false;
+        // Closed, the last step has put the background back on its own place.
+        _zoomHeld = _zoomHeld && !_closed;
     }
     if (_picture.IsValid()) {
         _picture->SetClipCorners(_corners);
@@ -227,17 +263,20 @@ void CloseupProperty::StepBackground() {
     if (!_background.IsValid()) {
         return;
     }
+    // The zoom opens on the view it was shown on and closes onto the
+    // background's own place, wherever a scroll has taken it meanwhile.
+    _backgroundOwn = BackgroundPlace();
     const float f = _elapsed / _duration;
-    const Math::float4 t1 = _backgroundStart.row(3);
     const Math::float4 t2 = _backgroundEnd.row(3);
-    const Math::float4 shift((t2.x() - t1.x()) * f, (t2.y() - t1.y()) * f, 0.0f, 0.0f);
     Math::float4 t;
     Math::float2 s;
     if (_closed) {
-        t = t1 + shift;
+        const Math::float4 t1 = _backgroundStart.row(3);
+        t = t1 + Math::float4((t2.x() - t1.x()) * f, (t2.y() - t1.y()) * f, 0.0f, 0.0f);
         s = Math::float2(1.0f + (_scale.x() - 1.0f) * f, 1.0f + (_scale.y() - 1.0f) * f);
     } else {
-        t = t2 - shift;
+        const Math::float4 t1 = _backgroundOwn;
+        t = t2 - Math::float4((t2.x() - t1.x()) * f, (t2.y() - t1.y()) * f, 0.0f, 0.0f);
         s = Math::float2(_scale.x() - (_scale.x() - 1.0f) * f, _scale.y() - (_scale.y() - 1.0f) * f);
     }
     Math::matrix44 m = Math::matrix44::identity();
@@ -249,6 +288,8 @@ void CloseupProperty::StepBackground() {
     Ptr<BaseGameFeature::UpdateTransform> update = BaseGameFeature::UpdateTransform::Create();
     update->SetMatrix(m);
     _background->GetDispatcher()->HandleMessage(update.Cast<Messaging::Message>());
+    _zoomHeld = true;
+    _backgroundSeen = MatrixOr(*_background, Attr::Transform);
 }
 
 } // namespace W2DGameFeature

@@ -12,6 +12,9 @@ class Entity;
 namespace W2D {
 class W2DEntity;
 }
+namespace W2DGame {
+class MessageForwarder;
+}
 
 namespace W2DGameFeature {
 
@@ -23,7 +26,10 @@ namespace W2DGameFeature {
 // backwards and the picture leaves the stage. The picture is a scene entity
 // of its own, placed by handing its model clip-space corners. The closed
 // rectangle stands on the background: when a wide level scrolls the
-// background, the close-up opens out of the scene where it is seen.
+// background, the close-up opens out of the scene where it is seen. The zoom
+// holds the view it opened on; a scroll meanwhile moves the background's own
+// place, onto which the zoom closes, so the background ends where the scroll
+// took it.
 class CloseupProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGameFeature::CloseupProperty);
 
@@ -38,9 +44,10 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnLoad() override {}
-    // Puts the background back where it was, writes the closed rectangle
-    // where the background has taken it, and takes the picture off the
-    // stage; the open or closed state stays.
+    // Puts the background back on its own place (where a scroll during the
+    // zoom took it), writes the closed rectangle where the background has
+    // taken it, and takes the picture off the stage; the open or closed state
+    // stays.
     void OnSave() override;
     void OnBeginFrame() override {}
     // One animation step.
@@ -69,10 +76,13 @@ protected:
 
 private:
     void StepPicture();
+    // Sends the background its zoom for this moment.
     void StepBackground();
     // The background's place now, and the place the zoom takes it to.
     void TakeBackgroundStart();
-    // The background's place: where it stands, or where a zoom took it from.
+    // The background's own place: where it stands, or, while the zoom holds
+    // it, where the zoom took it from moved by whatever else (a scroll) has
+    // moved it since.
     Math::float4 BackgroundPlace() const;
     // The closed rectangle's top-left and depth, moved as far as the
     // background has moved since the close-up took its place.
@@ -89,6 +99,15 @@ private:
     Ptr<Game::Entity> _background;
     Math::matrix44 _backgroundStart;
     Math::matrix44 _backgroundEnd;
+    // The zoom holds the background: its Transform is the zoom's, and its
+    // own place is _backgroundOwn moved by what a scroll added since.
+    bool _zoomHeld = false;
+    Math::float4 _backgroundOwn;
+    // The background's Transform as the last zoom step left it.
+    Math::matrix44 _backgroundSeen;
+    // Hands the background's scroll moves to this property: a move drops the
+    // zoom's scale, and the zoom must be back before the scene is drawn.
+    Ptr<W2DGame::MessageForwarder> _backgroundWatch;
     // The background's place when Transform last named the closed rectangle.
     Math::float4 _backgroundAnchor;
     bool _visible = false;

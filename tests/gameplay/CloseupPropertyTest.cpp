@@ -49,17 +49,35 @@ protected:
         });
     }
     // The background at (10, 20, 1), whose UpdateTransform matrices are kept.
+    // Like a level's background it writes each into its Transform, and a
+    // scroll's CorvaneMoveXY leaves it unscaled at its Transform's place
+    // moved by the step.
     Ptr<Game::Entity> Background() {
         Ptr<Game::Entity> background = Attach("HotSpot", "lamp", [](Game::Entity& entity) {
             entity.SetString(Attr::Name, "background");
             entity.SetMatrix44(Attr::Transform, Math::matrix44::translation(10.0f, 20.0f, 1.0f));
         });
-        Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort({&BaseGameFeature::UpdateTransform::MessageId});
-        port->onMessage = [this](const Ptr<Messaging::Message>& message) {
+        Ptr<TestSupport::RecordingPort> port = new TestSupport::RecordingPort(
+            {&BaseGameFeature::UpdateTransform::MessageId, &W2DGraphicsFeature::CorvaneMoveXY::MessageId});
+        Game::Entity* entity = background.Get();
+        port->onMessage = [this, entity](const Ptr<Messaging::Message>& message) {
+            if (message->CheckId(W2DGraphicsFeature::CorvaneMoveXY::MessageId)) {
+                const auto& move = *message.Cast<W2DGraphicsFeature::CorvaneMoveXY>();
+                const Math::float4 at = entity->GetMatrix44(Attr::Transform).row(3);
+                entity->SetMatrix44(Attr::Transform, Math::matrix44::translation(at.x() + move.dx, at.y(), at.z()));
+                return;
+            }
             _moves.push_back(message.Cast<BaseGameFeature::UpdateTransform>()->GetMatrix());
+            entity->SetMatrix44(Attr::Transform, _moves.back());
         };
         background->GetDispatcher()->AttachPort(port.Cast<Messaging::Port>());
         return background;
+    }
+    // A wide level's scroll step, as the layer hands it to what it holds.
+    static void Scroll(const Ptr<Game::Entity>& background, float dx) {
+        Ptr<W2DGraphicsFeature::CorvaneMoveXY> move = W2DGraphicsFeature::CorvaneMoveXY::Create();
+        move->dx = dx;
+        Send(background, move.Cast<Messaging::Message>());
     }
     static CloseupProperty& Closeup(const Ptr<Game::Entity>& entity) {
         return *entity->FindProperty(CloseupProperty::RTTI).Cast<CloseupProperty>();
@@ -130,7 +148,6 @@ TEST_F(CloseupWorld, OpeningRunsThreePassesAtFourTenthsAndZoomsTheBackgroundAlon
     // At the end the background is scaled by 2 about the origin, shifted by (-100, -120).
     EXPECT_EQ(_moves.back().row(0), Math::float4(2.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(_moves.back().row(3), Math::float4(-180.0f, -200.0f, 1.0f, 1.0f));
-    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(10.0f, 20.0f, 1.0f, 1.0f));
 }
 
 TEST_F(CloseupWorld, HalfwayThePictureAndTheBackgroundAreHalfwayToo) {
@@ -197,7 +214,7 @@ TEST_F(CloseupWorld, ASaveWhileOpenRestoresTheBackgroundAndTakesThePictureOff) {
     Ptr<Game::Entity> plaque = Plaque();
     Show(plaque, true);
     Frame(plaque, 1.0);
-    background->SetMatrix44(Attr::Transform, Math::matrix44::translation(-180.0f, -200.0f, 1.0f));
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-180.0f, -200.0f, 1.0f, 1.0f));
     plaque->OnSave();
     EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(10.0f, 20.0f, 1.0f, 1.0f));
     EXPECT_FALSE(Closeup(plaque).GetPicture()->IsAttached());
@@ -210,6 +227,63 @@ TEST_F(CloseupWorld, ASaveWhileOpenRestoresTheBackgroundAndTakesThePictureOff) {
     EXPECT_TRUE(Closeup(plaque).IsClosing());
     Frame(plaque, 1.0);
     EXPECT_TRUE(Closeup(plaque).IsClosed());
+}
+
+// A scroll while the zoom holds the background moves the background's own
+// place. The zoom keeps the view it opened on, at once, before the scene is
+// drawn: the scroll's step leaves the background unscaled. It closes onto the
+// place the scroll took the background to, as does the picture onto the
+// closed rectangle on it. Steps of -100 while opening and -50 while open take
+// the background to (-140, 20) and the plaque to (-50, 100).
+TEST_F(CloseupWorld, AScrollWhileTheZoomHoldsTheBackgroundMovesItsOwnPlace) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    CloseupProperty& closeup = Closeup(plaque);
+    Show(plaque, true);
+    Frame(plaque, 0.5);
+    const size_t sent = _moves.size();
+    Scroll(background, -100.0f);
+    ASSERT_EQ(_moves.size(), sent + 1);
+    EXPECT_EQ(_moves.back().row(0), Math::float4(1.5f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-60.0f, -60.0f, 1.0f, 1.0f));
+    Frame(plaque, 0.5);
+    ASSERT_FALSE(closeup.IsClosed());
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-180.0f, -200.0f, 1.0f, 1.0f));
+    Scroll(background, -50.0f);
+    ASSERT_EQ(_moves.size(), sent + 3);
+    EXPECT_EQ(_moves.back().row(0), Math::float4(2.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-180.0f, -200.0f, 1.0f, 1.0f));
+
+    Show(plaque, false);
+    Frame(plaque, 0.5);
+    ExpectRect(closeup.GetCorners(), 0.0f, 70.0f, 300.0f, 150.0f, 5.0f);
+    // Halfway from (-90, -100) to (-140, 20), scaled by 1.5.
+    EXPECT_EQ(_moves.back().row(3), Math::float4(-172.5f, -60.0f, 1.0f, 1.0f));
+    Frame(plaque, 0.5);
+    ASSERT_TRUE(closeup.IsClosed());
+    EXPECT_EQ(_moves.back().row(0), Math::float4(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-140.0f, 20.0f, 1.0f, 1.0f));
+    Scroll(background, -10.0f);  // closed, the zoom lets the background be
+    EXPECT_EQ(_moves.size(), sent + 5);
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-150.0f, 20.0f, 1.0f, 1.0f));
+    plaque->OnSave();
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-150.0f, 20.0f, 1.0f, 1.0f));
+    EXPECT_EQ(plaque->GetMatrix44(Attr::Transform).row(3), Math::float4(-60.0f, 100.0f, 5.0f, 1.0f));
+}
+
+// A save while the zoom holds a scrolled background writes the background's
+// own place, where the scroll took it, not where the zoom began.
+TEST_F(CloseupWorld, ASaveWhileOpenAfterAScrollWritesWhereTheScrollTookTheBackground) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    Show(plaque, true);
+    Frame(plaque, 0.5);
+    Scroll(background, -100.0f);
+    Frame(plaque, 0.5);
+    Scroll(background, 30.0f);
+    plaque->OnSave();
+    EXPECT_EQ(background->GetMatrix44(Attr::Transform).row(3), Math::float4(-60.0f, 20.0f, 1.0f, 1.0f));
+    EXPECT_EQ(plaque->GetMatrix44(Attr::Transform).row(3), Math::float4(30.0f, 100.0f, 5.0f, 1.0f));
 }
 
 // A wide level's scroll moves the background and writes its place: the
