@@ -291,7 +291,11 @@ void PeepingManagerBase::Update() {
     if (_scrollLocked || _autoScroll) {
         return;
     }
-    const bool inEdge = x < kPeepingEdgeMargin || x > kPeepingScreenWidth - kPeepingEdgeMargin;
+    // A reset (a focus change, a switch to full screen) leaves the pointer at
+    // (0, 0), on the left edge: the scene scrolls from the edges only once
+    // the pointer has told where it is.
+    const bool inEdge = mouse.HasPointerPosition() &&
+                        (x < kPeepingEdgeMargin || x > kPeepingScreenWidth - kPeepingEdgeMargin);
     if (inEdge && !_dragging) {
         if (_dragScrolled) {
             return;

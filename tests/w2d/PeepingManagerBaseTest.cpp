@@ -171,6 +171,26 @@ TEST_F(PeepingScroll, TheEdgesScrollByTheirStrengthAndStopAtTheLimit) {
     EXPECT_FLOAT_EQ(Scrolled(1024.0f), 0.0f);
 }
 
+// A focus change or a switch to full screen resets the mouse, which puts its
+// position at (0, 0), on the left edge: the scene waits for the pointer to
+// say where it is before it scrolls from an edge again.
+TEST_F(PeepingScroll, AResetPointerScrollsNothingUntilItMoves) {
+    Frame(500.0f);
+    Input::Mouse& mouse = *_input->GetDefaultMouse();
+    for (Input::InputEvent::Type reset :
+         {Input::InputEvent::FocusLost, Input::InputEvent::FocusGained, Input::InputEvent::Reset}) {
+        mouse.OnEvent(Input::InputEvent(reset));
+        for (int frame = 0; frame < 3; frame++) {
+            const float before = _manager->GetScrollOffset();
+            mouse.OnBeginFrame();
+            _clock->UpdateTime(0.02, ++_frameId);
+            _manager->OnFrame();
+            EXPECT_FLOAT_EQ(_manager->GetScrollOffset(), before);
+        }
+    }
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 4.0f);
+}
+
 TEST_F(PeepingScroll, ADragStartsAfterHalfASecondOrTwentyFiveUnits) {
     Frame(500.0f, 0.1, Press);
     EXPECT_FLOAT_EQ(Scrolled(510.0f, 0.1, Held), 0.0f);

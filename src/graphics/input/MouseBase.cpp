@@ -62,6 +62,7 @@ void MouseBase::OnReleaseCapture() {
 void MouseBase::OnAttach() {
     _buttons.Fill(ButtonState());
     _pixelPosition = Math::float2(0.0f, 0.0f);
+    _hasPointerPosition = false;
     _wheelForward = false;
     _wheelBackward = false;
 }
@@ -90,6 +91,7 @@ bool MouseBase::OnEvent(const Input::InputEvent& event) {
             break;
         case Input::InputEvent::MouseMove:
             _pixelPosition = event.GetPixelPosition();
+            _hasPointerPosition = true;
             _cursorInsideClient = event.IsCursorInsideClient();
             break;
         case Input::InputEvent::MouseButtonDown:
@@ -97,18 +99,21 @@ bool MouseBase::OnEvent(const Input::InputEvent& event) {
                 _buttons[button].wentDown = true;
                 _buttons[button].held = true;
                 _pixelPosition = event.GetPixelPosition();
+                _hasPointerPosition = true;
             }
             break;
         case Input::InputEvent::MouseButtonUp:
             if (IsButton(button)) {
                 _buttons[button].wentUp = true;
                 _pixelPosition = event.GetPixelPosition();
+                _hasPointerPosition = true;
             }
             break;
         case Input::InputEvent::MouseButtonDoubleClick:
             if (IsButton(button)) {
                 _buttons[button].doubleClicked = true;
                 _pixelPosition = event.GetPixelPosition();
+                _hasPointerPosition = true;
             }
             break;
         case Input::InputEvent::MouseWheelForward:
@@ -124,8 +129,10 @@ bool MouseBase::OnEvent(const Input::InputEvent& event) {
                 // pointer would rest on the left edge after a load screen and
                 // hover nothing.
                 const Math::float2 position = _pixelPosition;
+                const bool hasPosition = _hasPointerPosition;
                 OnReset();
                 _pixelPosition = position;
+                _hasPointerPosition = hasPosition;
             }
             break;
         case Input::InputEvent::CursorAreaChanged:
@@ -144,6 +151,7 @@ void MouseBase::OnReset() {
         state.held = false;
     }
     _pixelPosition = Math::float2(0.0f, 0.0f);
+    _hasPointerPosition = false;
     _wheelForward = false;
     _wheelBackward = false;
 }

@@ -23,6 +23,10 @@ public:
     bool ButtonWentUp(int button) const;
     bool ButtonDoubleClicked(int button) const;
     const Math::float2& GetPixelPosition() const { return _pixelPosition; }
+    // The position came from the pointer since the attach or the last reset:
+    // a reset (a focus change, a display switch) puts it at (0, 0), which is
+    // no place the player has put the pointer.
+    bool HasPointerPosition() const { return _hasPointerPosition; }
     // The position as fractions of the game screen.
     Math::float2 GetNormalizedPosition() const;
     bool WheelForward() const { return _wheelForward; }
@@ -64,6 +68,7 @@ private:
 
     Util::FixedArray<ButtonState> _buttons;
     Math::float2 _pixelPosition;
+    bool _hasPointerPosition = false;
     bool _wheelForward = false;
     bool _wheelBackward = false;
     bool _cursorInsideClient = true;

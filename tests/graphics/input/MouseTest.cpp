@@ -148,6 +148,29 @@ TEST(MouseTest, CursorAreaAndPauseFlags) {
     EXPECT_TRUE(mouse->IsPaused());
 }
 
+// The position counts as the pointer's once an event has brought one; a reset
+// puts it at (0, 0), which is not where the pointer is.
+TEST(MouseTest, APositionIsThePointersUntilAReset) {
+    Ptr<Input::Mouse> mouse = Input::Mouse::Create();
+    mouse->OnAttach();
+    EXPECT_FALSE(mouse->HasPointerPosition());
+    for (Input::InputEvent::Type reset :
+         {Input::InputEvent::FocusLost, Input::InputEvent::FocusGained, Input::InputEvent::Reset}) {
+        for (Input::InputEvent::Type given :
+             {Input::InputEvent::MouseMove, Input::InputEvent::MouseButtonDown, Input::InputEvent::MouseButtonUp}) {
+            mouse->OnEvent(ButtonEvent(given, 0, 300.0f, 200.0f));
+            EXPECT_TRUE(mouse->HasPointerPosition());
+            mouse->OnEvent(Input::InputEvent(reset));
+            EXPECT_FALSE(mouse->HasPointerPosition());
+            EXPECT_EQ(mouse->GetPixelPosition(), Math::float2(0.0f, 0.0f));
+        }
+    }
+    // Another's capture lets the buttons go but leaves the pointer where it is.
+    mouse->OnEvent(ButtonEvent(Input::InputEvent::MouseMove, 0, 300.0f, 200.0f));
+    mouse->OnEvent(Input::InputEvent(Input::InputEvent::MouseCaptureBegun));
+    EXPECT_TRUE(mouse->HasPointerPosition());
+}
+
 // Another mouse taking the capture resets this one; its own capture does not.
 TEST(MouseTest, CaptureBegunByAnotherResets) {
     Ptr<Input::Mouse> mouse = Input::Mouse::Create();
