@@ -2,7 +2,7 @@
 
 -- garden_lock_start: the search list finished and the gate clicked; the
 -- lock starts and its Skip button shows (it takes a click once it has
--- filled).
+-- filled). The lock shows and hides its rings itself.
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('c0e846c4-3599-4927-8f3a-7e8c3fc02fe2'), guid('1ca2da4c-a271-49b2-a3f4-edc4be45033e'), 'And',
     '6f21b7a0-11b6-4c57-b723-4b378e99ea87;3b1066c7-c2df-457d-ba34-8b057c301ecf');
@@ -14,15 +14,12 @@ INSERT INTO "_Scripts_Conditions" VALUES (
     'IsClicked entity=96628d5c-f335-45a2-9e2e-451f3109d07a');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('0d9272e5-4790-4767-b9bb-15e4bc0f3f9a'), guid('022f4f6a-c3c9-4d4b-88a5-06d4bf3436bc'), 'Action',
-    'SetVisible entity=88fcf241-ab03-4933-a4dd-f6975ce0f371; '
-    || 'SetVisible entity=a6a0c527-8200-4964-87b7-1a05608ee492; SetVisible entity=c7e69ea2-8481-4a13-92fe-7fc39f59ffc6; SetVisible entity=b9651450-0bf6-4a7b-8f22-02e2302f0cac; StartMiniGame gamename=garden_lock');
+    'SetVisible entity=88fcf241-ab03-4933-a4dd-f6975ce0f371; StartMiniGame gamename=garden_lock');
 
--- garden_lock_end: the lock opened (or was skipped); the button and the
--- rings go.
+-- garden_lock_end: the lock opened (or was skipped); the button goes.
 INSERT INTO "_Scripts_Conditions" VALUES (
     guid('0a0fff00-cb6f-482e-b276-d3009fba1391'), guid('bd7eb2b4-fc8f-4fa9-a4dc-06ee812aef17'), 'Atom',
     'MiniGameFinished gamename=garden_lock');
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('79e3aabe-5c4d-466d-a095-c364ce2b4836'), guid('0bb8048d-c811-4a7e-b031-3dc75c0088fd'), 'Action',
-    'SetHidden entity=88fcf241-ab03-4933-a4dd-f6975ce0f371 faded=no; SetEnable entity=88fcf241-ab03-4933-a4dd-f6975ce0f371 state=no; '
-    || 'SetHidden entity=a6a0c527-8200-4964-87b7-1a05608ee492 faded=no; SetHidden entity=c7e69ea2-8481-4a13-92fe-7fc39f59ffc6 faded=no; SetHidden entity=b9651450-0bf6-4a7b-8f22-02e2302f0cac faded=no');
+    'SetHidden entity=88fcf241-ab03-4933-a4dd-f6975ce0f371 faded=no; SetEnable entity=88fcf241-ab03-4933-a4dd-f6975ce0f371 state=no');
