@@ -226,9 +226,9 @@ std::string GuidKey(const std::string& text) {
 }
 
 // An "Action" statement's actions run in one sequence, which hands the
-// target of its first action to every action after it: an entity that a
-// later action names is never acted on. Empty when the actions name one
-// entity at most; else why the statement is refused.
+// first target among them to every action: an entity that a later action
+// names is never acted on. Empty when the actions name one entity at most;
+// else why the statement is refused.
 std::string SeveralTargets(const Util::Array<Util::String>& pieces) {
     std::vector<std::string> keys;
     std::string names;
@@ -248,8 +248,8 @@ std::string SeveralTargets(const Util::Array<Util::String>& pieces) {
         return "";
     }
     return "its actions name the entities " + names +
-           ", but every action of one statement acts on the entity of its first: give each entity an Action "
-           "statement of its own";
+           ", but one statement's actions all act on the first entity named: give each entity an Action statement "
+           "of its own";
 }
 
 std::string BlobGuidText(sqlite3_stmt* row, int column) {
