@@ -262,4 +262,49 @@ TEST_F(ReferenceCheckTest, ANameTheTreeDoesNotHoldOrARepeatedIdIsRefusedNamingWh
     EXPECT_FALSE(fs::exists(_temp / "out/export/db/game.db4"));
 }
 
+// A statement's actions run in one sequence, which hands the first one's
+// target to all: a second entity in the same statement is never acted on.
+TEST_F(ReferenceCheckTest, AnActionStatementWhoseActionsNameTwoEntitiesIsRefusedNamingItsRow) {
+    const std::string statements = "INSERT INTO \"_Scripts_Statements\"";
+    const auto row = [](const std::string& guid, const char* type, const std::string& content) {
+        return "INSERT INTO \"_Scripts_Statements\" VALUES (" + Guid(kTrigger) + ", " + Guid(guid) + ", '" + type +
+               "', '" + content + "');\n";
+    };
+    const std::string show = "00000000-0000-4000-8000-0000000000b1";
+    const std::string hide = "00000000-0000-4000-8000-0000000000b2";
+    const std::string twoEntities = "SetVisible entity=" + kItem + "; Wait time=1; SetHidden entity=" + kCat;
+    struct Case {
+        std::string rows;
+        std::string says;  // empty: the tree builds
+    };
+    const Case cases[] = {
+        {row(kTrigger, "Action", twoEntities),
+         "table _Scripts_Statements row '" + kTrigger + "' column StatementContent: '" + twoEntities +
+             "': its actions name the entities " + kItem + ", " + kCat},
+        // One entity, named by more than one action, and no entity at all.
+        {row(kTrigger, "Action",
+             "SetVisible entity=" + kItem + "; Wait time=1; SetEnable entity=" + kItem + " state=no"),
+         ""},
+        {row(kTrigger, "Action", "StartMusic sound=theme; SwitchScreen target=hall"), ""},
+        // Each entity in an Action statement of its own, run by one block.
+        {row(kTrigger, "Block", show + ";" + hide) + row(show, "Action", "SetVisible entity=" + kItem) +
+             row(hide, "Action", "SetHidden entity=" + kCat),
+         ""},
+    };
+    const std::string path = _temp / "data/db/static.sql";
+    const std::string good = TestSupport::ReadFile(path);
+    ASSERT_NE(good.find(statements), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(TestSupport::WriteFile(path, good.substr(0, good.find(statements)) + c.rows));
+        DataTool::DataBuilder builder;
+        EXPECT_EQ(builder.BuildTree(_temp / "data", _temp / "out", _temp / "tree"), c.says.empty())
+            << builder.GetError();
+        if (!c.says.empty()) {
+            EXPECT_NE(builder.GetError().find(At("db/static.sql", "'Action'") + ": " + c.says), std::string::npos)
+                << builder.GetError();
+        }
+    }
+}
+
 } // namespace

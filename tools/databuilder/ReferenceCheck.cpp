@@ -225,6 +225,33 @@ std::string GuidKey(const std::string& text) {
     return Util::Guid::FromStringStatic(Util::String(text.c_str())).AsString().AsCharPtr();
 }
 
+// An "Action" statement's actions run in one sequence, which hands the
+// first target among them to every action: an entity that a later action
+// names is never acted on. Empty when the actions name one entity at most;
+// else why the statement is refused.
+std::string SeveralTargets(const Util::Array<Util::String>& pieces) {
+    std::vector<std::string> keys;
+    std::string names;
+    for (const Util::String& piece : pieces) {
+        const Util::CommandLineArgs args(piece);
+        if (!args.HasArg("entity")) {
+            continue;
+        }
+        const std::string value = args.GetString("entity").AsCharPtr();
+        const std::string key = GuidKey(value).empty() ? value : GuidKey(value);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+            names += (keys.size() == 1 ? "" : ", ") + value;
+        }
+    }
+    if (keys.size() < 2) {
+        return "";
+    }
+    return "its actions name the entities " + names +
+           ", but one statement's actions all act on the first entity named: give each entity an Action statement "
+           "of its own";
+}
+
 std::string BlobGuidText(sqlite3_stmt* row, int column) {
     if (sqlite3_column_type(row, column) != SQLITE_BLOB ||
         sqlite3_column_bytes(row, column) != Util::Guid::kSizeBytes) {
@@ -712,7 +739,8 @@ bool ReferenceCheck::CheckScripts(sqlite3* db, const std::string& dbPath) {
                      const std::string place = CellPlace(dbPath, script.table, sqlite3_column_int64(row, 0),
                                                          BlobGuidText(row, 1), script.contentColumn);
                      const Util::String text(reinterpret_cast<const char*>(content));
-                     for (const Util::String& piece : Script::ScriptStatement::SplitList(text)) {
+                     const Util::Array<Util::String> pieces = Script::ScriptStatement::SplitList(text);
+                     for (const Util::String& piece : pieces) {
                          const Util::CommandLineArgs args(piece);
                          if (!ok || args.GetNumArgs() == 0) {
                              continue;
@@ -739,6 +767,13 @@ bool ReferenceCheck::CheckScripts(sqlite3* db, const std::string& dbPath) {
                                  break;
                              }
                          }
+                     }
+                     const std::string targets =
+                         ok && std::strcmp(script.listKind, "Action") == 0 ? SeveralTargets(pieces) : "";
+                     if (!targets.empty()) {
+                         Util::String shown = text;
+                         shown.Trim(" ");
+                         ok = Fail(place + "'" + shown.AsCharPtr() + "': " + targets);
                      }
                  });
     }

@@ -30,13 +30,15 @@ using RowOrigins = std::map<std::string, std::map<int64_t, RowOrigin>>;
 // 2D model, texture, click mask, sound, music, video, particle, font, text
 // id, level, mini-game, trigger, task, counter and entity Guid that a row of
 // the built databases, a script statement, a layout or a setting names. Also
-// that ids looked up by name or Guid are unique. Files are looked for below
-// the tree folder where the engine's assigns put them ("wmdl:" in
-// export_win32/w2dmodels/levels, "textures:" in export_win32/textures, ...);
-// text ids in its export/texts.xml. A text a message window shows needs a
-// window type that the message layout (windows.xml of the layout folder)
-// holds. The first failure names the source file and line, the table, row
-// and column (or the element and attribute).
+// that ids looked up by name or Guid are unique, and that the actions of one
+// "Action" statement name one entity at most (they all act on the first one
+// named). Files are looked for below the tree folder where the engine's
+// assigns put them ("wmdl:" in export_win32/w2dmodels/levels, "textures:" in
+// export_win32/textures, ...); text ids in its export/texts.xml. A text a
+// message window shows needs a window type that the message layout
+// (windows.xml of the layout folder) holds. The first failure names the
+// source file and line, the table, row and column (or the element and
+// attribute).
 class ReferenceCheck {
 public:
     ReferenceCheck(const std::string& treeFolder, const std::string& layoutFolder);

@@ -178,8 +178,9 @@ INSERT INTO "_Instance_SwitchSpot" (Guid, _Level, _Layers, Id, Name, Transform, 
     'study_desk/to_study', 1, 1, float4(1024, 60, 0, 0), NULL, 'study', 'Zoom_Out');
 
 -- The garden's lawn: the three objects of its search list spread over its
--- width and the gate that wants the ribbon, all in the layer "2048", so they
--- scroll with it. Nothing lies on the lawn that looks like a find and is not.
+-- width and the gate that wants the ribbon (a click says so until it has it),
+-- all in the layer "2048", so they scroll with it. Nothing lies on the lawn
+-- that looks like a find and is not.
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('85f18ba8-1bb3-4329-a1c2-335759f36a7b'), 'garden', '', 'trowel', 'trowel', translation(200, 620, 120), float4(24, 56, 0, 0),
@@ -197,7 +198,19 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
     MessageOnClick, MessageOnWrongPlaced, HotSpotFeeded) VALUES (
     guid('96628d5c-f335-45a2-9e2e-451f3109d07a'), 'garden', '', 'garden_gate', 'garden_gate', translation(1108, 260, 110),
     float4(160, 300, 0, 0), 'garden/gate_glow', 0, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e04', '',
-    float4(160, 300, 0, 0), '', 'Default', 1, '', '', 0);
+    float4(160, 300, 0, 0), '', 'Default', 1, '7fef1f21-398a-4f09-a6e8-fbce20f38949', '', 0);
+-- Where the quest panel's hint goes once the list is won while the ribbon is
+-- not at hand: the first enabled hot spot of the level that wants no item.
+-- This one marks the gate, and comes before the statue's, so that the hint
+-- shows the gate, whose click says what it wants; it takes no click (no
+-- input size).
+INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, Container, ItemsToBeFeeded, HintMsg) VALUES (
+    guid('359241b6-5b1c-4903-9124-6c512ee82e14'), 'garden', '', 'garden_gate_spot', 'garden_gate_spot',
+    translation(1108, 260, 5), float4(160, 300, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '');
+UPDATE "_Instance_Container" SET Entities = Entities || '359241b6-5b1c-4903-9124-6c512ee82e14;',
+    EntityStateVisible = EntityStateVisible || '1;', EntityStateEnabled = EntityStateEnabled || '1;'
+    WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');
 -- The way back to the study: the doormat on the fixed threshold.
 INSERT INTO "_Instance_SwitchSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics,
     W2DVisible, W2DEnabled, W2DInputSize, Container, W2DTargetScreen, HotSpotBehaviour) VALUES (

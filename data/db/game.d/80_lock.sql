@@ -35,8 +35,9 @@ INSERT INTO "_Instance_MiniGame" VALUES (
     'a6a0c527-8200-4964-87b7-1a05608ee492;c7e69ea2-8481-4a13-92fe-7fc39f59ffc6;b9651450-0bf6-4a7b-8f22-02e2302f0cac',
     'a6a0c527-8200-4964-87b7-1a05608ee492;1;c7e69ea2-8481-4a13-92fe-7fc39f59ffc6;2;b9651450-0bf6-4a7b-8f22-02e2302f0cac;3');
 
--- A click on the gate once the garden's search list is done starts the lock
--- (one running game per level gets the input); its end puts the button away.
+-- The gate fed with the ribbon starts the lock once the garden's search list
+-- is done, whichever came first (one running game per level gets the input);
+-- its end puts the button away.
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('4592b313-432f-4223-ad4b-a92ad25b635e'), 'garden_lock_start', 'garden', '', '', '', 0, 0,
     guid('c0e846c4-3599-4927-8f3a-7e8c3fc02fe2'), guid('1ca2da4c-a271-49b2-a3f4-edc4be45033e'),

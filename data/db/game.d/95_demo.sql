@@ -19,11 +19,3 @@ INSERT INTO "_Instance_Trigger" VALUES (
     guid('1a929929-0b32-404e-89d2-ebd3a097d4d6'), 'study_desk_remark', 'study_desk', '', '', '', 0, 0,
     guid('9d1bba68-cff5-4092-8674-0dafdb1e2bda'), guid('67fd96e3-3722-4726-b1ae-a89357a5030c'),
     guid('284f545e-de12-4bbe-9703-a1b9f4dd7c8c'), guid('8c9fe0ba-8953-4c63-85b3-164b1170d511'));
-
--- The gate takes the ribbon and then takes no clicks: a fed gate after the won
--- list starts the lock too (once, and never over a lock already started or
--- opened), with the start trigger's own actions.
-INSERT INTO "_Instance_Trigger" VALUES (
-    guid('5e9f284b-7cad-43ec-a3b8-ae80e3c68a7d'), 'garden_lock_fed', 'garden', '', '', '', 0, 0,
-    guid('3a6ca0eb-113c-4fef-89db-b360e00d7c49'), guid('dd74c4c2-993e-4140-807e-85c23dc4a5e9'),
-    guid('0d9272e5-4790-4767-b9bb-15e4bc0f3f9a'), guid('022f4f6a-c3c9-4d4b-88a5-06d4bf3436bc'));
