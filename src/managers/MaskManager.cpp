@@ -67,6 +67,13 @@ void MaskManager::OnDeactivate() {
 }
 
 void MaskManager::OnLoad() {
+    // The last level's texture masks keep their samples until this level's
+    // masks are cut: a texture that stays loaded from one level to the next
+    // gives its masks again from its load's decode.
+    std::vector<std::shared_ptr<const uint8_t>> lastLevels;
+    for (int i = 0; i < _textureMasks.Size(); ++i) {
+        lastLevels.push_back(_textureMasks.ValueAtIndex(i).pixels);
+    }
     ClearMasks();
     EntityManager* entities = EntityManager::Instance();
     if (entities != nullptr) {
@@ -94,6 +101,9 @@ void MaskManager::OnLoad() {
 
 void MaskManager::OnBeginFrame() {
     SettleAwaited(nullptr, nullptr);
+    // The decodes of textures loaded since are kept for masks asked for in
+    // the next frame too, then only by the masks cut from them.
+    Direct3D9::SharedAlphaMask::ReleaseFinished();
     Game::Manager::OnBeginFrame();
 }
 
@@ -190,18 +200,25 @@ void MaskManager::LoadMask(const Util::String& modelName) {
     if (!GetMaskPath(textureName, uri)) {
         return;
     }
-    // The texture's load through the IO thread decodes this file for its
-    // alpha, most often while the level is still being built: the masks
-    // wait for those samples rather than decode the file on this thread too.
+    // The texture's load decodes this file for its alpha, on the IO thread
+    // and most often while the level is still being built: the masks wait
+    // for those samples rather than decode the file on this thread too. A
+    // texture loaded before still has them when a mask was cut from them in
+    // the last level or the load has just ended.
     std::shared_ptr<Direct3D9::SharedAlphaMask> decode = Direct3D9::SharedAlphaMask::Find(uri.AsString().AsCharPtr());
-    if (decode) {
+    if (decode && !decode->IsFinished()) {
         ForgetHitTest();
         _awaited.push_back(Awaited{textureName, std::move(decode), {cut}});
         return;
     }
-    if (LoadTextureMask(textureName)) {
-        CutMask(modelName, _textureMasks[textureName], uvs[0], uvs[2]);
+    std::shared_ptr<const Platform::Gfx::GrayImage> samples =
+        decode ? decode->Await(std::chrono::milliseconds(0)) : nullptr;
+    if (samples) {
+        AddTextureMask(textureName, std::move(samples));
+    } else if (!LoadTextureMask(textureName)) {
+        return;
     }
+    CutMask(modelName, _textureMasks[textureName], uvs[0], uvs[2]);
 }
 
 void MaskManager::CutMask(const Util::String& modelName, const Mask& texture, const Math::float2& from,
@@ -252,12 +269,12 @@ void MaskManager::TakeAwaited(const Util::String* modelName, const Util::String*
     }
     ForgetHitTest();
     for (Awaited& awaited : done) {
-        const std::shared_ptr<const Platform::Gfx::GrayImage> samples = awaited.decode->Await(kAwaitLimit);
+        std::shared_ptr<const Platform::Gfx::GrayImage> samples = awaited.decode->Await(kAwaitLimit);
         awaited.decode.reset();
         // Without samples from the load (no file, one it left out or found
         // damaged, a cancelled load), the file is read here, as ever.
         if (samples) {
-            AddTextureMask(awaited.textureName, *samples);
+            AddTextureMask(awaited.textureName, std::move(samples));
         } else if (!LoadTextureMask(awaited.textureName)) {
             continue;
         }
@@ -338,37 +355,33 @@ bool MaskManager::LoadTextureMask(const Util::String& textureName) const {
     if (ioServer == nullptr || !ioServer->FileExists(uri)) {
         return false;
     }
-    Platform::Gfx::GrayImage image;
+    auto image = std::make_shared<Platform::Gfx::GrayImage>();
     std::string damage;
     const Platform::Gfx::Result result =
-        Direct3D9::D3D9StreamTextureLoader::ReadGrayMask(*ioServer, uri, kMaxSide, kMaxSide, image, damage);
+        Direct3D9::D3D9StreamTextureLoader::ReadGrayMask(*ioServer, uri, kMaxSide, kMaxSide, *image, damage);
     if (result == Platform::Gfx::Results::InvalidData) {
         RefuseDamagedMask(uri, damage);
     }
     if (Platform::Gfx::Failed(result)) {
-        if (image.channels > 1) {
+        if (image->channels > 1) {
             Core::Warning("MaskManager: '%s' is not an 8-bit grey image; no mask\n", path.AsCharPtr());
         }
         return false;
     }
-    AddTextureMask(textureName, image);
+    Direct3D9::SharedAlphaMask::ToSetAndClear(*image);
+    AddTextureMask(textureName, std::move(image));
     return true;
 }
 
-void MaskManager::AddTextureMask(const Util::String& textureName, const Platform::Gfx::GrayImage& image) const {
+void MaskManager::AddTextureMask(const Util::String& textureName,
+                                 std::shared_ptr<const Platform::Gfx::GrayImage> image) const {
     Mask mask;
-    mask.width = static_cast<int32_t>(image.width);
-    mask.height = static_cast<int32_t>(image.height);
+    mask.width = static_cast<int32_t>(image->width);
+    mask.height = static_cast<int32_t>(image->height);
     mask.size = mask.width * mask.height;
-    uint8_t* pixels = nullptr;
-    mask.pixels = NewPixelBlock(image.samples.size(), pixels);
-    // Plain pointers: a byte written through pixels might, for all the
-    // compiler knows, be the vector's own, which kept this loop from being
-    // vectorised (some 11 instructions a byte in a level switch).
-    const uint8_t* samples = image.samples.data();
-    const size_t count = image.samples.size();
-    for (size_t i = 0; i < count; ++i) {
-        pixels[i] = samples[i] != 0 ? 255 : 0;
-    }
+    // The samples themselves, which keeps them for the texture's load to
+    // share again.
+    const uint8_t* pixels = image->samples.data();
+    mask.pixels = std::shared_ptr<const uint8_t>(std::move(image), pixels);
     _textureMasks.Add(textureName, mask);
 }

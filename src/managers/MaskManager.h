@@ -39,10 +39,13 @@ class W2DModel;
 // ask IsPointInMask; the hot spots hand a mask to their particles. A texture
 // without such a PNG gives no mask (clickable in its whole rectangle); one
 // that is there but cannot be read or decoded ends the process, naming it.
-// A PNG that the texture's load through the IO thread decodes as its alpha
-// is taken from there rather than decoded again: its masks are cut once
-// that decode is done, at a frame's start or, at the latest, when a mask is
-// first asked for, so every answer is the one a mask built at the load gives.
+// A PNG that the texture's load decodes as its alpha is taken from there
+// rather than decoded again. While that decode is under way on the IO thread,
+// its masks are cut once it is done, at a frame's start or, at the latest,
+// when a mask is first asked for, so every answer is the one a mask built at
+// the load gives. A texture loaded before has the decode's samples still
+// while the masks of the level before were cut from them, or in the frame of
+// its load; else the PNG is read here.
 // Main thread only.
 class MaskManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(MaskManager);
@@ -148,7 +151,8 @@ private:
     // the texture folder or a path too long.
     static bool GetMaskPath(const Util::String& textureName, IO::URI& uri);
     bool LoadTextureMask(const Util::String& textureName) const;
-    void AddTextureMask(const Util::String& textureName, const Platform::Gfx::GrayImage& image) const;
+    // image: set and clear samples.
+    void AddTextureMask(const Util::String& textureName, std::shared_ptr<const Platform::Gfx::GrayImage> image) const;
     void CutMask(const Util::String& modelName, const Mask& texture, const Math::float2& from,
                  const Math::float2& to) const;
     // Takes the awaited decodes that have ended and cuts their masks; the one

@@ -81,8 +81,8 @@ struct D3D9StreamTextureLoader::Preparation {
     }
 
     std::string alphaFileName;
-    // A load through the IO thread shares the mask it decodes (null for one
-    // on this thread).
+    // The mask it decodes, shared; the loader keeps it once its texture is
+    // set up.
     std::shared_ptr<SharedAlphaMask> sharedAlpha;
     uint32_t maxWidth = 0;
     uint32_t maxHeight = 0;
@@ -97,7 +97,21 @@ struct D3D9StreamTextureLoader::Preparation {
 
 D3D9StreamTextureLoader::D3D9StreamTextureLoader() = default;
 
-D3D9StreamTextureLoader::~D3D9StreamTextureLoader() = default;
+D3D9StreamTextureLoader::~D3D9StreamTextureLoader() {
+    ForgetAlphaMask();
+}
+
+void D3D9StreamTextureLoader::OnRemoveFromResource() {
+    ForgetAlphaMask();
+    StreamResourceLoader::OnRemoveFromResource();
+}
+
+void D3D9StreamTextureLoader::ForgetAlphaMask() {
+    if (_alphaMask) {
+        _alphaMask->Withdraw();
+        _alphaMask.reset();
+    }
+}
 
 bool D3D9StreamTextureLoader::SetupResourceFromStream(const Ptr<IO::Stream>& stream) {
     return SetupTextureFromStream(stream, GetResource()->GetResourceId(), "D3D9StreamTextureLoader");
@@ -169,12 +183,16 @@ bool D3D9StreamTextureLoader::SetupTextureFromStream(const Ptr<IO::Stream>& stre
                     D3D9StreamTextureLoaderWhy(fileName, preparation->reason).AsCharPtr());
     }
     GetResource().Cast<D3D9Texture>()->SetupFromD3D9Texture(texture);
+    // A click mask asked for after the load still finds the decode's samples.
+    ForgetAlphaMask();
+    _alphaMask = std::move(preparation->sharedAlpha);
     return true;
 }
 
 std::shared_ptr<D3D9StreamTextureLoader::Preparation> D3D9StreamTextureLoader::NewPreparation(const Util::String& fileName) const {
     auto preparation = std::make_shared<Preparation>();
     preparation->alphaFileName = GetAlphaFileName(fileName).AsCharPtr();
+    preparation->sharedAlpha = SharedAlphaMask::Announce(preparation->alphaFileName);
     Gfx::Caps caps;
     Gfx::Device* device = D3D9RenderDevice::Instance()->GetDirect3DDevice();
     if (device && Gfx::Succeeded(device->GetDeviceCaps(caps))) {
@@ -186,11 +204,11 @@ std::shared_ptr<D3D9StreamTextureLoader::Preparation> D3D9StreamTextureLoader::N
 
 std::function<void(IO::Stream&)> D3D9StreamTextureLoader::PrepareOnReadThread(const Util::String& fileName) {
     _preparation.reset();
+    ForgetAlphaMask();  // the mask of a texture no longer loaded
     if (!GetResource()->IsAsyncEnabled()) {
         return nullptr;  // read and decoded here, at once
     }
     std::shared_ptr<Preparation> preparation = NewPreparation(fileName);
-    preparation->sharedAlpha = SharedAlphaMask::Announce(preparation->alphaFileName);
     _preparation = preparation;
     // The read owns it: a cancelled read takes the decoded picture with it.
     return [preparation](IO::Stream& stream) {
@@ -215,7 +233,7 @@ void D3D9StreamTextureLoader::Prepare(const void* data, uint32_t sizeBytes, Prep
     // Whoever waits for the mask learns the outcome on every way out.
     struct ShareOnReturn {
         Preparation& preparation;
-        std::shared_ptr<const Gfx::GrayImage> samples;
+        std::shared_ptr<Gfx::GrayImage> samples;
         ~ShareOnReturn() {
             if (preparation.sharedAlpha) {
                 preparation.sharedAlpha->Finish(std::move(samples));

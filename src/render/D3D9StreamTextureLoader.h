@@ -15,6 +15,8 @@ class IoServer;
 
 namespace Direct3D9 {
 
+class SharedAlphaMask;
+
 // Builds a texture resource from a JPEG, PNG or DDS file: a power-of-two
 // A8R8G8B8 texture with the image in its top-left corner and transparent
 // black around it. A gray PNG of the same name beside the file (loose or in
@@ -25,9 +27,10 @@ namespace Direct3D9 {
 // left out. A cube or volume image fails the load.
 // The picture is decoded once, into the memory the texture keeps as its level
 // 0, with its mask applied there; a load through the IO thread has that
-// thread decode it, and the main thread only hands the texture over. Such a
-// load shares the mask's samples (SharedAlphaMask) with the click masks,
-// which would otherwise decode the same file again.
+// thread decode it, and the main thread only hands the texture over. The
+// load shares the mask's decode (SharedAlphaMask) with the click masks,
+// which would otherwise decode the same file again, from its start until the
+// texture is loaded anew or the loader is detached.
 class D3D9StreamTextureLoader : public Resources::StreamResourceLoader {
     CORVANE_DECLARE_CLASS(Direct3D9::D3D9StreamTextureLoader);
 
@@ -37,6 +40,8 @@ public:
     bool SetupResourceFromStream(const Ptr<IO::Stream>& stream) override;
     // A read the IO thread could not make ends the process, naming the file.
     bool OnPending() override;
+    // The texture's mask is no longer shared.
+    void OnRemoveFromResource() override;
 
     // The file name with ".png" for its extension, assigns resolved.
     static Util::String GetAlphaFileName(const Util::String& fileName);
@@ -75,9 +80,12 @@ private:
     // The picture of fileName decoded, with its mask applied, through io.
     static void Prepare(const void* data, uint32_t sizeBytes, Preparation& preparation, IO::IoServer& io);
     std::shared_ptr<Preparation> NewPreparation(const Util::String& fileName) const;
+    void ForgetAlphaMask();
 
     // Made for the pending read, which owns it; filled by the IO thread.
     std::weak_ptr<Preparation> _preparation;
+    // The mask decoded for the loaded texture.
+    std::shared_ptr<SharedAlphaMask> _alphaMask;
 };
 
 } // namespace Direct3D9

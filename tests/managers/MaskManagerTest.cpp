@@ -469,7 +469,7 @@ TEST_F(MaskManagerTest, MasksOfATextureUnderWayAreCutFromItsLoadsDecode) {
     Gfx::GrayImage diagonal;
     const std::string diagonalPng = Encode(GreyPng(4, 4, kDiagonal));
     ASSERT_EQ(Gfx::ImageCodec::DecodeGrayPng(diagonalPng.data(), diagonalPng.size(), 4, 4, diagonal), Gfx::Results::Ok);
-    const auto samples = std::make_shared<const Gfx::GrayImage>(diagonal);
+    const auto samples = std::make_shared<Gfx::GrayImage>(diagonal);
     using RowList = std::vector<std::string>;
     const RowList leftOfTheLoad = {"#.", ".#", "..", ".."};
     const RowList rightOfTheLoad = {"..", "..", "#.", ".#"};
@@ -569,6 +569,27 @@ protected:
     void Write(const std::string& relative, const std::string& bytes) {
         ASSERT_TRUE(TestSupport::WriteFile(_sandbox / ("export_win32/" + relative), bytes));
     }
+    // A picture of the size beside its gray mask, and a model of all of it.
+    void WriteTexture(const char* texture, uint32_t width, uint32_t height, const std::vector<uint8_t>& mask) {
+        std::vector<uint8_t> colour(width * height * 4, 0x80);
+        std::vector<uint8_t> jpeg;
+        ASSERT_EQ(Gfx::ImageCodec::EncodeJpeg(colour.data(), width, height, 90, jpeg), Gfx::Results::Ok);
+        Write(std::string("textures/") + texture + ".jpg", std::string(jpeg.begin(), jpeg.end()));
+        Write(std::string("textures/") + texture + ".png", Encode(GreyPng(width, height, mask)));
+    }
+    // The texture loaded to the end, through the IO thread or on this one.
+    void LoadTexture(const char* texture, bool throughTheIoThread) {
+        if (_texture.IsValid()) {
+            _texture->Unload();
+            _texture->SetLoader(nullptr);
+        }
+        _texture = CoreGraphics::Texture::Create();
+        _texture->SetResourceId(Util::String("tex:") + texture + ".jpg");
+        _texture->SetLoader(Ptr<Resources::ResourceLoader>(CoreGraphics::StreamTextureLoader::Create()));
+        _texture->SetAsyncEnabled(throughTheIoThread);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return _texture->Load() != Resources::Resource::Pending; }));
+        ASSERT_EQ(_texture->GetState(), Resources::Resource::Loaded);
+    }
 
     IoTest::Sandbox _sandbox;
     Ptr<Core::CoreServer> _core = Core::CoreServer::Create();
@@ -631,6 +652,51 @@ TEST_F(MaskManagerTextureLoadTest, TheClickMaskAndTheTexturesAlphaComeFromOneDec
         }
     }
     texels->UnlockRect(0);
+}
+
+// A texture loaded before its mask is asked for (the desk's, loaded for the
+// room before it): the mask is cut from the samples that load decoded, on the
+// IO thread or on this one, not from a decode here, which would find the
+// file changed since. A texture nobody asks a mask of keeps its samples no
+// longer than the frame after its load.
+TEST_F(MaskManagerTextureLoadTest, AMaskAskedForAfterItsTexturesLoadIsCutFromThatLoadsDecode) {
+    constexpr uint32_t kWidth = 8;
+    constexpr uint32_t kHeight = 4;
+    std::vector<uint8_t> samples(kWidth * kHeight);
+    for (uint32_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<uint8_t>((i * 5) % 3 * 100);  // 0, 100 or 200
+    }
+    Write("w2dmodels/levels/hall/all.wmdl", ModelBytes("hall/all", "levels/atlas", 0, 0, 1, 1));
+    for (const bool throughTheIoThread : {true, false}) {
+        SCOPED_TRACE(throughTheIoThread ? "through the IO thread" : "on this thread");
+        _masks->ClearMasks();
+        WriteTexture("levels/atlas", kWidth, kHeight, samples);
+        LoadTexture("levels/atlas", throughTheIoThread);
+        // What a decode here would find.
+        Write("textures/levels/atlas.png", Encode(GreyPng(kWidth, kHeight, std::vector<uint8_t>(samples.size(), 0))));
+
+        _masks->LoadMask("hall/all");
+        const MaskManager::Mask* mask = _masks->GetClickMask("hall/all");
+        ASSERT_NE(mask, nullptr);
+        ASSERT_EQ(mask->width, static_cast<int32_t>(kWidth));
+        ASSERT_EQ(mask->height, static_cast<int32_t>(kHeight));
+        for (uint32_t i = 0; i < samples.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(mask->pixels.get()[i], samples[i] != 0 ? 255 : 0);
+        }
+    }
+
+    // Loaded, never asked for: two frames later its samples are gone.
+    _masks->ClearMasks();
+    WriteTexture("levels/unasked", kWidth, kHeight, samples);
+    LoadTexture("levels/unasked", true);
+    const std::shared_ptr<Direct3D9::SharedAlphaMask> decode =
+        Direct3D9::SharedAlphaMask::Find(MaskPath("levels/unasked"));
+    ASSERT_NE(decode, nullptr);
+    _masks->OnBeginFrame();
+    EXPECT_NE(decode->Await(std::chrono::milliseconds(0)), nullptr);
+    _masks->OnBeginFrame();
+    EXPECT_EQ(decode->Await(std::chrono::milliseconds(0)), nullptr);
 }
 
 // The game world's items on "hall" name masks: "key" a mask and an end mask,
@@ -696,6 +762,70 @@ TEST_F(MaskManagerWorld, EachLevelLoadBuildsTheMasksItsEntitiesName) {
     _masks->OnLoad();
     EXPECT_EQ(_masks->GetClickMask("hall/key"), nullptr);
     EXPECT_EQ(_masks->GetClickMask("hall/open"), nullptr);
+}
+
+
+// The same world with the atlas's texture loaded on the fake device, as a
+// room's texture stays loaded into the close-up that shows it too.
+class MaskManagerWorldTexture : public MaskManagerWorld {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_display->Open());
+        ASSERT_TRUE(_renderDevice->Open());
+        std::vector<uint8_t> colour(4 * 4 * 4, 0x80);
+        std::vector<uint8_t> jpeg;
+        ASSERT_EQ(Gfx::ImageCodec::EncodeJpeg(colour.data(), 4, 4, 90, jpeg), Gfx::Results::Ok);
+        ASSERT_TRUE(TestSupport::WriteFile(Path("export_win32/textures/levels/atlas.jpg"),
+                                           std::string(jpeg.begin(), jpeg.end())));
+        _texture->SetResourceId("tex:levels/atlas.jpg");
+        _texture->SetLoader(Ptr<Resources::ResourceLoader>(CoreGraphics::StreamTextureLoader::Create()));
+        ASSERT_EQ(_texture->Load(), Resources::Resource::Loaded);
+    }
+    void TearDown() override {
+        _texture->Unload();
+        _texture->SetLoader(nullptr);
+        _masks->ClearMasks();
+        _renderDevice->Close();
+        _display->Close();
+    }
+    // The atlas's mask file from now on: every sample 0, so masks cut from a
+    // decode of it hit nowhere.
+    void ClearTheMaskFile() {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(Gfx::ImageCodec::EncodePng(GreyPng(4, 4, std::vector<uint8_t>(16, 0)), bytes), Gfx::Results::Ok);
+        ASSERT_TRUE(TestSupport::WriteFile(Path("export_win32/textures/levels/atlas.png"),
+                                           std::string(bytes.begin(), bytes.end())));
+    }
+
+    Gfx::FakeBackend _backend{GraphicsTest::Monitor(1920, 1080)};
+    Gfx::ScopedBackend _scope{_backend};
+    Ptr<CoreGraphics::DisplayDevice> _display = CoreGraphics::DisplayDevice::Create();
+    Ptr<CoreGraphics::RenderDevice> _renderDevice = CoreGraphics::RenderDevice::Create();
+    Ptr<CoreGraphics::Texture> _texture = CoreGraphics::Texture::Create();
+};
+
+// Masks cut from a loaded texture's decode are cut from it again at the next
+// level load while the texture stays loaded, frames after its load; once no
+// level cuts from them the samples are let go, and a later level reads the
+// file.
+TEST_F(MaskManagerWorldTexture, ALevelCutsFromTheDecodeTheLevelBeforeCutFrom) {
+    _masks->OnLoad();
+    for (int frame = 0; frame < 3; ++frame) {
+        _masks->OnBeginFrame();
+    }
+    ClearTheMaskFile();
+    _masks->OnLoad();
+    EXPECT_TRUE(_masks->IsPointInMask(float2(1.0f, 1.0f), "hall/key"));
+    EXPECT_TRUE(_masks->IsPointInMask(float2(0.0f, 0.0f), "hall/open"));
+
+    _globals->SetString(Attr::CurrentLevel, "study");
+    _masks->OnLoad();
+    const std::shared_ptr<Direct3D9::SharedAlphaMask> decode = Direct3D9::SharedAlphaMask::Find(MaskPath("levels/atlas"));
+    ASSERT_NE(decode, nullptr);
+    EXPECT_EQ(decode->Await(std::chrono::milliseconds(0)), nullptr);
+    _globals->SetString(Attr::CurrentLevel, "hall");
+    _masks->OnLoad();
+    EXPECT_FALSE(_masks->IsPointInMask(float2(1.0f, 1.0f), "hall/key"));
 }
 
 } // namespace
