@@ -10,7 +10,6 @@
 #include "render/ManagedTexture.h"
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
-#include "render/VertexBuffer.h"
 
 #include <algorithm>
 #include <string>
@@ -20,8 +19,8 @@ CORVANE_IMPLEMENT_CLASS(Startup, "STRT", Core::RefCounted);
 
 namespace {
 
-// One vertex of the full-screen picture: shifted half a pixel left and up,
-// showing the upper three quarters of a 1024 x 1024 texture.
+// One vertex of the picture, which shows the upper three quarters of a
+// 1024 x 1024 texture.
 void StartupWriteVertex(float*& out, float x, float y, float u, float v) {
     const float values[9] = {x, y, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, u, v};
     std::copy(values, values + 9, out);
@@ -138,29 +137,16 @@ void Startup::Update(double timeSec) {
     }
 }
 
-void Startup::Draw(const Ptr<CoreGraphics::VertexBuffer>& vertexBuffer, Util::Array<CoreUI::RenderBatch>& batches,
-                   uint32_t& numVertices, uint32_t capacity) {
-    batches.Clear();
-    numVertices = 0;
-    if (!vertexBuffer.IsValid()) {
-        return;
-    }
-    float* out = static_cast<float*>(vertexBuffer->Map(CoreGraphics::VertexBuffer::MapWriteDiscard));
-    if (out != nullptr) {
-        Write(out, batches, numVertices, capacity);
-    }
-    vertexBuffer->Unmap();
-}
-
-bool Startup::Write(float* vertices, Util::Array<CoreUI::RenderBatch>& batches, uint32_t& numVertices, uint32_t capacity) {
+bool Startup::Write(float* vertices, Util::Array<CoreUI::RenderBatch>& batches, uint32_t& numVertices, uint32_t capacity,
+                    const Math::float4& area) {
     if (_currentIndex == -1 || _currentIndex >= _screens.Size() || capacity < numVertices + 6) {
         return false;
     }
     float* out = vertices + numVertices * 9;
-    const float left = -1.0f - 1.0f / 1024.0f;
-    const float right = 1.0f - 1.0f / 1024.0f;
-    const float top = 1.0f + 1.0f / 768.0f;
-    const float bottom = -1.0f + 1.0f / 768.0f;
+    const float left = area.x();
+    const float top = area.y();
+    const float right = area.z();
+    const float bottom = area.w();
     StartupWriteVertex(out, left, top, 0.0f, 0.0f);
     StartupWriteVertex(out, left, bottom, 0.0f, 0.75f);
     StartupWriteVertex(out, right, top, 1.0f, 0.0f);

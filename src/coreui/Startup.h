@@ -3,6 +3,7 @@
 #include "foundation/core/Ptr.h"
 #include "foundation/core/RefCounted.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/math/float4.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/Dictionary.h"
 #include "foundation/util/String.h"
@@ -10,9 +11,6 @@
 
 #include <cstdint>
 
-namespace CoreGraphics {
-class VertexBuffer;
-}
 namespace Resources {
 class ManagedTexture;
 }
@@ -36,13 +34,12 @@ public:
     // Advances the sequence to the frame time; it ends after the last picture
     // once the draw list holds records.
     void Update(double timeSec);
-    // Maps the buffer with discard and writes the current picture as one quad
-    // with its batch; nothing before the first Update found a picture.
-    void Draw(const Ptr<CoreGraphics::VertexBuffer>& vertexBuffer, Util::Array<CoreUI::RenderBatch>& batches,
-              uint32_t& numVertices, uint32_t capacity);
     // Appends the current picture's quad and batch to a mapped buffer after
-    // numVertices; false when there is no picture yet or no room.
-    bool Write(float* vertices, Util::Array<CoreUI::RenderBatch>& batches, uint32_t& numVertices, uint32_t capacity);
+    // numVertices, over the area (left, top, right, bottom in clip space)
+    // where the screen shows the 1024 x 768 picture; false when there is no
+    // picture yet or no room.
+    bool Write(float* vertices, Util::Array<CoreUI::RenderBatch>& batches, uint32_t& numVertices, uint32_t capacity,
+               const Math::float4& area);
     // Gives the pictures back to the resource manager.
     void Discard();
 

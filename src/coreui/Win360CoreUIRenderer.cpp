@@ -269,7 +269,7 @@ void Win360CoreUIRenderer::Draw() {
     _coverBatch = -1;
     const bool branding = _startup.IsValid() && _startup->IsActive();
     if (branding && (GetNumElements() == 0 || GetDrawOrder().IsEmpty())) {
-        _startup->Draw(_vertexBuffer, _batches, _numVertices, kMaxVertices);
+        DrawBranding();
     } else {
         ElementPass(branding);
     }
@@ -298,21 +298,7 @@ void Win360CoreUIRenderer::ElementPass(bool underBranding) {
         return;
     }
 
-    Screen screen;
-    screen.display = ReadDisplayFacts();
-    const float w = screen.display.width;
-    const float h = screen.display.height;
-    SetScreenMargin(Math::float2(screen.display.marginX, screen.display.marginY));
-    screen.ax = 2.0f * screen.display.marginX / w;
-    screen.ay = 2.0f * screen.display.marginY / h;
-    screen.sx = 1.0f - screen.ax;
-    screen.sy = 1.0f - screen.ay;
-    screen.matrix = Math::matrix44(Math::float4(screen.sx, 0.0f, 0.0f, 0.0f), Math::float4(0.0f, screen.sy, 0.0f, 0.0f),
-                                   Math::float4(0.0f, 0.0f, 1.0f, 0.0f), Math::float4(0.0f, 0.0f, 0.0f, 1.0f));
-    screen.left = -1.0f - 1.0f / w;
-    screen.right = 1.0f - 1.0f / w;
-    screen.fitted = screen.ax != 0.0f || screen.ay != 0.0f;
-
+    const Screen screen = ReadScreen();
     // The bars and border tiles are written last but their room is kept
     // first: a crowded screen loses records, never its frame.
     const uint32_t reserved =
@@ -323,18 +309,19 @@ void Win360CoreUIRenderer::ElementPass(bool underBranding) {
         const uint32_t room = capacity > _numVertices ? capacity - _numVertices : 0;
         i = DrawRecord(i, screen, depthDivisor, room);
     }
-    if (screen.fitted) {
-        DrawScreenFitting(screen);
-    }
+    bool fitted = screen.fitted;
     if (underBranding) {
         // The game's first screen is built beneath the start-up picture,
-        // which alone is drawn: its textures go up while the picture hides
-        // them, as a level's do under the loading picture, and its first
-        // frame in view uploads nothing. Without a picture yet nothing is
-        // drawn, as before any record.
+        // which alone is drawn, in the bars: its textures go up while the
+        // picture hides them, as a level's do under the loading picture, and
+        // its first frame in view uploads nothing. Without a picture yet
+        // nothing is drawn, as before any record.
         _coverBatch = _batches.Size();
         _coverFirstVertex = _numVertices;
-        _startup->Write(_vertices, _batches, _numVertices, kMaxVertices);
+        fitted = WriteBranding(screen) && fitted;
+    }
+    if (fitted) {
+        DrawScreenFitting(screen);
     }
     UploadHiddenTextures();
     // Not in view until the picture goes.
@@ -516,18 +503,8 @@ bool Win360CoreUIRenderer::WriteRecordQuad(const UIElementDrawRecord& draw, cons
         return false;
     }
     if (screen.display.fullscreen && !GetCursorLinks().Contains(static_cast<int32_t>(record.elementId))) {
-        const float w = screen.display.width;
-        const float h = screen.display.height;
-        const float kx = screen.sx * w / 1024.0f;
-        const float ky = screen.sy * h / 768.0f;
         for (Math::float4& corner : corners) {
-            const float x = 512.0f * (corner.x() + _halfPixelX) + 512.0f;
-            const float y = -384.0f * (corner.y() + _halfPixelY) + 384.0f;
-            const float px = x * kx + screen.display.marginX;
-            const float py = y * ky + screen.display.marginY;
-            corner.x() = 2.0f * px / w - 1.0f - _halfPixelX;
-            corner.y() = -(2.0f * py / h - 1.0f) - _halfPixelY;
-            corner.w() = 1.0f;
+            FitToScreen(corner, screen);
         }
     }
     if (record.kind == 0 && CoversScreen(corners, record.color, draw.texture, screen)) {
@@ -605,6 +582,70 @@ void Win360CoreUIRenderer::WriteQuad(float* out, Math::float2 uv0, Math::float2 
     };
     const Math::float2 uvs[4] = {uv0, uv1, uv2, uv3};
     Win360CoreUIRendererWriteCorners(out, corners, uvs, z, color);
+}
+
+Win360CoreUIRenderer::Screen Win360CoreUIRenderer::ReadScreen() {
+    Screen screen;
+    screen.display = ReadDisplayFacts();
+    const float w = screen.display.width;
+    const float h = screen.display.height;
+    SetScreenMargin(Math::float2(screen.display.marginX, screen.display.marginY));
+    screen.ax = 2.0f * screen.display.marginX / w;
+    screen.ay = 2.0f * screen.display.marginY / h;
+    screen.sx = 1.0f - screen.ax;
+    screen.sy = 1.0f - screen.ay;
+    screen.matrix = Math::matrix44(Math::float4(screen.sx, 0.0f, 0.0f, 0.0f), Math::float4(0.0f, screen.sy, 0.0f, 0.0f),
+                                   Math::float4(0.0f, 0.0f, 1.0f, 0.0f), Math::float4(0.0f, 0.0f, 0.0f, 1.0f));
+    screen.left = -1.0f - 1.0f / w;
+    screen.right = 1.0f - 1.0f / w;
+    screen.fitted = screen.ax != 0.0f || screen.ay != 0.0f;
+    return screen;
+}
+
+void Win360CoreUIRenderer::FitToScreen(Math::float4& corner, const Screen& screen) const {
+    const float w = screen.display.width;
+    const float h = screen.display.height;
+    const float kx = screen.sx * w / 1024.0f;
+    const float ky = screen.sy * h / 768.0f;
+    const float x = 512.0f * (corner.x() + _halfPixelX) + 512.0f;
+    const float y = -384.0f * (corner.y() + _halfPixelY) + 384.0f;
+    const float px = x * kx + screen.display.marginX;
+    const float py = y * ky + screen.display.marginY;
+    corner.x() = 2.0f * px / w - 1.0f - _halfPixelX;
+    corner.y() = -(2.0f * py / h - 1.0f) - _halfPixelY;
+    corner.w() = 1.0f;
+}
+
+void Win360CoreUIRenderer::DrawBranding() {
+    _batches.Clear();
+    _numVertices = 0;
+    if (!_vertexBuffer.IsValid()) {
+        return;
+    }
+    _vertices = static_cast<float*>(_vertexBuffer->Map(CoreGraphics::VertexBuffer::MapWriteDiscard));
+    if (_vertices != nullptr) {
+        const Screen screen = ReadScreen();
+        // Nothing clears the screen: the bars go with the picture, or the
+        // margins would keep whatever was last there.
+        if (WriteBranding(screen) && screen.fitted) {
+            DrawScreenFitting(screen);
+        }
+    }
+    _vertexBuffer->Unmap();
+    _vertices = nullptr;
+}
+
+bool Win360CoreUIRenderer::WriteBranding(const Screen& screen) {
+    // The picture is the whole virtual screen, shifted by the half pixel as
+    // every record is, and fitted as they are.
+    Math::float4 topLeft(-1.0f - _halfPixelX, 1.0f - _halfPixelY, 0.0f, 1.0f);
+    Math::float4 bottomRight(1.0f - _halfPixelX, -1.0f - _halfPixelY, 0.0f, 1.0f);
+    if (screen.display.fullscreen) {
+        FitToScreen(topLeft, screen);
+        FitToScreen(bottomRight, screen);
+    }
+    return _startup->Write(_vertices, _batches, _numVertices, kMaxVertices,
+                           Math::float4(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()));
 }
 
 uint32_t Win360CoreUIRenderer::ScreenFittingVertices(const Screen& screen) const {

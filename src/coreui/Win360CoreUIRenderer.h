@@ -52,7 +52,8 @@ public:
     // sweep. The leading word is handed on unread.
     void Render(int32_t unused, double timeSec) override;
     // Writes the frame's vertices and draws every batch; while the start-up
-    // picture shows, that picture alone, over the draw list's records.
+    // picture shows, that picture alone, over the draw list's records, placed
+    // and framed by the bars as the records are.
     virtual void Draw();
     void PostDraw() {}
     // Releases and recreates what lives in the device's default pool.
@@ -119,6 +120,17 @@ private:
     // Writes one quad of a record unless it is clipped away; false when it
     // needed a room it did not have.
     bool WriteRecordQuad(const UIElementDrawRecord& draw, const Screen& screen, float depthDivisor, uint32_t room);
+    // The display, its margins and the fitting of the virtual screen for the
+    // frame; the margins go to the draw list too.
+    Screen ReadScreen();
+    // Moves a corner of the virtual screen (clip space, shifted by the half
+    // pixel) to its place on a full-screen display, between the margins.
+    void FitToScreen(Math::float4& corner, const Screen& screen) const;
+    // The start-up picture alone, in the bars.
+    void DrawBranding();
+    // Appends the start-up picture's quad where the virtual screen lies on
+    // the display; false without a picture yet.
+    bool WriteBranding(const Screen& screen);
     // Vertices the bars and border tiles take; 0 when the picture fills the screen.
     uint32_t ScreenFittingVertices(const Screen& screen) const;
     void DrawScreenFitting(const Screen& screen);

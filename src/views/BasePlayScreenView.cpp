@@ -664,6 +664,12 @@ void BasePlayScreenView::OnSave() {
     } else if (_questPanelShown) {
         HideQuestPanel(true);
     }
+    // The level is left: a panel its kind alone holds up (a search list, the
+    // secondary screen) goes with it, or the next level would find it up
+    // without a kind, rebuilt from that level's games (an empty list).
+    if (_currentKind != Parts && _currentKind != Quest) {
+        HideKind(_currentKind);
+    }
     _currentKind = NoKind;
     if (_taskPanelOpen) {
         _taskPanelOpen = false;

@@ -64,6 +64,7 @@ public:
     void OnFrame() override;
     // The panels' load; one running mini-game may choose the kind.
     void OnLoad() override;
+    // The level is left: every panel goes down at once and no kind is left.
     void OnSave() override;
     // The panels' reset, then hidden.
     void OnReset() override;

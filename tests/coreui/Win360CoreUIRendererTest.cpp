@@ -672,6 +672,98 @@ TEST_F(Win360CoreUIRendererTest, TheFirstScreensTexturesGoUpWhileTheStartUpPictu
     }
 }
 
+// The start-up picture stands where the game's screens stand: on a full-screen
+// display of another shape it keeps the 4:3 shape between the margins, as a
+// record over the whole virtual screen does, and the bars are drawn after
+// it, alone and over the first screen's records.
+TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheRecordsAre) {
+    struct Case {
+        const char* name;
+        int32_t width, height;  // 0: a window
+        float marginX, marginY;
+        float left, top, right, bottom;  // the picture's edges in clip space, before the half pixel
+    };
+    const Case cases[] = {
+        {"a window", 0, 0, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, -1.0f},
+        {"1280 x 1024, bars above and below", 1280, 1024, 0.0f, 32.0f, -1.0f, 0.9375f, 1.0f, -0.9375f},
+        {"1280 x 768, bars left and right", 1280, 768, 128.0f, 0.0f, -0.8f, 1.0f, 0.8f, -1.0f},
+    };
+    std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
+    ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
+    PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
+    OpenWithTextures();
+    BorderOfSize(40, 100);
+    const Ptr<Resources::ManagedTexture> logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        _graphics->DoWork();
+        return logo->GetState() == Resources::Resource::Loaded;
+    }));
+    auto show = [&](const Case& c) {
+        Fullscreen(c.width != 0 ? c.width : 1024, c.height != 0 ? c.height : 768, c.marginX, c.marginY);
+        CoreGraphics::DisplayDevice::Instance()->SetFullscreenFlag(c.width != 0);
+    };
+    // Left, top, right and bottom of the six vertices from the first.
+    auto edges = [&](uint32_t first) {
+        std::vector<float> e = {Vertex(first)[0], Vertex(first)[1], Vertex(first)[0], Vertex(first)[1]};
+        for (uint32_t v = first; v < first + 6; ++v) {
+            e[0] = std::min(e[0], Vertex(v)[0]);
+            e[1] = std::max(e[1], Vertex(v)[1]);
+            e[2] = std::max(e[2], Vertex(v)[0]);
+            e[3] = std::min(e[3], Vertex(v)[1]);
+        }
+        return e;
+    };
+    auto expectEdges = [](const std::vector<float>& e, const Case& c) {
+        EXPECT_FLOAT_EQ(e[0], c.left - 1.0f / 1024.0f);
+        EXPECT_FLOAT_EQ(e[1], c.top + 1.0f / 768.0f);
+        EXPECT_FLOAT_EQ(e[2], c.right - 1.0f / 1024.0f);
+        EXPECT_FLOAT_EQ(e[3], c.bottom + 1.0f / 768.0f);
+    };
+    const std::string gui = Tag(Renderer().GetGuiShader());
+    const std::string quad = Tag(Renderer().GetQuadShader());
+    // The picture drawn first, then the bars and the border tiles on a
+    // display of another shape.
+    auto expectDraws = [&](const Case& c, uint32_t pictureFirst) {
+        const std::vector<DrawCall> draws = Draws();
+        ASSERT_EQ(draws.size(), c.width != 0 ? 3u : 1u);
+        EXPECT_EQ(draws[0], (DrawCall{gui, Tag(logo), pictureFirst, 6}));
+        if (c.width != 0) {
+            EXPECT_EQ(draws[1].effect, quad);
+            EXPECT_EQ(draws[1].first, pictureFirst + 6);
+            EXPECT_EQ(draws[1].count, 24u);
+            EXPECT_EQ(draws[2].texture, Tag(Renderer().GetBorderTexture()));
+        }
+    };
+    double time = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("alone, ") + c.name);
+        show(c);
+        Backend().GetLog().Clear();
+        Frame(time++);
+        ASSERT_TRUE(Renderer().GetStartup()->IsActive());
+        expectEdges(edges(0), c);
+        expectDraws(c, 0);
+    }
+    // A record over the whole virtual screen, beneath the picture.
+    UIElementRenderData screenRecord = Quad(1, 1, "red");
+    screenRecord.points[0] = Math::float4(-1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    screenRecord.points[1] = Math::float4(1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    screenRecord.points[2] = Math::float4(1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    screenRecord.points[3] = Math::float4(-1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
+    RenderElements({screenRecord});
+    Load({"red"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("over the records, ") + c.name);
+        show(c);
+        Backend().GetLog().Clear();
+        Frame(time++);
+        ASSERT_TRUE(Renderer().GetStartup()->IsActive());
+        expectEdges(edges(0), c);
+        expectEdges(edges(6), c);
+        expectDraws(c, 6);
+    }
+}
+
 TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {
     OpenWithTextures();
     RenderElements({Quad(1, 1, "red"), Quad(2, 2, "red", 1)});

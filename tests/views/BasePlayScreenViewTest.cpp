@@ -346,6 +346,46 @@ TEST_F(PlayScreen, SavingPutsThePanelsAwayAtOnce) {
     EXPECT_TRUE(_screen->GetPartsPanel()->IsInputEnabled());
 }
 
+// A level left with a panel up that only its kind holds (the hall's list
+// running): the panel goes with the level, and the next level, which runs no
+// such game, comes up without it.
+TEST_F(PlayScreen, SavingTakesDownThePanelItsKindHeldUp) {
+    struct Case {
+        const char* kind;
+        std::function<void(PlayScreen&)> choose;
+    };
+    const Case cases[] = {
+        {"HiddenByName", [](PlayScreen& t) { t._screen->OnLoad(); }},
+        {"Secondary", [](PlayScreen& t) { t.SetInventory("Secondary", true); }},
+        {"Tasks",
+         [](PlayScreen& t) {
+             t.Send<W2DGameFeature::SetTask>([](W2DGameFeature::SetTask& m) {
+                 m.opened = true;
+                 m.enabled = true;
+             });
+         }},
+    };
+    _games->Add("hall_list", "hall", 1, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Renew();
+        _globals->SetString(Attr::CurrentLevel, "hall");
+        Activate();
+        c.choose(*this);
+        ASSERT_EQ(KindName(), c.kind);
+        ASSERT_TRUE(PanelShown(c.kind));
+        _screen->OnSave();
+        EXPECT_EQ(KindName(), "none");
+        EXPECT_FALSE(PanelShown(c.kind));
+        _globals->SetString(Attr::CurrentLevel, "study");
+        _screen->OnLoad();
+        Run(0.5);
+        EXPECT_EQ(KindName(), "none");
+        EXPECT_FALSE(PanelShown(c.kind));
+        EXPECT_TRUE(_screen->FindPanel(c.kind)->GetWindows()[0]->IsHidden());
+    }
+}
+
 TEST_F(PlayScreen, ShowBringsTheBarButNotTheKindsPanelAndHideTheTooltipDown) {
     Activate();
     SetInventory("Quest", true);
