@@ -373,7 +373,11 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
 // loop cannot take the request: one SIGTERM still ends the game within
 // seconds, saying why. It waited for ever, deaf to the first signal.
 TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
-    const std::string socketPath = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/wayland-silent";
+    // The game's runtime folder, where it looks for the display's socket, is
+    // a short one of its own: below the build tree the socket's address would
+    // not fit in a long checkout's path.
+    PlatformTest::TempFolder runtime("/tmp");
+    const std::string socketPath = runtime / "wayland-silent";
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
@@ -387,6 +391,7 @@ TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
     std::remove(output.c_str());
     pid_t game = 0;
     {
+        PlatformTest::EnvScope runtimeFolder("XDG_RUNTIME_DIR", runtime.Path().c_str());
         PlatformTest::EnvScope wayland("WAYLAND_DISPLAY", "wayland-silent");
         PlatformTest::EnvScope noX("DISPLAY", nullptr);
         PlatformTest::EnvScope anyDriver("SDL_VIDEODRIVER", nullptr);
@@ -408,7 +413,6 @@ TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
         close(client);
     }
     close(server);
-    std::remove(socketPath.c_str());
     const std::string said = TestSupport::ReadFile(output);
     ASSERT_TRUE(connected) << "the game never connected to the display\n" << said;
     ASSERT_TRUE(ended) << "still held 30 s after SIGTERM\n" << said;
