@@ -330,41 +330,58 @@ TEST_F(CorvaneProgramTest, TheHallSceneReachesTheBackBuffer) {
     EXPECT_GT(night[0], night[2] + 25) << "the night sky is blue";
 }
 
+// A run that plays on until something ends it from outside (a signal): such an
+// end is its script's own, exit code 0. Its frames run once the shot
+// "frames-run" lies in the shots folder: the program may take a termination
+// signal from then on, where it takes it every frame.
+pid_t StartPlayingUntilEnded(const std::string& output, const std::string& shots) {
+    std::filesystem::remove_all(shots);
+    // Beside the shots: each test's own, as tests run side by side.
+    const std::string script = shots + ".play";
+    std::ofstream(script) << "until level menu_final\n"
+                             "wait 10\n"
+                             "shot frames-run\n"
+                             "until exit 19000\n";
+    return StartProgram({"-headless", "-playthrough", script, "-shots", shots}, output);
+}
+
+bool AreFramesRunning(const std::string& shots) {
+    return std::filesystem::exists(shots + "/frames-run.png");
+}
+
 // Ctrl+C or a termination signal asks the window to close, as its close box
-// does: the game saves the world and the profile and ends with code 0.
+// does: the game saves the world and the profile and ends with code 0. The
+// signal comes once frames run: one before them that the start holds up
+// beyond the watchdog's time is the held start's test.
 TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
     const std::string profile = _data.ProfileFolder("player_1") + "/player_1.xml";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-        execl(CORVANE_PROGRAM, CORVANE_PROGRAM, "-headless", "-frames", "19000", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // The world exists once the game has started.
-    for (int wait = 0; wait < 600 && !std::filesystem::exists(world); wait++) {
-        usleep(50 * 1000);
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/signalled.txt";
+    const std::string shots = std::string(std::getenv("TMPDIR")) + "/signalled-shots";
+    const pid_t child = StartPlayingUntilEnded(output, shots);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    bool gone = false;
+    const bool running = WaitFor(120.0, [&] {
+        gone = waitpid(child, &status, WNOHANG) == child;
+        return gone || AreFramesRunning(shots);
+    });
+    if (!running || gone) {
+        if (!gone) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
+               << TestSupport::ReadFile(output);
     }
     EXPECT_TRUE(std::filesystem::exists(world));
     kill(child, SIGTERM);
-    int status = 0;
-    pid_t ended = 0;
-    for (int wait = 0; wait < 600 && ended == 0; wait++) {
-        ended = waitpid(child, &status, WNOHANG);
-        if (ended == 0) {
-            usleep(50 * 1000);
-        }
-    }
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the signal did not end the game";
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const bool ended = WaitForEnd(child, 60.0, status);
+    const std::string said = TestSupport::ReadFile(output);
+    ASSERT_TRUE(ended) << "the signal did not end the game\n" << said;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
     EXPECT_TRUE(std::filesystem::exists(profile));
 }
 
@@ -433,7 +450,8 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
     const std::string output = std::string(std::getenv("TMPDIR")) + "/first-copy.txt";
     std::remove(output.c_str());
-    const pid_t first = StartProgram({"-headless", "-frames", "19000"}, output);
+    const std::string shots = std::string(std::getenv("TMPDIR")) + "/first-copy-shots";
+    const pid_t first = StartPlayingUntilEnded(output, shots);
     ASSERT_GT(first, 0);
     EXPECT_TRUE(WaitFor(120.0, [&] { return std::filesystem::exists(world); }));
     // The lock is where the players' folders are.
@@ -457,6 +475,8 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     EXPECT_EQ(said.find("GameApplication::Open()"), std::string::npos) << said;
     EXPECT_TRUE(Platform::FileSystem::ListFiles(_data.ProfileFolder("player_1").c_str(), "world.db4.*").empty());
 
+    // The first copy ends on a signal as a player's would, once its frames run.
+    EXPECT_TRUE(WaitFor(120.0, [&] { return AreFramesRunning(shots); })) << TestSupport::ReadFile(output);
     kill(first, SIGTERM);
     ASSERT_TRUE(WaitForEnd(first, 60.0, status)) << "the first copy did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestSupport::ReadFile(output);

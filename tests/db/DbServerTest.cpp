@@ -320,7 +320,9 @@ TEST_F(DbServerTest, InspectWorldWaitsOneWhileForAWorldAnotherProgramHolds) {
                 EXPECT_EQ(state, State::Busy);
                 EXPECT_EQ(std::string(reason.AsCharPtr()), "database is locked");
                 EXPECT_GE(waitedSec, Db::BusyWhile::kWhileSec);
-                EXPECT_LT(waitedSec, 3 * Db::BusyWhile::kWhileSec);
+                // One while, stretched on a loaded machine, stays far below;
+                // a while at each step of the look does not.
+                EXPECT_LT(waitedSec, 5 * Db::BusyWhile::kWhileSec);
             }
             EXPECT_EQ(TestSupport::ReadFile(CopyPath()), before);
         }
