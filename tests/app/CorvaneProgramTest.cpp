@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataScope.h"
-#include "db/OtherProcess.h"
+#include "db/OtherProgramHolds.h"
 #include "db/RawDb.h"
 #include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
@@ -482,20 +482,7 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestSupport::ReadFile(output);
 }
 
-// What another program holding the player's world does to the game: the
-// three ways it may hold it (writing it, about to write it, reading it inside
-// a transaction), the words the game then says, and where crash reports of
-// the program would go.
-struct ProgramTestHold {
-    const char* name;
-    const char* sql;
-};
-const ProgramTestHold kProgramTestHolds[] = {
-    {"writing it (exclusive)", "BEGIN EXCLUSIVE"},
-    {"about to write it (immediate)", "BEGIN IMMEDIATE"},
-    {"reading it inside a transaction", "BEGIN; SELECT count(*) FROM sqlite_master"},
-};
-
+// The words the game says of a world another program holds.
 std::string ProgramTestBusyWords(const std::string& world) {
     return "The saved world '" + world +
            "' is in use by another program (database is locked). It is left as it is: end that program, then start "
@@ -528,20 +515,6 @@ void ProgramTestSaveWorld(const std::string& folder, ProgramTestSavedWorld& save
     saved.crashReports = ProgramTestCrashReports();
 }
 
-// Another program that takes its hold when told, says so, and lets go when
-// told again.
-std::unique_ptr<DbTest::OtherProcess> ProgramTestHoldWhenTold(const std::string& world, const char* sql) {
-    return std::make_unique<DbTest::OtherProcess>(world, [sql](DbTest::OtherProcess& self, sqlite3* db) {
-        self.Await();
-        if (!DbTest::OtherProcess::Exec(db, sql)) {
-            return 1;
-        }
-        self.Tell();
-        self.Await();
-        return DbTest::OtherProcess::Exec(db, "ROLLBACK") ? 0 : 2;
-    });
-}
-
 // A world another program holds when the game starts, whatever its lock, is
 // named in plain words and left as it is: the game ends at once (after one
 // while), sets nothing aside and writes no crash report. Only an exclusive
@@ -553,9 +526,9 @@ TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWord
     ProgramTestSavedWorld saved;
     ASSERT_NO_FATAL_FAILURE(ProgramTestSaveWorld(_data.ProfileFolder("player_1"), saved));
     PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
-    for (const ProgramTestHold& hold : kProgramTestHolds) {
+    for (const DbTest::HeldBy& hold : DbTest::kHolds) {
         SCOPED_TRACE(hold.name);
-        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(saved.world, hold.sql);
+        std::unique_ptr<DbTest::OtherProcess> other = DbTest::HoldWhenTold(saved.world, hold.sql);
         other->Go();
         other->AwaitChild();
         const ProgramRun run = RunProgram("-headless -frames 30");
@@ -591,9 +564,9 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWor
                                            "click 512 254\n"
                                            "until level hall\n"
                                            "wait 100000\n");
-    for (const ProgramTestHold& hold : {kProgramTestHolds[1], kProgramTestHolds[2]}) {
+    for (const DbTest::HeldBy& hold : {DbTest::kHolds[1], DbTest::kHolds[2]}) {
         SCOPED_TRACE(hold.name);
-        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(saved.world, hold.sql);
+        std::unique_ptr<DbTest::OtherProcess> other = DbTest::HoldWhenTold(saved.world, hold.sql);
         const std::string output = std::string(std::getenv("TMPDIR")) + "/held-up.txt";
         std::remove(output.c_str());
         const pid_t game = StartProgram({"-headless", "-playthrough", script}, output);
