@@ -48,25 +48,23 @@ void HeroWindowBase::Hide() {
     if (!IsShown()) {
         return;
     }
-    const Ptr<Canvas> root = _window->GetRootCanvas();
-    const Math::float2 below(_basePosition.x(), _basePosition.y() + kSlideDistance);
-    if (!_closing) {
-        if (root) {
-            const Math::float2 from = root->GetPosition();
-            Ptr<UIAnimator> slide = UIAnimator::Create();
-            slide->StartMove(from.x(), from.y(), below.x(), below.y(), kSlideOutSec);
-            root->SetAnimator(slide);
-        }
-        _closing = true;
-        // A line closed during its slide-in held the UI input; a closed line holds nothing.
-        SetUIInputEnabled(true);
+    if (_closing) {
+        HideNow();
         return;
     }
-    if (root) {
-        root->SetAnimator(nullptr);
-        root->MoveTo(below);
+    if (const Ptr<Canvas> root = _window->GetRootCanvas()) {
+        const Math::float2 from = root->GetPosition();
+        Ptr<UIAnimator> slide = UIAnimator::Create();
+        slide->StartMove(from.x(), from.y(), _basePosition.x(), _basePosition.y() + kSlideDistance, kSlideOutSec);
+        root->SetAnimator(slide);
     }
-    TextWindow::Hide();
+    _closing = true;
+    // A line closed during its slide-in held the UI input; a closed line holds nothing.
+    SetUIInputEnabled(true);
+}
+
+void HeroWindowBase::HideNow() {
+    TextWindow::HideNow();
     _closing = false;
 }
 
@@ -85,11 +83,7 @@ void HeroWindowBase::Update() {
     // The menus stop the game time and with it the slide-out: a closed line
     // would stand half-way over the menus' windows until they close.
     if (_closing && (!animating || menuUp)) {
-        if (root) {
-            root->SetAnimator(nullptr);
-        }
-        TextWindow::Hide();
-        _closing = false;
+        HideNow();
     }
     if (root && root->GetAnimator()) {
         if (!_closing) {
@@ -105,11 +99,7 @@ void HeroWindowBase::Update() {
 void HeroWindowBase::OnSave() {
     // A line still sliding out is gone in the saved game.
     if (_closing && IsShown()) {
-        if (const Ptr<Canvas> root = _window->GetRootCanvas()) {
-            root->SetAnimator(nullptr);
-        }
-        TextWindow::Hide();
-        _closing = false;
+        HideNow();
     }
     SetUIInputEnabled(true);
     TextWindow::OnSave();

@@ -21,6 +21,8 @@ public:
     void Show() override;
     // The first close starts the slide-out; a second one during it hides at once.
     void Hide() override;
+    // Also ends a slide-out under way: the line is gone, not closing.
+    void HideNow() override;
 
     bool IsClosing() const { return _closing; }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataScope.h"
-#include "db/OtherProcess.h"
+#include "db/OtherProgramHolds.h"
 #include "db/RawDb.h"
 #include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
@@ -330,41 +330,58 @@ TEST_F(CorvaneProgramTest, TheHallSceneReachesTheBackBuffer) {
     EXPECT_GT(night[0], night[2] + 25) << "the night sky is blue";
 }
 
+// A run that plays on until something ends it from outside (a signal): such an
+// end is its script's own, exit code 0. Its frames run once the shot
+// "frames-run" lies in the shots folder: the program may take a termination
+// signal from then on, where it takes it every frame.
+pid_t StartPlayingUntilEnded(const std::string& output, const std::string& shots) {
+    std::filesystem::remove_all(shots);
+    // Beside the shots: each test's own, as tests run side by side.
+    const std::string script = shots + ".play";
+    std::ofstream(script) << "until level menu_final\n"
+                             "wait 10\n"
+                             "shot frames-run\n"
+                             "until exit 19000\n";
+    return StartProgram({"-headless", "-playthrough", script, "-shots", shots}, output);
+}
+
+bool AreFramesRunning(const std::string& shots) {
+    return std::filesystem::exists(shots + "/frames-run.png");
+}
+
 // Ctrl+C or a termination signal asks the window to close, as its close box
-// does: the game saves the world and the profile and ends with code 0.
+// does: the game saves the world and the profile and ends with code 0. The
+// signal comes once frames run: one before them that the start holds up
+// beyond the watchdog's time is the held start's test.
 TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
     const std::string profile = _data.ProfileFolder("player_1") + "/player_1.xml";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-        execl(CORVANE_PROGRAM, CORVANE_PROGRAM, "-headless", "-frames", "19000", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // The world exists once the game has started.
-    for (int wait = 0; wait < 600 && !std::filesystem::exists(world); wait++) {
-        usleep(50 * 1000);
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/signalled.txt";
+    const std::string shots = std::string(std::getenv("TMPDIR")) + "/signalled-shots";
+    const pid_t child = StartPlayingUntilEnded(output, shots);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    bool gone = false;
+    const bool running = WaitFor(120.0, [&] {
+        gone = waitpid(child, &status, WNOHANG) == child;
+        return gone || AreFramesRunning(shots);
+    });
+    if (!running || gone) {
+        if (!gone) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
+               << TestSupport::ReadFile(output);
     }
     EXPECT_TRUE(std::filesystem::exists(world));
     kill(child, SIGTERM);
-    int status = 0;
-    pid_t ended = 0;
-    for (int wait = 0; wait < 600 && ended == 0; wait++) {
-        ended = waitpid(child, &status, WNOHANG);
-        if (ended == 0) {
-            usleep(50 * 1000);
-        }
-    }
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the signal did not end the game";
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const bool ended = WaitForEnd(child, 60.0, status);
+    const std::string said = TestSupport::ReadFile(output);
+    ASSERT_TRUE(ended) << "the signal did not end the game\n" << said;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
     EXPECT_TRUE(std::filesystem::exists(profile));
 }
 
@@ -373,7 +390,11 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
 // loop cannot take the request: one SIGTERM still ends the game within
 // seconds, saying why. It waited for ever, deaf to the first signal.
 TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
-    const std::string socketPath = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/wayland-silent";
+    // The game's runtime folder, where it looks for the display's socket, is
+    // a short one of its own: below the build tree the socket's address would
+    // not fit in a long checkout's path.
+    PlatformTest::TempFolder runtime("/tmp");
+    const std::string socketPath = runtime / "wayland-silent";
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
@@ -387,6 +408,7 @@ TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
     std::remove(output.c_str());
     pid_t game = 0;
     {
+        PlatformTest::EnvScope runtimeFolder("XDG_RUNTIME_DIR", runtime.Path().c_str());
         PlatformTest::EnvScope wayland("WAYLAND_DISPLAY", "wayland-silent");
         PlatformTest::EnvScope noX("DISPLAY", nullptr);
         PlatformTest::EnvScope anyDriver("SDL_VIDEODRIVER", nullptr);
@@ -408,7 +430,6 @@ TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
         close(client);
     }
     close(server);
-    std::remove(socketPath.c_str());
     const std::string said = TestSupport::ReadFile(output);
     ASSERT_TRUE(connected) << "the game never connected to the display\n" << said;
     ASSERT_TRUE(ended) << "still held 30 s after SIGTERM\n" << said;
@@ -429,7 +450,8 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
     const std::string output = std::string(std::getenv("TMPDIR")) + "/first-copy.txt";
     std::remove(output.c_str());
-    const pid_t first = StartProgram({"-headless", "-frames", "19000"}, output);
+    const std::string shots = std::string(std::getenv("TMPDIR")) + "/first-copy-shots";
+    const pid_t first = StartPlayingUntilEnded(output, shots);
     ASSERT_GT(first, 0);
     EXPECT_TRUE(WaitFor(120.0, [&] { return std::filesystem::exists(world); }));
     // The lock is where the players' folders are.
@@ -453,25 +475,14 @@ TEST_F(CorvaneProgramTest, OneUserDataFolderIsPlayedByOneCopyWhateverTheRuntimeF
     EXPECT_EQ(said.find("GameApplication::Open()"), std::string::npos) << said;
     EXPECT_TRUE(Platform::FileSystem::ListFiles(_data.ProfileFolder("player_1").c_str(), "world.db4.*").empty());
 
+    // The first copy ends on a signal as a player's would, once its frames run.
+    EXPECT_TRUE(WaitFor(120.0, [&] { return AreFramesRunning(shots); })) << TestSupport::ReadFile(output);
     kill(first, SIGTERM);
     ASSERT_TRUE(WaitForEnd(first, 60.0, status)) << "the first copy did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestSupport::ReadFile(output);
 }
 
-// What another program holding the player's world does to the game: the
-// three ways it may hold it (writing it, about to write it, reading it inside
-// a transaction), the words the game then says, and where crash reports of
-// the program would go.
-struct ProgramTestHold {
-    const char* name;
-    const char* sql;
-};
-const ProgramTestHold kProgramTestHolds[] = {
-    {"writing it (exclusive)", "BEGIN EXCLUSIVE"},
-    {"about to write it (immediate)", "BEGIN IMMEDIATE"},
-    {"reading it inside a transaction", "BEGIN; SELECT count(*) FROM sqlite_master"},
-};
-
+// The words the game says of a world another program holds.
 std::string ProgramTestBusyWords(const std::string& world) {
     return "The saved world '" + world +
            "' is in use by another program (database is locked). It is left as it is: end that program, then start "
@@ -504,20 +515,6 @@ void ProgramTestSaveWorld(const std::string& folder, ProgramTestSavedWorld& save
     saved.crashReports = ProgramTestCrashReports();
 }
 
-// Another program that takes its hold when told, says so, and lets go when
-// told again.
-std::unique_ptr<DbTest::OtherProcess> ProgramTestHoldWhenTold(const std::string& world, const char* sql) {
-    return std::make_unique<DbTest::OtherProcess>(world, [sql](DbTest::OtherProcess& self, sqlite3* db) {
-        self.Await();
-        if (!DbTest::OtherProcess::Exec(db, sql)) {
-            return 1;
-        }
-        self.Tell();
-        self.Await();
-        return DbTest::OtherProcess::Exec(db, "ROLLBACK") ? 0 : 2;
-    });
-}
-
 // A world another program holds when the game starts, whatever its lock, is
 // named in plain words and left as it is: the game ends at once (after one
 // while), sets nothing aside and writes no crash report. Only an exclusive
@@ -529,9 +526,9 @@ TEST_F(CorvaneProgramTest, AWorldAnotherProgramHoldsAtTheStartIsNamedInPlainWord
     ProgramTestSavedWorld saved;
     ASSERT_NO_FATAL_FAILURE(ProgramTestSaveWorld(_data.ProfileFolder("player_1"), saved));
     PlatformTest::EnvScope crashReports("CORVANE_NO_CRASH_REPORT", nullptr);
-    for (const ProgramTestHold& hold : kProgramTestHolds) {
+    for (const DbTest::HeldBy& hold : DbTest::kHolds) {
         SCOPED_TRACE(hold.name);
-        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(saved.world, hold.sql);
+        std::unique_ptr<DbTest::OtherProcess> other = DbTest::HoldWhenTold(saved.world, hold.sql);
         other->Go();
         other->AwaitChild();
         const ProgramRun run = RunProgram("-headless -frames 30");
@@ -567,9 +564,9 @@ TEST_F(CorvaneProgramTest, ASaveAnotherProgramHoldsUpEndsTheGameInTimeInPlainWor
                                            "click 512 254\n"
                                            "until level hall\n"
                                            "wait 100000\n");
-    for (const ProgramTestHold& hold : {kProgramTestHolds[1], kProgramTestHolds[2]}) {
+    for (const DbTest::HeldBy& hold : {DbTest::kHolds[1], DbTest::kHolds[2]}) {
         SCOPED_TRACE(hold.name);
-        std::unique_ptr<DbTest::OtherProcess> other = ProgramTestHoldWhenTold(saved.world, hold.sql);
+        std::unique_ptr<DbTest::OtherProcess> other = DbTest::HoldWhenTold(saved.world, hold.sql);
         const std::string output = std::string(std::getenv("TMPDIR")) + "/held-up.txt";
         std::remove(output.c_str());
         const pid_t game = StartProgram({"-headless", "-playthrough", script}, output);

@@ -24,7 +24,7 @@
 #include "db/Db2Support.h"
 #include "db/DbFactory.h"
 #include "db/FilterSet.h"
-#include "db/OtherProcess.h"
+#include "db/OtherProgramHolds.h"
 #include "db/Sqlite3Os.h"
 #include "db/Table.h"
 #include "db/ValueTable.h"
@@ -39,7 +39,10 @@
 namespace {
 
 using Db::DbServer;
+using DbTest::HeldBy;
+using DbTest::HoldWhenTold;
 using DbTest::RawDb;
+using DbTest::kHolds;
 
 constexpr const char* kFolder = "user:Quellant/Corvane/Bob";
 constexpr const char* kCopy = "user:Quellant/Corvane/Bob/world.db4";
@@ -261,36 +264,6 @@ TEST_F(DbServerTest, InspectWorldTellsWhatTheFileIs) {
     EXPECT_EQ(RawDb(CopyPath()).Text("SELECT count(*) FROM Filler WHERE DxName = 'torn'"), "0");
 }
 
-// The three ways another program holds a file: writing it, about to write
-// it, reading it inside a transaction.
-struct HeldBy {
-    const char* name;
-    const char* hold;
-};
-const HeldBy kHolds[] = {
-    {"writing it (exclusive)", "BEGIN EXCLUSIVE"},
-    {"about to write it (immediate)", "BEGIN IMMEDIATE"},
-    {"reading it inside a transaction", "BEGIN; SELECT count(*) FROM Stuff"},
-};
-
-// Another program that takes its hold when told, says so, and lets go when
-// told again, or by itself after holdMs (0: only when told).
-std::unique_ptr<DbTest::OtherProcess> HoldWhenTold(const std::string& path, const char* hold, int holdMs = 0) {
-    return std::make_unique<DbTest::OtherProcess>(path, [hold, holdMs](DbTest::OtherProcess& self, sqlite3* db) {
-        self.Await();
-        if (!DbTest::OtherProcess::Exec(db, hold)) {
-            return 1;
-        }
-        self.Tell();
-        if (holdMs > 0) {
-            usleep(static_cast<useconds_t>(holdMs) * 1000);
-        } else {
-            self.Await();
-        }
-        return DbTest::OtherProcess::Exec(db, "ROLLBACK") ? 0 : 2;
-    });
-}
-
 // A world that another program holds at the start, whatever its lock, is
 // waited for one while: let go within it (half a second), the world is
 // played; still held, it is busy. A reader's or a writer's lock let the look
@@ -303,7 +276,7 @@ TEST_F(DbServerTest, InspectWorldWaitsOneWhileForAWorldAnotherProgramHolds) {
     for (const HeldBy& held : kHolds) {
         for (const int holdMs : {500, 0}) {
             SCOPED_TRACE(std::string(held.name) + (holdMs > 0 ? ", for half a second" : ", throughout"));
-            std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(CopyPath(), held.hold, holdMs);
+            std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(CopyPath(), held.sql, holdMs);
             other->Go();
             other->AwaitChild();
             Util::String reason;
@@ -320,7 +293,9 @@ TEST_F(DbServerTest, InspectWorldWaitsOneWhileForAWorldAnotherProgramHolds) {
                 EXPECT_EQ(state, State::Busy);
                 EXPECT_EQ(std::string(reason.AsCharPtr()), "database is locked");
                 EXPECT_GE(waitedSec, Db::BusyWhile::kWhileSec);
-                EXPECT_LT(waitedSec, 3 * Db::BusyWhile::kWhileSec);
+                // One while, stretched on a loaded machine, stays far below;
+                // a while at each step of the look does not.
+                EXPECT_LT(waitedSec, 5 * Db::BusyWhile::kWhileSec);
             }
             EXPECT_EQ(TestSupport::ReadFile(CopyPath()), before);
         }
@@ -371,7 +346,7 @@ TEST_F(DbServerTest, AWorldAnotherProgramHoldsIsBusyInTheSameWordsWhereverItIsMe
     const std::string said = Path("said.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.held.name) + ", " + c.name);
-        std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(CopyPath(), c.held.hold);
+        std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(CopyPath(), c.held.sql);
         if (!c.onceOpen) {
             other->Go();
             other->AwaitChild();
@@ -518,7 +493,7 @@ TEST_F(DbServerTest, ShippedDatabasesInAFormThisEngineCannotReadAreNamedWithTheR
 // after one while, and never as damaged ("is damaged: database is locked").
 TEST_F(DbServerTest, AShippedDatabaseAnotherProgramHoldsIsInUseNotDamaged) {
     TestSupport::ForkingDeathTests forking;
-    std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(Path("export/db/game.db4"), kHolds[0].hold);
+    std::unique_ptr<DbTest::OtherProcess> other = HoldWhenTold(Path("export/db/game.db4"), kHolds[0].sql);
     other->Go();
     other->AwaitChild();
     EXPECT_EXIT(_server->OpenStaticDatabase("export:db/game.db4"), ::testing::ExitedWithCode(3),

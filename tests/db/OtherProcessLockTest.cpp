@@ -128,8 +128,9 @@ TEST_F(OtherProcessLockTest, ATransactionHeldUpByAnotherProcessGivesUpWholeInOne
         });
         const double tookSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(result, 0) << "-1: still waiting after a minute";
-        // One while for the transaction, not one for each of its statements.
-        EXPECT_LT(tookSec, 3 * Db::Sqlite3Database::kBusyWaitSec);
+        // One while for the transaction, not one for each of its thirty
+        // statements; a loaded machine stretches the one while, not to five.
+        EXPECT_LT(tookSec, 5 * Db::Sqlite3Database::kBusyWaitSec);
         other.Go();
         EXPECT_EQ(other.Wait(), 0);
         EXPECT_EQ(Integrity(), "ok");

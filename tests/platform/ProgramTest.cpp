@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ TEST(ProgramTest, ASecondTerminationSignalEndsTheProcessAtOnce) {
 // does not take the request in time, or when, taken, the end does not come.
 // A request taken in time leaves the end to the game. Each child stands for
 // a game: held before its frames, taking the request and ending late but in
-// time, taking it and then stalling.
+// time, taking it and then stalling. The watchdog's times are those it says:
+// a game held before its frames ends after 3 s, never sooner (a slow start
+// is no hang), and well before 10; one that stalls after 10 s.
 TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
     enum class Game { NeverTakes, TakesAndEndsLate, TakesAndStalls };
     struct Case {
@@ -54,22 +57,27 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
         int signal;
         int exitCode;
         const char* says;
+        // From the signal to the end, measured from the fork.
+        double atLeastSec;
+        double underSec;
     };
     const Case cases[] = {
         {Game::NeverTakes, SIGTERM, 128 + SIGTERM,
-         "Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n"},
-        {Game::TakesAndEndsLate, SIGINT, 0, ""},
+         "Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n", 3.0, 8.0},
+        {Game::TakesAndEndsLate, SIGINT, 0, "", 4.0, 60.0},
         {Game::TakesAndStalls, SIGINT, 128 + SIGINT,
-         "Asked to end, the game did not finish within 10 seconds: it ends now.\n"},
+         "Asked to end, the game did not finish within 10 seconds: it ends now.\n", 10.0, 15.0},
     };
     struct Child {
         pid_t pid;
         int errorFd;
+        std::chrono::steady_clock::time_point forked;
     };
     std::vector<Child> children;
     for (const Case& c : cases) {
         int error[2];
         ASSERT_EQ(pipe2(error, O_CLOEXEC), 0);
+        const auto forked = std::chrono::steady_clock::now();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -89,7 +97,7 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
             }
         }
         close(error[1]);
-        children.push_back({child, error[0]});
+        children.push_back({child, error[0], forked});
     }
     for (size_t i = 0; i < children.size(); i++) {
         SCOPED_TRACE(i);
@@ -102,6 +110,10 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
                 usleep(50 * 1000);
             }
         }
+        // Within the 50 ms of a poll: the children are waited for in the
+        // order they end.
+        const double tookSec =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - children[i].forked).count();
         if (ended == 0) {
             kill(children[i].pid, SIGKILL);
             waitpid(children[i].pid, &status, 0);
@@ -117,6 +129,8 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), cases[i].exitCode) << said;
         EXPECT_EQ(said, cases[i].says);
+        EXPECT_GE(tookSec, cases[i].atLeastSec);
+        EXPECT_LT(tookSec, cases[i].underSec);
     }
 }
 

@@ -14,8 +14,11 @@ namespace PlatformTest {
 // end of the test.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-test-XXXXXX";
+    TempFolder() : TempFolder(Platform::SystemFolders::TempFolder()) {}
+    // Under the parent: "/tmp" for a socket, whose address (108 bytes) must
+    // fit wherever the build tree lies.
+    explicit TempFolder(const std::string& parent) {
+        std::string pattern = parent + "/corvane-test-XXXXXX";
         char* made = mkdtemp(pattern.data());
         EXPECT_NE(made, nullptr);
         _path = pattern;

@@ -178,6 +178,27 @@ TEST_F(MessageWindowsTest, AHeroLineSlidesDownOnCloseAndASecondCloseHidesItAtOnc
     EXPECT_FALSE(hero->IsClosing());
 }
 
+// A line hidden at once while it slides out (the message manager's close
+// at once) is closing no more: the next line shown in the window slides out on
+// its first close again. It was taken for a second close and hid at once.
+TEST_F(MessageWindowsTest, AHeroLineHiddenAtOnceAsItSlidesOutLeavesTheNextLineItsSlide) {
+    Ptr<HeroWindow> hero = Make<HeroWindow>("Hero");
+    hero->ShowText("line", 0.0f);
+    Step(hero, 0.1);
+    hero->Hide();
+    ASSERT_TRUE(hero->IsClosing());
+    hero->HideNow();
+    EXPECT_FALSE(hero->IsShown());
+    EXPECT_FALSE(hero->IsClosing());
+    EXPECT_FALSE(hero->GetWindow()->GetRootCanvas()->GetAnimator().IsValid());
+
+    hero->ShowText("next", 0.0f);
+    Step(hero, 0.1);
+    hero->Hide();
+    EXPECT_TRUE(hero->IsClosing());
+    EXPECT_TRUE(hero->IsShown());  // sliding down
+}
+
 TEST_F(MessageWindowsTest, WhileTheEscapeScreenIsUpAHeroSlideLeavesTheInputAlone) {
     Ptr<InterfaceManagerBase> screens = InterfaceManagerBase::Create();
     screens->AddView(InterfaceManagerBase::Escape, ViewContainer::Create());

@@ -75,7 +75,7 @@ void Error(const char* format, ...) {
 }
 
 void ConditionError(const char* format, ...) {
-    SysFunc::MarkErrorAsCondition();
+    const SysFunc::ConditionMark condition;
     va_list args;
     va_start(args, format);
     ErrorArgs(format, args);

@@ -83,8 +83,12 @@ void SysFunc::Error(const char* text) {
     Platform::Program::Terminate(3);
 }
 
-void SysFunc::MarkErrorAsCondition() {
+SysFunc::ConditionMark::ConditionMark() {
     isConditionErrorOnThisThread = true;
+}
+
+SysFunc::ConditionMark::~ConditionMark() {
+    isConditionErrorOnThisThread = false;
 }
 
 void SysFunc::MessageBox(const char* text) {

@@ -21,10 +21,18 @@ public:
     [[noreturn]] static void Exit(int exitCode);
     // The fatal error: prints the text, writes a crash report, exits with code 3.
     [[noreturn]] static void Error(const char* text);
-    // The error this thread reports next is a known condition, nothing that
-    // crashed: its fatal error writes no crash report. The report itself may
-    // reach Error through the console's handlers.
-    static void MarkErrorAsCondition();
+    // While one lives, the error this thread reports is a known condition,
+    // nothing that crashed: its fatal error writes no crash report. The report
+    // itself may reach Error through the console's handlers; a handler that
+    // throws instead (a fuzzer's) unwinds through the mark, and the thread's
+    // next error is a plain one again.
+    class ConditionMark {
+    public:
+        ConditionMark();
+        ~ConditionMark();
+        ConditionMark(const ConditionMark&) = delete;
+        ConditionMark& operator=(const ConditionMark&) = delete;
+    };
     // The informational box: prints the text and returns.
     static void MessageBox(const char* text);
     static void DebugOut(const char* text);

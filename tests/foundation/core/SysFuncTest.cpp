@@ -8,15 +8,18 @@
 #include "foundation/util/LocalStringAtomTable.h"
 #include "platform/CrashReport.h"
 #include "platform/Dialog.h"
+#include "support/FailingDisks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -113,33 +116,106 @@ TEST(SysFuncTest, MessageBoxWithoutWindowJustPrints) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hello\n");
 }
 
-TEST(SysFuncTest, FatalErrorWritesCrashReportAndExits3) {
+// The crash reports in the folder, their texts.
+std::vector<std::string> ReadCrashReports(const std::filesystem::path& folder) {
+    std::vector<std::string> reports;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".dmp");
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        reports.push_back(text.str());
+    }
+    return reports;
+}
+
+// Ends a child process with the body, which must end with code 3 saying what
+// the pattern matches, crash reports on and made beside a program file in a
+// fresh folder of the name: the texts of the reports the child left.
+template <class BODY>
+std::vector<std::string> ReportsOfAFatalEnd(const char* folderName, const char* says, BODY body) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "corvane-fatal-error-report";
+    const fs::path folder = fs::temp_directory_path() / folderName;
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string program = (folder / "Game.exe").string();
+    // The child forks where it stands: one re-executed would meet a test's
+    // earlier cases checked against its own folder.
+    TestSupport::ForkingDeathTests forking;
     EXPECT_EXIT(
         {
             unsetenv("CORVANE_NO_CRASH_REPORT");
             Platform::CrashReport::Install(program.c_str());
-            Core::Error("Rtti::Create(): Trying to create instance of abstract class '%s'!", "Core::Thing");
+            body();
         },
-        ::testing::ExitedWithCode(3), "abstract class 'Core::Thing'!\nCrash report written to .*Game_");
-    int reports = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        ASSERT_EQ(entry.path().extension(), ".dmp");
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        EXPECT_NE(text.str().find("fatal error:\nRtti::Create(): Trying to create instance of abstract class "
-                                  "'Core::Thing'!\n"),
-                  std::string::npos)
-            << text.str();
-        ++reports;
-    }
-    EXPECT_EQ(reports, 1);
+        ::testing::ExitedWithCode(3), says);
+    const std::vector<std::string> reports = ReadCrashReports(folder);
     fs::remove_all(folder);
+    return reports;
+}
+
+void FailAbstractCreation() {
+    Core::Error("Rtti::Create(): Trying to create instance of abstract class '%s'!", "Core::Thing");
+}
+
+TEST(SysFuncTest, FatalErrorWritesCrashReportAndExits3) {
+    const std::vector<std::string> reports = ReportsOfAFatalEnd(
+        "corvane-fatal-error-report", "abstract class 'Core::Thing'!\nCrash report written to .*Game_",
+        FailAbstractCreation);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("fatal error:\nRtti::Create(): Trying to create instance of abstract class "
+                              "'Core::Thing'!\n"),
+              std::string::npos)
+        << reports[0];
+}
+
+// The fuzzers' and the reader exercises' sink: a fatal report becomes an
+// exception, so that one run survives many refused inputs.
+struct ThrownReport {};
+void ThrowOnError(Core::ReportKind kind, const char*, va_list) {
+    if (kind == Core::ReportKind::Error) {
+        throw ThrownReport{};
+    }
+}
+
+// A known condition (a world another program holds) ends without a crash
+// report; a fatal error writes one (above), also on a thread whose earlier
+// condition error a throwing sink turned into an exception. The condition's
+// mark stayed on that thread, and none of its later fatal errors wrote one.
+TEST(SysFuncTest, OnlyTheConditionItselfEndsWithoutACrashReport) {
+    struct Case {
+        const char* name;
+        bool conditionThrownFirst;
+        bool endsOnCondition;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"a condition", false, true, 0},
+        {"a fatal error after a condition a sink threw", true, false, 1},
+        {"a condition after a condition a sink threw", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> reports = ReportsOfAFatalEnd(
+            "corvane-condition-report", c.endsOnCondition ? "'b.db4' is in use" : "'Core::Thing'!", [&c] {
+                if (c.conditionThrownFirst) {
+                    Core::SetReportSink(ThrowOnError);
+                    try {
+                        Core::ConditionError("The saved world '%s' is in use by another program", "a.db4");
+                    } catch (const ThrownReport&) {
+                    }
+                    Core::SetReportSink(nullptr);
+                }
+                if (c.endsOnCondition) {
+                    Core::ConditionError("The saved world '%s' is in use by another program", "b.db4");
+                }
+                FailAbstractCreation();
+            });
+        ASSERT_EQ(reports.size(), c.reports);
+        for (const std::string& report : reports) {
+            EXPECT_NE(report.find("abstract class 'Core::Thing'!"), std::string::npos) << report;
+        }
+    }
 }
 
 TEST(SysFuncTest, FatalErrorPrintsTextAsGiven) {
