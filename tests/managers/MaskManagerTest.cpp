@@ -67,6 +67,16 @@ Gfx::PngSamples GreyPng(uint32_t width, uint32_t height, const std::vector<uint8
     return png;
 }
 
+// Samples of 0, 100 and 200 in an order set by the step, so a mask and an
+// alpha taken from different decodes or rows tell apart.
+std::vector<uint8_t> MixedSamples(size_t count, uint32_t step) {
+    std::vector<uint8_t> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<uint8_t>((i * step) % 3 * 100);
+    }
+    return samples;
+}
+
 std::string Encode(const Gfx::PngSamples& png) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(Gfx::Failed(Gfx::ImageCodec::EncodePng(png, bytes)));
@@ -621,10 +631,7 @@ protected:
 TEST_F(MaskManagerTextureLoadTest, TheClickMaskAndTheTexturesAlphaComeFromOneDecode) {
     constexpr uint32_t kWidth = 8;
     constexpr uint32_t kHeight = 4;
-    std::vector<uint8_t> samples(kWidth * kHeight);
-    for (uint32_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<uint8_t>((i * 7) % 3 * 100);  // 0, 100 or 200
-    }
+    const std::vector<uint8_t> samples = MixedSamples(kWidth * kHeight, 7);
     std::vector<uint8_t> colour(kWidth * kHeight * 4, 0x80);
     std::vector<uint8_t> jpeg;
     ASSERT_EQ(Gfx::ImageCodec::EncodeJpeg(colour.data(), kWidth, kHeight, 90, jpeg), Gfx::Results::Ok);
@@ -670,10 +677,7 @@ TEST_F(MaskManagerTextureLoadTest, TheClickMaskAndTheTexturesAlphaComeFromOneDec
 TEST_F(MaskManagerTextureLoadTest, AMaskAskedForAfterItsTexturesLoadIsCutFromThatLoadsDecode) {
     constexpr uint32_t kWidth = 8;
     constexpr uint32_t kHeight = 4;
-    std::vector<uint8_t> samples(kWidth * kHeight);
-    for (uint32_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<uint8_t>((i * 5) % 3 * 100);  // 0, 100 or 200
-    }
+    const std::vector<uint8_t> samples = MixedSamples(kWidth * kHeight, 5);
     Write("w2dmodels/levels/hall/all.wmdl", ModelBytes("hall/all", "levels/atlas", 0, 0, 1, 1));
     for (const bool throughTheIoThread : {true, false}) {
         SCOPED_TRACE(throughTheIoThread ? "through the IO thread" : "on this thread");
