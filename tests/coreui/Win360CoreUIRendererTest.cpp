@@ -734,16 +734,22 @@ TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheReco
             EXPECT_EQ(draws[2].texture, Tag(Renderer().GetBorderTexture()));
         }
     };
+    // Each display in turn; the picture's vertices follow the records'.
     double time = 1.0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("alone, ") + c.name);
-        show(c);
-        Backend().GetLog().Clear();
-        Frame(time++);
-        ASSERT_TRUE(Renderer().GetStartup()->IsActive());
-        expectEdges(edges(0), c);
-        expectDraws(c, 0);
-    }
+    auto frameEach = [&](const std::string& over, uint32_t pictureFirst) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(over + c.name);
+            show(c);
+            Backend().GetLog().Clear();
+            Frame(time++);
+            ASSERT_TRUE(Renderer().GetStartup()->IsActive());
+            for (uint32_t first = 0; first <= pictureFirst; first += 6) {
+                expectEdges(edges(first), c);
+            }
+            expectDraws(c, pictureFirst);
+        }
+    };
+    frameEach("alone, ", 0);
     // A record over the whole virtual screen, beneath the picture.
     UIElementRenderData screenRecord = Quad(1, 1, "red");
     screenRecord.points[0] = Math::float4(-1.0f - 1.0f / 1024.0f, 1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
@@ -752,16 +758,7 @@ TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheReco
     screenRecord.points[3] = Math::float4(-1.0f - 1.0f / 1024.0f, -1.0f + 1.0f / 768.0f, 0.0f, 1.0f);
     RenderElements({screenRecord});
     Load({"red"});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("over the records, ") + c.name);
-        show(c);
-        Backend().GetLog().Clear();
-        Frame(time++);
-        ASSERT_TRUE(Renderer().GetStartup()->IsActive());
-        expectEdges(edges(0), c);
-        expectEdges(edges(6), c);
-        expectDraws(c, 6);
-    }
+    frameEach("over the records, ", 6);
 }
 
 TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {

@@ -632,11 +632,7 @@ TEST_F(MaskManagerTextureLoadTest, TheClickMaskAndTheTexturesAlphaComeFromOneDec
     constexpr uint32_t kWidth = 8;
     constexpr uint32_t kHeight = 4;
     const std::vector<uint8_t> samples = MixedSamples(kWidth * kHeight, 7);
-    std::vector<uint8_t> colour(kWidth * kHeight * 4, 0x80);
-    std::vector<uint8_t> jpeg;
-    ASSERT_EQ(Gfx::ImageCodec::EncodeJpeg(colour.data(), kWidth, kHeight, 90, jpeg), Gfx::Results::Ok);
-    Write("textures/levels/atlas.jpg", std::string(jpeg.begin(), jpeg.end()));
-    Write("textures/levels/atlas.png", Encode(GreyPng(kWidth, kHeight, samples)));
+    WriteTexture("levels/atlas", kWidth, kHeight, samples);
     Write("w2dmodels/levels/hall/all.wmdl", ModelBytes("hall/all", "levels/atlas", 0, 0, 1, 1));
 
     Ptr<CoreGraphics::StreamTextureLoader> loader = CoreGraphics::StreamTextureLoader::Create();
@@ -773,7 +769,6 @@ TEST_F(MaskManagerWorld, EachLevelLoadBuildsTheMasksItsEntitiesName) {
     EXPECT_EQ(_masks->GetClickMask("hall/open"), nullptr);
 }
 
-
 // The same world with the atlas's texture loaded on the fake device, as a
 // room's texture stays loaded into the close-up that shows it too.
 class MaskManagerWorldTexture : public MaskManagerWorld {
@@ -800,10 +795,8 @@ protected:
     // The atlas's mask file from now on: every sample 0, so masks cut from a
     // decode of it hit nowhere.
     void ClearTheMaskFile() {
-        std::vector<uint8_t> bytes;
-        ASSERT_EQ(Gfx::ImageCodec::EncodePng(GreyPng(4, 4, std::vector<uint8_t>(16, 0)), bytes), Gfx::Results::Ok);
         ASSERT_TRUE(TestSupport::WriteFile(Path("export_win32/textures/levels/atlas.png"),
-                                           std::string(bytes.begin(), bytes.end())));
+                                           Encode(GreyPng(4, 4, std::vector<uint8_t>(16, 0)))));
     }
 
     Gfx::FakeBackend _backend{GraphicsTest::Monitor(1920, 1080)};

@@ -80,6 +80,11 @@ void MouseBase::OnBeginFrame() {
     _wheelBackward = false;
 }
 
+void MouseBase::TakePointerPosition(const Input::InputEvent& event) {
+    _pixelPosition = event.GetPixelPosition();
+    _hasPointerPosition = true;
+}
+
 bool MouseBase::OnEvent(const Input::InputEvent& event) {
     const int button = static_cast<int>(event.GetMouseButton());
     switch (event.GetType()) {
@@ -90,30 +95,26 @@ bool MouseBase::OnEvent(const Input::InputEvent& event) {
             _focusLost = true;
             break;
         case Input::InputEvent::MouseMove:
-            _pixelPosition = event.GetPixelPosition();
-            _hasPointerPosition = true;
+            TakePointerPosition(event);
             _cursorInsideClient = event.IsCursorInsideClient();
             break;
         case Input::InputEvent::MouseButtonDown:
             if (IsButton(button)) {
                 _buttons[button].wentDown = true;
                 _buttons[button].held = true;
-                _pixelPosition = event.GetPixelPosition();
-                _hasPointerPosition = true;
+                TakePointerPosition(event);
             }
             break;
         case Input::InputEvent::MouseButtonUp:
             if (IsButton(button)) {
                 _buttons[button].wentUp = true;
-                _pixelPosition = event.GetPixelPosition();
-                _hasPointerPosition = true;
+                TakePointerPosition(event);
             }
             break;
         case Input::InputEvent::MouseButtonDoubleClick:
             if (IsButton(button)) {
                 _buttons[button].doubleClicked = true;
-                _pixelPosition = event.GetPixelPosition();
-                _hasPointerPosition = true;
+                TakePointerPosition(event);
             }
             break;
         case Input::InputEvent::MouseWheelForward:

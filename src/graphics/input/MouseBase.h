@@ -65,6 +65,8 @@ private:
     };
 
     static bool IsButton(int button) { return button >= 0 && button < kNumButtons; }
+    // The event's position, which the pointer gave.
+    void TakePointerPosition(const Input::InputEvent& event);
 
     Util::FixedArray<ButtonState> _buttons;
     Math::float2 _pixelPosition;

@@ -9,14 +9,13 @@
 #include "platform/CrashReport.h"
 #include "platform/Dialog.h"
 #include "support/FailingDisks.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,10 +120,7 @@ std::vector<std::string> ReadCrashReports(const std::filesystem::path& folder) {
     std::vector<std::string> reports;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().extension(), ".dmp");
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        reports.push_back(text.str());
+        reports.push_back(TestSupport::ReadFile(entry.path().string()));
     }
     return reports;
 }
