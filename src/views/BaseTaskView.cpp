@@ -1,6 +1,8 @@
 #include "views/BaseTaskView.h"
 
+#include "game/GameAttributes.h"
 #include "game/GameTimeSource.h"
+#include "game/GlobalAttrsManager.h"
 #include "managers/FontManager.h"
 #include "managers/GameMessages.h"
 #include "managers/SoundManager.h"
@@ -16,6 +18,8 @@
 #include "views/BasePlayScreenView.h"
 #include "w2d/PeepingManagerBase.h"
 
+#include <algorithm>
+
 CORVANE_IMPLEMENT_CLASS(BaseTaskView, "CTVI", ViewManager);
 
 namespace {
@@ -25,6 +29,13 @@ const Math::float4 kLineColour(0.0f, 0.0f, 0.0f, 1.0f);
 Ptr<Window> ButtonsWindow() {
     BasePlayScreenView* screen = BasePlayScreenView::Instance();
     return screen != nullptr ? screen->FindWindow("buttons") : Ptr<Window>();
+}
+
+// Without a game mode the game counts as hard.
+bool IsEasyMode() {
+    const GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
+    return globals != nullptr && globals->attributes.HasAttr(Attr::GameMode) &&
+           globals->attributes.GetAttr(Attr::GameMode).GetString() == "EasyMode";
 }
 
 } // namespace
@@ -85,6 +96,7 @@ void BaseTaskView::OnActivate() {
     window->GetRootCanvas()->SetUpdateWhenHidden(true);
     _textArea = BasePlayScreenView::RequireElement(*this, window, "text");
     _textArea->SetVisible(_shown);
+    _closeButton = window->GetRootCanvas()->FindChild("close");
     _taskButton = BasePlayScreenView::RequireElement(*this, ButtonsWindow(), "task").Cast<Button>();
 }
 
@@ -110,6 +122,7 @@ void BaseTaskView::OnDeactivate() {
     _dimQuad = nullptr;
     _taskButton = nullptr;
     _textArea = nullptr;
+    _closeButton = nullptr;
 }
 
 void BaseTaskView::OnReset() {
@@ -132,6 +145,10 @@ void BaseTaskView::DropLines() {
 }
 
 void BaseTaskView::OnFrame() {
+    // The options may switch the mode while the panel stays open under them.
+    if (_shown) {
+        FollowGameMode();
+    }
     if (!_shown || !_shownTimeSet) {
         return;
     }
@@ -157,33 +174,93 @@ void BaseTaskView::AddTaskLine(const Util::Guid& task) {
     if (!_textArea.IsValid()) {
         return;  // not activated: no window to list it in
     }
-    Util::String taskText;
-    TasksManager* tasks = TasksManager::Instance();
-    const Ptr<Script::GameTask> gameTask = tasks != nullptr ? tasks->FindTask(task) : Ptr<Script::GameTask>();
-    if (gameTask.IsValid() && TextsManagerBase::Instance() != nullptr) {
-        taskText = TextsManagerBase::Instance()->GetText(gameTask->GetTextGuid());
-    }
+    FollowGameMode();
     const int number = _lines.Size() + 1;
     Ptr<Text> line = Text::Create();
     line->SetName(task.AsString());
-    line->SetText(Util::String::FromInt(number) + ". " + taskText);
+    line->SetText(Util::String::FromInt(number) + ". " + TaskText(task));
     line->SetFontName(kFontName);
     line->SetAlign(0);
     line->SetColor(kLineColour);
     _linesByTask.Add(task, line);
     _lines.Append(line);
     PlaceLine(line, task, number);
-    line->SetSize(Math::float2(_textArea->GetSize().x(), kLineHeight));
+    line->SetSize(Math::float2(LineColumn().y(), kLineHeight));
     Canvas()->AttachChild(line.Cast<Element>());
     if (_pendingTasks.FindIndex(task) == -1) {
         _pendingTasks.Append(task);
     }
 }
 
+Util::String BaseTaskView::TaskText(const Util::Guid& task) const {
+    TasksManager* tasks = TasksManager::Instance();
+    const Ptr<Script::GameTask> gameTask = tasks != nullptr ? tasks->FindTask(task) : Ptr<Script::GameTask>();
+    TextsManagerBase* texts = TextsManagerBase::Instance();
+    if (!gameTask.IsValid() || texts == nullptr) {
+        return Util::String();
+    }
+    const bool easy = _easyTexts && gameTask->GetEasyTextGuid().IsValid();
+    return texts->GetText(easy ? gameTask->GetEasyTextGuid() : gameTask->GetTextGuid());
+}
+
+Util::Guid BaseTaskView::TaskOfLine(const Ptr<Text>& line) const {
+    for (int i = 0; i < _linesByTask.Size(); i++) {
+        if (_linesByTask.ValueAtIndex(i) == line) {
+            return _linesByTask.KeyAtIndex(i);
+        }
+    }
+    return Util::Guid();
+}
+
+void BaseTaskView::FollowGameMode() {
+    const bool easy = IsEasyMode();
+    if (easy == _easyTexts) {
+        return;
+    }
+    _easyTexts = easy;
+    // Texts of another height stack anew, and may fill fewer or more pages.
+    _lastPage = 1;
+    for (int i = 0; i < _lines.Size(); i++) {
+        const Ptr<Text>& line = _lines[i];
+        const Util::Guid task = TaskOfLine(line);
+        line->SetText(Util::String::FromInt(i + 1) + ". " + TaskText(task));
+        PlaceLine(line, task, i + 1);
+    }
+    _currentPage = std::min(_currentPage, _lastPage);
+    for (const Ptr<Text>& line : _lines) {
+        line->SetVisible(_shown && GetPageOfTask(TaskOfLine(line)) == _currentPage);
+    }
+}
+
+Math::float2 BaseTaskView::LineColumn() const {
+    const float width = _textArea->GetSize().x();
+    const float left = _textArea->GetPosition().x() - width / 2.0f;
+    float right = left + width;
+    if (!_closeButton.IsValid()) {
+        return Math::float2(left, width);
+    }
+    // A close button that reaches into the column below the first line's top
+    // would cover the end of a long line: the lines end short of it. One at
+    // the column's left edge leaves nothing to wrap in and is the layout's
+    // to avoid.
+    const Math::float2 centre = _closeButton->GetPosition();
+    const Math::float2 half = _closeButton->GetSize() * 0.5f;
+    const float linesTop =
+        _textArea->GetPosition().y() + kFirstLineOffset - _textArea->GetSize().y() / 2.0f - kLineHeight / 2.0f;
+    const float end = centre.x() - half.x() - kCloseClearance;
+    if (centre.x() - half.x() < right && centre.x() + half.x() > left && centre.y() + half.y() > linesTop &&
+        end > left) {
+        right = std::min(right, end);
+    }
+    return Math::float2(left, right - left);
+}
+
 Math::float2 BaseTaskView::GetLinePosition(int number) const {
     const Math::float2 area = _textArea->GetPosition();
     if (number <= 1) {
-        return Math::float2(area.x(), area.y() + kFirstLineOffset - _textArea->GetSize().y() / 2.0f);
+        const Math::float2 column = LineColumn();
+        return Math::float2(column.x() + column.y() / 2.0f,
+                            area.y() + kFirstLineOffset - _textArea->GetSize().y() / 2.0f);
     }
     const Ptr<Text>& previous = _lines[number - 2];
     const Math::float2 position = previous->GetPosition();
@@ -265,12 +342,7 @@ void BaseTaskView::RemoveTaskLine(const Ptr<Text>& line, const Util::Guid& task)
         const int dot = text.FindCharIndex('.', 0);
         const Util::String rest = dot == -1 ? text : text.ExtractRange(dot + 1, text.Length() - dot - 1);
         const Util::String renumbered = Util::String::FromInt(i + 1) + "." + rest;
-        for (int k = 0; k < _linesByTask.Size(); k++) {
-            if (_linesByTask.ValueAtIndex(k) == next) {
-                PlaceLine(next, _linesByTask.KeyAtIndex(k), i + 1);
-                break;
-            }
-        }
+        PlaceLine(next, TaskOfLine(next), i + 1);
         next->SetText(renumbered);
     }
     _currentPage = _lastPage;
@@ -304,6 +376,7 @@ void BaseTaskView::Show() {
     canvas->SetVisible(true);
     _textArea->SetVisible(true);
     _textArea->SetEnabled(true);
+    FollowGameMode();
     SetButtonsInputBlocked(true);
     _taskButton->SetShowMouseOver(true);
     ShowPage(_currentPage);

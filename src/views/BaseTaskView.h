@@ -16,6 +16,10 @@ class Text;
 // "text" area go to a new page; a completed task renumbers the rest and makes
 // the last page current. Any click closes the open panel once it has been
 // open for a moment, so the click that opened it does not close it again.
+// In easy mode a line gives its task's easy text where the task has one; the
+// lines follow a switch of mode when the panel opens or, while it is open,
+// at the next frame. Lines wrap short of the "close" button when it stands
+// over their column, so no text runs under it.
 class BaseTaskView : public ViewManager {
     CORVANE_DECLARE_CLASS(BaseTaskView);
 
@@ -26,6 +30,8 @@ public:
     static constexpr float kLineHeight = 100.0f;
     static constexpr const char* kFontName = "Gabriola20";
     static constexpr const char* kCompletedSound = "task_completed";
+    // Between the end of the lines and a "close" button over their column.
+    static constexpr float kCloseClearance = 8.0f;
 
     BaseTaskView();
 
@@ -61,6 +67,15 @@ protected:
 private:
     void AttachToTasksManager();
     void AddTaskLine(const Util::Guid& task);
+    // The task's text in the mode the lines follow.
+    Util::String TaskText(const Util::Guid& task) const;
+    // Rewrites and restacks the lines when the game mode has changed since
+    // they were written.
+    void FollowGameMode();
+    // The task whose line it is; the nil Guid for none.
+    Util::Guid TaskOfLine(const Ptr<Text>& line) const;
+    // Left edge and width of the lines, in pixels.
+    Math::float2 LineColumn() const;
     void RemoveTaskLine(const Ptr<Text>& line, const Util::Guid& task);
     Math::float2 GetLinePosition(int number) const;
     void PlaceLine(const Ptr<Text>& line, const Util::Guid& task, int number);
@@ -82,6 +97,9 @@ private:
     Util::Dictionary<Util::Guid, int> _pageOfTask;
     Ptr<Button> _taskButton;
     Ptr<Element> _textArea;
+    Ptr<Element> _closeButton;
+    // The lines give the easy texts.
+    bool _easyTexts = false;
     bool _savedScrollLock = true;
     double _shownTime = 0.0;
     // Beside the time: a panel opened at game time 0 has a shown time too.

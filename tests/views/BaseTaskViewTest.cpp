@@ -28,14 +28,21 @@ using TestSupport::NumberedGuidText;
 // The texts of the task lines, by text id.
 class TaskTexts : public TextsManagerBase {
 public:
-    void Set(int id, const char* text) { _texts.Add(NumberedGuid(id), text); }
+    void Set(int id, const char* text) {
+        if (_texts.Contains(NumberedGuid(id))) {
+            _texts[NumberedGuid(id)] = text;
+        } else {
+            _texts.Add(NumberedGuid(id), text);
+        }
+    }
 };
 
 // The play screen of the view tests with a tasks manager on a game database
-// of six tasks (1..6, text ids 101..106; task 6's text is missing), the
-// texts of those ids and a font manager whose "Gabriola20" lines are 20
-// pixels high. The tests layout's "text" area is 400 x 100 at the centre, so
-// four lines fit on a page.
+// of six tasks (1..6, text ids 101..106; task 6's text is missing; tasks 1
+// and 2 have easy texts too, ids 201 and 202), the texts of those ids and a
+// font manager whose "Gabriola20" lines are 20 pixels high. The tests
+// layout's "text" area is 400 x 100 at the centre, so four lines fit on a
+// page; its "close" button sits on that area's top-right corner.
 class TaskPanel : public PlayScreenTest::Fixture {
 protected:
     TaskPanel() {
@@ -44,7 +51,8 @@ protected:
             "EasyText TEXT, Children TEXT, State TEXT)"};
         for (int n = 1; n <= 6; n++) {
             sql.push_back("INSERT INTO _Instance_Task VALUES (" + NumberedGuidSql(n) + ", 'task" + std::to_string(n) +
-                          "', '" + NumberedGuidText(100 + n) + "', '', '', '')");
+                          "', '" + NumberedGuidText(100 + n) + "', '" +
+                          (n <= 2 ? NumberedGuidText(200 + n) : std::string()) + "', '', '')");
         }
         {
             DbTest::RawDb raw(_sandbox / "game.db4");
@@ -57,6 +65,8 @@ protected:
         for (int n = 1; n <= 5; n++) {
             _texts->Set(100 + n, ("text " + std::to_string(n)).c_str());
         }
+        _texts->Set(201, "easy 1");
+        _texts->Set(202, "easy 2");
         IO::AssignRegistry::Instance()->SetAssign(
             IO::Assign("fnt", ("file:///" + std::string(CORVANE_TEST_DATA) + "/views/fnt").c_str()));
         _fonts->OnActivate();
@@ -125,6 +135,71 @@ TEST_F(TaskPanel, LinesAreNumberedStackedAndRenumberedAfterACompletion) {
     Panel()->OnTaskCompleted(NumberedGuid(9));
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. text 2", "2. text 3"}));
     EXPECT_EQ(_sound->log.size(), 2u);
+}
+
+TEST_F(TaskPanel, LinesGiveTheEasyTextsInEasyModeAlsoAfterASwitch) {
+    // Wraps in the "text" area: two rows of 20 pixels.
+    _texts->Set(201, "easy 1 with the long hint that runs on and on and on and on and on to the next row");
+    _tasks->AddTask(NumberedGuid(1));
+    _tasks->AddTask(NumberedGuid(3));
+    // Without a game mode the game counts as hard.
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. text 1", "2. text 3"}));
+
+    // A task without an easy text keeps its text; the lines restack below
+    // the taller first one.
+    _globals->SetString(Attr::GameMode, "EasyMode");
+    _tasks->AddTask(NumberedGuid(2));
+    EXPECT_EQ(LineTexts(),
+              (std::vector<std::string>{
+                  "1. easy 1 with the long hint that runs on and on and on and on and on to the next row",
+                  "2. text 3", "3. easy 2"}));
+    EXPECT_EQ(LineTops(), (std::vector<float>{374.0f, 414.0f, 434.0f}));
+
+    // Switched while the panel is closed: reopening it shows the new mode.
+    _globals->SetString(Attr::GameMode, "HardMode");
+    Panel()->Show();
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. text 1", "2. text 3", "3. text 2"}));
+    EXPECT_EQ(LineTops(), (std::vector<float>{374.0f, 394.0f, 414.0f}));
+
+    // Switched while it is open (under the options): the next frame.
+    _texts->Set(201, "easy 1");
+    _globals->SetString(Attr::GameMode, "EasyMode");
+    Step(0.05);
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. easy 1", "2. text 3", "3. easy 2"}));
+    _tasks->CompleteTask(NumberedGuid(1));
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. text 3", "2. easy 2"}));
+}
+
+TEST_F(TaskPanel, NoLineRunsUnderTheCloseButton) {
+    // Rows of three-letter words fill the area's width nearly to its edge;
+    // six tasks make two pages, so later pages are checked too.
+    std::string words;
+    for (int i = 0; i < 24; i++) {
+        words += "aaa ";
+    }
+    for (int n = 1; n <= 6; n++) {
+        _texts->Set(100 + n, (n % 2 == 1 ? words : "aaa").c_str());
+        _tasks->AddTask(NumberedGuid(n));
+    }
+    ASSERT_GT(Panel()->GetLastPage(), 1);
+    const Ptr<Element> close = _screen->FindWindow("tasks")->GetRootCanvas()->FindChild("close");
+    const Math::float2 closeCentre = close->GetPosition();
+    const Math::float2 closeHalf = close->GetSize() * 0.5f;
+    for (const Ptr<Text>& line : Panel()->GetLines()) {
+        SCOPED_TRACE(line->GetText().AsCharPtr());
+        // The text as the line draws it: wrapped in its box from its top-left.
+        const Math::float2 size = line->GetSize();
+        const Math::float2 topLeft = line->GetPosition() - size * 0.5f;
+        const Math::float4 drawn = _fonts->GetTextExtent(topLeft.x(), topLeft.y(), size.x(), size.y(),
+                                                         static_cast<int32_t>(line->GetAlign()), line->GetText(),
+                                                         line->GetFontName());
+        const bool apart = drawn.x() + drawn.z() <= closeCentre.x() - closeHalf.x() ||
+                           closeCentre.x() + closeHalf.x() <= drawn.x() ||
+                           drawn.y() + drawn.w() <= closeCentre.y() - closeHalf.y() ||
+                           closeCentre.y() + closeHalf.y() <= drawn.y();
+        EXPECT_TRUE(apart) << "drawn at " << drawn.x() << ", " << drawn.y() << " size " << drawn.z() << " x "
+                           << drawn.w() << "; close at " << closeCentre.x() << ", " << closeCentre.y();
+    }
 }
 
 TEST_F(TaskPanel, AMissingTextShowsTheDefaultText) {
