@@ -190,6 +190,13 @@ void CloseupProperty::HandleMessage(const Ptr<Messaging::Message>& message) {
         if (_zoomHeld) {
             StepBackground();
         }
+        // The plaque went with the scroll, after this frame's animation step
+        // and before the scene is drawn: the picture's small end goes along
+        // now, or the frame shows it where the plaque stood a step ago.
+        if ((_opening || _closing) && _picture.IsValid()) {
+            PlacePicture();
+            _picture->SetClipCorners(_corners);
+        }
         return;
     }
     if (!message->CheckId(W2DGraphicsFeature::SetVisibilityMsg::MessageId)) {
@@ -245,6 +252,10 @@ void CloseupProperty::StepPicture() {
     if (_elapsed >= _duration) {
         _elapsed = _duration;
     }
+    PlacePicture();
+}
+
+void CloseupProperty::PlacePicture() {
     const float f = _elapsed / _duration;
     const Game::Entity& entity = *GetEntity();
     const Math::float4 t = ClosedPlace();

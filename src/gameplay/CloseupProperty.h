@@ -29,7 +29,8 @@ namespace W2DGameFeature {
 // background, the close-up opens out of the scene where it is seen. The zoom
 // holds the view it opened on; a scroll meanwhile moves the background's own
 // place, onto which the zoom closes, so the background ends where the scroll
-// took it.
+// took it. The picture grows from and shrinks onto the closed rectangle where
+// the scroll has taken it, in the frame of each scroll step.
 class CloseupProperty : public Game::Property {
     CORVANE_DECLARE_CLASS(W2DGameFeature::CloseupProperty);
 
@@ -76,6 +77,9 @@ protected:
 
 private:
     void StepPicture();
+    // The picture's corners for the running animation as far as it has come,
+    // its small end on the closed rectangle where it stands now.
+    void PlacePicture();
     // Sends the background its zoom for this moment.
     void StepBackground();
     // The background's place now, and the place the zoom takes it to.

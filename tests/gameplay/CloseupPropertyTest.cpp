@@ -271,6 +271,54 @@ TEST_F(CloseupWorld, AScrollWhileTheZoomHoldsTheBackgroundMovesItsOwnPlace) {
     EXPECT_EQ(plaque->GetMatrix44(Attr::Transform).row(3), Math::float4(-60.0f, 100.0f, 5.0f, 1.0f));
 }
 
+// A scroll step comes after the frame's animation step and before the scene
+// is drawn. The plaque moves with the background's own place at once, and so
+// must the picture's small end, or the frame shows the picture where the
+// plaque stood a step ago. Steps of -100, -40 and +40 take the plaque to
+// (0, 100), (-40, 100) and back to (0, 100).
+TEST_F(CloseupWorld, AScrollStepMovesThePicturesSmallEndInTheSameFrame) {
+    Ptr<Game::Entity> background = Background();
+    Ptr<Game::Entity> plaque = Plaque();
+    CloseupProperty& closeup = Closeup(plaque);
+    const Ptr<W2D::W2DEntity> picture = closeup.GetPicture();
+    // The drawn picture, in screen pixels: what its model hands the renderer
+    // at the stage's render.
+    auto expectDrawn = [&](float x, float y, float w, float h) {
+        _server->OnFrame();
+        ASSERT_TRUE(picture->GetModel().IsValid());
+        const Math::float4(&drawn)[4] = picture->GetModel()->GetClipCorners();
+        const float left = (drawn[0].x() + 1.0f + 0.0009765625f) * 512.0f;
+        const float top = (1.0f + 0.0013020834f - drawn[0].y()) * 384.0f;
+        const float right = (drawn[2].x() + 1.0f + 0.0009765625f) * 512.0f;
+        const float bottom = (1.0f + 0.0013020834f - drawn[2].y()) * 384.0f;
+        EXPECT_NEAR(left, x, 0.01f);
+        EXPECT_NEAR(top, y, 0.01f);
+        EXPECT_NEAR(right - left, w, 0.01f);
+        EXPECT_NEAR(bottom - top, h, 0.01f);
+    };
+
+    Show(plaque, true);
+    Scroll(background, -100.0f);
+    {
+        SCOPED_TRACE("shown, before the first step");
+        expectDrawn(0.0f, 100.0f, 200.0f, 100.0f);
+    }
+    Frame(plaque, 0.5);
+    Scroll(background, -40.0f);
+    {
+        SCOPED_TRACE("halfway open");
+        expectDrawn(5.0f, 70.0f, 300.0f, 150.0f);
+    }
+    Frame(plaque, 0.5);
+    Show(plaque, false);
+    Frame(plaque, 0.75);
+    Scroll(background, 40.0f);
+    {
+        SCOPED_TRACE("three quarters closed");
+        expectDrawn(12.5f, 85.0f, 250.0f, 125.0f);
+    }
+}
+
 // A save while the zoom holds a scrolled background writes the background's
 // own place, where the scroll took it, not where the zoom began.
 TEST_F(CloseupWorld, ASaveWhileOpenAfterAScrollWritesWhereTheScrollTookTheBackground) {
