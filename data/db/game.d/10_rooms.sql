@@ -91,7 +91,10 @@ ALTER TABLE "_Instance_Item" ADD COLUMN Link BLOB;
 -- The garden is wider than the screen: the sky "1330" and the lawn, which
 -- lies in the container "2048" with everything on it, scroll with parallax
 -- below the fixed lintel "1024" (the layers are found by their names); the
--- doormat stays on the threshold. Pictures cover only what they draw.
+-- doormat stays on the threshold. Pictures cover only what they draw. The
+-- layer's record of what it shows holds the gate hidden, as the gate itself
+-- is: its picture is the glow under the pointer, and a layer shown (at every
+-- entry) shows the contents it records as shown.
 UPDATE "_Instance_Background" SET Name = '1330', W2DGraphics = 'garden/sky',
     Transform = translation(-153, 0, 0), NormalSize = float4(1330, 768, 0, 0)
     WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e06');
@@ -107,7 +110,7 @@ INSERT INTO "_Instance_Background" VALUES (
 INSERT INTO "_Instance_Container" VALUES (
     guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), 'garden', '', 'garden_layer', '2048',
     translation(0, 0, 0), float4(2048, 768, 0, 0), '', 1, 1, NULL,
-    '1f6abe61-08ea-492d-978d-d3988749ac46;85f18ba8-1bb3-4329-a1c2-335759f36a7b;9525f408-fc2f-4716-8807-9ee053cc5be3;488d3f88-4d77-49f3-a002-fee94e3c45c8;96628d5c-f335-45a2-9e2e-451f3109d07a;', '1;1;1;1;1;', '1;1;1;1;1;');
+    '1f6abe61-08ea-492d-978d-d3988749ac46;85f18ba8-1bb3-4329-a1c2-335759f36a7b;9525f408-fc2f-4716-8807-9ee053cc5be3;488d3f88-4d77-49f3-a002-fee94e3c45c8;96628d5c-f335-45a2-9e2e-451f3109d07a;', '1;1;1;1;0;', '1;1;1;1;1;');
 
 -- The hall: the drawer chest slides aside to show the ribbon (linked to it,
 -- so shown only while the chest is away), and the doorway to the study opens
