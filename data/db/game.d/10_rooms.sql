@@ -206,11 +206,12 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
 -- not at hand: the first enabled hot spot of the level that wants no item.
 -- This one marks the gate, and comes before the statue's, so that the hint
 -- shows the gate, whose click says what it wants; it takes no click (no
--- input size).
+-- input size). A hint aims at a spot's input rectangle, so a spot without one
+-- is the point the hint lands on: the gate's middle.
 INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, Container, ItemsToBeFeeded, HintMsg) VALUES (
     guid('359241b6-5b1c-4903-9124-6c512ee82e14'), 'garden', '', 'garden_gate_spot', 'garden_gate_spot',
-    translation(1108, 260, 5), float4(160, 300, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '');
+    translation(1188, 410, 5), float4(0, 0, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '');
 UPDATE "_Instance_Container" SET Entities = Entities || '359241b6-5b1c-4903-9124-6c512ee82e14;',
     EntityStateVisible = EntityStateVisible || '1;', EntityStateEnabled = EntityStateEnabled || '1;'
     WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');
