@@ -11,6 +11,7 @@
 #include "game/GameAttributes.h"
 #include "game/GameDbFixture.h"
 #include "game/GlobalAttrsManager.h"
+#include "foundation/util/Dictionary.h"
 
 namespace {
 
@@ -67,6 +68,85 @@ TEST_F(DemoDataTest, ANewGameStartsWithTheTutorial) {
     _unit->AttachManager(globals);
     ASSERT_TRUE(globals->attributes.HasAttr(Attr::Tutorial));
     EXPECT_TRUE(globals->attributes.GetAttr(Attr::Tutorial).GetBool());
+}
+
+// What a level's rows of a category say, by Guid: the table and the row.
+struct DemoRow {
+    Ptr<Db::ValueTable> table;
+    int row = -1;
+};
+
+Util::Dictionary<Util::Guid, DemoRow> DemoRowsOfLevel(CategoryManager& categories, const char* level) {
+    categories.LoadInstances(level);
+    Util::Dictionary<Util::Guid, DemoRow> rows;
+    for (int i = 0; i < categories.GetNumCategories(); i++) {
+        const Ptr<Db::Dataset>& dataset = categories.GetCategoryByIndex(i).instanceDataset;
+        if (!dataset.IsValid() || !dataset->GetValueTable()->HasColumn(Attr::Guid)) {
+            continue;
+        }
+        const Ptr<Db::ValueTable>& table = dataset->GetValueTable();
+        for (int row = 0; row < table->GetNumRows(); row++) {
+            rows.Add(table->GetGuid(Attr::Guid, row), DemoRow{table, row});
+        }
+    }
+    return rows;
+}
+
+// A container shown at a level's start shows the contents it records as
+// shown: a record that differs from the content's own visibility would show
+// a hot spot's glow, which only the pointer or a hint may light.
+TEST_F(DemoDataTest, ContainersRecordTheirContentsAsTheyAre) {
+    Ptr<CategoryManager> categories = CategoryManager::Create();
+    _unit->AttachManager(categories);
+    for (const char* level : {"hall", "study", "study_desk", "garden"}) {
+        const Util::Dictionary<Util::Guid, DemoRow> rows = DemoRowsOfLevel(*categories, level);
+        const Ptr<Db::ValueTable> containers = categories->GetCategory("Container").instanceDataset->GetValueTable();
+        for (int row = 0; row < containers->GetNumRows(); row++) {
+            const Util::Array<Util::String> contents = containers->GetString(Attr::Entities, row).Tokenize(";", ' ');
+            const Util::Array<Util::String> shown =
+                containers->GetString(Attr::EntityStateVisible, row).Tokenize(";", ' ');
+            ASSERT_EQ(contents.Size(), shown.Size());
+            for (int i = 0; i < contents.Size(); i++) {
+                SCOPED_TRACE(std::string(level) + " " + contents[i].AsCharPtr());
+                const int index = rows.FindIndex(Util::Guid::FromStringStatic(contents[i]));
+                ASSERT_NE(index, -1);
+                const DemoRow& content = rows.ValueAtIndex(index);
+                if (content.table->HasColumn(Attr::W2DVisible)) {
+                    EXPECT_EQ(shown[i] == "1", content.table->GetBool(Attr::W2DVisible, content.row));
+                }
+            }
+        }
+    }
+}
+
+// The garden's lawn is wider than the screen: every object on it that a hint
+// may show has an anchor the lawn scrolls to first, or the hint lands beyond
+// an edge.
+TEST_F(DemoDataTest, TheLawnsHintTargetsHaveAnchors) {
+    Ptr<CategoryManager> categories = CategoryManager::Create();
+    _unit->AttachManager(categories);
+    const Util::Dictionary<Util::Guid, DemoRow> rows = DemoRowsOfLevel(*categories, "garden");
+    const Ptr<Db::ValueTable> anchors = categories->GetCategory("Anchor").instanceDataset->GetValueTable();
+    const Ptr<Db::ValueTable> containers = categories->GetCategory("Container").instanceDataset->GetValueTable();
+    const int lawn = containers->FindRowIndexByAttr(Attr::Attribute(Attr::Name, Util::String("2048")));
+    ASSERT_NE(lawn, -1);
+    int targets = 0;
+    for (const Util::String& guid : containers->GetString(Attr::Entities, lawn).Tokenize(";", ' ')) {
+        const DemoRow& content = rows.ValueAtIndex(rows.FindIndex(Util::Guid::FromStringStatic(guid)));
+        if (content.table != categories->GetCategory("HOItem").instanceDataset->GetValueTable() &&
+            content.table != categories->GetCategory("HotSpot").instanceDataset->GetValueTable()) {
+            continue;
+        }
+        SCOPED_TRACE(content.table->GetString(Attr::Name, content.row).AsCharPtr());
+        ASSERT_TRUE(content.table->HasColumn(Attr::Anchor));
+        const Util::Guid anchor = Util::Guid::FromStringStatic(content.table->GetString(Attr::Anchor, content.row));
+        const int index = rows.FindIndex(anchor);
+        ASSERT_NE(index, -1);
+        EXPECT_EQ(rows.ValueAtIndex(index).table, anchors);
+        targets++;
+    }
+    // The trowel, the bird, the glove, the gate, its spot and the statue's.
+    EXPECT_EQ(targets, 6);
 }
 
 } // namespace

@@ -91,7 +91,10 @@ ALTER TABLE "_Instance_Item" ADD COLUMN Link BLOB;
 -- The garden is wider than the screen: the sky "1330" and the lawn, which
 -- lies in the container "2048" with everything on it, scroll with parallax
 -- below the fixed lintel "1024" (the layers are found by their names); the
--- doormat stays on the threshold. Pictures cover only what they draw.
+-- doormat stays on the threshold. Pictures cover only what they draw. The
+-- layer's record of what it shows holds the gate hidden, as the gate itself
+-- is: its picture is the glow under the pointer, and a layer shown (at every
+-- entry) shows the contents it records as shown.
 UPDATE "_Instance_Background" SET Name = '1330', W2DGraphics = 'garden/sky',
     Transform = translation(-153, 0, 0), NormalSize = float4(1330, 768, 0, 0)
     WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c11-0a2b3c4d5e06');
@@ -107,7 +110,7 @@ INSERT INTO "_Instance_Background" VALUES (
 INSERT INTO "_Instance_Container" VALUES (
     guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), 'garden', '', 'garden_layer', '2048',
     translation(0, 0, 0), float4(2048, 768, 0, 0), '', 1, 1, NULL,
-    '1f6abe61-08ea-492d-978d-d3988749ac46;85f18ba8-1bb3-4329-a1c2-335759f36a7b;9525f408-fc2f-4716-8807-9ee053cc5be3;488d3f88-4d77-49f3-a002-fee94e3c45c8;96628d5c-f335-45a2-9e2e-451f3109d07a;', '1;1;1;1;1;', '1;1;1;1;1;');
+    '1f6abe61-08ea-492d-978d-d3988749ac46;85f18ba8-1bb3-4329-a1c2-335759f36a7b;9525f408-fc2f-4716-8807-9ee053cc5be3;488d3f88-4d77-49f3-a002-fee94e3c45c8;96628d5c-f335-45a2-9e2e-451f3109d07a;', '1;1;1;1;0;', '1;1;1;1;1;');
 
 -- The hall: the drawer chest slides aside to show the ribbon (linked to it,
 -- so shown only while the chest is away), and the doorway to the study opens
@@ -203,11 +206,12 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
 -- not at hand: the first enabled hot spot of the level that wants no item.
 -- This one marks the gate, and comes before the statue's, so that the hint
 -- shows the gate, whose click says what it wants; it takes no click (no
--- input size).
+-- input size). A hint aims at a spot's input rectangle, so a spot without one
+-- is the point the hint lands on: the gate's middle.
 INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, Container, ItemsToBeFeeded, HintMsg) VALUES (
     guid('359241b6-5b1c-4903-9124-6c512ee82e14'), 'garden', '', 'garden_gate_spot', 'garden_gate_spot',
-    translation(1108, 260, 5), float4(160, 300, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '');
+    translation(1188, 410, 5), float4(0, 0, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '');
 UPDATE "_Instance_Container" SET Entities = Entities || '359241b6-5b1c-4903-9124-6c512ee82e14;',
     EntityStateVisible = EntityStateVisible || '1;', EntityStateEnabled = EntityStateEnabled || '1;'
     WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');

@@ -65,14 +65,33 @@ INSERT INTO "_Instance_ZoomSpot" (Guid, _Level, _Layers, Id, Name, Transform, No
     translation(570, 340, 20), float4(300, 110, 0, 0), 'study/to_desk', 0, 1, float4(300, 110, 0, 0), NULL,
     'study_desk', guid('ad69aac1-6159-4495-8b72-70e97f0f3127'), 'Zoom_In', 'Zoom_In');
 
--- The garden's far object: the glove beyond the right border. An anchor's x
--- is the scroll offset the hint asks for plus 512, within the lawn's reach of
--- 512 either way.
+-- The garden's hint targets: every one lies beyond one border or the other,
+-- so each has an anchor. An anchor's x is the scroll offset the hint asks for
+-- plus 512, within the lawn's reach of 512 either way. The glove and the gate
+-- (its hot spot and the spot that marks it) are seen at the right end, the
+-- trowel with the lawn in the middle of its scroll (clear of the doormat),
+-- the bird in the middle of the screen.
 INSERT INTO "_Instance_Anchor" VALUES (
     guid('5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'), 'garden', '', 'anchor_glove', 'anchor_glove',
     translation(0, 540, 0));
 UPDATE "_Instance_HOItem" SET Anchor = '5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'
     WHERE Guid = guid('488d3f88-4d77-49f3-a002-fee94e3c45c8');
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('0b3e7c52-9a41-4f6e-8d27-5c1a9e4f7b30'), 'garden', '', 'anchor_trowel', 'anchor_trowel',
+    translation(512, 648, 0));
+UPDATE "_Instance_HOItem" SET Anchor = '0b3e7c52-9a41-4f6e-8d27-5c1a9e4f7b30'
+    WHERE Guid = guid('85f18ba8-1bb3-4329-a1c2-335759f36a7b');
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('6d2f8a17-3c5b-4e90-a1f4-8b7e2d6c9a51'), 'garden', '', 'anchor_bird', 'anchor_bird',
+    translation(304, 456, 0));
+UPDATE "_Instance_HOItem" SET Anchor = '6d2f8a17-3c5b-4e90-a1f4-8b7e2d6c9a51'
+    WHERE Guid = guid('9525f408-fc2f-4716-8807-9ee053cc5be3');
+ALTER TABLE "_Instance_HotSpot" ADD COLUMN Anchor TEXT;
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('e4a91c6b-7d28-4b3f-9e05-2f6c8a1d4b97'), 'garden', '', 'anchor_gate', 'anchor_gate',
+    translation(0, 410, 0));
+UPDATE "_Instance_HotSpot" SET Anchor = 'e4a91c6b-7d28-4b3f-9e05-2f6c8a1d4b97'
+    WHERE Guid IN (guid('96628d5c-f335-45a2-9e2e-451f3109d07a'), guid('359241b6-5b1c-4903-9124-6c512ee82e14'));
 
 -- The garden's statue stands on its lawn, in the lawn's layer "2048", and
 -- scrolls with it: at the end of the path, in the middle of the screen when
@@ -88,6 +107,13 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
     guid('9991627f-b560-48de-8568-9cf1563a55ce'), 'garden', '', 'garden_statue_spot', 'garden_statue_spot',
     translation(412, 180, 105), float4(200, 300, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '',
     float4(200, 300, 0, 0), '');
+-- The statue's spot gets a hint only once no spot before it wants one: the
+-- lawn then scrolls the statue to the middle of the screen.
+INSERT INTO "_Instance_Anchor" VALUES (
+    guid('a7c3e5d1-2b94-4f08-b6e2-9d1f4c7a3e86'), 'garden', '', 'anchor_statue', 'anchor_statue',
+    translation(512, 330, 0));
+UPDATE "_Instance_HotSpot" SET Anchor = 'a7c3e5d1-2b94-4f08-b6e2-9d1f4c7a3e86'
+    WHERE Guid = guid('9991627f-b560-48de-8568-9cf1563a55ce');
 UPDATE "_Instance_Container"
     SET Entities = Entities || 'dc94640c-1833-4498-9d0d-a1f1e3ac64b6;9991627f-b560-48de-8568-9cf1563a55ce;',
         EntityStateVisible = EntityStateVisible || '1;1;',

@@ -49,15 +49,17 @@ INSERT INTO "_Instance_Trigger" VALUES (
 -- Where the hall's hints go: the quest panel sends one to the first enabled
 -- hot spot that wants no item. These two take no click (no input size) and
 -- only mark the key, until it is taken, and the chest, until its ribbon is.
+-- A hint aims at a spot's input rectangle, so each is the point the hint
+-- lands on: the middle of what it marks.
 -- The window, answered by name only, was never placed: no hint goes there.
 INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, Container, ItemsToBeFeeded, HintMsg) VALUES (
     guid('ef106d52-01aa-458e-b307-f648a456ccd5'), 'hall', '', 'hall_key_spot', 'hall_key_spot',
-    translation(120, 650, 5), float4(64, 32, 0, 0), '', 1, 1, NULL, '', '');
+    translation(152, 666, 5), float4(0, 0, 0, 0), '', 1, 1, NULL, '', '');
 INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, Container, ItemsToBeFeeded, HintMsg) VALUES (
     guid('cfb2d7ea-0fb0-45b5-a053-5faa455813c5'), 'hall', '', 'hall_chest_spot', 'hall_chest_spot',
-    translation(615, 596, 5), float4(150, 70, 0, 0), '', 1, 1, NULL, '', '');
+    translation(690, 631, 5), float4(0, 0, 0, 0), '', 1, 1, NULL, '', '');
 UPDATE "_Instance_HotSpot" SET Transform = translation(0, 0, 0)
     WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e03');
 
