@@ -1,9 +1,10 @@
 // The idle player chooser over the main menu against the idle main menu alone,
 // in one headless program on the play-through's fixed-step clock: CPU time
 // per frame (process, which holds the software rasteriser's threads, and the
-// main thread), medians, and the chooser's ratio to the menu. Nothing moves
-// on either screen, so a frame costs only what the screen keeps drawing; the
-// chooser adds a dimming layer and one panel, and should cost little more.
+// main thread), medians and process means, and the chooser's ratio to the
+// menu. The chooser is a first start's: its name entry open, the caret
+// blinking twice a second; nothing else moves on either screen, so a frame
+// costs what the screen keeps drawing.
 #include "app/CorvaneGameApplication.h"
 #include "managers/ChangePlayerManager.h"
 #include "managers/GameMessages.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -36,6 +38,10 @@ double ChooserBenchMedian(std::vector<double> values) {
     }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double ChooserBenchMean(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 int32_t ChooserBenchCurrentInterface() {
@@ -80,7 +86,9 @@ void BM_ChooserIdleOverMenu(benchmark::State& state) {
             const double nowProcess = ChooserBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
             const double nowMain = ChooserBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
             // A first start has a player without a name, for whom the menu
-            // opens the chooser by itself: the menu alone needs a named one.
+            // opens the chooser by itself with a name entry: the menu alone
+            // needs a named one. The entry stays open while the chooser is
+            // away, as it does until it is confirmed or cancelled.
             if (frame == 1) {
                 if (ChangePlayerManager* players = ChangePlayerManager::Instance()) {
                     if (players->GetCurrentNickname().IsEmpty()) {
@@ -126,6 +134,8 @@ void BM_ChooserIdleOverMenu(benchmark::State& state) {
     state.counters["chooser_process_median_ms"] = chooserProcess;
     state.counters["menu_main_median_ms"] = menuMain;
     state.counters["chooser_main_median_ms"] = chooserMain;
+    state.counters["menu_process_mean_ms"] = ChooserBenchMean(menu.process);
+    state.counters["chooser_process_mean_ms"] = ChooserBenchMean(chooser.process);
     state.counters["process_ratio_chooser_to_menu"] = menuProcess > 0.0 ? chooserProcess / menuProcess : 0.0;
     state.counters["main_ratio_chooser_to_menu"] = menuMain > 0.0 ? chooserMain / menuMain : 0.0;
 }
