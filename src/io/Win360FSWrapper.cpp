@@ -64,10 +64,8 @@ Win360FSWrapper::Handle Win360FSWrapper::OpenFile(const Util::String& path, IO::
     Platform::File::Access access;
     switch (accessMode) {
     case IO::Stream::ReadAccess:
-        // Never try to open what is not a file: a directory gives null.
-        if (!FileExists(path)) {
-            return kNullHandle;
-        }
+        // No separate look first (a level opens dozens of files): the open
+        // itself fails on a missing file and refuses a directory.
         access = Platform::File::Access::Read;
         break;
     case IO::Stream::WriteAccess:

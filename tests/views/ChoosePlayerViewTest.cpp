@@ -1,9 +1,11 @@
 #include "views/ChoosePlayerView.h"
 
 #include "MenuScreensFixture.h"
+#include "platform/gfx/ImageCodec.h"
 #include "ui/Text.h"
 #include "w2d/W2DQuad.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -266,6 +268,60 @@ TEST_F(ChoosePlayerViewTest, AnUnnamedPlayersEntryGoesBelowTheListedPlayers) {
     EXPECT_FALSE(_view->IsEditing());
     EXPECT_EQ(_view->GetSelectedIndex(), 2);
     EXPECT_EQ(SlotText(1), "");
+}
+
+// The screen stays up, unchanged, while a first-time player reads it, and
+// every frame draws each shown element of its window over the menu: clear
+// texels blend nothing onto the screen, yet a software rasteriser pays for
+// each pixel they cover. No shown element reaches more than one texel (the
+// filter's reach) beyond the part of its picture that shows.
+TEST_F(ChoosePlayerViewTest, ShownElementsCoverNoClearBorderOfTheirPicture) {
+    _view->Show();
+    const Ptr<Window>& window = _view->GetWindows()[0];
+    const std::string alphaFile =
+        std::string(CORVANE_BUILD_DIR "/datatree/export_win32/textures/") + window->GetTextureName().AsCharPtr() + ".png";
+    const std::string png = TestSupport::ReadFile(alphaFile);
+    ASSERT_NE(png, "<none>") << alphaFile;
+    Platform::Gfx::GrayImage alpha;
+    ASSERT_TRUE(Platform::Gfx::Succeeded(
+        Platform::Gfx::ImageCodec::DecodeGrayPng(png.data(), png.size(), 4096, 4096, alpha)));
+    const int width = static_cast<int>(alpha.width);
+    const int height = static_cast<int>(alpha.height);
+
+    int checked = 0;
+    for (const Ptr<Element>& element : window->GetRootCanvas()->GetChildren()) {
+        if (!element->IsVisible() || element->IsA(Text::RTTI) || !element->GetTextureName().IsEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(element->GetName().AsCharPtr());
+        const Math::float4 uv = element->GetUVRect();
+        const int left = static_cast<int>(std::lround(std::min(uv.x(), uv.z()) * width));
+        const int right = static_cast<int>(std::lround(std::max(uv.x(), uv.z()) * width));
+        const int top = static_cast<int>(std::lround(std::min(uv.y(), uv.w()) * height));
+        const int bottom = static_cast<int>(std::lround(std::max(uv.y(), uv.w()) * height));
+        // The texels that show: the bounds of those not fully clear.
+        int shownLeft = right;
+        int shownRight = left;
+        int shownTop = bottom;
+        int shownBottom = top;
+        for (int y = top; y < bottom; y++) {
+            for (int x = left; x < right; x++) {
+                if (alpha.samples[static_cast<size_t>(y) * alpha.width + x] != 0) {
+                    shownLeft = std::min(shownLeft, x);
+                    shownRight = std::max(shownRight, x + 1);
+                    shownTop = std::min(shownTop, y);
+                    shownBottom = std::max(shownBottom, y + 1);
+                }
+            }
+        }
+        ASSERT_LT(shownLeft, shownRight) << "draws nothing that shows";
+        EXPECT_LE(shownLeft - left, 1);
+        EXPECT_LE(right - shownRight, 1);
+        EXPECT_LE(shownTop - top, 1);
+        EXPECT_LE(bottom - shownBottom, 1);
+        checked++;
+    }
+    EXPECT_GE(checked, 11);  // the panel, six rows, the mark and four buttons
 }
 
 TEST(ChoosePlayerViewLayoutTest, AMissingElementIsFatalAndNamesTheFile) {
