@@ -595,6 +595,12 @@ protected:
         }
         return testing::AssertionSuccess();
     }
+    // One frame of the engine: the render device's frame ends the hold on
+    // the decodes, whether or not a mask manager runs.
+    void Frame() {
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        _renderDevice->EndFrame();
+    }
     // A picture of the size beside its gray mask, and a model of all of it.
     void WriteTexture(const char* texture, uint32_t width, uint32_t height, const std::vector<uint8_t>& mask) {
         std::vector<uint8_t> colour(width * height * 4, 0x80);
@@ -704,8 +710,10 @@ TEST_F(MaskManagerTextureLoadTest, AMaskAskedForAfterItsTexturesLoadIsCutFromTha
         Direct3D9::SharedAlphaMask::Find(MaskPath("levels/unasked"));
     ASSERT_NE(decode, nullptr);
     _masks->OnBeginFrame();
+    Frame();
     EXPECT_NE(decode->Await(std::chrono::milliseconds(0)), nullptr);
     _masks->OnBeginFrame();
+    Frame();
     EXPECT_EQ(decode->Await(std::chrono::milliseconds(0)), nullptr);
 }
 
@@ -819,6 +827,8 @@ TEST_F(MaskManagerWorldTexture, ALevelCutsFromTheDecodeTheLevelBeforeCutFrom) {
     _masks->OnLoad();
     for (int frame = 0; frame < 3; ++frame) {
         _masks->OnBeginFrame();
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        _renderDevice->EndFrame();
     }
     ClearTheMaskFile();
     _masks->OnLoad();
