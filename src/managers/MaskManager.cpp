@@ -100,8 +100,8 @@ void MaskManager::OnLoad() {
 }
 
 void MaskManager::OnBeginFrame() {
-    // Before the render device's next frame ends the hold on the decodes
-    // that have ended.
+    // Takes the decodes that have ended while the load still holds them: the
+    // render device's next frame may end that hold.
     SettleAwaited(nullptr, nullptr);
     Game::Manager::OnBeginFrame();
 }
