@@ -100,10 +100,9 @@ void MaskManager::OnLoad() {
 }
 
 void MaskManager::OnBeginFrame() {
+    // Takes the decodes that have ended while the load still holds them: the
+    // render device's next frame may end that hold.
     SettleAwaited(nullptr, nullptr);
-    // The decodes of textures loaded since are kept for masks asked for in
-    // the next frame too, then only by the masks cut from them.
-    Direct3D9::SharedAlphaMask::ReleaseFinished();
     Game::Manager::OnBeginFrame();
 }
 
@@ -234,10 +233,15 @@ void MaskManager::CutMask(const Util::String& modelName, const Mask& texture, co
     mask.size = mask.width * mask.height;
     uint8_t* pixels = nullptr;
     mask.pixels = NewPixelBlock(static_cast<size_t>(mask.size), pixels);
+    // The texture mask holds the alpha as decoded: a pixel is set wherever
+    // the texture is not fully transparent.
     const uint8_t* source = texture.pixels.get();
     for (int32_t y = 0; y < mask.height; ++y) {
         const uint8_t* row = source + static_cast<size_t>(y + y0) * texture.width + x0;
-        std::copy(row, row + mask.width, pixels + static_cast<size_t>(y) * mask.width);
+        uint8_t* cut = pixels + static_cast<size_t>(y) * mask.width;
+        for (int32_t x = 0; x < mask.width; ++x) {
+            cut[x] = row[x] != 0 ? 255 : 0;
+        }
     }
     ForgetHitTest();
     _clickMasks.Add(modelName, mask);
@@ -368,7 +372,6 @@ bool MaskManager::LoadTextureMask(const Util::String& textureName) const {
         }
         return false;
     }
-    Direct3D9::SharedAlphaMask::ToSetAndClear(*image);
     AddTextureMask(textureName, std::move(image));
     return true;
 }
@@ -379,8 +382,8 @@ void MaskManager::AddTextureMask(const Util::String& textureName,
     mask.width = static_cast<int32_t>(image->width);
     mask.height = static_cast<int32_t>(image->height);
     mask.size = mask.width * mask.height;
-    // The samples themselves, which keeps them for the texture's load to
-    // share again.
+    // The samples themselves, not a copy, which keeps them for the texture's
+    // load to share again.
     const uint8_t* pixels = image->samples.data();
     mask.pixels = std::shared_ptr<const uint8_t>(std::move(image), pixels);
     _textureMasks.Add(textureName, mask);

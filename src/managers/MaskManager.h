@@ -40,12 +40,13 @@ class W2DModel;
 // without such a PNG gives no mask (clickable in its whole rectangle); one
 // that is there but cannot be read or decoded ends the process, naming it.
 // A PNG that the texture's load decodes as its alpha is taken from there
-// rather than decoded again. While that decode is under way on the IO thread,
-// its masks are cut once it is done, at a frame's start or, at the latest,
-// when a mask is first asked for, so every answer is the one a mask built at
-// the load gives. A texture loaded before has the decode's samples still
+// rather than decoded again; a texture mask holds those samples as decoded,
+// and the click masks cut from it are set and clear. While that decode is
+// under way on the IO thread, its masks are cut once it is done, at a
+// frame's start or, at the latest, when a mask is first asked for, so every
+// answer is the one a mask built at the load gives. A texture loaded before has the decode's samples still
 // while the masks of the level before were cut from them, or in the frame of
-// its load; else the PNG is read here.
+// its load and the next; else the PNG is read here.
 // Main thread only.
 class MaskManager : public Game::Manager {
     CORVANE_DECLARE_CLASS(MaskManager);
@@ -104,7 +105,8 @@ public:
     void LoadMask(const Util::String& modelName);
     // Null when the model has no click mask.
     const Mask* GetClickMask(const Util::String& modelName) const;
-    // Null when the texture's mask was not (or could not be) decoded.
+    // The texture's alpha samples, as decoded (not set and clear); null when
+    // the texture's mask was not (or could not be) decoded.
     const Mask* GetTextureMask(const Util::String& textureName) const;
     // Drops every mask and unloads the models.
     void ClearMasks();
@@ -151,7 +153,7 @@ private:
     // the texture folder or a path too long.
     static bool GetMaskPath(const Util::String& textureName, IO::URI& uri);
     bool LoadTextureMask(const Util::String& textureName) const;
-    // image: set and clear samples.
+    // image: the alpha samples as decoded.
     void AddTextureMask(const Util::String& textureName, std::shared_ptr<const Platform::Gfx::GrayImage> image) const;
     void CutMask(const Util::String& modelName, const Mask& texture, const Math::float2& from,
                  const Math::float2& to) const;

@@ -7,6 +7,7 @@
 #include "render/D3D9TextRenderer.h"
 #include "render/D3D9Types.h"
 #include "render/PrimitiveTopology.h"
+#include "render/SharedAlphaMask.h"
 
 #include <cctype>
 #include <string>
@@ -175,6 +176,10 @@ void D3D9RenderDevice::UnbindDeviceState() {
 }
 
 bool D3D9RenderDevice::BeginFrame() {
+    // The frame, not a mask manager, ends the hold on decoded masks: a program
+    // without one must not keep every texture's mask for good. A lost device
+    // still counts its frames.
+    SharedAlphaMask::ReleaseFinished();
     _inBeginFrame = true;
     Gfx::Result result = _device->TestCooperativeLevel();
     if (Gfx::Succeeded(result)) {

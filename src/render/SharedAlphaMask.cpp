@@ -74,19 +74,7 @@ bool SharedAlphaMask::ReleaseIfFinishedBefore() {
     return false;
 }
 
-void SharedAlphaMask::ToSetAndClear(Platform::Gfx::GrayImage& samples) {
-    // Plain pointers, so that the compiler vectorises the loop.
-    uint8_t* bytes = samples.samples.data();
-    const size_t count = samples.samples.size();
-    for (size_t i = 0; i < count; ++i) {
-        bytes[i] = bytes[i] != 0 ? 255 : 0;
-    }
-}
-
-void SharedAlphaMask::Finish(std::shared_ptr<Platform::Gfx::GrayImage> samples) {
-    if (samples) {
-        ToSetAndClear(*samples);
-    }
+void SharedAlphaMask::Finish(std::shared_ptr<const Platform::Gfx::GrayImage> samples) {
     bool holds = false;
     {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -15,12 +15,14 @@ namespace Direct3D9 {
 // samples: the file is decoded once. The load announces it before it
 // decodes and keeps it while its texture is loaded (a cancelled or failed
 // load withdraws it at once); while it is announced, anyone finds it by the
-// mask's path. The samples are shared as the click masks read them, each 255
-// where the file's sample is not 0, else 0. They are held here from the
-// decode's end until the second ReleaseFinished after it, so that a mask
-// asked for right after the load finds them; from then on only those who
-// took them keep them (a mask manager, for as long as it cuts from them), so
-// that no samples stay with a texture nobody asks a mask of. Thread-safe.
+// mask's path. The samples are the decode as it is, the texture's alpha;
+// whoever takes them reads them in their own way. They are held here from
+// the decode's end until the second ReleaseFinished after it, which the
+// render device calls at each frame's start, so that a mask asked for right
+// after the load finds them; from then on only those who took them keep
+// them (a mask manager, for as long as it cuts from them), so that no
+// samples stay with a texture nobody asks a mask of, whether or not the
+// program has a mask manager. Thread-safe.
 class SharedAlphaMask : public std::enable_shared_from_this<SharedAlphaMask> {
 public:
     explicit SharedAlphaMask(std::string path);
@@ -36,15 +38,12 @@ public:
     static std::shared_ptr<SharedAlphaMask> Find(const std::string& path);
     // Ends the hold on the samples of every decode that had already ended at
     // the last call (whoever awaits a decode takes it at the call between).
-    // Called once a frame.
+    // Called once a frame, by the render device.
     static void ReleaseFinished();
-    // Each sample 255 where it is not 0, else 0.
-    static void ToSetAndClear(Platform::Gfx::GrayImage& samples);
 
-    // The loading side, once: the samples it decoded (made set and clear
-    // here), or null when it did not decode them (no such file, a mask it
-    // leaves out or finds damaged).
-    void Finish(std::shared_ptr<Platform::Gfx::GrayImage> samples);
+    // The loading side, once: the samples it decoded, or null when it did
+    // not decode them (no such file, a mask it leaves out or finds damaged).
+    void Finish(std::shared_ptr<const Platform::Gfx::GrayImage> samples);
     // No longer found; a decode that never finished ends without samples.
     void Withdraw();
 

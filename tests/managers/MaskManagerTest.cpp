@@ -579,16 +579,27 @@ protected:
     void Write(const std::string& relative, const std::string& bytes) {
         ASSERT_TRUE(TestSupport::WriteFile(_sandbox / ("export_win32/" + relative), bytes));
     }
-    // The mask the manager cuts for the model, which must be width x height;
-    // null when it cuts none.
-    const MaskManager::Mask* LoadMask(const char* model, uint32_t width, uint32_t height) {
+    // The mask the manager cuts for the model, in mask; a failure when it
+    // cuts none or one of another size than width x height, whose pixels the
+    // caller must not read.
+    testing::AssertionResult LoadMask(const char* model, uint32_t width, uint32_t height,
+                                      const MaskManager::Mask*& mask) {
         _masks->LoadMask(model);
-        const MaskManager::Mask* mask = _masks->GetClickMask(model);
-        if (mask != nullptr) {
-            EXPECT_EQ(mask->width, static_cast<int32_t>(width));
-            EXPECT_EQ(mask->height, static_cast<int32_t>(height));
+        mask = _masks->GetClickMask(model);
+        if (mask == nullptr) {
+            return testing::AssertionFailure() << "no mask cut for " << model;
         }
-        return mask;
+        if (mask->width != static_cast<int32_t>(width) || mask->height != static_cast<int32_t>(height)) {
+            return testing::AssertionFailure() << "the mask of " << model << " is " << mask->width << " x "
+                                               << mask->height << ", not " << width << " x " << height;
+        }
+        return testing::AssertionSuccess();
+    }
+    // One frame of the engine: the render device's frame ends the hold on
+    // the decodes, whether or not a mask manager runs.
+    void Frame() {
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        _renderDevice->EndFrame();
     }
     // A picture of the size beside its gray mask, and a model of all of it.
     void WriteTexture(const char* texture, uint32_t width, uint32_t height, const std::vector<uint8_t>& mask) {
@@ -647,8 +658,8 @@ TEST_F(MaskManagerTextureLoadTest, TheClickMaskAndTheTexturesAlphaComeFromOneDec
     // What a second decode would find.
     Write("textures/levels/atlas.png", Encode(GreyPng(kWidth, kHeight, std::vector<uint8_t>(samples.size(), 0))));
 
-    const MaskManager::Mask* mask = LoadMask("hall/all", kWidth, kHeight);
-    ASSERT_NE(mask, nullptr);
+    const MaskManager::Mask* mask = nullptr;
+    ASSERT_TRUE(LoadMask("hall/all", kWidth, kHeight, mask));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return _texture->Load() != Resources::Resource::Pending; }));
     ASSERT_EQ(_texture->GetState(), Resources::Resource::Loaded);
     Gfx::LockedRect locked;
@@ -683,8 +694,8 @@ TEST_F(MaskManagerTextureLoadTest, AMaskAskedForAfterItsTexturesLoadIsCutFromTha
         // What a decode here would find.
         Write("textures/levels/atlas.png", Encode(GreyPng(kWidth, kHeight, std::vector<uint8_t>(samples.size(), 0))));
 
-        const MaskManager::Mask* mask = LoadMask("hall/all", kWidth, kHeight);
-        ASSERT_NE(mask, nullptr);
+        const MaskManager::Mask* mask = nullptr;
+        ASSERT_TRUE(LoadMask("hall/all", kWidth, kHeight, mask));
         for (uint32_t i = 0; i < samples.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(mask->pixels.get()[i], samples[i] != 0 ? 255 : 0);
@@ -699,8 +710,10 @@ TEST_F(MaskManagerTextureLoadTest, AMaskAskedForAfterItsTexturesLoadIsCutFromTha
         Direct3D9::SharedAlphaMask::Find(MaskPath("levels/unasked"));
     ASSERT_NE(decode, nullptr);
     _masks->OnBeginFrame();
+    Frame();
     EXPECT_NE(decode->Await(std::chrono::milliseconds(0)), nullptr);
     _masks->OnBeginFrame();
+    Frame();
     EXPECT_EQ(decode->Await(std::chrono::milliseconds(0)), nullptr);
 }
 
@@ -814,6 +827,8 @@ TEST_F(MaskManagerWorldTexture, ALevelCutsFromTheDecodeTheLevelBeforeCutFrom) {
     _masks->OnLoad();
     for (int frame = 0; frame < 3; ++frame) {
         _masks->OnBeginFrame();
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        _renderDevice->EndFrame();
     }
     ClearTheMaskFile();
     _masks->OnLoad();

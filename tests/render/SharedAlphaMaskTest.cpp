@@ -38,10 +38,10 @@ TEST(SharedAlphaMaskTest, TheLatestAnnouncementOfAPathIsFoundUntilItIsWithdrawn)
     EXPECT_EQ(SharedAlphaMask::Find("file:///shared-alpha-mask-test/other.png"), nullptr);
 }
 
-// The samples are shared as click masks read them, held for whoever asks
-// until the second ReleaseFinished after the decode, then kept only by
-// those who took them.
-TEST(SharedAlphaMaskTest, SamplesAreSetAndClearAndHeldUntilTheSecondReleaseAfterTheDecode) {
+// The samples are shared as decoded, the texture's alpha (a click mask
+// reads them its own way), held for whoever asks until the second
+// ReleaseFinished after the decode, then kept only by those who took them.
+TEST(SharedAlphaMaskTest, SamplesAreTheDecodeAndHeldUntilTheSecondReleaseAfterTheDecode) {
     std::shared_ptr<SharedAlphaMask> untaken = SharedAlphaMask::Announce("file:///shared-alpha-mask-test/untaken.png");
     std::shared_ptr<SharedAlphaMask> taken = SharedAlphaMask::Announce("file:///shared-alpha-mask-test/taken.png");
     std::shared_ptr<SharedAlphaMask> late = SharedAlphaMask::Announce("file:///shared-alpha-mask-test/late.png");
@@ -52,9 +52,9 @@ TEST(SharedAlphaMaskTest, SamplesAreSetAndClearAndHeldUntilTheSecondReleaseAfter
 
     const std::shared_ptr<const Gfx::GrayImage> kept = taken->Await(kNow);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->samples, (std::vector<uint8_t>{255, 0}));
+    EXPECT_EQ(kept->samples, (std::vector<uint8_t>{7, 0}));
     ASSERT_NE(untaken->Await(kNow), nullptr);
-    EXPECT_EQ(untaken->Await(kNow)->samples, (std::vector<uint8_t>{0, 255, 255, 255}));
+    EXPECT_EQ(untaken->Await(kNow)->samples, (std::vector<uint8_t>{0, 1, 128, 255}));
 
     SharedAlphaMask::ReleaseFinished();
     EXPECT_EQ(untaken->Await(kNow), nullptr);

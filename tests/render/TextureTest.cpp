@@ -11,6 +11,7 @@
 #include "platform/gfx/fake/FakeDevice.h"
 #include "render/GrayScaleTexture.h"
 #include "render/RenderDevice.h"
+#include "render/SharedAlphaMask.h"
 #include "render/StreamTextureLoader.h"
 #include "render/VideoTexture.h"
 #include "support/ClassRegistration.h"
@@ -197,6 +198,33 @@ TEST_F(TextureTest, JpegTakesItsAlphaFromTheMaskBesideIt) {
     EXPECT_EQ(Alpha(zipped.Cast<Direct3D9::D3D9Texture>(), 20, 20), 0);
     EXPECT_EQ(Alpha(zipped.Cast<Direct3D9::D3D9Texture>(), 60, 150), 0x80);
     EXPECT_EQ(_reports.Printed(), "");
+}
+
+// The load shares its mask's decode as decoded, the alpha the texture got;
+// the render device's frames end the hold on it, so a program without a
+// mask manager keeps no texture's mask beyond the frame after its load.
+TEST_F(TextureTest, TheSharedMaskIsTheDecodeAndTheFramesLetItGo) {
+    PutTexture("photo.jpg", "photo.jpg");
+    PutTexture("photo.png", "photo.png");
+    const std::string maskPath = CoreGraphics::StreamTextureLoader::GetAlphaFileName("tex:photo.jpg").AsCharPtr();
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        Ptr<CoreGraphics::Texture> photo = Load("tex:photo.jpg", async);
+        const std::shared_ptr<Direct3D9::SharedAlphaMask> decode = Direct3D9::SharedAlphaMask::Find(maskPath);
+        ASSERT_NE(decode, nullptr);
+        {
+            const std::shared_ptr<const Gfx::GrayImage> samples = decode->Await(std::chrono::milliseconds(0));
+            ASSERT_NE(samples, nullptr);
+            EXPECT_EQ(samples->samples[150 * samples->width + 60], 0x80);  // the lower half
+            EXPECT_EQ(samples->samples[20 * samples->width + 20], 0);      // the hole
+        }
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        _renderDevice->EndFrame();
+        EXPECT_NE(decode->Await(std::chrono::milliseconds(0)), nullptr) << "kept for the frame after the load";
+        ASSERT_TRUE(_renderDevice->BeginFrame());
+        _renderDevice->EndFrame();
+        EXPECT_EQ(decode->Await(std::chrono::milliseconds(0)), nullptr);
+    }
 }
 
 // A load through the IO thread has that thread decode the picture and apply

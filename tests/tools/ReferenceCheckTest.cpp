@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // The ids the small data set names.
 const std::string kItem = "00000000-0000-4000-8000-000000000001";
 const std::string kCat = "00000000-0000-4000-8000-000000000002";
-const std::string kLabel = "00000000-0000-4000-8000-000000000003";
+const std::string kLabel = "00000000-0000-4000-8000-0000000000c3";
 const std::string kGame = "00000000-0000-4000-8000-000000000004";
 const std::string kTask = "00000000-0000-4000-8000-000000000005";
 const std::string kCounter = "00000000-0000-4000-8000-000000000006";
@@ -273,6 +273,10 @@ TEST_F(ReferenceCheckTest, AnActionStatementWhoseActionsNameTwoEntitiesIsRefused
     const std::string show = "00000000-0000-4000-8000-0000000000b1";
     const std::string hide = "00000000-0000-4000-8000-0000000000b2";
     const std::string twoEntities = "SetVisible entity=" + kItem + "; Wait time=1; SetHidden entity=" + kCat;
+    std::string upperLabel = kLabel;
+    std::transform(upperLabel.begin(), upperLabel.end(), upperLabel.begin(), ::toupper);
+    const std::string givenAndTwoTargets =
+        "GiveItem entity=" + kItem + "; SetVisible entity=" + kCat + "; SetHidden entity=" + kLabel;
     struct Case {
         std::string rows;
         std::string says;  // empty: the tree builds
@@ -286,6 +290,16 @@ TEST_F(ReferenceCheckTest, AnActionStatementWhoseActionsNameTwoEntitiesIsRefused
              "SetVisible entity=" + kItem + "; Wait time=1; SetEnable entity=" + kItem + " state=no"),
          ""},
         {row(kTrigger, "Action", "StartMusic sound=theme; SwitchScreen target=hall"), ""},
+        // The same Guid in capitals is the same entity.
+        {row(kTrigger, "Action", "SetVisible entity=" + kLabel + "; SetHidden entity=" + upperLabel), ""},
+        // The item given or taken back and the anchor scrolled to are those
+        // actions' own arguments, not targets.
+        {row(kTrigger, "Action", "SetVisible entity=" + kItem + "; GiveItem entity=" + kCat + " settomouse=true"), ""},
+        {row(kTrigger, "Action", "ReturnItem entity=" + kCat + "; SetHidden entity=" + kItem), ""},
+        {row(kTrigger, "Action", "MoveToAnchor entity=" + kCat + " moveto=centre; SetVisible entity=" + kItem), ""},
+        {row(kTrigger, "Action", givenAndTwoTargets),
+         "table _Scripts_Statements row '" + kTrigger + "' column StatementContent: '" + givenAndTwoTargets +
+             "': its actions name the entities " + kCat + ", " + kLabel + ", but"},
         // Each entity in an Action statement of its own, run by one block.
         {row(kTrigger, "Block", show + ";" + hide) + row(show, "Action", "SetVisible entity=" + kItem) +
              row(hide, "Action", "SetHidden entity=" + kCat),

@@ -225,26 +225,38 @@ std::string GuidKey(const std::string& text) {
     return Util::Guid::FromStringStatic(Util::String(text.c_str())).AsString().AsCharPtr();
 }
 
+// Actions that read "entity" as an argument of their own (the item given or
+// taken back, the anchor scrolled to): they never take the statement's
+// entity, nor hand theirs on.
+const char* const kOwnEntityActions[] = {"GiveItem", "ReturnItem", "MoveToAnchor"};
+
 // An "Action" statement's actions run in one sequence, which hands the
 // first target among them to every action: an entity that a later action
 // names is never acted on. Empty when the actions name one entity at most;
 // else why the statement is refused.
 std::string SeveralTargets(const Util::Array<Util::String>& pieces) {
-    std::vector<std::string> keys;
+    std::vector<Util::Guid> targets;
     std::string names;
     for (const Util::String& piece : pieces) {
         const Util::CommandLineArgs args(piece);
-        if (!args.HasArg("entity")) {
+        if (args.GetNumArgs() == 0 || !args.HasArg("entity")) {
             continue;
         }
-        const std::string value = args.GetString("entity").AsCharPtr();
-        const std::string key = GuidKey(value).empty() ? value : GuidKey(value);
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            keys.push_back(key);
-            names += (keys.size() == 1 ? "" : ", ") + value;
+        const std::string action = args.GetArg(0).AsCharPtr();
+        if (std::any_of(std::begin(kOwnEntityActions), std::end(kOwnEntityActions),
+                        [&](const char* own) { return action == own; })) {
+            continue;
+        }
+        // As the action reads it: the same Guid in another spelling is the
+        // same entity, and text that is no Guid names none.
+        const Util::String value = args.GetString("entity");
+        const Util::Guid target = Util::Guid::FromStringStatic(value);
+        if (target.IsValid() && std::find(targets.begin(), targets.end(), target) == targets.end()) {
+            targets.push_back(target);
+            names += (targets.size() == 1 ? "" : ", ") + std::string(value.AsCharPtr());
         }
     }
-    if (keys.size() < 2) {
+    if (targets.size() < 2) {
         return "";
     }
     return "its actions name the entities " + names +
