@@ -392,6 +392,8 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
 TEST_F(CorvaneProgramTest, APlayersRunEndedByASignalWritesItsFrameTimes) {
     const std::string output = std::string(std::getenv("TMPDIR")) + "/frametimes-run.txt";
     const std::string frameTimes = std::string(std::getenv("TMPDIR")) + "/frametimes.txt";
+    // A run's output left from before would pass for this one's.
+    std::remove(output.c_str());
     std::remove(frameTimes.c_str());
     pid_t game = 0;
     {
