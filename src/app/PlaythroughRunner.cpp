@@ -401,6 +401,13 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
 
 void PlaythroughRunner::Attach(GameApplication* app) {
     if (!_isActive) {
+        if (_frameTimes.IsOpen()) {
+            // A player's run, timed as it plays: paced, on the system's
+            // clock; its ending, whichever it is, writes the times.
+            _app = app;
+            _frame = 0;
+            _app->SetFrameCallback([this] { TimePlayersFrame(); });
+        }
         return;
     }
     _app = app;
@@ -428,18 +435,18 @@ void PlaythroughRunner::Detach() {
     if (_app == nullptr) {
         return;
     }
+    if (!_isActive) {
+        WriteFrameTimes();
+        _app->SetFrameCallback(nullptr);
+        _app = nullptr;
+        return;
+    }
     if (!_finished) {
         // The loop ended without the runner seeing it (a state handler's "Exit").
         OnProgramLeaving();
     }
     FinishShots();
-    if (_frameTimes.IsOpen()) {
-        if (!_frameTimes.Write()) {
-            std::fprintf(stderr, "playthrough: cannot write the frame times\n");
-        } else {
-            std::fprintf(stderr, "playthrough: %s\n", _frameTimes.Summary().c_str());
-        }
-    }
+    WriteFrameTimes();
     if (!_commands.empty()) {
         Platform::RuntimeRandom::SetSecondsSource(nullptr);
     }
@@ -1081,6 +1088,24 @@ void PlaythroughRunner::ReportShotFailures(const std::vector<ShotWriter::Failure
         std::fprintf(stderr, "playthrough failed: %s: cannot write shot '%s' (%s)\n", failure.origin.c_str(),
                      failure.path.c_str(), failure.reason.c_str());
         _app->SetExitCode(kExitFailed);
+    }
+}
+
+void PlaythroughRunner::TimePlayersFrame() {
+    MarkFrameTime();
+    if (_app->GetCurrentState() != "Exit") {
+        _frame++;
+    }
+}
+
+void PlaythroughRunner::WriteFrameTimes() {
+    if (!_frameTimes.IsOpen()) {
+        return;
+    }
+    if (!_frameTimes.Write()) {
+        std::fprintf(stderr, "playthrough: cannot write the frame times\n");
+    } else {
+        std::fprintf(stderr, "playthrough: %s\n", _frameTimes.Summary().c_str());
     }
 }
 

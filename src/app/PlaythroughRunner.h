@@ -50,7 +50,9 @@ public:
     bool IsActive() const { return _isActive; }
 
     // From before the application opens until after it closed: the runner
-    // drives the frames, records the console and owns the frame clock.
+    // drives the frames, records the console and owns the frame clock. In a
+    // run it does not drive (a window without "-frames" or "-playthrough"),
+    // it only times the frames for "-frametimes".
     void Attach(GameApplication* app);
     void Detach();
     // One frame's work; the application calls it after the game server's passes.
@@ -129,6 +131,10 @@ private:
     void ReportShotFailures(const std::vector<ShotWriter::Failure>& failures);
     // The frame-time log's mark for this frame.
     void MarkFrameTime();
+    // A run without script or frame count: only its frames' times are kept.
+    void TimePlayersFrame();
+    // Writes "-frametimes FILE" and says its summary on standard error.
+    void WriteFrameTimes();
     // The program is leaving through an "Exit" the runner did not ask for:
     // what an `until exit` waits for, a failure at any other line.
     void OnProgramLeaving();

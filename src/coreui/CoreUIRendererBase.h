@@ -44,7 +44,9 @@ class CoreUIRendererBase : public Core::RefCounted {
 
 public:
     // The picture's size in pixels (the display's in full screen, else 1024 x
-    // 768), the display's margins and the last mouse position.
+    // 768; or the size the window shows, while that is another), the
+    // display's margins and the last mouse position. fullscreen: the virtual
+    // screen is fitted into the picture.
     struct DisplayFacts {
         float width = 1024.0f;
         float height = 768.0f;

@@ -30,10 +30,21 @@ namespace {
 // only lock-free atomics are safe in all three.
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int64_t>::is_always_lock_free);
+
+constexpr int64_t kNotYet = -1;
 
 // The number of the first termination signal, 0 before one came.
 std::atomic<int> terminationSignal{0};
 std::atomic<bool> terminationTaken{false};
+// When the first signal came and when the frame loop took it (monotonic
+// milliseconds): the watchdog's times count from these, not from when it
+// woke, which a loaded machine may put off by seconds.
+std::atomic<int64_t> terminationArrivalMs{kNotYet};
+std::atomic<int64_t> terminationTakenMs{kNotYet};
+// How long the watchdog lingers once woken by the signal; see
+// SetTerminationWatchdogLag.
+std::atomic<unsigned> terminationWatchdogLagMs{0};
 // The watchdog sleeps on the read end; the handler and the frame loop wake it.
 int terminationWakeFds[2] = {-1, -1};
 
@@ -45,7 +56,14 @@ void WakeTerminationWatchdog() {
     errno = saved;
 }
 
+// The system's own clock: a test's stand-in counter must not hold the
+// watchdog. Safe in a signal handler.
+int64_t MonotonicMilliseconds() {
+    return Clock::SystemNanoseconds() / 1000000;
+}
+
 void OnTerminationSignal(int number) {
+    const int64_t arrivalMs = MonotonicMilliseconds();
     int expected = 0;
     if (!terminationSignal.compare_exchange_strong(expected, number)) {
         // Asked before and not ended yet: end now, as if never caught. The
@@ -54,12 +72,8 @@ void OnTerminationSignal(int number) {
         raise(number);
         return;
     }
+    terminationArrivalMs.store(arrivalMs);
     WakeTerminationWatchdog();
-}
-
-// The system's own clock: a test's stand-in counter must not hold the watchdog.
-int64_t MonotonicMilliseconds() {
-    return Clock::SystemNanoseconds() / 1000000;
 }
 
 constexpr int64_t kNoDeadline = -1;
@@ -97,16 +111,19 @@ void WatchTermination() {
                   Program::kTerminationTakeSeconds);
     std::snprintf(notEnded, sizeof(notEnded), "Asked to end, the game did not finish within %d seconds: it ends now.\n",
                   Program::kTerminationEndSeconds);
-    while (terminationSignal.load() == 0) {
+    while (terminationArrivalMs.load() == kNotYet) {
         AwaitTerminationWakeUp(kNoDeadline);
     }
-    const int64_t takeDeadline = MonotonicMilliseconds() + Program::kTerminationTakeSeconds * 1000;
-    while (!terminationTaken.load()) {
+    if (const unsigned lagMs = terminationWatchdogLagMs.load()) {
+        Program::SleepMilliseconds(lagMs);
+    }
+    const int64_t takeDeadline = terminationArrivalMs.load() + Program::kTerminationTakeSeconds * 1000;
+    while (terminationTakenMs.load() == kNotYet) {
         if (!AwaitTerminationWakeUp(takeDeadline)) {
             EndForTermination(notTaken);
         }
     }
-    const int64_t endDeadline = MonotonicMilliseconds() + Program::kTerminationEndSeconds * 1000;
+    const int64_t endDeadline = terminationTakenMs.load() + Program::kTerminationEndSeconds * 1000;
     while (AwaitTerminationWakeUp(endDeadline)) {
     }
     EndForTermination(notEnded);
@@ -156,7 +173,12 @@ void Program::MarkTerminationRequestTaken() {
     if (terminationSignal.load() == 0 || terminationTaken.exchange(true)) {
         return;
     }
+    terminationTakenMs.store(MonotonicMilliseconds());
     WakeTerminationWatchdog();
+}
+
+void Program::SetTerminationWatchdogLag(unsigned milliseconds) {
+    terminationWatchdogLagMs.store(milliseconds);
 }
 
 bool Program::GetPath(char* out, size_t outSize) {

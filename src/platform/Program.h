@@ -36,8 +36,9 @@ public:
     // ends. A game held up where no frame runs (a display server that never
     // answers, a driver that stalls) is ended by a watchdog thread with a line
     // on standard error and exit code 128 + the signal's number: when the
-    // request is not taken within kTerminationTakeSeconds, or the game has not
-    // ended kTerminationEndSeconds after it was taken. A second signal ends
+    // request is not taken within kTerminationTakeSeconds of the signal's
+    // arrival, or the game has not ended kTerminationEndSeconds after it was
+    // taken. A second signal ends
     // the process at once. Installed before the window system, which then
     // keeps its own away; a second call starts no second watchdog.
     static void CatchTerminationSignals();
@@ -48,6 +49,10 @@ public:
     // The frame loop has turned the request into the game's end: the
     // watchdog now waits for the end rather than for the loop. Any thread.
     static void MarkTerminationRequestTaken();
+    // Tests stand in a loaded machine, where the watchdog wakes late: once
+    // woken by the signal it sleeps this long. Its times still count from the
+    // signal's arrival and from the frame loop's take.
+    static void SetTerminationWatchdogLag(unsigned milliseconds);
 
     // Writes the text to the channel a debugger would show: standard error
     // here, and only with CORVANE_DEBUG_OUTPUT=1 in the environment.

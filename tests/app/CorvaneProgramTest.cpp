@@ -385,6 +385,52 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
     EXPECT_TRUE(std::filesystem::exists(profile));
 }
 
+// "-frametimes FILE" is written however a run ends. A player's run in a
+// window (here on SDL's unseen driver, asked for by name: no script, no
+// frame count, frames paced) ended by a termination signal left the file
+// empty: only a scripted or headless run wrote it.
+TEST_F(CorvaneProgramTest, APlayersRunEndedByASignalWritesItsFrameTimes) {
+    const std::string output = std::string(std::getenv("TMPDIR")) + "/frametimes-run.txt";
+    const std::string frameTimes = std::string(std::getenv("TMPDIR")) + "/frametimes.txt";
+    // A run's output left from before would pass for this one's.
+    std::remove(output.c_str());
+    std::remove(frameTimes.c_str());
+    pid_t game = 0;
+    {
+        PlatformTest::EnvScope display("DISPLAY", ":0");
+        PlatformTest::EnvScope unseen("SDL_VIDEODRIVER", "offscreen");
+        PlatformTest::EnvScope silent("SDL_AUDIODRIVER", "dummy");
+        game = StartProgram({"-level", "hall", "-frametimes", frameTimes}, output);
+    }
+    ASSERT_GT(game, 0);
+    int status = 0;
+    bool gone = false;
+    // Paced frames run once the pace is chosen, at the first frame's end.
+    const bool running = WaitFor(120.0, [&] {
+        gone = waitpid(game, &status, WNOHANG) == game;
+        return gone || TestSupport::ReadFile(output).find("frames paced to") != std::string::npos;
+    });
+    if (!running || gone) {
+        if (!gone) {
+            kill(game, SIGKILL);
+            waitpid(game, &status, 0);
+        }
+        FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
+               << TestSupport::ReadFile(output);
+    }
+    kill(game, SIGTERM);
+    const bool ended = WaitForEnd(game, 60.0, status);
+    const std::string said = TestSupport::ReadFile(output);
+    ASSERT_TRUE(ended) << "the signal did not end the game\n" << said;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    const std::string times = TestSupport::ReadFile(frameTimes);
+    EXPECT_EQ(times.rfind("# frame cpu_ms wall_ms level loading\n", 0), 0u) << times;
+    // At least one frame's line, and the summary last.
+    EXPECT_NE(times.find("\n1 "), std::string::npos) << times;
+    EXPECT_NE(times.find("\n# "), std::string::npos) << times;
+    EXPECT_NE(said.find("playthrough: "), std::string::npos) << said;
+}
+
 // A display server that takes the connection and never answers holds the
 // start inside the display library, before the first frame, where the frame
 // loop cannot take the request: one SIGTERM still ends the game within

@@ -156,7 +156,8 @@ protected:
         _backend->GetFakeWindows().SendMessage(display->GetWindowHandle(), Platform::Gfx::Msg::MouseMove, 0,
                                                Platform::Gfx::MakeLParam(x, y));
     }
-    // A full-screen display of the given size and margins.
+    // A full-screen display of the given size and margins, which the window
+    // shows.
     void Fullscreen(int32_t width, int32_t height, float marginX, float marginY) {
         CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance();
         CoreGraphics::DisplayMode mode = display->GetDisplayMode();
@@ -166,6 +167,7 @@ protected:
         mode.SetBorderY(marginY);
         display->SetDisplayMode(mode);
         display->SetFullscreenFlag(true);
+        _backend->GetFakeWindows().SetShownSize(display->GetWindowHandle(), width, height);
     }
     Platform::Gfx::FakeBackend& Backend() { return *_backend; }
 

@@ -4,6 +4,7 @@
 #include "coreui/Startup.h"
 #include "graphics/display/DisplayDevice.h"
 #include "platform/gfx/Extensions.h"
+#include "platform/gfx/Surface.h"
 #include "platform/gfx/fake/CallArgs.h"
 #include "platform/gfx/fake/FakeDevice.h"
 #include "platform/gfx/fake/FakeTexture.h"
@@ -460,7 +461,6 @@ TEST_F(Win360CoreUIRendererTest, LoadFinishedIsAnsweredOnlyWhenReadyAndALevelRec
 // falls short of the last column, which shows what lies beneath.
 TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDrawn) {
     OpenWithTextures();
-    Renderer().CaptureLastLevelTexture(CoreUI::LoadFinished::Create());
     // The loading screen's picture of the level left behind: an opaque copy
     // of the back buffer over the whole 1024 x 768 window, half a pixel up
     // and left as every quad is written.
@@ -519,6 +519,11 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
         if (s.width > 0) {
             Fullscreen(s.width, s.height, s.marginX, s.marginY);
         }
+        // A frame first: the back buffer follows the window's new size, and
+        // the device's reset lets the level's copy go.
+        _graphics->DoWork();
+        Renderer().ClearPendingLoadFinished();
+        Renderer().CaptureLastLevelTexture(CoreUI::LoadFinished::Create());
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             RenderElements({Quad(1, 1, "red"), Quad(2, 2, "green"), c.cover, Quad(4, 4, "blue")});
@@ -759,6 +764,67 @@ TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheReco
     RenderElements({screenRecord});
     Load({"red"});
     frameEach("over the records, ", 6);
+}
+
+// A size asked for reaches the screen frames later (seconds on a busy
+// machine): each frame is drawn for the size the window shows when it is
+// drawn, into a back buffer of that size. Laid out for the asked 1280 x 1024
+// while the window still showed 1024 x 768, the start-up picture showed cut,
+// its top rows lost above the window; after a switch back to a window, a frame
+// or two showed the full screen's picture.
+TEST_F(Win360CoreUIRendererTest, EachFrameIsDrawnForTheSizeTheWindowShowsThen) {
+    std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
+    ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
+    PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
+    OpenWithTextures();
+    const Ptr<Resources::ManagedTexture> logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        _graphics->DoWork();
+        return logo->GetState() == Resources::Resource::Loaded;
+    }));
+    const Gfx::WindowHandle window = CoreGraphics::DisplayDevice::Instance()->GetWindowHandle();
+    struct Step {
+        const char* name;
+        bool fullscreen;          // asked: 1280 x 1024 with margins (0, 32), else a 1024 x 768 window
+        int32_t shownWidth, shownHeight;
+        float top;                // the picture's top edge in clip space, before the half pixel
+        size_t draws;             // the picture, and the bars when fitted
+    };
+    const Step steps[] = {
+        {"full screen asked, the window not grown yet", true, 1024, 768, 1.0f, 1},
+        {"the window grown", true, 1280, 1024, 0.9375f, 3},
+        {"a window asked, the window not shrunk yet", false, 1280, 1024, 0.9375f, 3},
+        {"the window shrunk", false, 1024, 768, 1.0f, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.fullscreen) {
+            Fullscreen(1280, 1024, 0.0f, 32.0f);
+        } else {
+            Fullscreen(1024, 768, 0.0f, 0.0f);
+            CoreGraphics::DisplayDevice::Instance()->SetFullscreenFlag(false);
+        }
+        Backend().GetFakeWindows().SetShownSize(window, step.shownWidth, step.shownHeight);
+        Backend().GetLog().Clear();
+        _graphics->DoWork();
+        Gfx::Ref<Gfx::Surface> backBuffer;
+        ASSERT_EQ(Backend().GetDevice()->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out()), Gfx::Results::Ok);
+        Gfx::SurfaceDesc desc;
+        backBuffer->GetDesc(desc);
+        EXPECT_EQ(desc.width, static_cast<uint32_t>(step.shownWidth));
+        EXPECT_EQ(desc.height, static_cast<uint32_t>(step.shownHeight));
+        const std::vector<DrawCall> draws = Draws();
+        ASSERT_EQ(draws.size(), step.draws);
+        EXPECT_EQ(draws[0].texture, Tag(logo));
+        float top = Vertex(0)[1];
+        float bottom = top;
+        for (uint32_t v = 0; v < 6; ++v) {
+            top = std::max(top, Vertex(v)[1]);
+            bottom = std::min(bottom, Vertex(v)[1]);
+        }
+        EXPECT_FLOAT_EQ(top, step.top + 1.0f / 768.0f);
+        EXPECT_FLOAT_EQ(bottom, -step.top + 1.0f / 768.0f);
+    }
 }
 
 TEST_F(Win360CoreUIRendererTest, SkippedKindsAreNotDrawn) {

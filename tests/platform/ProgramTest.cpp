@@ -49,7 +49,9 @@ TEST(ProgramTest, ASecondTerminationSignalEndsTheProcessAtOnce) {
 // a game: held before its frames, taking the request and ending late but in
 // time, taking it and then stalling. The watchdog's times are those it says:
 // a game held before its frames ends after 3 s, never sooner (a slow start
-// is no hang), and well before 10; one that stalls after 10 s.
+// is no hang), and well before 10; one that stalls after 10 s. The times
+// count from the signal and from the take even when the watchdog wakes
+// seconds late on a loaded machine (it gave 3 s more from its waking).
 TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
     enum class Game { NeverTakes, TakesAndEndsLate, TakesAndStalls };
     struct Case {
@@ -60,13 +62,19 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
         // From the signal to the end, measured from the fork.
         double atLeastSec;
         double underSec;
+        // How late the watchdog wakes.
+        unsigned lagMs = 0;
     };
+    const char* const notTaken = "Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n";
+    const char* const notEnded = "Asked to end, the game did not finish within 10 seconds: it ends now.\n";
+    // In the order they end. A watchdog woken 2.5 s late that counted from
+    // its waking gave 5.5 s and 12.5 s.
     const Case cases[] = {
-        {Game::NeverTakes, SIGTERM, 128 + SIGTERM,
-         "Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n", 3.0, 8.0},
+        {Game::NeverTakes, SIGTERM, 128 + SIGTERM, notTaken, 3.0, 8.0},
+        {Game::NeverTakes, SIGTERM, 128 + SIGTERM, notTaken, 3.0, 5.0, 2500},
         {Game::TakesAndEndsLate, SIGINT, 0, "", 4.0, 60.0},
-        {Game::TakesAndStalls, SIGINT, 128 + SIGINT,
-         "Asked to end, the game did not finish within 10 seconds: it ends now.\n", 10.0, 15.0},
+        {Game::TakesAndStalls, SIGINT, 128 + SIGINT, notEnded, 10.0, 15.0},
+        {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, notEnded, 10.0, 12.0, 2500},
     };
     struct Child {
         pid_t pid;
@@ -82,6 +90,7 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             dup2(error[1], STDERR_FILENO);
+            Program::SetTerminationWatchdogLag(c.lagMs);
             Program::CatchTerminationSignals();
             raise(c.signal);
             if (c.game != Game::NeverTakes) {

@@ -56,6 +56,12 @@ public:
     virtual WindowHandle GetCapture() = 0;
 
     virtual bool GetClientRect(WindowHandle window, Rect& rect) = 0;
+    // The size in pixels of the picture the window shows now, as the display
+    // server last told it: a size asked for (a switch to full screen) may
+    // reach the screen frames later, on a busy machine seconds later, and
+    // until then the client rectangle is ahead of what is shown. False when
+    // there is no such window.
+    virtual bool GetDrawableSize(WindowHandle window, uint32_t& width, uint32_t& height) = 0;
     virtual bool GetWindowRect(WindowHandle window, Rect& rect) = 0;
     virtual bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) = 0;
     virtual bool SetWindowPlacement(WindowHandle window, const WindowPlacement& placement) = 0;

@@ -293,6 +293,18 @@ bool WindowSystemBase::GetClientRect(WindowHandle window, Rect& rect) {
     return true;
 }
 
+bool WindowSystemBase::GetDrawableSize(WindowHandle window, uint32_t& width, uint32_t& height) {
+    Window* w = Find(window);
+    if (!w) {
+        return false;
+    }
+    const Rect client = ClientRectOf(*w);
+    const bool shown = w->shownWidth >= 0 && w->shownHeight >= 0;
+    width = static_cast<uint32_t>(std::max(shown ? w->shownWidth : client.Width(), 0));
+    height = static_cast<uint32_t>(std::max(shown ? w->shownHeight : client.Height(), 0));
+    return true;
+}
+
 bool WindowSystemBase::GetWindowRect(WindowHandle window, Rect& rect) {
     Window* w = Find(window);
     if (!w) {

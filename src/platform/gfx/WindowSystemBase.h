@@ -43,6 +43,8 @@ public:
     bool ReleaseCapture() override;
     WindowHandle GetCapture() override { return _capture; }
     bool GetClientRect(WindowHandle window, Rect& rect) override;
+    // The shown size when the subclass has one, else the client area's.
+    bool GetDrawableSize(WindowHandle window, uint32_t& width, uint32_t& height) override;
     bool GetWindowRect(WindowHandle window, Rect& rect) override;
     bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) override;
     bool SetWindowPlacement(WindowHandle window, const WindowPlacement& placement) override;
@@ -78,6 +80,10 @@ protected:
         int32_t sentWidth = -1;
         int32_t sentHeight = -1;
         void* platform = nullptr;  // the subclass's own window object
+        // The size the display server says the window has; -1 while it has
+        // said nothing (then the client area is taken for it).
+        int32_t shownWidth = -1;
+        int32_t shownHeight = -1;
     };
 
     Window* Find(WindowHandle handle) const;

@@ -33,4 +33,11 @@ std::string FakeWindowSystem::GetTitle(WindowHandle window) const {
     return w ? w->title : std::string();
 }
 
+void FakeWindowSystem::SetShownSize(WindowHandle window, int32_t width, int32_t height) {
+    if (Window* w = Find(window)) {
+        w->shownWidth = width;
+        w->shownHeight = height;
+    }
+}
+
 } // namespace Platform::Gfx

@@ -18,6 +18,9 @@ public:
     uint32_t GetStyle(WindowHandle window) const;
     uint32_t GetShowCommand(WindowHandle window) const;
     std::string GetTitle(WindowHandle window) const;
+    // What the display server says the window shows, as a server that has
+    // not applied an asked size yet would; -1 follows the client area again.
+    void SetShownSize(WindowHandle window, int32_t width, int32_t height);
 
 protected:
     bool IsRecording() const override { return true; }

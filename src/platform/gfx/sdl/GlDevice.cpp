@@ -414,7 +414,9 @@ Result GlDevice::Present() {
         // third of a frame's CPU in a window no one sees.
         int w = 0;
         int h = 0;
-        SDL_GL_GetDrawableSize(_window, &w, &h);
+        // Where the window really is: SDL's own size may be one asked for
+        // that the screen does not show yet.
+        SdlWindowSystem::GetShownSize(_window, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _backFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);

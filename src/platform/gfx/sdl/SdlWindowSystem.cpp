@@ -2,12 +2,17 @@
 
 #include "platform/Program.h"
 #include "platform/gfx/sdl/GlDevice.h"
+#include "platform/gfx/sdl/SdlServerSize.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Platform::Gfx {
 
 namespace {
+
+// The SDL window's data that leads back to its window record.
+const char* const kSdlWindowRecord = "corvane.window";
 
 Format FormatOfSdl(uint32_t format) {
     if (SDL_BITSPERPIXEL(format) == 16 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED16) {
@@ -70,6 +75,7 @@ SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
         return;
     }
     _videoReady = true;
+    SdlServerSize::Listen();
     // Held for the window system's life: otherwise closing the last window
     // unloads the driver, and reopening one (a mode switch, the next test)
     // loads it again.
@@ -92,6 +98,38 @@ SdlWindowSystem::~SdlWindowSystem() {
     }
     if (_videoReady) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlWindowSystem::GetDrawableSize(WindowHandle window, uint32_t& width, uint32_t& height) {
+    Window* w = Find(window);
+    if (!w || !w->platform) {
+        return WindowSystemBase::GetDrawableSize(window, width, height);
+    }
+    int shownWidth = 0;
+    int shownHeight = 0;
+    GetShownSize(static_cast<SDL_Window*>(w->platform), shownWidth, shownHeight);
+    width = static_cast<uint32_t>(std::max(shownWidth, 0));
+    height = static_cast<uint32_t>(std::max(shownHeight, 0));
+    return true;
+}
+
+void SdlWindowSystem::GetShownSize(SDL_Window* window, int& width, int& height) {
+    const auto* record = static_cast<const Window*>(SDL_GetWindowData(window, kSdlWindowRecord));
+    if (record != nullptr && record->shownWidth >= 0 && record->shownHeight >= 0) {
+        width = record->shownWidth;
+        height = record->shownHeight;
+        return;
+    }
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+void SdlWindowSystem::NoteShownSize(uint64_t xWindow, int width, int height) {
+    for (const auto& w : Windows()) {
+        if (w->platform && SdlServerSize::XWindowOf(static_cast<SDL_Window*>(w->platform)) == xWindow) {
+            w->shownWidth = width;
+            w->shownHeight = height;
+        }
     }
 }
 
@@ -180,6 +218,12 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
         return false;
     }
     window.platform = sdl;
+    SDL_SetWindowData(sdl, kSdlWindowRecord, &window);
+    if (SdlServerSize::XWindowOf(sdl) != 0) {
+        // The server made it at this size; its configure events tell the rest.
+        window.shownWidth = client.right > 0 ? client.right : 1;
+        window.shownHeight = client.bottom > 0 ? client.bottom : 1;
+    }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     SDL_StartTextInput();
     return true;
@@ -189,6 +233,7 @@ void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     _taps.Forget(HandleOf(&window));
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+        SDL_SetWindowData(sdl, kSdlWindowRecord, nullptr);
         if (!GlDevice::DeferWindowDestroy(sdl)) {
             SDL_DestroyWindow(sdl);
         }
@@ -328,6 +373,13 @@ void SdlWindowSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         messages.clear();
+        uint64_t xWindow = 0;
+        int width = 0;
+        int height = 0;
+        if (SdlServerSize::ReadConfigure(event, xWindow, width, height)) {
+            NoteShownSize(xWindow, width, height);
+            continue;
+        }
         if (event.type == SDL_QUIT) {
             askWindowsToClose(messages);
         } else if (!_translator.Translate(event, messages) && event.type == SDL_WINDOWEVENT) {

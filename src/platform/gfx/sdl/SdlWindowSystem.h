@@ -28,6 +28,11 @@ public:
     static DisplayFacts ReadDisplayFacts();
     // SDL's drivers that show nothing: taken only when asked for by name.
     static bool IsUnseenDriver(const char* driver);
+    // The size the window shows now: on X the server's last word, which may
+    // lag behind a size asked for; elsewhere SDL's drawable size.
+    bool GetDrawableSize(WindowHandle window, uint32_t& width, uint32_t& height) override;
+    // The same for the SDL window of one of this system's windows.
+    static void GetShownSize(SDL_Window* window, int& width, int& height);
 
 protected:
     void PumpEvents() override;
@@ -41,6 +46,7 @@ protected:
 private:
     Window* FindBySdlId(uint32_t id) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    void NoteShownSize(uint64_t xWindow, int width, int height);
     Rect ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const;
 
     bool _videoReady = false;
