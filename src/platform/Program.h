@@ -38,9 +38,9 @@ public:
     // on standard error and exit code 128 + the signal's number: when the
     // request is not taken within kTerminationTakeSeconds of the signal's
     // arrival, or the game has not ended kTerminationEndSeconds after it was
-    // taken. A second signal ends
-    // the process at once. Installed before the window system, which then
-    // keeps its own away; a second call starts no second watchdog.
+    // taken. A second signal ends the process at once. Installed before the
+    // window system, which then keeps its own away; a second call starts no
+    // second watchdog.
     static void CatchTerminationSignals();
     static constexpr int kTerminationTakeSeconds = 3;
     static constexpr int kTerminationEndSeconds = 10;
