@@ -777,6 +777,8 @@ TEST_F(Win360CoreUIRendererTest, EachFrameIsDrawnForTheSizeTheWindowShowsThen) {
     ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
     PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
     OpenWithTextures();
+    // A border of our own: the shipped one's load would race the frames counted.
+    BorderOfSize(40, 100);
     const Ptr<Resources::ManagedTexture> logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         _graphics->DoWork();
