@@ -9,6 +9,7 @@
 #include "managers/ChangePlayerManager.h"
 #include "managers/GameMessages.h"
 #include "support/ProgramEnvironment.h"
+#include "support/ThreadCpuClock.h"
 #include "views/InterfaceManagerBase.h"
 
 #include <benchmark/benchmark.h>
@@ -25,12 +26,6 @@ constexpr int kChooserBenchSettleFrames = 240;
 constexpr int kChooserBenchMeasuredFrames = 300;
 // The chooser's textures go up in its first frames.
 constexpr int kChooserBenchOpenFrames = 30;
-
-double ChooserBenchCpuMs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 double ChooserBenchMedian(std::vector<double> values) {
     if (values.empty()) {
@@ -79,12 +74,12 @@ void BM_ChooserIdleOverMenu(benchmark::State& state) {
         const int chooserStart = chooserOpen + kChooserBenchOpenFrames;
         const int end = chooserStart + kChooserBenchMeasuredFrames;
         int frame = 0;
-        double lastProcess = ChooserBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        double lastMain = ChooserBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+        double lastProcess = Bench::CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        double lastMain = Bench::CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         app.SetFrameCallback([&] {
             BenchSupport::StepProgramClock();
-            const double nowProcess = ChooserBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
-            const double nowMain = ChooserBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+            const double nowProcess = Bench::CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            const double nowMain = Bench::CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
             // A first start has a player without a name, for whom the menu
             // opens the chooser by itself with a name entry: the menu alone
             // needs a named one. The entry stays open while the chooser is

@@ -6,6 +6,7 @@
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "support/ProgramEnvironment.h"
+#include "support/ThreadCpuClock.h"
 #include "minigames/MiniGamesManagerBase.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Device.h"
@@ -28,12 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kProgramBenchFrames = 600;
 constexpr double kProgramBenchFrameGoalMs = 2.0;
-
-double ProgramBenchCpuMs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 double ProgramBenchPercentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -84,14 +79,14 @@ bool ProgramBenchEmptyFrames(ProgramBenchMedians& medians) {
     std::vector<double> process;
     std::vector<double> mainThread;
     for (int frame = 0; ok && frame < kProgramBenchFrames; frame++) {
-        const double startProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        const double startThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double startProcess = Bench::CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double startThread = Bench::CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         device->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0);
         device->BeginScene();
         device->EndScene();
         device->Present();
-        process.push_back(ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - startProcess);
-        mainThread.push_back(ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID) - startThread);
+        process.push_back(Bench::CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - startProcess);
+        mainThread.push_back(Bench::CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - startThread);
     }
     device.Reset();
     d3d.Reset();
@@ -119,8 +114,8 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level, const 
             return;
         }
         int frame = 0;
-        double lastProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        double lastThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+        double lastProcess = Bench::CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        double lastThread = Bench::CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         app.SetFrameCallback([&] {
             BenchSupport::StepProgramClock();
             // The list runs from the first frame on, as a player meets it.
@@ -130,8 +125,8 @@ void BM_ProgramHeadlessFrames(benchmark::State& state, const char* level, const 
                     MiniGamesManagerBase::Instance()->StartMiniGame(list);
                 }
             }
-            const double nowProcess = ProgramBenchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
-            const double nowThread = ProgramBenchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+            const double nowProcess = Bench::CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            const double nowThread = Bench::CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
             // The first frames load the level; the steady frames are measured.
             if (frame >= 10) {
                 process.push_back(nowProcess - lastProcess);

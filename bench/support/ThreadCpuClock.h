@@ -22,4 +22,12 @@ struct ThreadCpuClock {
     }
 };
 
+// A CPU clock's reading in milliseconds: CLOCK_PROCESS_CPUTIME_ID counts the
+// threads a software rasteriser adds, CLOCK_THREAD_CPUTIME_ID the caller's.
+inline double CpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 } // namespace Bench
