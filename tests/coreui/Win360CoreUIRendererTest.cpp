@@ -156,6 +156,20 @@ protected:
         }
         return draws;
     }
+    // Opened on a start-up picture of one grey logo, loaded, and a border of
+    // our own: the shipped border's load would race the frames a test counts.
+    void OpenWithStartupLogo(Ptr<Resources::ManagedTexture>& logo) {
+        std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
+        ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
+        PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
+        OpenWithTextures();
+        BorderOfSize(40, 100);
+        logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
+        ASSERT_TRUE(TestSupport::WaitFor([&] {
+            _graphics->DoWork();
+            return logo->GetState() == Resources::Resource::Loaded;
+        }));
+    }
     // The border texture's resource replaced by a device texture of the size.
     void BorderOfSize(uint32_t width, uint32_t height) {
         // The shipped border loads through the IO thread: it must not land
@@ -693,16 +707,8 @@ TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheReco
         {"1280 x 1024, bars above and below", 1280, 1024, 0.0f, 32.0f, -1.0f, 0.9375f, 1.0f, -0.9375f},
         {"1280 x 768, bars left and right", 1280, 768, 128.0f, 0.0f, -0.8f, 1.0f, 0.8f, -1.0f},
     };
-    std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
-    ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
-    PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
-    OpenWithTextures();
-    BorderOfSize(40, 100);
-    const Ptr<Resources::ManagedTexture> logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
-    ASSERT_TRUE(TestSupport::WaitFor([&] {
-        _graphics->DoWork();
-        return logo->GetState() == Resources::Resource::Loaded;
-    }));
+    Ptr<Resources::ManagedTexture> logo;
+    ASSERT_NO_FATAL_FAILURE(OpenWithStartupLogo(logo));
     auto show = [&](const Case& c) {
         Fullscreen(c.width != 0 ? c.width : 1024, c.height != 0 ? c.height : 768, c.marginX, c.marginY);
         CoreGraphics::DisplayDevice::Instance()->SetFullscreenFlag(c.width != 0);
@@ -773,17 +779,8 @@ TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheReco
 // its top rows lost above the window; after a switch back to a window, a frame
 // or two showed the full screen's picture.
 TEST_F(Win360CoreUIRendererTest, EachFrameIsDrawnForTheSizeTheWindowShowsThen) {
-    std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
-    ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
-    PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
-    OpenWithTextures();
-    // A border of our own: the shipped one's load would race the frames counted.
-    BorderOfSize(40, 100);
-    const Ptr<Resources::ManagedTexture> logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
-    ASSERT_TRUE(TestSupport::WaitFor([&] {
-        _graphics->DoWork();
-        return logo->GetState() == Resources::Resource::Loaded;
-    }));
+    Ptr<Resources::ManagedTexture> logo;
+    ASSERT_NO_FATAL_FAILURE(OpenWithStartupLogo(logo));
     const Gfx::WindowHandle window = CoreGraphics::DisplayDevice::Instance()->GetWindowHandle();
     struct Step {
         const char* name;
