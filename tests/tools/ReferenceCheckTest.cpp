@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/core/RttiMacros.h"
 #include "platform/TempFolder.h"
+#include "script/ActionEntFromArg.h"
 #include "support/FileContents.h"
 #include "tools/texts/TextsWorkbook.h"
 #include "tools/wmdl/ModelList.h"
@@ -10,6 +12,30 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+
+namespace Actions {
+
+// Two actions the check has never heard of: one that acts on the entity its
+// "entity" names, and one that reads "entity" as the letter it posts.
+class DataToolNudge : public ActionEntFromArg {
+    CORVANE_DECLARE_CLASS(Actions::DataToolNudge);
+};
+CORVANE_IMPLEMENT_CLASS(Actions::DataToolNudge, "TDTU", Actions::ActionEntFromArg);
+
+class DataToolPost : public Action {
+    CORVANE_DECLARE_CLASS(Actions::DataToolPost);
+
+public:
+    void ParseArgs(const Util::CommandLineArgs& args) override {
+        _letter = Util::Guid::FromStringStatic(args.GetString("entity"));
+    }
+
+private:
+    Util::Guid _letter;
+};
+CORVANE_IMPLEMENT_CLASS(Actions::DataToolPost, "TDTP", Actions::Action);
+
+} // namespace Actions
 
 namespace {
 
@@ -277,6 +303,7 @@ TEST_F(ReferenceCheckTest, AnActionStatementWhoseActionsNameTwoEntitiesIsRefused
     std::transform(upperLabel.begin(), upperLabel.end(), upperLabel.begin(), ::toupper);
     const std::string givenAndTwoTargets =
         "GiveItem entity=" + kItem + "; SetVisible entity=" + kCat + "; SetHidden entity=" + kLabel;
+    const std::string nudged = "SetVisible entity=" + kItem + "; DataToolNudge entity=" + kCat;
     struct Case {
         std::string rows;
         std::string says;  // empty: the tree builds
@@ -297,6 +324,17 @@ TEST_F(ReferenceCheckTest, AnActionStatementWhoseActionsNameTwoEntitiesIsRefused
         {row(kTrigger, "Action", "SetVisible entity=" + kItem + "; GiveItem entity=" + kCat + " settomouse=true"), ""},
         {row(kTrigger, "Action", "ReturnItem entity=" + kCat + "; SetHidden entity=" + kItem), ""},
         {row(kTrigger, "Action", "MoveToAnchor entity=" + kCat + " moveto=centre; SetVisible entity=" + kItem), ""},
+        // An action that never reads "entity" takes no target from it, though
+        // its class is of the entity family.
+        {row(kTrigger, "Action",
+             "ForseTrigger triggerguid=" + kTrigger + " entity=" + kCat + "; SetVisible entity=" + kItem),
+         ""},
+        {row(kTrigger, "Action", "StartMusic sound=theme entity=" + kCat + "; SetHidden entity=" + kItem), ""},
+        // Classes the check does not name answer for themselves.
+        {row(kTrigger, "Action", "DataToolPost entity=" + kCat + "; SetVisible entity=" + kItem), ""},
+        {row(kTrigger, "Action", nudged),
+         "table _Scripts_Statements row '" + kTrigger + "' column StatementContent: '" + nudged +
+             "': its actions name the entities " + kItem + ", " + kCat + ", but"},
         {row(kTrigger, "Action", givenAndTwoTargets),
          "table _Scripts_Statements row '" + kTrigger + "' column StatementContent: '" + givenAndTwoTargets +
              "': its actions name the entities " + kCat + ", " + kLabel + ", but"},

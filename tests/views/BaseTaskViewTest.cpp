@@ -170,6 +170,48 @@ TEST_F(TaskPanel, LinesGiveTheEasyTextsInEasyModeAlsoAfterASwitch) {
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. text 3", "2. easy 2"}));
 }
 
+// The easy texts of two rows fill two pages; the same tasks in hard mode fit
+// on one, which must then be the page shown, whether the switch came while
+// the panel was closed or under the options while it was open.
+TEST_F(TaskPanel, ASwitchToAModeOfFewerPagesShowsEveryLineOnTheFirstPage) {
+    _texts->Set(201, "easy 1 with the long hint that runs on and on and on and on and on to the next row");
+    _texts->Set(202, "easy 2 with the long hint that runs on and on and on and on and on to the next row");
+    _globals->SetString(Attr::GameMode, "EasyMode");
+    for (int n = 1; n <= 4; n++) {
+        _tasks->AddTask(NumberedGuid(n));
+    }
+    ASSERT_EQ(Panel()->GetLastPage(), 2);
+    struct Case {
+        const char* what;
+        bool openWhenSwitched;
+    };
+    const Case cases[] = {{"switched while closed", false}, {"switched while open", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _globals->SetString(Attr::GameMode, "EasyMode");
+        Panel()->Show();
+        ASSERT_EQ(Panel()->GetLastPage(), 2);
+        ASSERT_EQ(Panel()->GetCurrentPage(), 1);
+        if (!c.openWhenSwitched) {
+            Panel()->Hide();
+        }
+        _globals->SetString(Attr::GameMode, "HardMode");
+        if (c.openWhenSwitched) {
+            Step(0.05);
+        } else {
+            Panel()->Show();
+        }
+        EXPECT_EQ(LineTexts(), (std::vector<std::string>{"1. text 1", "2. text 2", "3. text 3", "4. text 4"}));
+        EXPECT_EQ(Panel()->GetLastPage(), 1);
+        EXPECT_EQ(Panel()->GetCurrentPage(), 1);
+        for (const Ptr<Text>& line : Panel()->GetLines()) {
+            SCOPED_TRACE(line->GetText().AsCharPtr());
+            EXPECT_TRUE(line->GetOwnVisible());
+        }
+        Panel()->Hide();
+    }
+}
+
 TEST_F(TaskPanel, NoLineRunsUnderTheCloseButton) {
     // Rows of three-letter words fill the area's width nearly to its edge;
     // six tasks make two pages, so later pages are checked too.

@@ -48,6 +48,20 @@ protected:
         KeyboardFrame("", key, true, [this] { _view->OnFrame(); });
     }
     bool Shown(const char* name) const { return Find(name)->GetOwnVisible(); }
+    // The alpha of the window's picture as the data tree holds it; empty when
+    // it cannot be read, which fails the test.
+    Platform::Gfx::GrayImage PictureAlpha() const {
+        const std::string alphaFile = std::string(CORVANE_BUILD_DIR "/datatree/export_win32/textures/") +
+                                      _view->GetWindows()[0]->GetTextureName().AsCharPtr() + ".png";
+        const std::string png = TestSupport::ReadFile(alphaFile);
+        Platform::Gfx::GrayImage alpha;
+        if (png == "<none>" || !Platform::Gfx::Succeeded(Platform::Gfx::ImageCodec::DecodeGrayPng(
+                                   png.data(), png.size(), 4096, 4096, alpha))) {
+            ADD_FAILURE() << "cannot read " << alphaFile;
+            return Platform::Gfx::GrayImage();
+        }
+        return alpha;
+    }
 
     Ptr<ChoosePlayerView> _view = ChoosePlayerView::Create();
 };
@@ -278,13 +292,8 @@ TEST_F(ChoosePlayerViewTest, AnUnnamedPlayersEntryGoesBelowTheListedPlayers) {
 TEST_F(ChoosePlayerViewTest, ShownElementsCoverNoClearBorderOfTheirPicture) {
     _view->Show();
     const Ptr<Window>& window = _view->GetWindows()[0];
-    const std::string alphaFile =
-        std::string(CORVANE_BUILD_DIR "/datatree/export_win32/textures/") + window->GetTextureName().AsCharPtr() + ".png";
-    const std::string png = TestSupport::ReadFile(alphaFile);
-    ASSERT_NE(png, "<none>") << alphaFile;
-    Platform::Gfx::GrayImage alpha;
-    ASSERT_TRUE(Platform::Gfx::Succeeded(
-        Platform::Gfx::ImageCodec::DecodeGrayPng(png.data(), png.size(), 4096, 4096, alpha)));
+    const Platform::Gfx::GrayImage alpha = PictureAlpha();
+    ASSERT_FALSE(alpha.samples.empty());
     const int width = static_cast<int>(alpha.width);
     const int height = static_cast<int>(alpha.height);
 
@@ -322,6 +331,30 @@ TEST_F(ChoosePlayerViewTest, ShownElementsCoverNoClearBorderOfTheirPicture) {
         checked++;
     }
     EXPECT_GE(checked, 11);  // the panel, six rows, the mark and four buttons
+}
+
+// The top of the window's picture is the whole screen at one scale, clear
+// round the panel, and the layout draws only the panel's part of it: that
+// part must stand where and as large as the whole picture has it, or the
+// panel is stretched out of its shape.
+TEST_F(ChoosePlayerViewTest, ThePanelStandsWhereTheScreensPictureHasIt) {
+    _view->Show();
+    const Platform::Gfx::GrayImage alpha = PictureAlpha();
+    ASSERT_FALSE(alpha.samples.empty());
+    const Ptr<Element> panel = Find("background");
+    ASSERT_TRUE(panel->IsVisible());
+    // The part's edges on the screen, in pixels, where the whole picture
+    // drawn across the screen's width would put them.
+    const float pixelsPerTexel = Element::kScreenWidth / static_cast<float>(alpha.width);
+    const Math::float4 uv = panel->GetUVRect();
+    const float acrossPixels = static_cast<float>(alpha.width) * pixelsPerTexel;
+    const float downPixels = static_cast<float>(alpha.height) * pixelsPerTexel;
+    const Math::float2 topLeft = panel->GetPosition() - panel->GetSize() * 0.5f;
+    const Math::float2 bottomRight = panel->GetPosition() + panel->GetSize() * 0.5f;
+    EXPECT_NEAR(topLeft.x(), std::min(uv.x(), uv.z()) * acrossPixels, 0.5f);
+    EXPECT_NEAR(bottomRight.x(), std::max(uv.x(), uv.z()) * acrossPixels, 0.5f);
+    EXPECT_NEAR(topLeft.y(), std::min(uv.y(), uv.w()) * downPixels, 0.5f);
+    EXPECT_NEAR(bottomRight.y(), std::max(uv.y(), uv.w()) * downPixels, 0.5f);
 }
 
 TEST(ChoosePlayerViewLayoutTest, AMissingElementIsFatalAndNamesTheFile) {

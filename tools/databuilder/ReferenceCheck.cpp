@@ -1,11 +1,14 @@
 #include "tools/databuilder/ReferenceCheck.h"
 
+#include "foundation/core/Factory.h"
+#include "foundation/core/Rtti.h"
 #include "foundation/util/CommandLineArgs.h"
 #include "foundation/util/Guid.h"
 #include "io/ExcelXmlReader.h"
 #include "io/IoServer.h"
 #include "io/PathComponent.h"
 #include "io/XmlReader.h"
+#include "script/ActionEntFromArg.h"
 #include "script/ScriptStatement.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
@@ -225,10 +228,21 @@ std::string GuidKey(const std::string& text) {
     return Util::Guid::FromStringStatic(Util::String(text.c_str())).AsString().AsCharPtr();
 }
 
-// Actions that read "entity" as an argument of their own (the item given or
-// taken back, the anchor scrolled to): they never take the statement's
-// entity, nor hand theirs on.
-const char* const kOwnEntityActions[] = {"GiveItem", "ReturnItem", "MoveToAnchor"};
+// The entity an action takes as its target, asked of the action itself: it
+// reads its statement as in the game, so a new action needs no word here.
+// Only the entity-argument family reads "entity" into its target, and of it
+// only the classes that keep the family's reading; an action that reads
+// "entity" as its own (an item given, an anchor scrolled to) or never reads
+// it takes none. Nil for none, as for text that is no Guid.
+Util::Guid TargetOf(const Util::String& piece, const Util::CommandLineArgs& args) {
+    const Core::Rtti* rtti = Core::Factory::Instance()->GetClassRtti(Util::String("Actions::") + args.GetArg(0));
+    if (rtti == nullptr || !rtti->IsDerivedFrom(Actions::ActionEntFromArg::RTTI)) {
+        return Util::Guid();
+    }
+    const Ptr<Actions::Action> action = Actions::CreateAction(piece);
+    const auto* family = static_cast<const Actions::ActionEntFromArg*>(action.Get());
+    return family->IsEntityGiven() ? family->GetEntityGuid() : Util::Guid();
+}
 
 // An "Action" statement's actions run in one sequence, which hands the
 // first target among them to every action: an entity that a later action
@@ -239,21 +253,14 @@ std::string SeveralTargets(const Util::Array<Util::String>& pieces) {
     std::string names;
     for (const Util::String& piece : pieces) {
         const Util::CommandLineArgs args(piece);
-        if (args.GetNumArgs() == 0 || !args.HasArg("entity")) {
+        if (args.GetNumArgs() == 0) {
             continue;
         }
-        const std::string action = args.GetArg(0).AsCharPtr();
-        if (std::any_of(std::begin(kOwnEntityActions), std::end(kOwnEntityActions),
-                        [&](const char* own) { return action == own; })) {
-            continue;
-        }
-        // As the action reads it: the same Guid in another spelling is the
-        // same entity, and text that is no Guid names none.
-        const Util::String value = args.GetString("entity");
-        const Util::Guid target = Util::Guid::FromStringStatic(value);
+        // The same Guid in another spelling is the same entity.
+        const Util::Guid target = TargetOf(piece, args);
         if (target.IsValid() && std::find(targets.begin(), targets.end(), target) == targets.end()) {
             targets.push_back(target);
-            names += (targets.size() == 1 ? "" : ", ") + std::string(value.AsCharPtr());
+            names += (targets.size() == 1 ? "" : ", ") + std::string(args.GetString("entity").AsCharPtr());
         }
     }
     if (targets.size() < 2) {
