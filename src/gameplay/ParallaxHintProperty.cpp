@@ -81,14 +81,23 @@ bool ParallaxHintProperty::ScrollStep() {
         return true;
     }
     _lastStepTime = W2DGameFeature::PropertyCalls::TimeSec();
-    const float step = kScrollStep * _scrollDistance / std::fabs(_scrollDistance);
-    _scrolledSoFar += step;
+    float step = kScrollStep * _scrollDistance / std::fabs(_scrollDistance);
+    bool atEnd = false;
     if (PeepingManagerBase::HasInstance()) {
-        PeepingManagerBase::Instance()->ScrollBy(step);
+        // The manager's own scroll does not clamp: a step from a few pixels
+        // short of an end would show what lies beyond the lawn.
+        PeepingManagerBase* peeping = PeepingManagerBase::Instance();
+        const float offset = peeping->GetScrollOffset();
+        const float limit = PeepingManagerBase::kScrollLimit;
+        const float reached = std::fmax(-limit, std::fmin(limit, offset + step));
+        step = reached - offset;
+        atEnd = std::fabs(reached) >= limit;
+        peeping->ScrollBy(step);
     }
+    _scrolledSoFar += step;
     const long gap = std::labs(static_cast<long>(std::trunc(_scrollDistance)) -
                                static_cast<long>(std::trunc(_scrolledSoFar)));
-    return gap <= kScrollTolerance;
+    return gap <= kScrollTolerance || atEnd;
 }
 
 void ParallaxHintProperty::OnBeginFrame() {

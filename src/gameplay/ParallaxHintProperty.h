@@ -12,7 +12,8 @@ namespace Parallax {
 // The hint of a wide, scrolling play screen. A Hint whose flag is false first
 // scrolls the screen toward the object's anchor entity, 6 pixels a step and
 // at most one step per frame, until the scroll offset is within 10 pixels of
-// the anchor's x less half the screen; only then does the particle fly. While
+// the anchor's x less half the screen, or until it reaches an end of the
+// scroll, never past it; only then does the particle fly. While
 // it scrolls the parallax manager's own edge and drag scrolling rests. A flag
 // of true, or an object without an anchor, flies at the next frame. A second
 // request while the first still waits replaces it.

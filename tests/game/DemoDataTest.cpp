@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -147,6 +148,99 @@ TEST_F(DemoDataTest, TheLawnsHintTargetsHaveAnchors) {
     }
     // The trowel, the bird, the glove, the gate, its spot and the statue's.
     EXPECT_EQ(targets, 6);
+}
+
+// A hint's scroll ends where the anchor's x less 512 says, to within the
+// scroll's 10 pixels, and never past an end of the lawn. It brings its object
+// toward the middle of the screen from either end: as near the middle as the
+// lawn's ends allow, the whole object on screen and clear of what stands
+// fixed in front of the lawn (the doormat on the threshold), within a few
+// steps of the nearest such place.
+TEST_F(DemoDataTest, TheLawnsHintsBringTheirTargetsTowardTheMiddle) {
+    constexpr float kReach = 512.0f;
+    constexpr float kScreenWidth = 1024.0f;
+    constexpr float kScrollTolerance = 10.0f;
+    constexpr float kNearEnough = 32.0f;
+    struct Box {
+        float left, top, width, height, depth;
+    };
+    const auto boxOf = [](const DemoRow& row) {
+        const Math::float4 place = row.table->GetMatrix44(Attr::Transform, row.row).row(3);
+        const Math::float4 size = row.table->HasColumn(Attr::NormalSize)
+                                      ? row.table->GetFloat4(Attr::NormalSize, row.row)
+                                      : Math::float4(0.0f, 0.0f, 0.0f, 0.0f);
+        return Box{place.x(), place.y(), size.x(), size.y(), place.z()};
+    };
+
+    Ptr<CategoryManager> categories = CategoryManager::Create();
+    _unit->AttachManager(categories);
+    const Util::Dictionary<Util::Guid, DemoRow> rows = DemoRowsOfLevel(*categories, "garden");
+    const Ptr<Db::ValueTable> containers = categories->GetCategory("Container").instanceDataset->GetValueTable();
+    const int lawn = containers->FindRowIndexByAttr(Attr::Attribute(Attr::Name, Util::String("2048")));
+    ASSERT_NE(lawn, -1);
+    Util::Array<Util::Guid> onTheLawn;
+    for (const Util::String& guid : containers->GetString(Attr::Entities, lawn).Tokenize(";", ' ')) {
+        onTheLawn.Append(Util::Guid::FromStringStatic(guid));
+    }
+
+    // What is drawn and does not scroll with the lawn.
+    std::vector<Box> fixed;
+    for (int i = 0; i < rows.Size(); i++) {
+        const DemoRow& row = rows.ValueAtIndex(i);
+        if (onTheLawn.FindIndex(rows.KeyAtIndex(i)) != -1 || !row.table->HasColumn(Attr::Transform) ||
+            !row.table->HasColumn(Attr::W2DGraphics) || row.table->GetString(Attr::W2DGraphics, row.row).IsEmpty() ||
+            !row.table->HasColumn(Attr::W2DVisible) || !row.table->GetBool(Attr::W2DVisible, row.row)) {
+            continue;
+        }
+        fixed.push_back(boxOf(row));
+    }
+
+    for (const Util::Guid& guid : onTheLawn) {
+        const DemoRow& content = rows.ValueAtIndex(rows.FindIndex(guid));
+        if (!content.table->HasColumn(Attr::Anchor) || content.table->GetString(Attr::Anchor, content.row).IsEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(content.table->GetString(Attr::Name, content.row).AsCharPtr());
+        const Box object = boxOf(content);
+        const Util::String& anchorGuid = content.table->GetString(Attr::Anchor, content.row);
+        const int index = rows.FindIndex(Util::Guid::FromStringStatic(anchorGuid));
+        ASSERT_NE(index, -1);
+        const DemoRow& anchor = rows.ValueAtIndex(index);
+        const float stop = anchor.table->GetMatrix44(Attr::Transform, anchor.row).row(3).x() - kReach;
+
+        const auto seen = [&](float offset) {
+            const float left = object.left + offset;
+            if (left < 0.0f || left + object.width > kScreenWidth) {
+                return false;
+            }
+            for (const Box& over : fixed) {
+                if (over.depth > object.depth && left < over.left + over.width && over.left < left + object.width &&
+                    object.top < over.top + over.height && over.top < object.top + object.height) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto fromMiddle = [&](float offset) {
+            return std::fabs(object.left + object.width / 2.0f + offset - kScreenWidth / 2.0f);
+        };
+
+        EXPECT_LE(std::fabs(stop), kReach);
+        for (const float off : {-kScrollTolerance, 0.0f, kScrollTolerance}) {
+            const float end = std::fmax(-kReach, std::fmin(kReach, stop + off));
+            EXPECT_TRUE(seen(end)) << "the scroll ending at " << end;
+        }
+        float nearest = kScreenWidth;
+        for (float offset = -kReach; offset <= kReach; offset += 1.0f) {
+            if (seen(offset)) {
+                nearest = std::fmin(nearest, fromMiddle(offset));
+            }
+        }
+        EXPECT_LE(fromMiddle(stop), nearest + kNearEnough) << "the scroll ending at " << stop;
+        for (const float end : {-kReach, kReach}) {
+            EXPECT_LE(fromMiddle(stop), fromMiddle(end)) << "a hint from the end at " << end;
+        }
+    }
 }
 
 } // namespace

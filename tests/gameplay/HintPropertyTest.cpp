@@ -281,6 +281,12 @@ TEST_F(HintWorld, TheScrollTowardTheAnchorEndsWithinTenPixels) {
         {517.0f, 0.0f, 1, 6.0f},      // 5: one step beyond
         {612.0f, 100.0f, 0, 0.0f},    // 0: ends at once
         {442.0f, 0.0f, 10, -60.0f},   // -70: steps of -6
+        // Never past an end of the scroll: the last step is cut there, and an
+        // end short of the anchor ends the scroll.
+        {1024.0f, 508.0f, 1, 4.0f},     // 4: a whole step would end at 514
+        {0.0f, -509.0f, 1, -3.0f},      // -3
+        {1100.0f, 500.0f, 2, 12.0f},    // 88, but the end is 12 away
+        {1100.0f, 512.0f, 0, 0.0f},     // at the end already
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchorX);

@@ -67,10 +67,14 @@ INSERT INTO "_Instance_ZoomSpot" (Guid, _Level, _Layers, Id, Name, Transform, No
 
 -- The garden's hint targets: every one lies beyond one border or the other,
 -- so each has an anchor. An anchor's x is the scroll offset the hint asks for
--- plus 512, within the lawn's reach of 512 either way. The glove and the gate
--- (its hot spot and the spot that marks it) are seen at the right end, the
--- trowel with the lawn in the middle of its scroll (clear of the doormat),
--- the bird in the middle of the screen.
+-- plus 512, within the lawn's reach of 512 either way: the offset that brings
+-- the target toward the middle of the screen as far as the lawn's ends allow
+-- (an object at x, w wide, is centred by the offset 512 - x - w / 2). The
+-- glove and the gate (its hot spot and the spot that marks it) are seen at the
+-- right end, the bird and the statue in the middle of the screen, the trowel
+-- just right of the doormat, which would hide it in the middle (offset 412:
+-- the trowel at 612, clear of the mat's right edge at 592 wherever within its
+-- 10 pixels the scroll stops).
 INSERT INTO "_Instance_Anchor" VALUES (
     guid('5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'), 'garden', '', 'anchor_glove', 'anchor_glove',
     translation(0, 540, 0));
@@ -78,7 +82,7 @@ UPDATE "_Instance_HOItem" SET Anchor = '5470c9e7-ef2e-4e9c-b26b-be7a34d0fedb'
     WHERE Guid = guid('488d3f88-4d77-49f3-a002-fee94e3c45c8');
 INSERT INTO "_Instance_Anchor" VALUES (
     guid('0b3e7c52-9a41-4f6e-8d27-5c1a9e4f7b30'), 'garden', '', 'anchor_trowel', 'anchor_trowel',
-    translation(512, 648, 0));
+    translation(924, 648, 0));
 UPDATE "_Instance_HOItem" SET Anchor = '0b3e7c52-9a41-4f6e-8d27-5c1a9e4f7b30'
     WHERE Guid = guid('85f18ba8-1bb3-4329-a1c2-335759f36a7b');
 INSERT INTO "_Instance_Anchor" VALUES (
