@@ -84,6 +84,10 @@ protected:
         // said nothing (then the client area is taken for it).
         int32_t shownWidth = -1;
         int32_t shownHeight = -1;
+        // How the subclass shows a window that covers its monitor, and where
+        // the window last was while it covered none.
+        enum class Cover { None, DesktopFullscreen, ByHand } cover = Cover::None;
+        Rect windowed;
     };
 
     Window* Find(WindowHandle handle) const;
