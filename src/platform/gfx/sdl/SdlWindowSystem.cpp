@@ -330,6 +330,7 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
             Place(window, sdl);
         }
         window.windowed = window.outer;
+        window.windowedSizeAskedAgain = false;
     }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     if (!(window.style & Style::Visible)) {
@@ -382,16 +383,14 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
         w->outer = ClientToOuter(*w, w->outer.left + ((w->style & Style::Caption) ? GetDisplayFacts().frameWidth : 0),
                                  w->outer.top + ((w->style & Style::Caption) ? GetDisplayFacts().captionHeight + GetDisplayFacts().frameHeight : 0),
                                  event.data1, event.data2);
-        if (w->cover == Window::Cover::None) {
-            w->windowed = w->outer;
-        }
         ReportSize(*w, false);
         break;
     case SDL_WINDOWEVENT_MOVED: {
         Rect client = ClientRectOf(*w);
         w->outer = ClientToOuter(*w, event.data1, event.data2, client.right, client.bottom);
         if (w->cover == Window::Cover::None) {
-            w->windowed = w->outer;  // the player moved it, or the manager placed it
+            // The player moved it, or the manager placed it; its size stays the one asked.
+            w->windowed = {w->outer.left, w->outer.top, w->outer.left + w->windowed.Width(), w->outer.top + w->windowed.Height()};
         }
         break;
     }
@@ -474,6 +473,34 @@ void SdlWindowSystem::PumpEvents() {
         }
         postReady();
     }
+    for (const auto& w : Windows()) {
+        AskWindowedSizeAgain(*w);
+    }
+}
+
+void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+    if (!sdl || window.cover != Window::Cover::None || window.windowedSizeAskedAgain ||
+        (window.outer.Width() == window.windowed.Width() && window.outer.Height() == window.windowed.Height())) {
+        return;
+    }
+    // The player cannot size the window: a manager did, as some give a window
+    // back from full screen a few rows taller. Once SDL too has it back in its
+    // place (asked before, SDL would move it to where it was on the way), the
+    // size is asked once more, so a manager that insists is not fought.
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    const DisplayFacts& f = GetDisplayFacts();
+    const bool caption = (window.style & Style::Caption) != 0;
+    if (x != window.windowed.left + (caption ? f.frameWidth : 0) ||
+        y != window.windowed.top + (caption ? f.captionHeight + f.frameHeight : 0)) {
+        return;
+    }
+    window.windowedSizeAskedAgain = true;
+    const int width = window.windowed.Width() - (caption ? 2 * f.frameWidth : 0);
+    const int height = window.windowed.Height() - (caption ? f.captionHeight + 2 * f.frameHeight : 0);
+    SDL_SetWindowSize(sdl, std::max(width, 1), std::max(height, 1));
 }
 
 } // namespace Platform::Gfx

@@ -56,6 +56,8 @@ private:
     bool Uncover(Window& window, SDL_Window* sdl);
     // Moves and sizes the SDL window to the record's rectangle where it differs.
     void Place(const Window& window, SDL_Window* sdl) const;
+    // A window a manager gave another size than asked is asked for it again, once.
+    void AskWindowedSizeAgain(Window& window);
 
     bool _videoReady = false;
     bool _glLoaded = false;
