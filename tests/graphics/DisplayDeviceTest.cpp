@@ -139,11 +139,50 @@ TEST_F(DisplayDeviceTest, FullScreenAndBackGivesTheFirstWindow) {
     _backend->GetLog().Clear();
     _display->SetFullscreen(true);  // already there: nothing at all
     EXPECT_TRUE(_backend->GetLog().Calls().empty());
+    // Shown so already: not placed again on a reset or a focus gain.
+    _display->RestoreFullscreenWindow();
+    EXPECT_TRUE(_backend->GetLog().Calls("WindowSystem::SetWindowPlacement").empty());
+    // Minimised on a focus loss, it is shown maximised again.
+    Send(Gfx::Msg::KillFocus);
+    EXPECT_EQ(Windows().GetShowCommand(_window), Gfx::ShowCommand::ShowMinimized);
+    _display->RestoreFullscreenWindow();
+    EXPECT_EQ(Windows().GetShowCommand(_window), Gfx::ShowCommand::ShowMaximized);
 
     _display->SetFullscreen(false);
     EXPECT_FALSE(_display->IsFullscreen());
     EXPECT_EQ(WindowRect(), first);
     EXPECT_EQ(Windows().GetStyle(_window) & 0xFFFF0000u, 0x90CA0000u);
+}
+
+// The player (or a window manager) may put the window elsewhere: back from
+// full screen it is where it was, not centred anew. A start in full screen
+// has no such place and opens the centred window.
+TEST_F(DisplayDeviceTest, BackFromFullScreenTheWindowIsWhereItWas) {
+    struct Case {
+        const char* name;
+        bool startFullscreen;
+        int32_t movedX, movedY;  // where the window is put before full screen
+        Gfx::Rect back;
+    };
+    const Case cases[] = {
+        {"centred", false, 445, 143, {445, 143, 445 + 1030, 143 + 794}},
+        {"moved", false, 40, 60, {40, 60, 40 + 1030, 60 + 794}},
+        {"started full screen", true, 0, 0, {445, 143, 445 + 1030, 143 + 794}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(GraphicsTest::Monitor(1920, 1080), CoreGraphics::DisplayMode(), c.startFullscreen);
+        if (!c.startFullscreen) {
+            Windows().SetWindowPos(_window, nullptr, c.movedX, c.movedY, 0, 0, Gfx::SetPosFlags::NoSize);
+            _display->SetFullscreen(true);
+        }
+        _display->SetFullscreen(false);
+        EXPECT_EQ(WindowRect(), c.back);
+        EXPECT_EQ(_display->GetDisplayMode().GetXPos(), c.back.left);
+        _display->SetFullscreen(true);
+        EXPECT_EQ(WindowRect(), (Gfx::Rect{0, 0, 1920, 1080}));
+        TearDown();
+    }
 }
 
 TEST_F(DisplayDeviceTest, RefreshRateIsTheDesktopsOrNoneWhenUnknown) {

@@ -158,6 +158,13 @@ void D3D9DisplayDevice::SetFullscreen(bool wanted) {
     D3D9RenderDevice* renderDevice = D3D9RenderDevice::Instance();
     bool deviceOpen = renderDevice && renderDevice->IsOpen();
     if (wanted && !IsFullscreen()) {
+        // Where the window is now, the player's place for it included: it comes back there.
+        Gfx::Rect windowed;
+        _windowedKept = window != nullptr && windows.GetWindowRect(window, windowed);
+        if (_windowedKept) {
+            _windowedX = windowed.left;
+            _windowedY = windowed.top;
+        }
         if (deviceOpen) {
             renderDevice->HandleLostDevice();
         }
@@ -184,6 +191,10 @@ void D3D9DisplayDevice::SetFullscreen(bool wanted) {
         windows.SetWindowLong(window, Gfx::WindowLong::ExStyle,
                               windows.GetWindowLong(window, Gfx::WindowLong::ExStyle) & ~Gfx::Style::ExTopmost);
         CoreGraphics::DisplayMode rect = ComputeWindowRect();
+        if (_windowedKept) {
+            rect.SetXPos(_windowedX);
+            rect.SetYPos(_windowedY);
+        }
         rect.SetFullscreen(false);
         DisplayModeRef() = rect;
         Core::Printf("\nWindow %f, %f, %f, %f\n", static_cast<double>(rect.GetXPos()), static_cast<double>(rect.GetYPos()),

@@ -6,9 +6,11 @@
 namespace Direct3D9 {
 
 // The display-mode choice from the desktop and the adapter's modes, the
-// window rectangle (windowed, or a borderless window over the monitor with
-// the 4:3 picture scaled to the monitor height), and the switch between the
-// two with a device loss and reset around the window change.
+// window rectangle (windowed, or a window without caption over the monitor,
+// which the window system shows in the desktop's full-screen state, with the
+// 4:3 picture scaled to the monitor height), and the switch between the two
+// with a device loss and reset around the window change; back from full
+// screen, the window returns where it was.
 class D3D9DisplayDevice : public Win32::Win32DisplayDevice {
     CORVANE_DECLARE_CLASS(Direct3D9::D3D9DisplayDevice);
     CORVANE_DECLARE_SINGLETON(D3D9DisplayDevice)
@@ -32,6 +34,12 @@ protected:
     ~D3D9DisplayDevice() override;
 
     CoreGraphics::DisplayMode ComputeWindowRect() override;
+
+private:
+    // Where the window was when it last went full screen; none after a start in full screen.
+    bool _windowedKept = false;
+    int32_t _windowedX = 0;
+    int32_t _windowedY = 0;
 };
 
 } // namespace Direct3D9

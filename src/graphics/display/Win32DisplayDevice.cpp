@@ -291,9 +291,16 @@ void Win32DisplayDevice::OnMouseWheel(uintptr_t wParam) {
 }
 
 void Win32DisplayDevice::RestoreFullscreenWindow() {
-    if (IsFullscreen()) {
-        SetShowCommand(Gfx::ShowCommand::ShowMaximized);
+    if (!IsFullscreen() || !_window) {
+        return;
     }
+    // Shown so already, the window is not placed again: the render device
+    // calls this on every reset, and a window manager would be asked anew.
+    Gfx::WindowPlacement placement;
+    if (Windows().GetWindowPlacement(_window, placement) && placement.showCommand == Gfx::ShowCommand::ShowMaximized) {
+        return;
+    }
+    SetShowCommand(Gfx::ShowCommand::ShowMaximized);
 }
 
 CoreGraphics::DisplayMode Win32DisplayDevice::ComputeWindowRect() {

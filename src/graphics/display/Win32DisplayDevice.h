@@ -44,7 +44,7 @@ public:
     static uint32_t TranslateKeyCode(uintptr_t virtualKey);
     Math::float2 ComputePixelPosition(intptr_t lParam) const;
     Math::float2 ComputeNormalizedPosition(const Math::float2& pixelPosition) const;
-    // When full screen, shows the window maximised again.
+    // When full screen and not shown maximised (minimised on a focus loss), shows it maximised again.
     void RestoreFullscreenWindow();
 
     static intptr_t WinProc(Platform::Gfx::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -3,6 +3,7 @@
 #include "platform/Program.h"
 #include "platform/gfx/sdl/GlDevice.h"
 #include "platform/gfx/sdl/SdlServerSize.h"
+#include "platform/gfx/sdl/SdlWindowManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -200,6 +201,14 @@ Rect SdlWindowSystem::ClientToOuter(const Window& window, int32_t x, int32_t y, 
     return {x, y, x + width, y + height};
 }
 
+bool SdlWindowSystem::CoversMonitor(const Window& window) const {
+    if (window.style & Style::Caption) {
+        return false;
+    }
+    const auto& monitors = GetDisplayFacts().monitors;
+    return std::find(monitors.begin(), monitors.end(), window.outer) != monitors.end();
+}
+
 bool SdlWindowSystem::OnWindowCreated(Window& window) {
     if (!_videoReady) {
         return false;
@@ -209,8 +218,8 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
     Rect client = ClientRectOf(window);
     int32_t x = window.outer.left + (caption ? f.frameWidth : 0);
     int32_t y = window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
-    uint32_t flags = SDL_WINDOW_OPENGL | ((window.style & Style::Visible) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) |
-                     (caption ? 0 : SDL_WINDOW_BORDERLESS);
+    // Made hidden: how it covers a monitor is settled before it is first shown.
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (caption ? 0 : SDL_WINDOW_BORDERLESS);
     SDL_Window* sdl = SDL_CreateWindow(window.title.c_str(), x, y, client.right > 0 ? client.right : 1,
                                        client.bottom > 0 ? client.bottom : 1, flags);
     if (!sdl) {
@@ -224,9 +233,69 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
         window.shownWidth = client.right > 0 ? client.right : 1;
         window.shownHeight = client.bottom > 0 ? client.bottom : 1;
     }
+    window.windowed = window.outer;
+    if (CoversMonitor(window)) {
+        Cover(window, sdl);
+    }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
+    if (window.style & Style::Visible) {
+        SDL_ShowWindow(sdl);
+    }
     SDL_StartTextInput();
     return true;
+}
+
+void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
+    // A window manager moves a window it frames by the frame it had, and
+    // keeps its panels above it: only the desktop's own full-screen state
+    // lands on the whole monitor, and it does whenever the manager answers.
+    if (SdlWindowManager::TakesFullscreenRequests(sdl) && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        window.cover = Window::Cover::DesktopFullscreen;
+        return;
+    }
+    // Nobody would answer the request: the window is placed over the monitor.
+    window.cover = Window::Cover::ByHand;
+    SDL_SetWindowBordered(sdl, SDL_FALSE);
+    Place(window, sdl);
+}
+
+bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
+    const bool byManager = window.cover == Window::Cover::DesktopFullscreen;
+    window.cover = Window::Cover::None;
+    if (!byManager) {
+        return false;
+    }
+    // Asked while full screen, the size is the one SDL gives the window back.
+    const Rect client = ClientRectOf(window);
+    SDL_SetWindowSize(sdl, std::max(client.right, 1), std::max(client.bottom, 1));
+    SDL_SetWindowFullscreen(sdl, 0);
+    // The manager puts the window back where it was; asked again now, the
+    // place would be offset by the frame the window had while full screen.
+    return window.outer == window.windowed;
+}
+
+void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) const {
+    const DisplayFacts& f = GetDisplayFacts();
+    const bool caption = (window.style & Style::Caption) != 0;
+    const Rect client = ClientRectOf(window);
+    const int x = window.outer.left + (caption ? f.frameWidth : 0);
+    const int y = window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
+    const int width = std::max(client.right, 1);
+    const int height = std::max(client.bottom, 1);
+    // SDL on X waits up to 100 ms for a move or a size that does not come
+    // when the window is already there.
+    int nowX = 0;
+    int nowY = 0;
+    SDL_GetWindowPosition(sdl, &nowX, &nowY);
+    if (nowX != x || nowY != y) {
+        SDL_SetWindowPosition(sdl, x, y);
+    }
+    int nowWidth = 0;
+    int nowHeight = 0;
+    SDL_GetWindowSize(sdl, &nowWidth, &nowHeight);
+    if (nowWidth != width || nowHeight != height) {
+        SDL_SetWindowSize(sdl, width, height);
+    }
 }
 
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
@@ -246,14 +315,24 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
     if (!sdl) {
         return;
     }
-    const DisplayFacts& f = GetDisplayFacts();
-    bool caption = (window.style & Style::Caption) != 0;
-    SDL_SetWindowBordered(sdl, caption ? SDL_TRUE : SDL_FALSE);
+    const bool covers = CoversMonitor(window);
+    if (covers) {
+        if (window.cover == Window::Cover::None) {
+            Cover(window, sdl);
+        } else if (window.cover == Window::Cover::ByHand) {
+            Place(window, sdl);
+        }
+        // Already the desktop's full-screen state: nothing to ask again.
+    } else {
+        const bool putBack = window.cover != Window::Cover::None && Uncover(window, sdl);
+        SDL_SetWindowBordered(sdl, (window.style & Style::Caption) ? SDL_TRUE : SDL_FALSE);
+        if (!putBack) {
+            Place(window, sdl);
+        }
+        window.windowed = window.outer;
+        window.windowedSizeAskedAgain = false;
+    }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
-    Rect client = ClientRectOf(window);
-    SDL_SetWindowPosition(sdl, window.outer.left + (caption ? f.frameWidth : 0),
-                          window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0));
-    SDL_SetWindowSize(sdl, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
     if (!(window.style & Style::Visible)) {
         SDL_HideWindow(sdl);
         return;
@@ -309,6 +388,10 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MOVED: {
         Rect client = ClientRectOf(*w);
         w->outer = ClientToOuter(*w, event.data1, event.data2, client.right, client.bottom);
+        if (w->cover == Window::Cover::None) {
+            // The player moved it, or the manager placed it; its size stays the one asked.
+            w->windowed = {w->outer.left, w->outer.top, w->outer.left + w->windowed.Width(), w->outer.top + w->windowed.Height()};
+        }
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -390,6 +473,34 @@ void SdlWindowSystem::PumpEvents() {
         }
         postReady();
     }
+    for (const auto& w : Windows()) {
+        AskWindowedSizeAgain(*w);
+    }
+}
+
+void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+    if (!sdl || window.cover != Window::Cover::None || window.windowedSizeAskedAgain ||
+        (window.outer.Width() == window.windowed.Width() && window.outer.Height() == window.windowed.Height())) {
+        return;
+    }
+    // The player cannot size the window: a manager did, as some give a window
+    // back from full screen a few rows taller. Once SDL too has it back in its
+    // place (asked before, SDL would move it to where it was on the way), the
+    // size is asked once more, so a manager that insists is not fought.
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    const DisplayFacts& f = GetDisplayFacts();
+    const bool caption = (window.style & Style::Caption) != 0;
+    if (x != window.windowed.left + (caption ? f.frameWidth : 0) ||
+        y != window.windowed.top + (caption ? f.captionHeight + f.frameHeight : 0)) {
+        return;
+    }
+    window.windowedSizeAskedAgain = true;
+    const int width = window.windowed.Width() - (caption ? 2 * f.frameWidth : 0);
+    const int height = window.windowed.Height() - (caption ? f.captionHeight + 2 * f.frameHeight : 0);
+    SDL_SetWindowSize(sdl, std::max(width, 1), std::max(height, 1));
 }
 
 } // namespace Platform::Gfx

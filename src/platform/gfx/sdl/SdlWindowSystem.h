@@ -48,6 +48,16 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void NoteShownSize(uint64_t xWindow, int width, int height);
     Rect ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // A window without caption whose rectangle is a whole monitor is full
+    // screen, as Win32 takes it too.
+    bool CoversMonitor(const Window& window) const;
+    void Cover(Window& window, SDL_Window* sdl);
+    // True when the window manager puts the window back where it was.
+    bool Uncover(Window& window, SDL_Window* sdl);
+    // Moves and sizes the SDL window to the record's rectangle where it differs.
+    void Place(const Window& window, SDL_Window* sdl) const;
+    // A window a manager gave another size than asked is asked for it again, once.
+    void AskWindowedSizeAgain(Window& window);
 
     bool _videoReady = false;
     bool _glLoaded = false;
