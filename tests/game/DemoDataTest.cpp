@@ -12,6 +12,8 @@
 #include "game/GameAttributes.h"
 #include "game/GameDbFixture.h"
 #include "game/GlobalAttrsManager.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix44.h"
 #include "foundation/util/Dictionary.h"
 
 namespace {
@@ -115,6 +117,95 @@ TEST_F(DemoDataTest, ContainersRecordTheirContentsAsTheyAre) {
                 if (content.table->HasColumn(Attr::W2DVisible)) {
                     EXPECT_EQ(shown[i] == "1", content.table->GetBool(Attr::W2DVisible, content.row));
                 }
+            }
+        }
+    }
+}
+
+// A picture of a level's scene as it is drawn: where it stands and its depth.
+struct ScenePicture {
+    std::string name;
+    Math::float4 rect;  // x, y, width, height
+    int depth = 0;
+};
+
+// The level's pictures a player may see: a picture hidden in its row that no
+// container and no script statement shows is never seen. A container lies at
+// depth 0 once it has pushed its depth onto its contents.
+std::vector<ScenePicture> SeenPicturesOfLevel(CategoryManager& categories, const char* level,
+                                              const std::string& statements) {
+    const Util::Dictionary<Util::Guid, DemoRow> rows = DemoRowsOfLevel(categories, level);
+    Util::Dictionary<Util::Guid, float> pushed;
+    Util::Dictionary<Util::Guid, bool> shownByContainer;
+    const Ptr<Db::ValueTable> containers = categories.GetCategory("Container").instanceDataset->GetValueTable();
+    for (int row = 0; row < containers->GetNumRows(); row++) {
+        const float depth = containers->GetMatrix44(Attr::Transform, row).row(3).z();
+        const Util::Array<Util::String> contents = containers->GetString(Attr::Entities, row).Tokenize(";", ' ');
+        const Util::Array<Util::String> shown = containers->GetString(Attr::EntityStateVisible, row).Tokenize(";", ' ');
+        for (int i = 0; i < contents.Size(); i++) {
+            const Util::Guid guid = Util::Guid::FromStringStatic(contents[i]);
+            pushed.Add(guid, depth > 0.0f ? depth : 0.0f);
+            shownByContainer.Add(guid, i < shown.Size() && shown[i] == "1");
+        }
+    }
+    std::vector<ScenePicture> pictures;
+    for (int i = 0; i < rows.Size(); i++) {
+        const Util::Guid& guid = rows.KeyAtIndex(i);
+        const Db::ValueTable& table = *rows.ValueAtIndex(i).table;
+        const int row = rows.ValueAtIndex(i).row;
+        if (!table.HasColumn(Attr::W2DGraphics) || table.GetString(Attr::W2DGraphics, row).IsEmpty() ||
+            !table.HasColumn(Attr::Transform) || !table.HasColumn(Attr::NormalSize)) {
+            continue;
+        }
+        const bool shownInRow = table.HasColumn(Attr::W2DVisible) && table.GetBool(Attr::W2DVisible, row);
+        const int inContainer = shownByContainer.FindIndex(guid);
+        const bool shownByScript =
+            statements.find("SetVisible entity=" + std::string(guid.AsString().AsCharPtr())) != std::string::npos;
+        if (!shownInRow && !shownByScript && (inContainer == -1 || !shownByContainer.ValueAtIndex(inContainer))) {
+            continue;
+        }
+        const Math::matrix44 transform = table.GetMatrix44(Attr::Transform, row);
+        float depth = transform.row(3).z();
+        if (&table == containers.Get() && depth > 0.0f) {
+            depth = 0.0f;
+        }
+        if (inContainer != -1) {
+            depth += pushed[guid];
+        }
+        const Math::float4 size = table.GetFloat4(Attr::NormalSize, row);
+        pictures.push_back(ScenePicture{table.GetString(Attr::Name, row).AsCharPtr(),
+                                        Math::float4(transform.row(3).x(), transform.row(3).y(), size.x(), size.y()),
+                                        static_cast<int>(depth)});
+    }
+    return pictures;
+}
+
+// Two pictures at one depth stack in the order they reach the renderer, which
+// follows the element ids they were given and so differs from one entry into
+// a room to the next: a room would show another picture on top on its return
+// than after a resume. Pictures a player may see at once that overlap lie at
+// depths of their own.
+TEST_F(DemoDataTest, OverlappingPicturesLieAtDepthsOfTheirOwn) {
+    Ptr<CategoryManager> categories = CategoryManager::Create();
+    _unit->AttachManager(categories);
+    std::string statements;
+    {
+        DbTest::RawDb scripts(std::string(CORVANE_BUILD_DIR) + "/datatree/export/db/static.db4");
+        for (const std::string& statement : scripts.Rows("SELECT StatementContent FROM _Scripts_Statements")) {
+            statements += statement + "\n";
+        }
+    }
+    for (const char* level : {"menu_final", "hall", "study", "study_desk", "garden", "credits"}) {
+        const std::vector<ScenePicture> pictures = SeenPicturesOfLevel(*categories, level, statements);
+        for (size_t a = 0; a < pictures.size(); a++) {
+            for (size_t b = a + 1; b < pictures.size(); b++) {
+                const Math::float4& r = pictures[a].rect;
+                const Math::float4& q = pictures[b].rect;
+                const bool overlap = r.x() < q.x() + q.z() && q.x() < r.x() + r.z() && r.y() < q.y() + q.w() &&
+                                     q.y() < r.y() + r.w();
+                EXPECT_FALSE(overlap && pictures[a].depth == pictures[b].depth)
+                    << level << ": " << pictures[a].name << " and " << pictures[b].name << " overlap at depth "
+                    << pictures[a].depth;
             }
         }
     }

@@ -131,7 +131,11 @@ INSERT INTO "_Instance_SwitchSpot" (Guid, _Level, _Layers, Id, Name, Transform, 
 -- The study: the cupboard's door opens at a click (its open picture swaps
 -- in) and the first opening shows the box on its shelf with what lies in it
 -- (the trigger "study_cupboard_opens"). The box lies at depth 0, its contents
--- at their own depths above the background and below the closed door.
+-- at their own depths above the background and below the closed door. The
+-- box's picture is its first content, at a depth of its own: drawn by the
+-- box, it would share depth 0 with the room's background, and two pictures
+-- at one depth stack in the order they reach the renderer, which differs
+-- from one entry to the next.
 INSERT INTO "_Instance_Movable" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, W2DInputSize, W2DInputClickMask, W2DMovableStartPosition, W2DMovableEndPosition, PositionStart,
     W2DGraphicsEnd, TransformEnd, W2DInputClickMaskEnd) VALUES (
@@ -141,7 +145,13 @@ INSERT INTO "_Instance_Movable" (Guid, _Level, _Layers, Id, Name, Transform, Nor
     'study/cupboard_door_open');
 INSERT INTO "_Instance_Container" VALUES (
     guid('ad69aac1-6159-4495-8b72-70e97f0f3127'), 'study', '', 'study_box', 'study_box', translation(260, 398, 0), float4(120, 70, 0, 0),
-    'study/box', 0, 0, NULL, '58e96821-ce23-49e7-96e5-2788e57ea21a;1b97484f-a5f4-4b0d-872b-3e812ddf0f8e;', '1;1;', '1;1;');
+    '', 0, 0, NULL,
+    '02e98744-367c-4451-8631-62ba357d6330;58e96821-ce23-49e7-96e5-2788e57ea21a;1b97484f-a5f4-4b0d-872b-3e812ddf0f8e;',
+    '1;1;1;', '1;1;1;');
+INSERT INTO "_Instance_Background" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics,
+    W2DVisible) VALUES (
+    guid('02e98744-367c-4451-8631-62ba357d6330'), 'study', '', 'study_box_picture', 'study_box_picture',
+    translation(260, 398, 100), float4(120, 70, 0, 0), 'study/box', 1);
 INSERT INTO "_Instance_HOItem" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, NameInMiniGame, W2DInputSize, W2DInputClickMask, Coward, Draggable, Container) VALUES (
     guid('58e96821-ce23-49e7-96e5-2788e57ea21a'), 'study', '', 'thimble', 'thimble', translation(276, 404, 120), float4(24, 24, 0, 0),
