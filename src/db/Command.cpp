@@ -4,6 +4,7 @@
 #include "db/DbServer.h"
 #include "db/ValueTable.h"
 #include "foundation/core/Debug.h"
+#include "io/MessagePath.h"
 #include "io/URI.h"
 
 #include <cstdarg>
@@ -97,7 +98,7 @@ void BusyError(const IO::URI& uri, const Util::String& reason) {
     const char* what = DbServer::IsBelowUserFolder(uri.AsString()) ? "The saved world" : "The database";
     Core::ConditionError("%s '%s' is in use by another program (%s). It is left as it is: end that program, then "
                          "start the game again.",
-                         what, uri.GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+                         what, IO::MessagePath::Name(uri).AsCharPtr(), reason.AsCharPtr());
 }
 
 void EndIfBusy(const Database& database) {

@@ -14,6 +14,7 @@
 #include "foundation/core/Debug.h"
 #include "foundation/util/Crc.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "io/URI.h"
 
 namespace Db {
@@ -24,31 +25,29 @@ namespace {
 // path limit, and then says only "unable to open database file".
 constexpr int kMaxDatabasePathBytes = Sqlite3Os::kMaxPathBytes - static_cast<int>(sizeof("-journal") - 1);
 
-// A report is cut at 4095 characters: a path near the system's limit, named
-// in full, would push the reason after it out of the report. Such a path is
-// named by its ends.
-constexpr int kNamedPathMaxBytes = 1500;
-constexpr int kNamedPathEndBytes = 600;
-
-Util::String DbServerNamed(const Util::String& path) {
-    if (path.Length() <= kNamedPathMaxBytes) {
-        return path;
-    }
-    Util::String named = path.ExtractRange(0, kNamedPathEndBytes);
-    Util::String gap;
-    gap.Format("[... %d bytes ...]", path.Length() - 2 * kNamedPathEndBytes);
-    named.Append(gap);
-    named.Append(path.ExtractToEnd(path.Length() - kNamedPathEndBytes));
-    return named;
-}
-
 // Why a database cannot be opened at the locator's path, or empty.
 Util::String DbServerPathTooLong(const IO::URI& uri) {
     const Util::String path = uri.GetHostAndLocalPath();
     Util::String reason;
     if (path.Length() > kMaxDatabasePathBytes) {
         reason.Format("the path is too long (%d bytes, at most %d fit): '%s'", path.Length(), kMaxDatabasePathBytes,
-                      DbServerNamed(path).AsCharPtr());
+                      IO::MessagePath::Name(path).AsCharPtr());
+    }
+    return reason;
+}
+
+// Why the game cannot open the existing file at all, or empty: its path
+// leaves SQLite no room, or this process may not read it.
+Util::String DbServerWhyCannotOpen(const IO::URI& uri) {
+    const int pathBytes = uri.GetHostAndLocalPath().Length();
+    Util::String reason;
+    if (pathBytes > kMaxDatabasePathBytes) {
+        reason.Format("its path is too long (%d bytes, at most %d fit)", pathBytes, kMaxDatabasePathBytes);
+        return reason;
+    }
+    Util::String why;
+    if (!IO::IoServer::Instance()->CanRead(uri, why)) {
+        reason.Format("it cannot be read (%s)", why.AsCharPtr());
     }
     return reason;
 }
@@ -107,7 +106,7 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
         }
         if (!check.whole) {
             error.Format(check.unreadableForm ? "'%s' cannot be read: %s" : "'%s' is damaged: %s",
-                         database->GetURI().GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
+                         IO::MessagePath::Name(database->GetURI()).AsCharPtr(), check.problem.AsCharPtr());
         } else if (uri == kShippedGameDatabase && _worldStamp.IsEmpty()) {
             SetWorldStamp(check.schemaText);
         }
@@ -117,7 +116,7 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     }
     if (!error.IsEmpty()) {
         Util::String message;
-        message.Format(failureFormat, DbServerNamed(uri).AsCharPtr());
+        message.Format(failureFormat, IO::MessagePath::Name(uri).AsCharPtr());
         Core::Error("%s\n%s", message.AsCharPtr(), error.AsCharPtr());
     }
     return database;
@@ -126,7 +125,7 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
 void DbServer::RequireWritable(const Util::String& locator, const char* origin) {
     Util::String reason;
     if (!IO::IoServer::Instance()->CanWrite(IO::URI(locator), reason)) {
-        Core::Error("%s: can't write '%s': %s", origin, IO::URI(locator).GetHostAndLocalPath().AsCharPtr(),
+        Core::Error("%s: can't write '%s': %s", origin, IO::MessagePath::Name(IO::URI(locator)).AsCharPtr(),
                     reason.AsCharPtr());
     }
 }
@@ -139,13 +138,13 @@ void DbServer::RequireFolder(const Util::String& locator, const char* origin) {
     if (ioServer->CreateDirectory(uri, failedLevel, reason)) {
         return;
     }
-    const Util::String folder = uri.GetHostAndLocalPath();
+    const Util::String folder = IO::MessagePath::Name(uri);
     IO::URI level;
     level.SetScheme("file");
     level.SetLocalPath(failedLevel);
     if (ioServer->FileExists(level)) {
         Core::Error("%s: can't make the folder '%s': '%s' is a file", origin, folder.AsCharPtr(),
-                    failedLevel.AsCharPtr());
+                    IO::MessagePath::Name(failedLevel).AsCharPtr());
     }
     // The folder that refuses is the one the missing level was to be made in.
     Util::String refusing = failedLevel.ExtractToLastSlash();
@@ -153,7 +152,7 @@ void DbServer::RequireFolder(const Util::String& locator, const char* origin) {
         refusing.TrimRight("/");
     }
     Core::Error("%s: can't make the folder '%s': can't write '%s': %s", origin, folder.AsCharPtr(),
-                refusing.AsCharPtr(), reason.AsCharPtr());
+                IO::MessagePath::Name(refusing).AsCharPtr(), reason.AsCharPtr());
 }
 
 bool DbServer::OpenStaticDatabase(const Util::String& uri) {
@@ -187,6 +186,12 @@ void DbServer::CloseAll() {
 
 bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     CloseGameDatabase();
+    if (IsBelowUserFolder(uri) && FileExists(uri)) {
+        const Util::String cannotOpen = DbServerWhyCannotOpen(IO::URI(uri));
+        if (!cannotOpen.IsEmpty()) {
+            CannotOpenError(uri, cannotOpen);
+        }
+    }
     const Util::String tooLong = DbServerPathTooLong(IO::URI(uri));
     if (!tooLong.IsEmpty()) {
         Core::Error("Db::DbServer::ReopenGameDatabase(): can't open the player's world: %s", tooLong.AsCharPtr());
@@ -199,6 +204,16 @@ bool DbServer::ReopenGameDatabase(const Util::String& uri) {
         RequireNotHeld(uri);
     }
     return OpenGameDatabase(uri);
+}
+
+void DbServer::CannotOpenError(const Util::String& database, const Util::String& reason) {
+    const IO::URI uri(database);
+    const char* remedy = uri.GetHostAndLocalPath().Length() > kMaxDatabasePathBytes
+                             ? "move the user data folder to a shorter path"
+                             : "let the game read and write it";
+    Core::ConditionError("The saved world '%s' cannot be opened: %s. It is left as it is: %s, then start the game "
+                         "again.",
+                         IO::MessagePath::Name(uri).AsCharPtr(), reason.AsCharPtr(), remedy);
 }
 
 void DbServer::RequireNotHeld(const Util::String& database) {
@@ -287,7 +302,7 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     Util::String reason;
     if (!ioServer->ReplaceFile(partialUri, databaseUri, reason)) {
         ioServer->DeleteFile(partialUri);
-        Core::Error("Can't start game! DB is locked! '%s': %s", databaseUri.GetHostAndLocalPath().AsCharPtr(),
+        Core::Error("Can't start game! DB is locked! '%s': %s", IO::MessagePath::Name(databaseUri).AsCharPtr(),
                     reason.AsCharPtr());
     }
     const bool ok = OpenGameDatabase(database);
@@ -323,8 +338,14 @@ DbServer::WorldState DbServer::InspectWorld(const Util::String& database, Util::
     if (!FileExists(database)) {
         return WorldState::Missing;
     }
-    // SQLite takes an empty file for an empty database.
     const IO::URI uri(database);
+    // SQLite says only "unable to open database file" of such a file, which
+    // is no damage: the player's world may be whole.
+    reason = DbServerWhyCannotOpen(uri);
+    if (!reason.IsEmpty()) {
+        return WorldState::CannotOpen;
+    }
+    // SQLite takes an empty file for an empty database.
     Ptr<IO::Stream> stream = IO::IoServer::Instance()->CreateStream(uri);
     stream->SetAccessMode(IO::Stream::ReadAccess);
     const bool empty = stream->Open() && stream->GetSize() == 0;
@@ -367,7 +388,7 @@ const Util::String& DbServer::GetWorldStamp() {
         if (!check.whole) {
             Core::Error(check.unreadableForm ? "Db::DbServer: the shipped game database '%s' cannot be read: %s"
                                              : "Db::DbServer: the shipped game database '%s' is damaged: %s",
-                        shipped.GetHostAndLocalPath().AsCharPtr(), check.problem.AsCharPtr());
+                        IO::MessagePath::Name(shipped).AsCharPtr(), check.problem.AsCharPtr());
         }
         SetWorldStamp(check.schemaText);
     }

@@ -23,7 +23,9 @@ class Sqlite3Factory;
 // the thread that created them. A database that cannot be opened, a damaged
 // one and a player's folder the process may not write end the process with a
 // message naming the file and the reason; a file another program holds, after
-// one busy while, as busy (BusyError), never as damaged.
+// one busy while, as busy (BusyError), never as damaged; a player's world
+// the process cannot open at all (CannotOpenError) is never called damaged
+// either.
 //
 // The world's stamp is the build stamp followed by the schema version of the
 // shipped game database (a checksum of the statements that made its tables
@@ -47,6 +49,9 @@ public:
         Old,      // stamped by another build or for another schema
         Damaged,  // empty, no database, failing SQLite's quick check, or unstamped
         Busy,     // another connection (another program) holds it: not looked at
+        // The process cannot open it at all (no read permission, a path too
+        // long for SQLite): not looked at, and it may be whole.
+        CannotOpen,
     };
 
     bool OpenStaticDatabase(const Util::String& uri);
@@ -56,7 +61,8 @@ public:
     void CloseGameDatabase();
     void CloseAll();
     // A player's world another program holds ends the process as busy
-    // (BusyError) before it opens.
+    // (BusyError) before it opens, one it cannot open at all as
+    // CannotOpenError.
     bool ReopenGameDatabase(const Util::String& uri);
 
     // Makes a fresh working copy of the shipped game database at database
@@ -73,8 +79,9 @@ public:
     // what a save killed mid-commit left) and says what it is; reason tells
     // why it is not Whole. A file another connection holds, with any lock (a
     // reader's too: the game is to write it), is waited for one busy while
-    // (BusyWhile), then Busy. Closes the game database first; never fatal for
-    // what the file holds.
+    // (BusyWhile), then Busy. A file this process may not read, or whose
+    // path is too long for SQLite, is CannotOpen without a look. Closes the
+    // game database first; never fatal for what the file holds.
     WorldState InspectWorld(const Util::String& database, Util::String& reason);
     // The stamp a world of this build carries.
     const Util::String& GetWorldStamp();
@@ -88,6 +95,12 @@ public:
     // The locator resolves below the "user:" folder, with no "." or ".."
     // component that could lead out of it.
     static bool IsBelowUserFolder(const Util::String& locator);
+
+    // Ends the process for a player's world it cannot open at all, in plain
+    // words naming the world, the reason (InspectWorld's) and what the player
+    // can do: a known condition, no fault, so exit code 3 without a crash
+    // report. The world is left as it is: nothing is set aside.
+    [[noreturn]] static void CannotOpenError(const Util::String& database, const Util::String& reason);
 
 protected:
     ~DbServer() override;

@@ -17,6 +17,7 @@
 #include "game/PlayerFiles.h"
 #include "game/Win32TimeManager.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "io/URI.h"
 
 CORVANE_IMPLEMENT_CLASS(BaseGameFeatureUnit, "GAGF", FeatureUnit);
@@ -189,19 +190,23 @@ bool BaseGameFeatureUnit::HasUsableWorld(const Util::String& database) {
     if (state == Db::DbServer::WorldState::Whole || state == Db::DbServer::WorldState::Missing) {
         return state == Db::DbServer::WorldState::Whole;
     }
-    // Whole or not, it is someone's world in use: neither set aside nor
-    // written over by a new game.
+    // Whole or not, it is someone's world: neither set aside nor written over
+    // by a new game. Only a world that opened and proved damaged or old is.
     if (state == Db::DbServer::WorldState::Busy) {
         Db::BusyError(IO::URI(database), reason);
     }
-    Core::Warning("BaseGameFeatureUnit: the saved world '%s' cannot be used: %s\n",
-                  IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+    if (state == Db::DbServer::WorldState::CannotOpen) {
+        Db::DbServer::CannotOpenError(database, reason);
+    }
+    const Util::String named = IO::MessagePath::Name(IO::URI(database));
+    Core::Warning("BaseGameFeatureUnit: the saved world '%s' cannot be used: %s\n", named.AsCharPtr(),
+                  reason.AsCharPtr());
     const PlayerFiles::Notice notice = state == Db::DbServer::WorldState::Old ? PlayerFiles::Notice::OldWorld
                                                                               : PlayerFiles::Notice::DamagedWorld;
     // A new game would write over it.
     if (PlayerFiles::SetAside(database, notice).IsEmpty()) {
         Core::Error("BaseGameFeatureUnit: the saved world '%s' cannot be used (%s) and cannot be set aside",
-                    IO::URI(database).GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+                    named.AsCharPtr(), reason.AsCharPtr());
     }
     return false;
 }

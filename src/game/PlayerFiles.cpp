@@ -3,6 +3,7 @@
 #include "foundation/core/Debug.h"
 #include "foundation/timing/CalendarTime.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "io/URI.h"
 
 namespace {
@@ -30,7 +31,7 @@ Util::String PlayerFilesMove(const Util::String& file, PlayerFiles::Notice notic
     const IO::URI to(aside);
     if (!ioServer->RenameFileNoReplace(from, to)) {
         Core::Warning("PlayerFiles::SetAside(): could not rename '%s' to '%s'; it stays where it is\n",
-                      from.GetHostAndLocalPath().AsCharPtr(), to.GetHostAndLocalPath().AsCharPtr());
+                      IO::MessagePath::Name(from).AsCharPtr(), IO::MessagePath::Name(to).AsCharPtr());
         return Util::String();
     }
     // A journal belongs to its database: it goes along, under the name SQLite
@@ -44,8 +45,8 @@ Util::String PlayerFilesMove(const Util::String& file, PlayerFiles::Notice notic
     }
     ioServer->SyncDirectory(to);
     Core::Warning("PlayerFiles::SetAside(): '%s' cannot be used (%s); kept as '%s'\n",
-                  from.GetHostAndLocalPath().AsCharPtr(), PlayerFiles::Reason(notice),
-                  to.GetHostAndLocalPath().AsCharPtr());
+                  IO::MessagePath::Name(from).AsCharPtr(), PlayerFiles::Reason(notice),
+                  IO::MessagePath::Name(to).AsCharPtr());
     return aside;
 }
 

@@ -8,6 +8,7 @@
 #include "io/FileStream.h"
 #include "io/GameContentServer.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "io/PathComponent.h"
 #include "io/URI.h"
 #include "io/XmlReader.h"
@@ -193,6 +194,14 @@ bool UserProfile::Load(const Util::String& path) {
     const IO::URI uri(file);
     if (!ioServer->FileExists(uri)) {
         return false;
+    }
+    // A file this process may not read is no damaged one: it, and the world
+    // that would go aside with it, are the player's and stay as they are.
+    Util::String why;
+    if (path.IsEmpty() && !ioServer->CanRead(uri, why)) {
+        Core::ConditionError("The player's profile '%s' cannot be opened: it cannot be read (%s). It is left as it "
+                             "is: let the game read and write it, then start the game again.",
+                             IO::MessagePath::Name(uri).AsCharPtr(), why.AsCharPtr());
     }
     Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
     reader->SetStream(ioServer->CreateStream(uri));

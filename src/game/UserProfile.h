@@ -62,7 +62,8 @@ public:
 
     // Reads the file at the path (empty: the profile file). False when the
     // file is missing or does not read; the values then stay as they were.
-    // A key given twice keeps its last value.
+    // A key given twice keeps its last value. A profile file this process
+    // may not read ends the process in plain words, the file left as it is.
     virtual bool Load(const Util::String& path);
     // Writes "<name>.xml.tmp" beside the profile file, pushes it to the
     // device and renames it into place, so a kill or a power loss at any

@@ -273,6 +273,14 @@ bool IoServer::CanWrite(const URI& uri, Util::String& reason) const {
     return true;
 }
 
+bool IoServer::CanRead(const URI& uri, Util::String& reason) const {
+    if (!Win360FSWrapper::CanRead(uri.GetHostAndLocalPath())) {
+        reason = Win360FSWrapper::LastErrorText();
+        return false;
+    }
+    return true;
+}
+
 bool IoServer::DeleteDirectory(const URI& uri) const {
     return Win360FSWrapper::DeleteDirectory(uri.GetHostAndLocalPath());
 }

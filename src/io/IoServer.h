@@ -76,6 +76,9 @@ public:
     // Whether this process may write the file or make files in the folder;
     // false, with the system's words in reason ("Read-only file system").
     bool CanWrite(const URI& uri, Util::String& reason) const;
+    // Whether this process may open the loose file for reading; false, with
+    // the system's words in reason ("Permission denied").
+    bool CanRead(const URI& uri, Util::String& reason) const;
     // One empty directory.
     bool DeleteDirectory(const URI& uri) const;
     // Copies in 1 MiB blocks, out of a mounted archive when one holds the

@@ -184,6 +184,10 @@ bool Win360FSWrapper::CanWrite(const Util::String& path) {
     return Platform::FileSystem::CanWrite(NativePath(path).Get());
 }
 
+bool Win360FSWrapper::CanRead(const Util::String& path) {
+    return Platform::FileSystem::CanRead(NativePath(path).Get());
+}
+
 bool Win360FSWrapper::CreateDirectory(const Util::String& path) {
     return Platform::FileSystem::CreateDirectory(NativePath(path).Get());
 }

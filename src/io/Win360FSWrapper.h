@@ -68,6 +68,8 @@ public:
     static bool SyncDirectory(const Util::String& path);
     // Whether this process may write the file, or make files in the folder.
     static bool CanWrite(const Util::String& path);
+    // Whether this process may open the file for reading.
+    static bool CanRead(const Util::String& path);
     // One level; fails when the parent is missing.
     static bool CreateDirectory(const Util::String& path);
     // One empty directory.

@@ -248,6 +248,20 @@ bool FileSystem::CanWrite(const char* path) {
     return access(path, mode) == 0;
 }
 
+bool FileSystem::CanRead(const char* path) {
+    if (path == nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    // Non-blocking: a pipe in the file's place must not hold the question up.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
 const char* FileSystem::LastErrorText() {
     return std::strerror(errno);
 }

@@ -43,6 +43,9 @@ public:
     // Whether this process may write the file, or make and remove entries in
     // the folder (what the kernel would let it do, read-only mounts included).
     static bool CanWrite(const char* path);
+    // Whether this process may open the file for reading: it is opened, so
+    // the answer is the kernel's own, capabilities included.
+    static bool CanRead(const char* path);
     // The system's words for why the last failed call of this thread failed
     // ("No space left on device"); valid right after that call.
     static const char* LastErrorText();

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -71,9 +72,10 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs the program with the arguments, its output (stdout and stderr) captured.
-ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command = std::string("'") + CORVANE_PROGRAM + "' " + arguments + " 2>&1";
+// Runs the program with the arguments, its output (stdout and stderr) captured;
+// the launcher, when given, starts it.
+ProgramRun RunProgram(const std::string& arguments, const std::string& launcher = "") {
+    const std::string command = launcher + "'" + CORVANE_PROGRAM + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return {-1, "popen failed"};
@@ -760,6 +762,180 @@ TEST_F(CorvaneProgramTest, ALogFileThatCannotBeMadeIsNamedOnceAndTheGamePlaysOn)
     ASSERT_NE(at, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(says, at + 1), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("): the game goes on without it.\n", at), std::string::npos) << run.output;
+}
+
+// The program as a player starts it, to whom the permission bits of the
+// player's files hold: root writes and reads through them, so as root it
+// keeps its user (and so the files it made) and gives up its capabilities.
+ProgramRun RunProgramAsPlayer(const std::string& arguments) {
+    return RunProgram(arguments, geteuid() == 0 ? "setpriv --inh-caps=-all --bounding-set=-all " : "");
+}
+
+// The player's progress in a world: the level a run left, or empty for a
+// new game, whose globals have no previous level yet.
+std::string ProgramTestProgress(const std::string& world) {
+    DbTest::RawDb db(world);
+    if (db.Rows("SELECT name FROM pragma_table_info('_Globals') WHERE name = 'PreviousLevel'").empty()) {
+        return "";
+    }
+    return db.Text("SELECT PreviousLevel FROM _Globals");
+}
+
+// What the game does with a player's saved world at the start, by what the
+// world is: one it opened and found damaged or old is set aside under that
+// reason and a new game begins; one it cannot open at all (no read
+// permission, its own or its profile's) or that another program holds is
+// someone's world: named in plain words with the reason, exit code 3, no
+// crash report, left as it is and nothing set aside; a missing one is a new
+// game. A world the player could not read was set aside as damaged, byte for
+// byte whole, and a new game written in its place: the player's progress was
+// gone from the menu. A profile the player could not read went aside with
+// the world.
+TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
+    SeedPlayer();
+    const std::string folder = _data.ProfileFolder("player_1");
+    const std::string world = folder + "/world.db4";
+    const std::string profile = folder + "/player_1.xml";
+    const ProgramRun first = RunProgram("-headless -level hall -frames 2");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(ProgramTestProgress(world), "hall");
+    const std::string saved = TestSupport::ReadFile(world);
+    const std::string savedProfile = TestSupport::ReadFile(profile);
+    const std::vector<std::string> crashReports = ProgramTestCrashReports();
+    PlatformTest::EnvScope noCrashReportsOff("CORVANE_NO_CRASH_REPORT", nullptr);
+    // The files set aside, "<name>.<reason>-<time>".
+    const auto setAside = [&folder] {
+        std::vector<std::string> aside;
+        for (const std::string& name : Platform::FileSystem::ListFiles(folder.c_str(), "*")) {
+            if (name.find(".damaged-") != std::string::npos || name.find(".old-") != std::string::npos) {
+                aside.push_back(name);
+            }
+        }
+        return aside;
+    };
+
+    const std::string cannotRead = "' cannot be opened: it cannot be read (Permission denied). It is left as it is: "
+                                   "let the game read and write it, then start the game again.";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const std::string& file;  // whose mode is set
+        mode_t mode;
+        const DbTest::HeldBy* heldBy;  // another program holds the world during the run
+        int exitCode;
+        std::string says;
+        const char* asideAs;  // the reason the world is set aside under; null: nothing is
+        bool keptAsItWas;     // else a new game took its place
+    };
+    const Case cases[] = {
+        {"no read permission", [] {}, world, 0000, nullptr, 3, "The saved world '" + world + cannotRead, nullptr,
+         true},
+        {"write only", [] {}, world, 0200, nullptr, 3, "The saved world '" + world + cannotRead, nullptr, true},
+        {"a profile without read permission", [] {}, profile, 0000, nullptr, 3,
+         "The player's profile '" + profile + cannotRead, nullptr, true},
+        {"held by another program", [] {}, world, 0644, &DbTest::kHolds[0], 3, ProgramTestBusyWords(world), nullptr,
+         true},
+        {"damaged", [&] { truncate(world.c_str(), static_cast<off_t>(saved.size() / 3)); }, world, 0644, nullptr, 0,
+         "cannot be used (damaged); kept as '" + world + ".damaged-", "damaged", false},
+        {"saved by an earlier build",
+         [&] { DbTest::RawDb(world).Exec("UPDATE _Version_ SET Version = 'Mon Jan 30 10:51:33 2012'"); }, world, 0644,
+         nullptr, 0, "cannot be used (old); kept as '" + world + ".old-", "old", false},
+        {"missing", [&] { std::remove(world.c_str()); }, world, 0644, nullptr, 0, "Switch to level: menu_final",
+         nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& aside : setAside()) {
+            std::remove((folder + "/" + aside).c_str());
+        }
+        ASSERT_TRUE(TestSupport::WriteFile(world, saved));
+        ASSERT_TRUE(TestSupport::WriteFile(profile, savedProfile));
+        c.prepare();
+        const std::string prepared = TestSupport::ReadFile(world);
+        chmod(c.file.c_str(), c.mode);
+        std::unique_ptr<DbTest::OtherProcess> other;
+        if (c.heldBy != nullptr) {
+            other = DbTest::HoldWhenTold(world, c.heldBy->sql);
+            other->Go();
+            other->AwaitChild();
+        }
+        const ProgramRun run = RunProgramAsPlayer("-headless -frames 2");
+        if (other) {
+            other->Go();
+            EXPECT_EQ(other->Wait(), 0);
+        }
+        chmod(c.file.c_str(), 0644);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(ProgramTestCrashReports(), crashReports);
+        const std::vector<std::string> aside = setAside();
+        if (c.asideAs == nullptr) {
+            EXPECT_EQ(aside, std::vector<std::string>());
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(aside[0].rfind(std::string("world.db4.") + c.asideAs + "-", 0), 0u) << aside[0];
+            EXPECT_TRUE(TestSupport::ReadFile(folder + "/" + aside[0]) == prepared) << "not the world set aside";
+        }
+        if (c.keptAsItWas) {
+            EXPECT_TRUE(TestSupport::ReadFile(world) == prepared) << "the world was written";
+        } else {
+            EXPECT_EQ(DbTest::RawDb(world).Text("PRAGMA integrity_check"), "ok");
+            EXPECT_NE(ProgramTestProgress(world), "hall") << "no new game";
+        }
+    }
+}
+
+// A user data folder so deep that the world's path passes what the database
+// layer opens (1016 bytes), once just past it and once near the system's
+// limit, where a report naming the path whole is cut: the world is named
+// (its path shortened where it is very long) with the reason, exit code 3,
+// and left as it is; moved back to a short folder, the player plays on with
+// it. The world was set aside as damaged, the start ended all the same ("the
+// path is too long"), and back in a short folder the player had a new game;
+// near the limit every message was cut mid-path, the reason lost.
+TEST_F(CorvaneProgramTest, AWorldWhosePathIsTooLongIsNamedWithTheReasonAndLeftAsItIs) {
+    SeedPlayer();
+    const std::string shortFolder = _data.UserFolder();
+    const ProgramRun first = RunProgram("-headless -level hall -frames 2");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::string reason = "' cannot be opened: its path is too long (";
+    const std::string advice = " bytes, at most 1016 fit). It is left as it is: move the user data folder to a "
+                               "shorter path, then start the game again.";
+    for (const size_t length : {1000u, 4040u}) {
+        SCOPED_TRACE(length);
+        std::string deep = shortFolder + "/deep";
+        while (deep.size() < length) {
+            deep += "/" + std::string(200, 'd');
+        }
+        deep.resize(length);
+        std::filesystem::create_directories(deep);
+        const std::string saved = TestSupport::ReadFile(shortFolder + "/Quellant/Corvane/player_1/world.db4");
+        std::filesystem::rename(shortFolder + "/Quellant", deep + "/Quellant");
+        const std::string folder = deep + "/Quellant/Corvane/player_1";
+        const std::string world = folder + "/world.db4";
+        ProgramRun run;
+        {
+            PlatformTest::EnvScope deepData("XDG_DATA_HOME", deep.c_str());
+            run = RunProgramAsPlayer("-headless -frames 2");
+        }
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        // Named by its beginning and, right before the reason, its end: a
+        // very long one with what lies between left out.
+        EXPECT_NE(run.output.find("The saved world '" + world.substr(0, 200)), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(world.substr(world.size() - 200) + reason + std::to_string(world.size()) + advice),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(Platform::FileSystem::ListFiles(folder.c_str(), "world.db4*"), std::vector<std::string>({"world.db4"}));
+        EXPECT_TRUE(TestSupport::ReadFile(world) == saved) << "the world was written";
+
+        std::filesystem::rename(deep + "/Quellant", shortFolder + "/Quellant");
+        std::filesystem::remove_all(shortFolder + "/deep");
+        run = RunProgramAsPlayer("-headless -frames 2");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string back = shortFolder + "/Quellant/Corvane/player_1";
+        EXPECT_EQ(Platform::FileSystem::ListFiles(back.c_str(), "world.db4*"), std::vector<std::string>({"world.db4"}));
+        EXPECT_EQ(ProgramTestProgress(back + "/world.db4"), "hall") << "a new game";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -668,6 +669,95 @@ TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade)
         ::testing::ExitedWithCode(3),
         "Failed to open static database 'user:Quellant/Corvane/[d/]+\\[\\.\\.\\. [0-9]+ bytes \\.\\.\\.\\][d/]+/"
         "static.db4'!\nthe path is too long \\([0-9]+ bytes, at most [0-9]+ fit\\): '/.*/static.db4'");
+}
+
+// A world this process cannot open at all (no read permission; a path too
+// long for the database layer, after a move of the user folder) may be
+// whole: it is told apart from a damaged one without a look inside, and the
+// game's open of it ends in plain words naming the world and the reason,
+// with no crash report, the world left as it is. SQLite says only "unable to
+// open database file" of such a file, and the world was called damaged.
+TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
+    using State = DbServer::WorldState;
+    const int limit = Db::Sqlite3Os::kMaxPathBytes - static_cast<int>(std::strlen("-journal"));
+    // A world below "user:" whose path has the given length, in levels a
+    // file system takes.
+    const std::string userFolder = Path("appdata/");
+    const auto worldOf = [&](int pathBytes) {
+        std::string name;
+        const int bytes = pathBytes - static_cast<int>(userFolder.size() + std::strlen("/world.db4"));
+        while (static_cast<int>(name.size()) < bytes) {
+            name += name.empty() || name.size() % 200 != 0 ? 'w' : '/';
+        }
+        return name + "/world.db4";
+    };
+    struct Case {
+        const char* name;
+        std::string world;  // below "user:"
+        mode_t mode;
+        std::string reason;
+        std::string advice;
+    };
+    const std::string unreadable = "it cannot be read (Permission denied)";
+    const std::string readable = "let the game read and write it";
+    const std::string shorter = "move the user data folder to a shorter path";
+    const Case cases[] = {
+        {"no read permission", "Quellant/Corvane/Bob/world.db4", 0000, unreadable, readable},
+        {"write only", "Quellant/Corvane/Bob/world.db4", 0200, unreadable, readable},
+        {"a path just too long", worldOf(limit + 1), 0644,
+         "its path is too long (" + std::to_string(limit + 1) + " bytes, at most " + std::to_string(limit) + " fit)",
+         shorter},
+        // Named whole, the path would push the reason out of the report.
+        {"a path near the system's limit", worldOf(4080), 0644,
+         "its path is too long (4080 bytes, at most " + std::to_string(limit) + " fit)", shorter},
+    };
+    ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
+    _server->CloseGameDatabase();
+    const std::string bytes = TestSupport::ReadFile(CopyPath());
+    const std::string reports = Path("reports");
+    ASSERT_TRUE(Platform::FileSystem::CreateDirectories(reports.c_str()));
+    const std::string said = Path("said.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string locator = "user:" + c.world;
+        const std::string world = userFolder + c.world;
+        ASSERT_TRUE(Platform::FileSystem::CreateDirectories(std::filesystem::path(world).parent_path().c_str()));
+        ASSERT_TRUE(TestSupport::WriteFile(world, bytes));
+        chmod(world.c_str(), c.mode);
+        // As a player: the permission bits hold.
+        const int state = DbTest::RunWithin(60.0, [&] {
+            TestSupport::BecomeUnprivileged();
+            Util::String reason;
+            const State found = _server->InspectWorld(locator.c_str(), reason);
+            TestSupport::WriteFile(said, reason.AsCharPtr());
+            return static_cast<int>(found);
+        });
+        EXPECT_EQ(state, static_cast<int>(State::CannotOpen));
+        EXPECT_EQ(TestSupport::ReadFile(said), c.reason);
+        const int exitCode = DbTest::RunWithin(60.0, [&] {
+            const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(file, 2);
+            unsetenv("CORVANE_NO_CRASH_REPORT");
+            Platform::CrashReport::Install((reports + "/Corvane").c_str());
+            TestSupport::BecomeUnprivileged();
+            _server->ReopenGameDatabase(locator.c_str());
+            return 0;
+        });
+        EXPECT_EQ(exitCode, 3);
+        const std::string text = TestSupport::ReadFile(said);
+        // Named by its beginning and, right before the reason, its end.
+        const size_t ends = std::min<size_t>(world.size(), 200);
+        EXPECT_NE(text.find("The saved world '" + world.substr(0, ends)), std::string::npos) << text;
+        EXPECT_NE(text.find(world.substr(world.size() - ends) + "' cannot be opened: " + c.reason +
+                            ". It is left as it is: " + c.advice + ", then start the game again."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(Platform::FileSystem::ListFiles(reports.c_str(), "*"), std::vector<std::string>()) << text;
+        chmod(world.c_str(), 0644);
+        EXPECT_EQ(Platform::FileSystem::ListFiles(std::filesystem::path(world).parent_path().c_str(), "world.db4.*"),
+                  std::vector<std::string>());
+        EXPECT_TRUE(TestSupport::ReadFile(world) == bytes) << "the world was written";
+    }
 }
 
 TEST_F(DbServerTest, OpensAndClosesTheStaticAndGameDatabases) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "io/URI.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFolder.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 
 namespace {
@@ -221,6 +223,34 @@ TEST_F(UserProfileTest, DamagedFilesArePassedOverAndSetAsideWithTheWorld) {
         EXPECT_EQ(notices[0], PlayerFiles::Notice::DamagedProfile);
     }
     EXPECT_EQ(TestSupport::ReadFile(File("ben")), ben);
+}
+
+// A profile this process may not read may be whole: it is the player's,
+// named in plain words with the reason (exit code 3) and left as it is, and
+// so is the world that goes with it. It was taken for a damaged file and set
+// aside, the player's world with it.
+TEST_F(UserProfileTest, AProfileThatCannotBeReadIsNamedAndLeftWithItsWorld) {
+    TestSupport::ForkingDeathTests forking;
+    for (const mode_t mode : {0000, 0200}) {
+        SCOPED_TRACE(mode);
+        WriteProfile("ada", "<attrName title=\"nickname\" type=\"string\" value=\"Ada\"/>\n");
+        const std::string profile = TestSupport::ReadFile(File("ada"));
+        ASSERT_TRUE(TestSupport::WriteFile(Folder("ada") + "/world.db4", "Ada's world"));
+        chmod(File("ada").c_str(), mode);
+        EXPECT_EXIT(
+            {
+                TestSupport::BecomeUnprivileged();
+                Named("ada")->Load(Util::String());
+            },
+            ::testing::ExitedWithCode(3),
+            "The player's profile '.*/ada/ada.xml' cannot be opened: it cannot be read \\(Permission denied\\)\\. It "
+            "is left as it is: let the game read and write it, then start the game again\\.");
+        chmod(File("ada").c_str(), 0644);
+        EXPECT_EQ(Platform::FileSystem::ListFiles(Folder("ada").c_str(), "*"),
+                  std::vector<std::string>({"ada.xml", "world.db4"}));
+        EXPECT_EQ(TestSupport::ReadFile(File("ada")), profile);
+        EXPECT_EQ(TestSupport::ReadFile(Folder("ada") + "/world.db4"), "Ada's world");
+    }
 }
 
 TEST(PlayerFilesTest, AsideNamesCarryReasonAndLocalTime) {

@@ -8,18 +8,18 @@
 
 namespace {
 
-using WriterOnMemory = IoTest::WriterOnMemory<IO::TextWriter>;
+using TextWriterOnMemory = IoTest::WriterOnMemory<IO::TextWriter>;
 
 TEST(TextWriterTest, WritesLinesWithBareLineFeeds) {
-    WriterOnMemory w;
+    TextWriterOnMemory w;
     w.writer->WriteLine("x");
     EXPECT_EQ(w.Close(), "x\n");
 
-    WriterOnMemory empty;
+    TextWriterOnMemory empty;
     empty.writer->WriteLines(Util::Array<Util::String>());
     EXPECT_EQ(empty.Close(), "");
 
-    WriterOnMemory many;
+    TextWriterOnMemory many;
     many.writer->WriteLines({"a", "", "b"});
     many.writer->WriteChar('c');
     many.writer->WriteFormatted("%d-%s", 42, "z");
@@ -28,7 +28,7 @@ TEST(TextWriterTest, WritesLinesWithBareLineFeeds) {
 
 TEST(TextWriterTest, WritesLongStringsWhole) {
     const std::string text(10000, 'q');
-    WriterOnMemory w;
+    TextWriterOnMemory w;
     w.writer->WriteString(text.c_str());
     EXPECT_EQ(w.Close(), text);
     EXPECT_FALSE(w.stream->IsOpen());

@@ -1,0 +1,41 @@
+#include "io/MessagePath.h"
+
+#include "io/URI.h"
+
+namespace IO {
+
+namespace {
+
+bool MessagePathIsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+Util::String MessagePath::Name(const Util::String& path) {
+    if (path.Length() <= kMaxBytes) {
+        return path;
+    }
+    // A UTF-8 character is never split: the head ends before one, the tail
+    // begins at one.
+    int headEnd = kEndBytes;
+    while (headEnd > 0 && MessagePathIsContinuation(path[headEnd])) {
+        headEnd--;
+    }
+    int tailStart = path.Length() - kEndBytes;
+    while (tailStart < path.Length() && MessagePathIsContinuation(path[tailStart])) {
+        tailStart++;
+    }
+    Util::String named = path.ExtractRange(0, headEnd);
+    Util::String gap;
+    gap.Format("[... %d bytes ...]", tailStart - headEnd);
+    named.Append(gap);
+    named.Append(path.ExtractToEnd(tailStart));
+    return named;
+}
+
+Util::String MessagePath::Name(const URI& uri) {
+    return Name(uri.GetHostAndLocalPath());
+}
+
+} // namespace IO
