@@ -18,6 +18,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/ImageCodec.h"
 #include "render/RenderDevice.h"
+#include "support/DrawingProbe.h"
 
 namespace GraphicsBench {
 
@@ -35,9 +36,11 @@ inline bool WriteJpegFile(const std::filesystem::path& path, const std::vector<u
 
 // The graphics interface and a windowed display on SDL's offscreen driver,
 // with the demo shaders in a temporary data root. Made once per process and
-// never taken down: the GL driver stays loaded to the end.
+// never taken down: the GL driver stays loaded to the end. Where nothing can
+// be drawn it is not ready and says why, and the display is never opened.
 struct GraphicsWorld {
     bool ready = false;
+    std::string problem;
     Ptr<Core::CoreServer> core;
     Ptr<IO::IoServer> io;
     // Textures load on the IO thread; the UI renderer loads some as it opens.
@@ -48,6 +51,10 @@ struct GraphicsWorld {
     GraphicsWorld() {
         namespace fs = std::filesystem;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        problem = BenchSupport::DrawingUnavailable();
+        if (!problem.empty()) {
+            return;
+        }
         char pattern[] = "/tmp/corvane-gfxbench-XXXXXX";
         const fs::path root = mkdtemp(pattern);
         setenv(Platform::SystemFolders::kHomeOverride, root.c_str(), 1);
@@ -66,6 +73,7 @@ struct GraphicsWorld {
         const std::vector<uint8_t> grey(64 * 64 * 4, 0x80);
         for (const char* name : {"border.jpg", "transparent_15blue.jpg"}) {
             if (!WriteJpegFile(system / name, grey, 64, 64)) {
+                problem = "the system pictures could not be written";
                 return;
             }
         }
@@ -80,6 +88,15 @@ struct GraphicsWorld {
         display->SetFullscreen(false);
         display->Open();
         ready = GetRenderDevice()->IsOpen() && GetDisplayDevice()->GetWindowHandle() != nullptr;
+        if (!ready) {
+            problem = "the render device did not open";
+        }
+    }
+
+    // What a benchmark that cannot use the world says when it skips: why
+    // nothing can be drawn, else its own reason.
+    std::string SkipReason(const char* otherwise) const {
+        return problem.empty() || ready ? std::string(otherwise) : "cannot run headless: " + problem;
     }
 
     const Ptr<CoreGraphics::RenderDevice>& GetRenderDevice() const { return graphics->GetHandler()->GetRenderDevice(); }
