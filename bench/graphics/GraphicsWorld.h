@@ -19,6 +19,7 @@
 #include "platform/gfx/ImageCodec.h"
 #include "render/RenderDevice.h"
 #include "support/DrawingProbe.h"
+#include "support/TempFolder.h"
 
 namespace GraphicsBench {
 
@@ -35,9 +36,10 @@ inline bool WriteJpegFile(const std::filesystem::path& path, const std::vector<u
 }
 
 // The graphics interface and a windowed display on SDL's offscreen driver,
-// with the demo shaders in a temporary data root. Made once per process and
-// never taken down: the GL driver stays loaded to the end. Where nothing can
-// be drawn it is not ready and says why, and the display is never opened.
+// with the demo shaders in a temporary data root, removed at the program's
+// end. Made once per process and never taken down: the GL driver stays
+// loaded to the end. Where nothing can be drawn it is not ready and says
+// why, and the display is never opened.
 struct GraphicsWorld {
     bool ready = false;
     std::string problem;
@@ -55,8 +57,7 @@ struct GraphicsWorld {
         if (!problem.empty()) {
             return;
         }
-        char pattern[] = "/tmp/corvane-gfxbench-XXXXXX";
-        const fs::path root = mkdtemp(pattern);
+        const fs::path root = BenchSupport::MakeTempFolder("corvane-gfxbench");
         setenv(Platform::SystemFolders::kHomeOverride, root.c_str(), 1);
         setenv("XDG_DATA_HOME", (root / "appdata").c_str(), 1);
         const fs::path shaders = root / "export_win32" / "system" / "shaders";
