@@ -12,7 +12,9 @@
 // level's databases, models, masks and textures loaded by the loaders, no
 // screens): unlike the switch, which is the first save of a new game, this
 // save finds the world's tables as the game writes them (direct_load_ms and
-// its main-thread CPU, direct_load_cpu_ms).
+// its main-thread CPU, direct_load_cpu_ms). switch_compiles and
+// direct_load_compiles count the statements each compiled: the switch is the
+// world's first, the direct load finds them compiled.
 //
 // The switch counts the frames up to the renderer's report that the level is
 // ready, and the first frame in view (first_frame_ms, first_frame_cpu_ms);
@@ -30,6 +32,8 @@
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
 #include "coreui/Win360CoreUIRenderer.h"
+#include "db/DbServer.h"
+#include "db/Sqlite3Database.h"
 #include "support/ProgramEnvironment.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "platform/gfx/ImageCodec.h"
@@ -67,6 +71,12 @@ double LevelSwitchMs(LevelSwitchClock::time_point from) {
 
 double LevelSwitchCpuMs(Bench::ThreadCpuClock::time_point from) {
     return std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - from).count();
+}
+
+// The statements the world has compiled since it opened.
+int64_t LevelSwitchCompiles() {
+    const Ptr<Db::Database>& world = Db::DbServer::Instance()->GetGameDatabase();
+    return world.IsValid() ? static_cast<Db::Sqlite3Database*>(world.Get())->GetNumCompiles() : 0;
 }
 
 // The plain baseline: every JPEG and PNG of the level's texture folder read
@@ -130,6 +140,8 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     double waitedMs = -1.0;
     double teardownMs = -1.0;
     int switchFrames = 0;
+    int64_t switchCompiles = 0;
+    int64_t directCompiles = 0;
     for (auto _ : state) {
         CorvaneGameApplication app;
         if (!BenchSupport::OpenSteppedProgram(state, app, from)) {
@@ -152,6 +164,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
             const bool loadScreen = InterfaceManagerBase::Instance()->IsLoadScreenActive();
             if (step == Step::StartUp && !loadScreen && ++settled > 5) {
                 unit->SetNextLevel(to);
+                switchCompiles = LevelSwitchCompiles();
                 start = LevelSwitchClock::now();
                 startCpu = Bench::ThreadCpuClock::now();
                 frameStart = start;
@@ -189,6 +202,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 closeWaitCpuMs = std::chrono::duration<double, std::milli>(frameStartCpu - reportedCpu).count();
                 switchMs = std::chrono::duration<double, std::milli>(reported - start).count() + firstFrameMs;
                 switchCpuMs = std::chrono::duration<double, std::milli>(reportedCpu - startCpu).count() + firstFrameCpuMs;
+                switchCompiles = LevelSwitchCompiles() - switchCompiles;
                 for (int i = 0; i < 3; ++i) {
                     double wallMs = 0.0;
                     double cpuMs = 0.0;
@@ -198,6 +212,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                     decodeCpuMs = i == 0 ? cpuMs : std::min(decodeCpuMs, cpuMs);
                 }
                 // The same level again, straight through the loaders.
+                directCompiles = LevelSwitchCompiles();
                 const LevelSwitchClock::time_point direct = LevelSwitchClock::now();
                 const Bench::ThreadCpuClock::time_point directCpu = Bench::ThreadCpuClock::now();
                 unit->CleanupWorld();
@@ -205,6 +220,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
                 unit->SetupWorldFromCurrentLevel();
                 directMs = LevelSwitchMs(direct);
                 directCpuMs = LevelSwitchCpuMs(directCpu);
+                directCompiles = LevelSwitchCompiles() - directCompiles;
                 step = Step::Done;
             }
             if (step == Step::Done || ++frame == kLevelSwitchFrameLimit) {
@@ -238,6 +254,8 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
     state.counters["unwaited_ratio_to_decode"] = decodeMs > 0.0 ? (switchMs - waitedMs) / decodeMs : 0.0;
     state.counters["teardown_frame_ms"] = teardownMs;
     state.counters["switch_frames"] = switchFrames;
+    state.counters["switch_compiles"] = static_cast<double>(switchCompiles);
+    state.counters["direct_load_compiles"] = static_cast<double>(directCompiles);
 }
 BENCHMARK_CAPTURE(BM_LevelSwitch, MenuToHall, "menu_final", "hall")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelSwitch, HallToStudy, "hall", "study")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -87,7 +87,7 @@ UIElementRenderData FontServerBenchRecord(int index) {
 void TextsSteadyState(benchmark::State& state) {
     WonderText::FontServer* fonts = FontServerBenchServer();
     if (fonts == nullptr) {
-        state.SkipWithError("no graphics world or font");
+        state.SkipWithError(GraphicsBench::World().SkipReason("no graphics world or font").c_str());
         return;
     }
     std::vector<UIElementRenderData> records;
@@ -144,7 +144,7 @@ BENCHMARK(TextsSteadyState)->Unit(benchmark::kMicrosecond);
 void FirstLayout(benchmark::State& state) {
     WonderText::FontServer* fonts = FontServerBenchServer();
     if (fonts == nullptr) {
-        state.SkipWithError("no graphics world or font");
+        state.SkipWithError(GraphicsBench::World().SkipReason("no graphics world or font").c_str());
         return;
     }
     std::vector<float> vertices(static_cast<size_t>(kFontServerBenchRoom) * 9);

@@ -213,7 +213,7 @@ double UIRendererBenchDirectFrame(UIRendererBenchScene& scene, const std::vector
 void BM_UIRendererQuads(benchmark::State& state) {
     UIRendererBenchScene& scene = UIRendererBenchGetScene();
     if (!scene.ready) {
-        state.SkipWithError("no offscreen OpenGL or no UI renderer");
+        state.SkipWithError(GraphicsBench::World().SkipReason("no offscreen OpenGL or no UI renderer").c_str());
         return;
     }
     double clock = 1.0;

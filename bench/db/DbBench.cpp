@@ -7,6 +7,7 @@
 #include "foundation/core/Ptr.h"
 #include "io/IoServer.h"
 #include "platform/SystemFolders.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +63,7 @@ struct Fixture {
     Ptr<NamedOnlyFactory> factory;
 
     Fixture() {
-        std::string pattern = Platform::SystemFolders::TempFolder() + "/corvane-dbbench-XXXXXX";
-        folder = mkdtemp(pattern.data());
+        folder = BenchSupport::MakeTempFolder("corvane-dbbench");
         rowsPath = folder + "/rows.db4";
         gamePath = folder + "/game.db4";
         setenv(Platform::SystemFolders::kHomeOverride, folder.c_str(), 1);

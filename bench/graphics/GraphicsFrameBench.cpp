@@ -81,7 +81,7 @@ void FrameBenchReportFrames(benchmark::State& state, long moves) {
 
 bool FrameBenchReady(benchmark::State& state, GraphicsWorld& world) {
     if (!world.ready || FrameBenchWindows() == nullptr) {
-        state.SkipWithError("no offscreen graphics device");
+        state.SkipWithError(world.SkipReason("no offscreen graphics device").c_str());
         return false;
     }
     return true;

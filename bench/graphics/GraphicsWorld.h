@@ -18,6 +18,8 @@
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/ImageCodec.h"
 #include "render/RenderDevice.h"
+#include "support/DrawingProbe.h"
+#include "support/TempFolder.h"
 
 namespace GraphicsBench {
 
@@ -34,10 +36,13 @@ inline bool WriteJpegFile(const std::filesystem::path& path, const std::vector<u
 }
 
 // The graphics interface and a windowed display on SDL's offscreen driver,
-// with the demo shaders in a temporary data root. Made once per process and
-// never taken down: the GL driver stays loaded to the end.
+// with the demo shaders in a temporary data root, removed at the program's
+// end. Made once per process and never taken down: the GL driver stays
+// loaded to the end. Where nothing can be drawn it is not ready and says
+// why, and the display is never opened.
 struct GraphicsWorld {
     bool ready = false;
+    std::string problem;
     Ptr<Core::CoreServer> core;
     Ptr<IO::IoServer> io;
     // Textures load on the IO thread; the UI renderer loads some as it opens.
@@ -48,8 +53,11 @@ struct GraphicsWorld {
     GraphicsWorld() {
         namespace fs = std::filesystem;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char pattern[] = "/tmp/corvane-gfxbench-XXXXXX";
-        const fs::path root = mkdtemp(pattern);
+        problem = BenchSupport::DrawingUnavailable();
+        if (!problem.empty()) {
+            return;
+        }
+        const fs::path root = BenchSupport::MakeTempFolder("corvane-gfxbench");
         setenv(Platform::SystemFolders::kHomeOverride, root.c_str(), 1);
         setenv("XDG_DATA_HOME", (root / "appdata").c_str(), 1);
         const fs::path shaders = root / "export_win32" / "system" / "shaders";
@@ -66,6 +74,7 @@ struct GraphicsWorld {
         const std::vector<uint8_t> grey(64 * 64 * 4, 0x80);
         for (const char* name : {"border.jpg", "transparent_15blue.jpg"}) {
             if (!WriteJpegFile(system / name, grey, 64, 64)) {
+                problem = "the system pictures could not be written";
                 return;
             }
         }
@@ -80,6 +89,15 @@ struct GraphicsWorld {
         display->SetFullscreen(false);
         display->Open();
         ready = GetRenderDevice()->IsOpen() && GetDisplayDevice()->GetWindowHandle() != nullptr;
+        if (!ready) {
+            problem = "the render device did not open";
+        }
+    }
+
+    // What a benchmark that cannot use the world says when it skips: why
+    // nothing can be drawn, else its own reason.
+    std::string SkipReason(const char* otherwise) const {
+        return problem.empty() || ready ? std::string(otherwise) : "cannot run headless: " + problem;
     }
 
     const Ptr<CoreGraphics::RenderDevice>& GetRenderDevice() const { return graphics->GetHandler()->GetRenderDevice(); }

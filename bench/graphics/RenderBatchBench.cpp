@@ -132,7 +132,7 @@ struct BatchBenchScene {
 BatchBenchScene* BatchBenchGetScene(benchmark::State& state) {
     static BatchBenchScene* scene = new BatchBenchScene();
     if (!scene->ready) {
-        state.SkipWithError("no offscreen graphics device");
+        state.SkipWithError(GraphicsBench::World().SkipReason("no offscreen graphics device").c_str());
         return nullptr;
     }
     return scene;

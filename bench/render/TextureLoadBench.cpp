@@ -29,16 +29,14 @@
 #include "render/SimpleResourceMapper.h"
 #include "render/StreamTextureLoader.h"
 #include "render/Texture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 namespace Gfx = Platform::Gfx;
 
 std::string Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/corvane-texbench-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
+    static const std::string folder = BenchSupport::MakeTempFolder("corvane-texbench");
     return folder;
 }
 

@@ -3,6 +3,7 @@
 #include "app/CorvaneGameApplication.h"
 #include "foundation/util/CommandLineArgs.h"
 #include "platform/Clock.h"
+#include "support/DrawingProbe.h"
 #include "ui/UIElementFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -91,9 +92,12 @@ inline void UseSystemClock() {
 }
 
 // Opens the game headless at LEVEL on the stepped clock, as every program
-// benchmark starts; when it does not open, the benchmark is skipped with that
-// reason and the system clock is back.
+// benchmark starts; when it cannot draw or does not open, the benchmark is
+// skipped with that reason and the system clock is back.
 inline bool OpenSteppedProgram(benchmark::State& state, CorvaneGameApplication& app, const std::string& level) {
+    if (!CanDraw(state)) {
+        return false;
+    }
     UseSteppedProgramClock();
     if (!OpenProgram(app, ("-headless -level " + level).c_str())) {
         UseSystemClock();

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/DrawingProbe.h"
 #include "support/MallocCount.h"
 
 #include <atomic>
@@ -56,9 +57,11 @@ double UIRendererBenchCopySeconds(const UIElementRenderData& record, int n, long
 void BM_UIRendererFlush(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     // The graphics side opens a device although it drops the messages: on
-    // SDL's offscreen driver unless one is chosen, so a machine without a
-    // display runs it too.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // SDL's offscreen driver unless one is chosen (the probe chooses it), so
+    // a machine without a display runs it too.
+    if (!BenchSupport::CanRun(state, BenchSupport::ProbeDisplay())) {
+        return;
+    }
     Ptr<Graphics::GraphicsInterface> graphics = Graphics::GraphicsInterface::Create();
     graphics->Open();
     Graphics::UIRenderer().handleMessage = [](const Ptr<Messaging::Message>&) { return true; };

@@ -121,7 +121,7 @@ bool Sqlite3Command::Compile(const Ptr<Database>& database, const Util::String& 
     sqliteDatabase->EndBusyWaitOutsideTransaction();
     // The legacy prepare: a step error is reported as SQLITE_ERROR and a
     // schema change expires the statement instead of recompiling it quietly.
-    const int result = sqlite3_prepare(handle, sqlText.AsCharPtr(), -1, &_statement, &tail);
+    const int result = sqliteDatabase->Prepare(sqlText, &_statement, &tail);
     if (result != SQLITE_OK) {
         UpdateError();
         SetBusy((result & 0xff) == SQLITE_BUSY);
@@ -273,9 +273,8 @@ bool Sqlite3Command::Execute() {
 }
 
 bool Sqlite3Command::Recompile() {
-    sqlite3* handle = static_cast<Sqlite3Database*>(GetDatabase().Get())->GetHandle();
     sqlite3_stmt* fresh = nullptr;
-    if (sqlite3_prepare(handle, GetSqlText().AsCharPtr(), -1, &fresh, nullptr) != SQLITE_OK) {
+    if (static_cast<Sqlite3Database*>(GetDatabase().Get())->Prepare(GetSqlText(), &fresh, nullptr) != SQLITE_OK) {
         sqlite3_finalize(fresh);
         return false;
     }

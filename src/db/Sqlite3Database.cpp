@@ -532,12 +532,14 @@ void Sqlite3Database::Close() {
 }
 
 sqlite3_stmt* Sqlite3Database::TakeStatement(const Util::String& sqlText) {
+    const int sqlHash = sqlText.HashCode();
     for (KeptStatement& kept : _keptStatements) {
-        if (kept.statement == nullptr || kept.sqlText != sqlText) {
+        if (kept.statement == nullptr || kept.sqlHash != sqlHash || kept.sqlText != sqlText) {
             continue;
         }
         sqlite3_stmt* statement = kept.statement;
         kept.statement = nullptr;
+        kept.sqlText.Assign(nullptr);
         // A schema change on this connection expires it; compiling again
         // maps the result columns afresh.
         if (sqlite3_expired(statement)) {
@@ -556,13 +558,30 @@ void Sqlite3Database::KeepStatement(const Util::String& sqlText, sqlite3_stmt* s
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    KeptStatement& slot = _keptStatements[_nextKeptSlot];
-    _nextKeptSlot = (_nextKeptSlot + 1) % kKeptStatements;
-    if (slot.statement != nullptr) {
-        sqlite3_finalize(slot.statement);
+    // An empty slot, else the one kept longest ago: statements in use are
+    // taken out, so that is the one least recently used.
+    KeptStatement* slot = &_keptStatements[0];
+    for (KeptStatement& kept : _keptStatements) {
+        if (kept.statement == nullptr) {
+            slot = &kept;
+            break;
+        }
+        if (kept.keptAt < slot->keptAt) {
+            slot = &kept;
+        }
     }
-    slot.sqlText = sqlText;
-    slot.statement = statement;
+    if (slot->statement != nullptr) {
+        sqlite3_finalize(slot->statement);
+    }
+    slot->sqlText = sqlText;
+    slot->sqlHash = sqlText.HashCode();
+    slot->statement = statement;
+    slot->keptAt = ++_keepCount;
+}
+
+int Sqlite3Database::Prepare(const Util::String& sqlText, sqlite3_stmt** statement, const char** tail) {
+    _numCompiles++;
+    return sqlite3_prepare(_handle, sqlText.AsCharPtr(), -1, statement, tail);
 }
 
 void Sqlite3Database::ForgetKeptStatements() {

@@ -95,17 +95,27 @@ public:
 
     // Compiled statements outlive their commands: a finished command leaves
     // its statement here (reset, bindings cleared) and the next command of the
-    // same text takes it instead of compiling again. Close finalizes what is
+    // same text takes it instead of compiling again, so a statement is
+    // compiled once while the database stays open. Close finalizes what is
     // kept, and so does a change of the schema (a table dropped, created or
     // altered): SQLite runs no statement compiled before it, on any table.
-    static constexpr int kKeptStatements = 64;
+    // Room for every statement of a level switch (its loads and its save)
+    // with others run in between.
+    static constexpr int kKeptStatements = 192;
     // Null when no statement of the text is kept (or it expired).
     sqlite3_stmt* TakeStatement(const Util::String& sqlText);
     // Finalizes the statement instead when it is not of this open connection;
-    // the oldest kept statement makes room.
+    // the statement kept longest ago without use makes room.
     void KeepStatement(const Util::String& sqlText, sqlite3_stmt* statement);
     // The schema changed: finalizes every kept statement.
     void ForgetKeptStatements();
+    // Compiles one statement on the connection with the legacy prepare, which
+    // lets a schema change expire the statement rather than compile it again
+    // unseen; SQLite's result code.
+    int Prepare(const Util::String& sqlText, sqlite3_stmt** statement, const char** tail);
+    // The statements compiled on this object's connections so far (a kept
+    // statement taken again is none): for tests and benchmarks.
+    int64_t GetNumCompiles() const { return _numCompiles; }
 
     // The wait for a lock another connection holds: one while (BusyWhile)
     // for a whole transaction, or for a statement outside one, shared by
@@ -165,10 +175,14 @@ private:
     int32_t _transactionDepth = 0;
     struct KeptStatement {
         Util::String sqlText;
+        int sqlHash = 0;
         sqlite3_stmt* statement = nullptr;
+        // When it was kept; the smallest makes room.
+        int64_t keptAt = 0;
     };
     KeptStatement _keptStatements[kKeptStatements];
-    int32_t _nextKeptSlot = 0;
+    int64_t _keepCount = 0;
+    int64_t _numCompiles = 0;
 };
 
 } // namespace Db

@@ -10,8 +10,9 @@ class Command;
 // A query over one SQLite table into the dataset's value table, with the
 // filter set as its WHERE clause, and the commits of the value table's
 // changes back to the table. Each query and commit binds the value table to
-// the table for its own duration only; the SELECT is compiled for each query
-// and dropped after it.
+// the table for its own duration only. The SELECT's command lives for one
+// query; the database keeps its compiled statement for the next query of the
+// same text.
 //
 // The SELECT names the value table's columns in their order (all of them,
 // "*", when it has none) and quotes every name; filter values are bound as

@@ -130,20 +130,25 @@ void Sqlite3Table::Disconnect(bool dropTable) {
     Table::Disconnect(dropTable);
 }
 
-void Sqlite3Table::CreateTable() {
+Util::String Sqlite3Table::CreateTableStatement() const {
     Util::String sql("CREATE TABLE ");
     sql.Append(Quote(GetName()));
     sql.Append(" ( ");
     for (int i = 0; i < GetNumColumns(); i++) {
-        Column& column = ColumnAt(i);
-        column.committed = true;
-        sql.Append(BuildColumnDef(column));
+        sql.Append(BuildColumnDef(GetColumn(i)));
         if (i < GetNumColumns() - 1) {
             sql.Append(",");
         }
     }
     sql.Append(")");
-    Run(sql, nullptr);
+    return sql;
+}
+
+void Sqlite3Table::CreateTable() {
+    for (int i = 0; i < GetNumColumns(); i++) {
+        ColumnAt(i).committed = true;
+    }
+    Run(CreateTableStatement(), nullptr);
     for (int i = 0; i < GetNumColumns(); i++) {
         if (GetColumn(i).type == Column::Indexed) {
             CreateColumnIndex(GetColumn(i));
@@ -151,7 +156,7 @@ void Sqlite3Table::CreateTable() {
     }
 }
 
-void Sqlite3Table::CreateColumnIndex(const Column& column) const {
+Util::String Sqlite3Table::ColumnIndexStatement(const Column& column) const {
     const Util::String& columnName = column.attrId.GetName();
     Util::String indexName = GetName();
     indexName.Append("_");
@@ -163,7 +168,51 @@ void Sqlite3Table::CreateColumnIndex(const Column& column) const {
     sql.Append(" ( ");
     sql.Append(Quote(columnName));
     sql.Append(" )");
-    Run(sql, nullptr);
+    return sql;
+}
+
+void Sqlite3Table::CreateColumnIndex(const Column& column) const {
+    Run(ColumnIndexStatement(column), nullptr);
+}
+
+bool Sqlite3Table::EmptyIfLaidOutAs(const Util::Array<Column>& columns) {
+    if (!IsConnected() || _numSkippedColumns > 0 || columns.Size() != GetNumColumns()) {
+        return false;
+    }
+    for (int i = 0; i < columns.Size(); i++) {
+        const Column& column = GetColumn(i);
+        if (!column.committed || column.attrId != columns[i].attrId || column.type != columns[i].type) {
+            return false;
+        }
+    }
+    // SQLite keeps the text of every definition as it ran: the texts this
+    // table would run now, and nothing else on the table (no other index, no
+    // trigger), mean a new table would be the same.
+    Util::Array<Util::String> definitions;
+    definitions.Append(CreateTableStatement());
+    for (const Column& column : columns) {
+        if (column.type == Column::Indexed) {
+            definitions.Append(ColumnIndexStatement(column));
+        }
+    }
+    Ptr<ValueTable> stored = DbFactory::Instance()->CreateValueTable();
+    if (!RunWithText("SELECT \"sql\" AS \"name\" FROM \"sqlite_master\" WHERE \"tbl_name\"=? AND \"sql\" IS NOT NULL",
+                     GetName(), stored.Get()) ||
+        stored->GetNumRows() != definitions.Size()) {
+        return false;
+    }
+    for (int row = 0; row < stored->GetNumRows(); row++) {
+        if (definitions.FindIndex(stored->GetString(Attr::name, row)) < 0) {
+            return false;
+        }
+    }
+    Util::String sql("DELETE FROM ");
+    sql.Append(Quote(GetName()));
+    if (!Run(sql, nullptr)) {
+        return false;
+    }
+    _storedNewKeys.Clear();
+    return true;
 }
 
 void Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns) {

@@ -56,6 +56,12 @@ public:
     void BindValueTable(const Ptr<ValueTable>& valueTable) override;
     void UnbindValueTable() override;
 
+    // Empties the stored table when it is laid out exactly as one created
+    // with these columns (same definitions, indexes and nothing more), so a
+    // replacement needs no schema change, which would expire every statement
+    // the database has compiled. False, with nothing done, otherwise.
+    bool EmptyIfLaidOutAs(const Util::Array<Column>& columns) override;
+
     bool TableExists() const;
     // The definition of a column in CREATE TABLE and ADD COLUMN; a Void
     // attribute is fatal.
@@ -65,6 +71,9 @@ protected:
     ~Sqlite3Table() override;
 
 private:
+    // The statements CreateTable runs for the column list.
+    Util::String CreateTableStatement() const;
+    Util::String ColumnIndexStatement(const Column& column) const;
     void CreateTable();
     void ReadTableLayout(bool ignoreUnknownColumns);
     void DropTable();

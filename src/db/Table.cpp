@@ -58,6 +58,10 @@ void Table::UnbindValueTable() {
     _valueTable = nullptr;
 }
 
+bool Table::EmptyIfLaidOutAs(const Util::Array<Column>&) {
+    return false;
+}
+
 void Table::AddColumn(const Column& column) {
     _columns.Append(column);
     const int index = _columns.Size() - 1;

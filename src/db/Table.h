@@ -45,6 +45,9 @@ public:
     virtual void Disconnect(bool dropTable);
     virtual void BindValueTable(const Ptr<ValueTable>& valueTable);
     virtual void UnbindValueTable();
+    // Empties the stored table when it already is what a table created with
+    // these columns would be; false, with nothing done, otherwise (here always).
+    virtual bool EmptyIfLaidOutAs(const Util::Array<Column>& columns);
 
     // Appends the column and indexes it; callers test HasColumn first. A later
     // Primary column replaces an earlier one as the primary column.

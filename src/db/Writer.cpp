@@ -52,17 +52,21 @@ void Writer::Close() {
     // Schema changes and rows go in one transaction: a replaced table is never
     // left dropped, and a crash leaves the file as it was.
     _database->BeginTransaction();
-    if (_replaceTable && _database->HasTable(_tableName)) {
-        _database->DeleteTable(_tableName);
-    }
     Ptr<Table> table;
-    bool isNew = false;
-    if (_replaceTable || !_database->HasTable(_tableName)) {
+    if (_database->HasTable(_tableName)) {
+        table = _database->GetTableByName(_tableName);
+        // A table already laid out as declared is emptied, not dropped and
+        // created again: a save that replaces its tables then leaves the
+        // schema, and every statement compiled on it, as they were.
+        if (_replaceTable && !table->EmptyIfLaidOutAs(_columns)) {
+            _database->DeleteTable(_tableName);
+            table = nullptr;
+        }
+    }
+    const bool isNew = !table.IsValid();
+    if (isNew) {
         table = DbFactory::Instance()->CreateTable();
         table->SetName(_tableName);
-        isNew = true;
-    } else {
-        table = _database->GetTableByName(_tableName);
     }
     for (const Column& column : _columns) {
         if (!table->HasColumn(column.attrId)) {

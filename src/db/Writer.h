@@ -21,11 +21,13 @@ class ValueTable;
 
 // Collects rows for one table in memory and writes them all, in one
 // transaction, when it is closed: the table is created when missing (or
-// dropped and created anew with SetReplaceTable), declared columns it lacks
-// are added, and the rows are stored by their Primary column. A row whose key
-// is stored replaces the stored row when the writer declares every stored
-// column; otherwise the declared columns of the stored row are updated and
-// the others keep their values, and a row with a new key is added.
+// dropped and created anew with SetReplaceTable, unless it is laid out as
+// declared already: then it is only emptied, and the schema stays), declared
+// columns it lacks are added, and the rows are stored by their Primary
+// column. A row whose key is stored replaces the stored row when the writer
+// declares every stored column; otherwise the declared columns of the stored
+// row are updated and the others keep their values, and a row with a new key
+// is added.
 //
 // Use: Create, SetDatabase, SetTableName, SetReplaceTable, AddColumn for
 // every column (each attribute once, normally one Primary), Open, then

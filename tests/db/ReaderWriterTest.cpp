@@ -256,6 +256,60 @@ TEST_F(ReaderWriterTest, ReplaceTableRunsInOneTransaction) {
     EXPECT_EQ(_db->GetTableByName("Rep")->GetNumColumns(), 2);
 }
 
+// A replaced table already laid out as the writer declares it is emptied,
+// not dropped and created again: the schema stays as it was, and with it
+// every statement the database has compiled. Any other layout is dropped and
+// created anew, as a replacement always was.
+TEST_F(ReaderWriterTest, ReplacingATableLaidOutAsDeclaredKeepsTheSchema) {
+    const std::string key = "CREATE TABLE \"Rep\" ( \"DxId\" INTEGER PRIMARY KEY ON CONFLICT REPLACE";
+    const std::string asDeclared = key + ",\"DxName\" TEXT)";
+    struct Case {
+        const char* stored;
+        std::vector<std::string> statements;
+        bool schemaKept;
+    };
+    const Case cases[] = {
+        {"as declared", {asDeclared}, true},
+        {"another column", {key + ",\"DxName\" TEXT,\"DxCount\" INTEGER)"}, false},
+        {"no key", {"CREATE TABLE \"Rep\" ( \"DxId\" INTEGER,\"DxName\" TEXT)"}, false},
+        {"another type", {key + ",\"DxName\" BLOB)"}, false},
+        {"an index of its own", {asDeclared, "CREATE INDEX RepName ON Rep (DxName)"}, false},
+        {"a trigger", {asDeclared, "CREATE TRIGGER RepAdded AFTER INSERT ON Rep BEGIN SELECT 1; END"}, false},
+        {"the same columns, one added later", {key + ")", "ALTER TABLE Rep ADD COLUMN \"DxName\" TEXT"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        _db->Close();
+        {
+            RawDb raw(Path("rw.db4"));
+            raw.Exec("DROP TABLE IF EXISTS Rep");
+            for (const std::string& statement : c.statements) {
+                raw.Exec(statement);
+            }
+            raw.Exec("INSERT INTO Rep (DxId, DxName) VALUES (1, 'old')");
+        }
+        _db = Open("rw.db4");
+        const std::vector<std::string> schemaBefore = Stored("PRAGMA schema_version");
+        Ptr<Writer> writer = MakeWriter("Rep", {Column(DxId, Column::Primary), Column(DxName, Column::Default)});
+        writer->SetReplaceTable(true);
+        WriteRow(writer, 2, "two");
+        writer->Close();
+        EXPECT_EQ(Stored("PRAGMA schema_version") == schemaBefore, c.schemaKept);
+        EXPECT_EQ(Stored("SELECT sql FROM sqlite_master WHERE tbl_name = 'Rep' AND sql NOT NULL"),
+                  std::vector<std::string>({asDeclared}));
+        EXPECT_EQ(Stored("SELECT * FROM Rep"), std::vector<std::string>({"2|two"}));
+        // The table goes on as any other: its next replacement empties it too.
+        const std::vector<std::string> schemaReplaced = Stored("PRAGMA schema_version");
+        Ptr<Writer> again = MakeWriter("Rep", {Column(DxId, Column::Primary), Column(DxName, Column::Default)});
+        again->SetReplaceTable(true);
+        WriteRow(again, 3, "three");
+        again->Close();
+        EXPECT_EQ(Stored("PRAGMA schema_version"), schemaReplaced);
+        EXPECT_EQ(Stored("SELECT * FROM Rep"), std::vector<std::string>({"3|three"}));
+        EXPECT_EQ(Read("Rep")->GetNumRows(), 1);
+    }
+}
+
 TEST_F(ReaderWriterTest, ReleasingAnOpenWriterWritesItsRows) {
     {
         Ptr<Writer> writer = MakeWriter("Rel", {Column(DxId, Column::Primary), Column(DxName, Column::Default)});

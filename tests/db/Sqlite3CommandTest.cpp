@@ -447,6 +447,49 @@ TEST_F(Sqlite3CommandTest, StatementsKeptForTheNextCommandOfTheSameText) {
     EXPECT_EQ(countWhere(true), 2);
 }
 
+// The statements a level switch runs, round after round, are compiled once
+// while the database stays open, however many it runs (twice the demo's
+// switch here). A kept statement serves its own database only: the same text
+// on another database is compiled there and reads that file. The database
+// reopened compiles afresh.
+TEST_F(Sqlite3CommandTest, EachTextIsCompiledOncePerOpenDatabase) {
+    constexpr int kSwitchStatements = 120;
+    const char* const count = "SELECT count(*) AS Db1Int FROM T";
+    const auto runAll = [&] {
+        for (int i = 0; i < kSwitchStatements; i++) {
+            const std::string sql = "SELECT " + std::to_string(i) + " AS Db1Int";
+            EXPECT_EQ(Select(sql.c_str())->GetInt(Db1Int, 0), i);
+        }
+    };
+    {
+        DbTest::RawDb raw(Path("other.db4"));
+        raw.Exec("CREATE TABLE T (Db1Int INTEGER)");
+        raw.Exec("INSERT INTO T VALUES (1), (2)");
+    }
+    Ptr<Db::Sqlite3Database> other = OpenDatabase(Path("other.db4"));
+    const int64_t before = _db->GetNumCompiles();
+    const int64_t otherBefore = other->GetNumCompiles();
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        runAll();
+        EXPECT_EQ(Select(count)->GetInt(Db1Int, 0), 0);
+        Ptr<ValueTable> rows = _factory->CreateValueTable();
+        Ptr<Command> command = NewCommand();
+        ASSERT_TRUE(command->CompileAndExecute(other, count, rows.Get()));
+        EXPECT_EQ(rows->GetInt(Db1Int, 0), 2);
+        EXPECT_EQ(_db->GetNumCompiles() - before, kSwitchStatements + 1);
+        EXPECT_EQ(other->GetNumCompiles() - otherBefore, 1);
+    }
+    other->Close();
+
+    _db->Close();
+    _db = OpenDatabase(Path("cmd.db4"));
+    const int64_t reopened = _db->GetNumCompiles();
+    runAll();
+    runAll();
+    EXPECT_EQ(_db->GetNumCompiles() - reopened, kSwitchStatements);
+}
+
 // A table created, dropped or altered on the connection forgets the
 // statements it keeps: SQLite runs none compiled before the change, so a
 // kept one failed its first run and was compiled only then, each of them.

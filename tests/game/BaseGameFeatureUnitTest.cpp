@@ -271,6 +271,35 @@ TEST_F(BaseGameFeatureUnitTest, ASaveCommitsTheWorldOnce) {
     EXPECT_EQ(StoredGlobal("CurrentLevel"), "hall");
 }
 
+// A level switch (the save of the level left, then the next level's loads)
+// compiles its statements once while the world stays open: its save rewrote
+// the globals by dropping and creating their table, so every switch compiled
+// every statement again. A world opened again compiles them afresh.
+TEST_F(BaseGameFeatureUnitTest, ALevelSwitchCompilesItsStatementsOncePerOpenWorld) {
+    const auto world = [] { return Db::DbServer::Instance()->GetGameDatabase().Cast<Db::Sqlite3Database>(); };
+    ASSERT_TRUE(_unit->NewGame());
+    for (const char* level : {"hall", "study", "hall"}) {
+        SwitchTo(level);
+    }
+    const int64_t warm = world()->GetNumCompiles();
+    for (const char* level : {"study", "hall", "study"}) {
+        SCOPED_TRACE(level);
+        SwitchTo(level);
+        EXPECT_EQ(world()->GetNumCompiles(), warm);
+    }
+
+    _unit->CleanupWorld();
+    ASSERT_TRUE(_unit->LoadGame(Util::String()));
+    const int64_t reopened = world()->GetNumCompiles();
+    SwitchTo("hall");
+    EXPECT_GT(world()->GetNumCompiles(), reopened);
+    SwitchTo("study");
+    SwitchTo("hall");
+    const int64_t warmAgain = world()->GetNumCompiles();
+    SwitchTo("study");
+    EXPECT_EQ(world()->GetNumCompiles(), warmAgain);
+}
+
 // A save whose transaction cannot begin stops before its first row: row by
 // row it would mix two saves and end on a commit with nothing to commit.
 TEST_F(BaseGameFeatureUnitTest, ASaveWhoseTransactionCannotBeginIsFatalBeforeAnyRow) {
