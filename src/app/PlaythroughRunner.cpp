@@ -895,18 +895,15 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
     }
     const CoreGraphics::DisplayDevice& display = *CoreGraphics::DisplayDevice::Instance();
     const Gfx::WindowHandle window = display.GetWindowHandle();
-    // From the 1024 x 768 game screen into the client area, undoing the window's mapping.
+    // From the 1024 x 768 game screen into the client area, undoing the
+    // pointer's mapping onto the picture the window shows.
     auto clientX = [&display](float x) {
-        const CoreGraphics::DisplayMode& mode = display.GetDisplayMode();
-        const float border = display.IsFullscreen() ? mode.GetBorderX() : 0.0f;
-        const float width = display.IsFullscreen() ? static_cast<float>(mode.GetWidth()) : 1024.0f;
-        return static_cast<int32_t>(std::lround(x * (width - 2.0f * border) / 1024.0f + border));
+        const Base::DisplayDeviceBase::PictureFit fit = display.GetShownFit();
+        return static_cast<int32_t>(std::lround(x * (fit.width - 2.0f * fit.borderX) / 1024.0f + fit.borderX));
     };
     auto clientY = [&display](float y) {
-        const CoreGraphics::DisplayMode& mode = display.GetDisplayMode();
-        const float border = display.IsFullscreen() ? mode.GetBorderY() : 0.0f;
-        const float height = display.IsFullscreen() ? static_cast<float>(mode.GetHeight()) : 768.0f;
-        return static_cast<int32_t>(std::lround(y * (height - 2.0f * border) / 768.0f + border));
+        const Base::DisplayDeviceBase::PictureFit fit = display.GetShownFit();
+        return static_cast<int32_t>(std::lround(y * (fit.height - 2.0f * fit.borderY) / 768.0f + fit.borderY));
     };
     const int step = _inputStep++;
     bool pushed = true;

@@ -9,11 +9,9 @@
 #include "graphics/LinkElementToCursor.h"
 #include "graphics/UnLinkElementFromCursor.h"
 #include "graphics/display/DisplayDevice.h"
-#include "platform/gfx/Backend.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/Surface.h"
-#include "platform/gfx/WindowSystem.h"
 #include "render/D3D9RenderDevice.h"
 #include "render/GrayScaleTexture.h"
 #include "render/ManagedTexture.h"
@@ -45,41 +43,15 @@ CoreUIRendererBaseDisplay CoreUIRendererBaseReadDisplay() {
     if (device == nullptr) {
         return display;
     }
-    display.fullscreen = device->IsFullscreen();
-    if (display.fullscreen) {
-        display.width = static_cast<float>(device->GetDisplayWidth());
-        display.height = static_cast<float>(device->GetDisplayHeight());
-    }
-    display.marginX = device->GetBorderX();
-    display.marginY = device->GetBorderY();
+    // The frame is laid out for the picture the window shows now, which
+    // lags a size asked for by frames: the pointer maps with the same fit.
+    const Base::DisplayDeviceBase::PictureFit fit = device->GetShownFit();
+    display.width = fit.width;
+    display.height = fit.height;
+    display.marginX = fit.borderX;
+    display.marginY = fit.borderY;
+    display.fullscreen = device->IsFullscreen() || fit.width != 1024.0f || fit.height != 768.0f;
     display.mouse = device->GetLastMousePosition();
-    // The frame is laid out for the picture the window shows now: a size
-    // asked for (a switch to or from full screen) reaches the screen only
-    // frames later, and until then the screen is fitted into the old size.
-    namespace Gfx = Platform::Gfx;
-    const Gfx::WindowHandle window = device->GetWindowHandle();
-    uint32_t shownWidth = 0;
-    uint32_t shownHeight = 0;
-    if (window == nullptr || !Gfx::Backend::Current().GetWindowSystem().GetDrawableSize(window, shownWidth, shownHeight) ||
-        shownWidth == 0 || shownHeight == 0) {
-        return display;
-    }
-    const float width = static_cast<float>(shownWidth);
-    const float height = static_cast<float>(shownHeight);
-    if (width == display.width && height == display.height) {
-        return display;
-    }
-    display.width = width;
-    display.height = height;
-    // As the display device fits the picture into a monitor: the full
-    // height, or the full width with bars above and below when narrower.
-    display.marginX = (width - 1024.0f * height / 768.0f) / 2.0f;
-    display.marginY = 0.0f;
-    if (display.marginX < 0.0f) {
-        display.marginX = 0.0f;
-        display.marginY = (height - width * 768.0f / 1024.0f) / 2.0f;
-    }
-    display.fullscreen = true;
     return display;
 }
 

@@ -43,10 +43,10 @@ class CoreUIRendererBase : public Core::RefCounted {
     CORVANE_DECLARE_SINGLETON(CoreUIRendererBase)
 
 public:
-    // The picture's size in pixels (the display's in full screen, else 1024 x
-    // 768; or the size the window shows, while that is another), the
-    // display's margins and the last mouse position. fullscreen: the virtual
-    // screen is fitted into the picture.
+    // The picture the window shows (the display device's GetShownFit): its
+    // size in pixels (the display's in full screen, else 1024 x 768, while
+    // the window shows the size asked for), its margins, and the last mouse
+    // position. fullscreen: the virtual screen is fitted into the picture.
     struct DisplayFacts {
         float width = 1024.0f;
         float height = 768.0f;

@@ -30,14 +30,15 @@ void PageLeaf::Setup() {
     if (display == nullptr) {
         return;
     }
-    _marginPixels = Math::float2(display->GetBorderX(), display->GetBorderY());
-    const Math::float2 modeSize(static_cast<float>(display->GetDisplayWidth()),
-                                static_cast<float>(display->GetDisplayHeight()));
+    // The copy holds the picture as the renderer laid it out: fitted into
+    // the size the window shows (1024 x 768 in a window).
+    const Base::DisplayDeviceBase::PictureFit fit = display->GetShownFit();
+    _marginPixels = Math::float2(fit.borderX, fit.borderY);
     // A mode without a size leaves the margins out of the texture coordinates.
-    _marginUV = Math::float2(modeSize.x() > 0.0f ? _marginPixels.x() / modeSize.x() : 0.0f,
-                             modeSize.y() > 0.0f ? _marginPixels.y() / modeSize.y() : 0.0f);
-    if (display->IsFullscreen() && modeSize.x() > 0.0f && modeSize.y() > 0.0f) {
-        _captureSize = modeSize;
+    _marginUV = Math::float2(fit.width > 0.0f ? _marginPixels.x() / fit.width : 0.0f,
+                             fit.height > 0.0f ? _marginPixels.y() / fit.height : 0.0f);
+    if (fit.width > 0.0f && fit.height > 0.0f) {
+        _captureSize = Math::float2(fit.width, fit.height);
     }
 }
 

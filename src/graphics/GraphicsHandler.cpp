@@ -200,7 +200,19 @@ bool GraphicsHandler::HandleMessage(const Ptr<Messaging::Message>& message) {
         return true;
     }
     if (m->CheckId(GetCurrentDisplayMode::MessageId)) {
-        static_cast<GetCurrentDisplayMode&>(*m).SetDisplayMode(_displayDevice->GetDisplayMode());
+        CoreGraphics::DisplayMode mode = _displayDevice->GetDisplayMode();
+        // While the window still shows another size than the one asked for,
+        // the picture (and the copy of it a loading screen crops) is fitted
+        // into the size shown.
+        const Base::DisplayDeviceBase::PictureFit asked = _displayDevice->GetAskedFit();
+        const Base::DisplayDeviceBase::PictureFit shown = _displayDevice->GetShownFit();
+        if (shown.width != asked.width || shown.height != asked.height) {
+            mode.SetWidth(static_cast<int32_t>(shown.width));
+            mode.SetHeight(static_cast<int32_t>(shown.height));
+            mode.SetBorderX(shown.borderX);
+            mode.SetBorderY(shown.borderY);
+        }
+        static_cast<GetCurrentDisplayMode&>(*m).SetDisplayMode(mode);
         return true;
     }
     if (m->CheckId(AudioInit::MessageId)) {

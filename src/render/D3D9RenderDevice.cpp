@@ -46,13 +46,6 @@ Util::String D3D9RenderDeviceReason() {
     return sentence;
 }
 
-// The size of the picture the device's window shows now; false without a window.
-bool D3D9RenderDeviceShownSize(uint32_t& width, uint32_t& height) {
-    const Gfx::WindowHandle window = D3D9RenderDeviceDisplay().GetWindowHandle();
-    return window != nullptr && Gfx::Backend::Current().GetWindowSystem().GetDrawableSize(window, width, height) &&
-           width > 0 && height > 0;
-}
-
 } // namespace
 
 D3D9RenderDevice::D3D9RenderDevice() {
@@ -147,16 +140,6 @@ void D3D9RenderDevice::SetupBufferFormats() {
     // Windowed, the client area is the 1024 x 768 picture whatever the mode says.
     _presentParams.backBufferWidth = display.IsFullscreen() ? static_cast<uint32_t>(mode.GetWidth()) : 1024;
     _presentParams.backBufferHeight = display.IsFullscreen() ? static_cast<uint32_t>(mode.GetHeight()) : 768;
-    // Unless the window shows another size: one asked for (a switch to or
-    // from full screen) may reach the screen only frames later, and a frame
-    // of the asked size would be cut by the window, or show the other size's
-    // picture.
-    uint32_t shownWidth = 0;
-    uint32_t shownHeight = 0;
-    if (D3D9RenderDeviceShownSize(shownWidth, shownHeight)) {
-        _presentParams.backBufferWidth = shownWidth;
-        _presentParams.backBufferHeight = shownHeight;
-    }
     _presentParams.enableAutoDepthStencil = true;
     _presentParams.autoDepthStencilFormat = Gfx::Format::D16;
 }
@@ -200,16 +183,6 @@ bool D3D9RenderDevice::BeginFrame() {
     _inBeginFrame = true;
     Gfx::Result result = _device->TestCooperativeLevel();
     if (Gfx::Succeeded(result)) {
-        // The window has come to show another size since the back buffer was
-        // made: this frame is drawn for the new one.
-        uint32_t shownWidth = 0;
-        uint32_t shownHeight = 0;
-        if (D3D9RenderDeviceShownSize(shownWidth, shownHeight) &&
-            (shownWidth != _presentParams.backBufferWidth || shownHeight != _presentParams.backBufferHeight)) {
-            Core::Printf("D3D9RenderDevice: the window shows %u x %u; the back buffer follows\n", shownWidth, shownHeight);
-            HandleLostDevice();
-            ResetDevice();
-        }
         _device->BeginScene();
         return true;
     }

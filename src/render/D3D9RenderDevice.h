@@ -32,9 +32,10 @@ public:
     uint32_t GetBehaviourFlags() const { return _behaviourFlags; }
 
     // False when no frame may be drawn: the device is lost, or was just reset.
-    // The back buffer is the size the window shows (see WindowSystem's
-    // GetDrawableSize), not the size asked for: a frame that finds the window
-    // showing another size resets the device to it first, and is drawn.
+    // The back buffer is the size asked for (1024 x 768 in a window); while
+    // the window still shows another size, the picture is laid out for that
+    // one (the display device's GetShownFit) and the copy to the window
+    // scales the whole back buffer into what it shows.
     bool BeginFrame();
     void BeginPass(const Ptr<CoreGraphics::RenderTarget>& renderTarget, const Ptr<CoreGraphics::ShaderInstance>& shader);
     // Sets the device's stream only when the buffer or the first vertex changes.

@@ -433,14 +433,15 @@ uint32_t Video::Draw(Util::Array<CoreUI::RenderBatch>& batches, uint32_t firstVe
     const float u = textureWidth > 0.0f ? static_cast<float>(_frameWidth) / textureWidth : 0.0f;
     const float v = textureHeight > 0.0f ? static_cast<float>(_frameHeight) / textureHeight : 0.0f;
 
-    int32_t screenWidth = 1024;
-    int32_t screenHeight = 768;
-    CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance();
-    if (display && display->IsFullscreen()) {
-        screenWidth = display->GetDisplayWidth();
-        screenHeight = display->GetDisplayHeight();
+    // The picture the window shows now (1024 x 768 in a window).
+    float screenWidth = 1024.0f;
+    float screenHeight = 768.0f;
+    if (const CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance()) {
+        const Base::DisplayDeviceBase::PictureFit fit = display->GetShownFit();
+        screenWidth = fit.width;
+        screenHeight = fit.height;
     }
-    const char* shaderName = screenWidth >= 1024 && screenHeight >= 768 ? "shd:fullscreen" : "shd:gui";
+    const char* shaderName = screenWidth >= 1024.0f && screenHeight >= 768.0f ? "shd:fullscreen" : "shd:gui";
 
     struct Corner {
         float x, y, z, u, v;

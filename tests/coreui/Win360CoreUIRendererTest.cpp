@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -99,10 +100,11 @@ protected:
         std::string error;
         ASSERT_TRUE(TextureTool::TextureRecipe::Run(recipe, folder, error)) << error;
     }
-    void OpenWithTextures() {
+    // A window on a monitor of the given size.
+    void OpenWithTextures(int32_t monitorWidth = 1920, int32_t monitorHeight = 1080) {
         PutTextures("size 4 4\nfill #FF0000FF\nwrite red.jpg\nfill #00FF00FF\nwrite green.jpg\nfill #0000FFFF\nwrite blue.jpg\n");
         PutTextures("size 4 4\nfill #0000FF26\nwrite transparent_15blue.jpg\n", "/system");
-        Open();
+        Open(false, monitorWidth, monitorHeight);
     }
     // Frames until those of the named textures that records use have loaded.
     void Load(std::initializer_list<const char*> names) {
@@ -158,11 +160,12 @@ protected:
     }
     // Opened on a start-up picture of one grey logo, loaded, and a border of
     // our own: the shipped border's load would race the frames a test counts.
-    void OpenWithStartupLogo(Ptr<Resources::ManagedTexture>& logo) {
+    void OpenWithStartupLogo(Ptr<Resources::ManagedTexture>& logo, int32_t monitorWidth = 1920,
+                             int32_t monitorHeight = 1080) {
         std::filesystem::create_directories(_shaderData.GetSandbox() / "export");
         ASSERT_TRUE(TestSupport::WriteFile(_shaderData.GetSandbox() / "export/startup.cfg", "logo 100\n"));
         PutTextures("size 4 4\nfill #808080FF\nwrite logo.jpg\n", "/branding");
-        OpenWithTextures();
+        OpenWithTextures(monitorWidth, monitorHeight);
         BorderOfSize(40, 100);
         logo = Renderer().GetStartup()->GetScreens().ValueAtIndex(0);
         ASSERT_TRUE(TestSupport::WaitFor([&] {
@@ -533,8 +536,7 @@ TEST_F(Win360CoreUIRendererTest, NothingUnderAnOpaqueQuadOverTheWholeScreenIsDra
         if (s.width > 0) {
             Fullscreen(s.width, s.height, s.marginX, s.marginY);
         }
-        // A frame first: the back buffer follows the window's new size, and
-        // the device's reset lets the level's copy go.
+        // A frame at the new size first, then the level's copy taken afresh.
         _graphics->DoWork();
         Renderer().ClearPendingLoadFinished();
         Renderer().CaptureLastLevelTexture(CoreUI::LoadFinished::Create());
@@ -772,57 +774,79 @@ TEST_F(Win360CoreUIRendererTest, TheStartUpPictureIsFittedIntoTheScreenAsTheReco
     frameEach("over the records, ", 6);
 }
 
-// A size asked for reaches the screen frames later (seconds on a busy
-// machine): each frame is drawn for the size the window shows when it is
-// drawn, into a back buffer of that size. Laid out for the asked 1280 x 1024
-// while the window still showed 1024 x 768, the start-up picture showed cut,
-// its top rows lost above the window; after a switch back to a window, a frame
-// or two showed the full screen's picture.
+// A size asked for reaches the screen frames later (seconds under a slow
+// window manager), and a window may show a size no one asked for (a panel
+// over its bottom rows). Each frame, the frame of a switch too, is drawn for
+// the size the window shows when it is drawn; the back buffer keeps the
+// size asked for, and the copy to the window scales it whole into what the
+// window shows. The pointer maps with the same fit: a click lands where the
+// picture shows the point. Laid out for the asked 1280 x 1024 while the
+// window still showed 1024 x 768, the start-up picture showed cut.
 TEST_F(Win360CoreUIRendererTest, EachFrameIsDrawnForTheSizeTheWindowShowsThen) {
     Ptr<Resources::ManagedTexture> logo;
-    ASSERT_NO_FATAL_FAILURE(OpenWithStartupLogo(logo));
-    const Gfx::WindowHandle window = CoreGraphics::DisplayDevice::Instance()->GetWindowHandle();
+    ASSERT_NO_FATAL_FAILURE(OpenWithStartupLogo(logo, 1280, 1024));
+    CoreGraphics::DisplayDevice* display = CoreGraphics::DisplayDevice::Instance();
+    const Gfx::WindowHandle window = display->GetWindowHandle();
     struct Step {
         const char* name;
-        bool fullscreen;          // asked: 1280 x 1024 with margins (0, 32), else a 1024 x 768 window
-        int32_t shownWidth, shownHeight;
-        float top;                // the picture's top edge in clip space, before the half pixel
-        size_t draws;             // the picture, and the bars when fitted
+        bool altEnter;                     // the frame begins with Alt+Enter
+        int32_t shownWidth, shownHeight;   // what the window shows in that frame
+        uint32_t backWidth, backHeight;    // the size asked for
+        float left, top;                   // the picture's edges in clip space, before the half pixel
+        size_t draws;                      // the picture, and the bars and border tiles when fitted
     };
+    // 1024 x 736: the picture 981.33 wide, 21.33 pixels of bar on each side.
+    const float sideBar = 2.0f * (64.0f / 3.0f) / 1024.0f;
     const Step steps[] = {
-        {"full screen asked, the window not grown yet", true, 1024, 768, 1.0f, 1},
-        {"the window grown", true, 1280, 1024, 0.9375f, 3},
-        {"a window asked, the window not shrunk yet", false, 1280, 1024, 0.9375f, 3},
-        {"the window shrunk", false, 1024, 768, 1.0f, 1},
+        {"Alt+Enter: full screen asked, the window still shows 1024 x 768", true, 1024, 768, 1280, 1024, -1.0f, 1.0f, 1},
+        {"the window grown", false, 1280, 1024, 1280, 1024, -1.0f, 0.9375f, 3},
+        {"a panel over the full screen's bottom rows", false, 1024, 736, 1280, 1024, -1.0f + sideBar, 1.0f, 3},
+        {"Alt+Enter: a window asked, the window still shows 1280 x 1024", true, 1280, 1024, 1024, 768, -1.0f, 0.9375f, 3},
+        {"the window shrunk", false, 1024, 768, 1024, 768, -1.0f, 1.0f, 1},
+        {"a panel over the window's bottom rows", false, 1024, 736, 1024, 768, -1.0f + sideBar, 1.0f, 3},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        if (step.fullscreen) {
-            Fullscreen(1280, 1024, 0.0f, 32.0f);
-        } else {
-            Fullscreen(1024, 768, 0.0f, 0.0f);
-            CoreGraphics::DisplayDevice::Instance()->SetFullscreenFlag(false);
-        }
         Backend().GetFakeWindows().SetShownSize(window, step.shownWidth, step.shownHeight);
+        if (step.altEnter) {
+            Backend().GetFakeWindows().Post({window, Gfx::Msg::Command, 0, 0, 0});
+        }
         Backend().GetLog().Clear();
         _graphics->DoWork();
         Gfx::Ref<Gfx::Surface> backBuffer;
         ASSERT_EQ(Backend().GetDevice()->GetBackBuffer(0, 0, Gfx::BackBufferType::Mono, backBuffer.Out()), Gfx::Results::Ok);
         Gfx::SurfaceDesc desc;
         backBuffer->GetDesc(desc);
-        EXPECT_EQ(desc.width, static_cast<uint32_t>(step.shownWidth));
-        EXPECT_EQ(desc.height, static_cast<uint32_t>(step.shownHeight));
+        EXPECT_EQ(desc.width, step.backWidth);
+        EXPECT_EQ(desc.height, step.backHeight);
         const std::vector<DrawCall> draws = Draws();
         ASSERT_EQ(draws.size(), step.draws);
         EXPECT_EQ(draws[0].texture, Tag(logo));
+        float left = Vertex(0)[0];
+        float right = left;
         float top = Vertex(0)[1];
         float bottom = top;
         for (uint32_t v = 0; v < 6; ++v) {
+            left = std::min(left, Vertex(v)[0]);
+            right = std::max(right, Vertex(v)[0]);
             top = std::max(top, Vertex(v)[1]);
             bottom = std::min(bottom, Vertex(v)[1]);
         }
+        EXPECT_FLOAT_EQ(left, step.left - 1.0f / 1024.0f);
+        EXPECT_FLOAT_EQ(right, -step.left - 1.0f / 1024.0f);
         EXPECT_FLOAT_EQ(top, step.top + 1.0f / 768.0f);
         EXPECT_FLOAT_EQ(bottom, -step.top + 1.0f / 768.0f);
+        // Where the picture shows a point, in the window's pixels, a click
+        // there maps back onto that point of the game's screen.
+        for (const Math::float2 point : {Math::float2(100.0f, 80.0f), Math::float2(900.0f, 700.0f)}) {
+            const float clipX = step.left * (1.0f - 2.0f * point.x() / 1024.0f);
+            const float clipY = step.top * (1.0f - 2.0f * point.y() / 768.0f);
+            const int32_t x = static_cast<int32_t>(std::lround((clipX + 1.0f) / 2.0f * static_cast<float>(step.shownWidth)));
+            const int32_t y = static_cast<int32_t>(std::lround((1.0f - clipY) / 2.0f * static_cast<float>(step.shownHeight)));
+            const Math::float2 mapped = display->ComputePixelPosition(Gfx::MakeLParam(x, y));
+            EXPECT_NEAR(mapped.x(), point.x(), 1.0f) << "clicked at " << x << ", " << y;
+            EXPECT_NEAR(mapped.y(), point.y(), 1.0f) << "clicked at " << x << ", " << y;
+        }
     }
 }
 

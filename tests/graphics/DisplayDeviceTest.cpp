@@ -103,6 +103,7 @@ TEST_F(DisplayDeviceTest, FullScreenBordersFollowTheMonitorShape) {
         {0, 0, 1280, 1024, 0.0f, 32.0f, false},
         {0, 0, 1600, 1200, 0.0f, 0.0f, false},
         {0, 0, 1600, 1280, 0.0f, 40.0f, false},     // narrower than 4:3: bars from the width
+        {0, 0, 1024, 736, 64.0f / 3.0f, 0.0f, false},  // wider than 4:3, the width short of 1024 * 736 / 768 by two bars
         {0, 0, 1080, 1920, 0.0f, 555.0f, true},
         {1920, 0, 1920, 1080, 240.0f, 0.0f, false},  // landscape beside another monitor is no portrait
     };

@@ -267,6 +267,46 @@ TEST_F(GraphicsHandlerTest, MessageTable) {
     EXPECT_NE(_reports.Printed().find("SetupGraphics ignored"), std::string::npos);
 }
 
+// A loading screen crops the copy of the last frame with the display mode's
+// borders. While the window still shows another size than the one asked for
+// (a switch the window manager has not applied yet), or a size no one asked
+// for, that frame was fitted into the size shown: so is the answer.
+TEST_F(GraphicsHandlerTest, TheDisplayModeAnsweredIsThatOfThePictureTheWindowShows) {
+    TearDown();
+    Start(GraphicsTest::Monitor(1280, 1024));
+    _display->SetFullscreen(false);
+    _display->Open();
+    const Gfx::WindowHandle window = Device().GetWindowHandle();
+    // 1024 x 736: the picture 981.33 wide, 21.33 pixels of bar on each side.
+    const float sideBar = 64.0f / 3.0f;
+    const struct {
+        const char* name;
+        bool fullscreen;
+        int32_t shownWidth, shownHeight;
+        float u, v;  // the crop's left and top, as fractions of the copy
+    } cases[] = {
+        {"a window", false, 1024, 768, 0.0f, 0.0f},
+        {"full screen asked, the window still shows 1024 x 768", true, 1024, 768, 0.0f, 0.0f},
+        {"full screen", true, 1280, 1024, 0.0f, 32.0f / 1024.0f},
+        {"a panel over the full screen's bottom rows", true, 1024, 736, sideBar / 1024.0f, 0.0f},
+        {"a window asked, the window still shows 1280 x 1024", false, 1280, 1024, 0.0f, 32.0f / 1024.0f},
+        {"a panel over the window's bottom rows", false, 1024, 736, sideBar / 1024.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        _backend->GetFakeWindows().SetShownSize(window, c.shownWidth, c.shownHeight);
+        Ptr<Graphics::SetFullScreen> full = Graphics::SetFullScreen::Create();
+        full->SetFullscreen(c.fullscreen);
+        _graphics->SendWait(full);
+        Ptr<Graphics::GetCurrentDisplayMode> query = Graphics::GetCurrentDisplayMode::Create();
+        _graphics->SendWait(query);
+        const CoreGraphics::DisplayMode& mode = query->GetDisplayMode();
+        EXPECT_EQ(mode.IsFullscreen(), c.fullscreen);
+        EXPECT_NEAR(mode.GetBorderX() / static_cast<float>(mode.GetWidth()), c.u, 1e-6f);
+        EXPECT_NEAR(mode.GetBorderY() / static_cast<float>(mode.GetHeight()), c.v, 1e-6f);
+    }
+}
+
 TEST_F(GraphicsHandlerTest, CloseWithoutSetupClosesNoDevice) {
     Log().Clear();
     _graphics->Close();

@@ -114,24 +114,12 @@ CoreGraphics::DisplayMode D3D9DisplayDevice::ComputeWindowRect() {
         int32_t monH = monitor.Height();
         mode.SetWidth(monW);
         mode.SetHeight(monH);
-        double scale = monH / 768.0;
-        double offX = 0.0;
-        double offY = 0.0;
-        if (!IsPortrait()) {
-            offX = (monW - 1024.0 * scale) / 2.0;
-            if (offX < 0.0) {
-                // Narrower than 4:3: the picture takes the width, bars above and below.
-                offX = 0.0;
-                offY = (monH - monW * 768.0 / 1024.0) / 2.0;
-            }
-        } else {
-            offY = (monH - monW * 3.0 / 4.0) / 2.0;
-        }
-        mode.SetBorderX(static_cast<float>(offX));
-        mode.SetBorderY(static_cast<float>(offY));
+        const PictureFit fit = FitPicture(monW, monH, IsPortrait());
+        mode.SetBorderX(fit.borderX);
+        mode.SetBorderY(fit.borderY);
         rect = CoreGraphics::DisplayMode(monitor.left, monitor.top, monW, monH);
-        rect.SetBorderX(static_cast<float>(offX));
-        rect.SetBorderY(static_cast<float>(offY));
+        rect.SetBorderX(fit.borderX);
+        rect.SetBorderY(fit.borderY);
         rect.SetAspectRatio(monH != 0 ? static_cast<float>(monW) / static_cast<float>(monH) : 0.0f);
     } else {
         Core::Printf("Mode windowed!");

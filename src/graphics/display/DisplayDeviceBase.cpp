@@ -23,6 +23,28 @@ void DisplayDeviceBase::Close() {
     _isOpen = false;
 }
 
+DisplayDeviceBase::PictureFit DisplayDeviceBase::FitPicture(int32_t width, int32_t height, bool portrait) {
+    const double w = width;
+    const double h = height;
+    double borderX = 0.0;
+    double borderY = 0.0;
+    if (!portrait) {
+        borderX = (w - 1024.0 * (h / 768.0)) / 2.0;
+        if (borderX < 0.0) {
+            borderX = 0.0;
+            borderY = (h - w * 768.0 / 1024.0) / 2.0;
+        }
+    } else {
+        borderY = (h - w * 3.0 / 4.0) / 2.0;
+    }
+    PictureFit fit;
+    fit.width = static_cast<float>(width);
+    fit.height = static_cast<float>(height);
+    fit.borderX = static_cast<float>(borderX);
+    fit.borderY = static_cast<float>(borderY);
+    return fit;
+}
+
 void DisplayDeviceBase::SetWindowTitle(const Util::String& title) {
     if (&title != &_windowTitle) {
         _windowTitle = title;

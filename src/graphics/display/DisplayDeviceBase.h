@@ -61,6 +61,20 @@ public:
     int32_t GetPlacedX() const { return _placedX; }
     int32_t GetPlacedY() const { return _placedY; }
 
+    // The game's 1024 x 768 picture on a surface: the surface's size and the
+    // borders left and right, or above and below, of the picture.
+    struct PictureFit {
+        float width = 1024.0f;
+        float height = 768.0f;
+        float borderX = 0.0f;
+        float borderY = 0.0f;
+    };
+    // The picture fitted into a surface of the given size in pixels: scaled
+    // to its height and centred, or, on a surface narrower than 4:3 and on a
+    // portrait monitor, scaled to its width with bars above and below. The
+    // one fit of the display mode, the drawing and the pointer.
+    static PictureFit FitPicture(int32_t width, int32_t height, bool portrait);
+
     // The size of the picture on the display and the borders around it.
     int32_t GetDisplayWidth() const { return _displayMode.GetWidth(); }
     int32_t GetDisplayHeight() const { return _displayMode.GetHeight(); }

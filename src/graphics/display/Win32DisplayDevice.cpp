@@ -308,25 +308,48 @@ CoreGraphics::DisplayMode Win32DisplayDevice::ComputeWindowRect() {
     return CoreGraphics::DisplayMode(mode.GetXPos(), mode.GetYPos(), mode.GetWidth(), mode.GetHeight());
 }
 
-Math::float2 Win32DisplayDevice::ComputePixelPosition(intptr_t lParam) const {
-    float x = Gfx::LowWordSigned(lParam);
-    float y = Gfx::HighWordSigned(lParam);
+Base::DisplayDeviceBase::PictureFit Win32DisplayDevice::GetAskedFit() const {
     const CoreGraphics::DisplayMode& mode = GetDisplayMode();
-    float ox = mode.GetBorderX();
-    float oy = mode.GetBorderY();
+    PictureFit asked;
     // Windowed, the client is the 1024 x 768 picture whatever the mode says.
-    float w = IsFullscreen() ? static_cast<float>(mode.GetWidth()) : 1024.0f;
-    float h = IsFullscreen() ? static_cast<float>(mode.GetHeight()) : 768.0f;
-    return Math::float2(1024.0f / (w - 2.0f * ox) * (x - ox), 768.0f / (h - 2.0f * oy) * (y - oy));
+    if (IsFullscreen()) {
+        asked.width = static_cast<float>(mode.GetWidth());
+        asked.height = static_cast<float>(mode.GetHeight());
+    }
+    asked.borderX = mode.GetBorderX();
+    asked.borderY = mode.GetBorderY();
+    return asked;
+}
+
+Base::DisplayDeviceBase::PictureFit Win32DisplayDevice::GetShownFit() const {
+    const PictureFit asked = GetAskedFit();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!_window || !Windows().GetDrawableSize(_window, width, height) || width == 0 || height == 0 ||
+        (static_cast<float>(width) == asked.width && static_cast<float>(height) == asked.height)) {
+        return asked;
+    }
+    return FitPicture(static_cast<int32_t>(width), static_cast<int32_t>(height), IsPortrait());
+}
+
+Math::float2 Win32DisplayDevice::ComputePixelPosition(intptr_t lParam) const {
+    const float x = Gfx::LowWordSigned(lParam);
+    const float y = Gfx::HighWordSigned(lParam);
+    // The pointer is on the picture the window shows, as it is drawn.
+    const PictureFit fit = GetShownFit();
+    return Math::float2(1024.0f / (fit.width - 2.0f * fit.borderX) * (x - fit.borderX),
+                        768.0f / (fit.height - 2.0f * fit.borderY) * (y - fit.borderY));
 }
 
 Math::float2 Win32DisplayDevice::ComputeNormalizedPosition(const Math::float2& pixelPosition) const {
-    Gfx::Rect client;
     float cw = static_cast<float>(GetDisplayMode().GetWidth());
     float ch = static_cast<float>(GetDisplayMode().GetHeight());
-    if (_window && Windows().GetClientRect(_window, client)) {
-        cw = static_cast<float>(std::max(client.Width(), 1));
-        ch = static_cast<float>(std::max(client.Height(), 1));
+    uint32_t width = 0;
+    uint32_t height = 0;
+    // The client area as the window shows it.
+    if (_window && Windows().GetDrawableSize(_window, width, height)) {
+        cw = static_cast<float>(std::max(width, 1u));
+        ch = static_cast<float>(std::max(height, 1u));
     }
     return Math::float2(pixelPosition.x() / cw, pixelPosition.y() / ch);
 }

@@ -40,8 +40,21 @@ public:
     // pixels, before the mapping onto 1024 x 768.
     const Math::float2& GetLastMousePosition() const { return _lastMousePosition; }
 
+    // The picture at the size asked for: the display mode's size and borders
+    // in full screen, 1024 x 768 and the mode's borders in a window.
+    PictureFit GetAskedFit() const;
+    // The picture as the window shows it now. A size asked for (a switch to
+    // or from full screen) reaches the screen frames later, under a slow
+    // window manager seconds later; until then the picture is fitted into
+    // the size the window still shows, and everything drawn and the pointer
+    // follow that fit. While the window shows the size asked for, the
+    // picture at that size (GetAskedFit).
+    PictureFit GetShownFit() const;
+
     // The engine's key code of a virtual key; 137 for none.
     static uint32_t TranslateKeyCode(uintptr_t virtualKey);
+    // A client position on the picture the window shows (GetShownFit),
+    // mapped onto the 1024 x 768 screen.
     Math::float2 ComputePixelPosition(intptr_t lParam) const;
     Math::float2 ComputeNormalizedPosition(const Math::float2& pixelPosition) const;
     // When full screen and not shown maximised (minimised on a focus loss), shows it maximised again.

@@ -288,6 +288,9 @@ GlDevice::~GlDevice() {
     SDL_GL_DeleteContext(_context);
     std::vector<GlDevice*>& live = GlDeviceLiveDevices();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (_sizeProbe) {
+        SDL_DestroyWindow(_sizeProbe);
+    }
     if (_destroyWindow) {
         SDL_DestroyWindow(_window);
     }
@@ -412,11 +415,13 @@ Result GlDevice::Present() {
     if (!_windowUnseen) {
         // The software rasteriser makes this copy on the calling thread: a
         // third of a frame's CPU in a window no one sees.
-        int w = 0;
-        int h = 0;
-        // Where the window really is: SDL's own size may be one asked for
-        // that the screen does not show yet.
-        SdlWindowSystem::GetShownSize(_window, w, h);
+        if (_takenWidth < 0) {
+            TakeWindowSize();  // a frame presented without its scene
+        }
+        // At the size GL took for the window when the frame began: the size
+        // the frame was laid out for.
+        const int w = _shownWidth;
+        const int h = _shownHeight;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _backFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
@@ -425,7 +430,45 @@ Result GlDevice::Present() {
                           sameSize ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(_window);
+    // Nothing else uses the window until the next frame takes its size.
+    glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
     return Results::Ok;
+}
+
+void GlDevice::TakeWindowSize() {
+    // A software GL (Mesa's on X) takes the window's size from the server
+    // when it is made current on the window and at its first use of the
+    // window after a swap, and keeps it until the next swap. Left to the
+    // copy at the frame's end, a size the server applied meanwhile (a
+    // window manager answering a switch late, at any moment) would get a
+    // frame laid out for the size before: cut, or in a corner. Taken here,
+    // right after the frame's messages told the size the window shows, GL
+    // and the frame's layout agree.
+    SdlWindowSystem::GetShownSize(_window, _shownWidth, _shownHeight);
+    if (_shownWidth != _takenWidth || _shownHeight != _takenHeight) {
+        // No swap may have come since GL last took a size (a start in full
+        // screen before the first frame): have it ask the server again.
+        FollowWindowSize();
+        _takenWidth = _shownWidth;
+        _takenHeight = _shownHeight;
+    }
+    uint8_t pixel[4];
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
+}
+
+void GlDevice::FollowWindowSize() {
+    // Made current on the window anew from another surface, GL asks the
+    // server for its size again; made current on the same window once
+    // more, it would not.
+    if (!_sizeProbe) {
+        _sizeProbe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }
+    if (_sizeProbe && SDL_GL_MakeCurrent(_sizeProbe, _context) == 0) {
+        SDL_GL_MakeCurrent(_window, _context);
+    }
 }
 
 Result GlDevice::GetDeviceCaps(Caps& caps) {
@@ -452,6 +495,9 @@ Result GlDevice::GetBackBuffer(uint32_t swapChain, uint32_t index, BackBufferTyp
 }
 
 Result GlDevice::BeginScene() {
+    if (!_windowUnseen) {
+        TakeWindowSize();
+    }
     return Results::Ok;
 }
 

@@ -110,6 +110,11 @@ private:
     bool Initialise(std::string& error);
     void MakeBackBuffer();
     void ResetState();
+    // Has GL take the window's size now, as the frame begins.
+    void TakeWindowSize();
+    // Has GL take the window's size from the server again, even without a
+    // swap since it last took one.
+    void FollowWindowSize();
     void BindFramebufferOf(GlSurface* surface, GLenum target, GLuint scratch);
     void PrepareDraw(uint32_t startVertex, uint32_t vertexCount);
     // A kept texture of that size, or 0.
@@ -153,6 +158,15 @@ private:
     // Under a driver that shows nothing no one sees the window: the frame
     // stays in the back buffer, where screenshots read it.
     bool _windowUnseen = false;
+    // The size the window shows as the frame began, which GL took for it,
+    // and the size GL took last; -1 before the first frame.
+    int _shownWidth = 0;
+    int _shownHeight = 0;
+    int _takenWidth = -1;
+    int _takenHeight = -1;
+    // A hidden window the context is made current on for a moment, so that
+    // GL takes the main window's new size (FollowWindowSize).
+    SDL_Window* _sizeProbe = nullptr;
     // The draws ahead of each state and shape, and the places of the buffer
     // they read their vertices from.
     uint32_t _fillsAhead = 1;
