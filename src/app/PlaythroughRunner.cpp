@@ -16,6 +16,7 @@
 #include "foundation/console/ConsoleHandler.h"
 #include "attr/AttributeDefinition.h"
 #include "foundation/core/Debug.h"
+#include "foundation/threading/CriticalSection.h"
 #include "game/EntityManager.h"
 #include "game/GameAttributes.h"
 #include "gameplay/W2DInputManager.h"
@@ -251,9 +252,18 @@ public:
     void Confirm(const Util::String& text) override { Note(text); }
     void DebugOut(const Util::String& text) override { Note(text); }
 
-    bool Contains(const std::string& text) const { return _text.find(text) != std::string::npos; }
+    // The audio and IO threads print while the main thread looks: the text
+    // is read and grown under one lock.
+    bool Contains(const std::string& text) const {
+        _lock.Enter();
+        const bool found = _text.find(text) != std::string::npos;
+        _lock.Leave();
+        return found;
+    }
     std::string LastLine() const {
+        _lock.Enter();
         std::string text = _text;
+        _lock.Leave();
         while (!text.empty() && text.back() == '\n') {
             text.pop_back();
         }
@@ -262,8 +272,13 @@ public:
     }
 
 private:
-    void Note(const Util::String& text) { _text.append(text.AsCharPtr(), text.Length()); }
+    void Note(const Util::String& text) {
+        _lock.Enter();
+        _text.append(text.AsCharPtr(), text.Length());
+        _lock.Leave();
+    }
 
+    mutable Core::CriticalSection _lock;
     std::string _text;
 };
 
@@ -383,6 +398,12 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         } else if (command == "expect" && rest.rfind("console ", 0) == 0 && rest.size() > 8) {
             parsed.kind = Command::Kind::ExpectConsole;
             parsed.text = rest.substr(8);
+        } else if (command == "until" && rest.rfind("console ", 0) == 0 && rest.size() > 8) {
+            if (!ParseUntilConsole(rest.substr(8), parsed)) {
+                error.Format("%s:%d: %s: '%s'", name.c_str(), lineNumber,
+                             PlaythroughRunnerRefusal(command, rest).c_str(), line.c_str());
+                return false;
+            }
         } else if (ParseTriggerCommand(command, rest, parsed)) {
         } else if (ParseProgressCommand(command, rest, parsed)) {
         } else if (ParseInterfaceCommand(command, rest, parsed)) {
@@ -488,7 +509,7 @@ void PlaythroughRunner::OnFrame() {
     while (_next < _commands.size()) {
         const Command& command = _commands[_next];
         if (command.kind == Command::Kind::UntilLevel || command.kind == Command::Kind::UntilTrigger ||
-            command.kind == Command::Kind::UntilExit ||
+            command.kind == Command::Kind::UntilExit || command.kind == Command::Kind::UntilConsole ||
             command.kind == Command::Kind::SwitchLevel || command.kind == Command::Kind::ExpectGlobal) {
             if (!RunWorldCommand(command)) {
                 return;
@@ -581,6 +602,18 @@ bool PlaythroughRunner::ParseTriggerCommand(const std::string& command, const st
         return true;
     }
     return false;
+}
+
+bool PlaythroughRunner::ParseUntilConsole(const std::string& text, Command& parsed) {
+    parsed.kind = Command::Kind::UntilConsole;
+    parsed.text = text;
+    parsed.frames = kDefaultUntilFrames;
+    const size_t blank = text.find_last_of(" \t");
+    if (blank == std::string::npos || text.find_first_not_of("0123456789", blank + 1) != std::string::npos) {
+        return true;
+    }
+    parsed.text = text.substr(0, text.find_last_not_of(" \t", blank) + 1);
+    return PlaythroughRunnerParseFrames(text.substr(blank + 1), parsed.frames) && parsed.frames > 0;
 }
 
 bool PlaythroughRunner::ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed) {
@@ -714,6 +747,15 @@ bool PlaythroughRunner::RunWorldCommand(const Command& command) {
         // Reached only through OnProgramLeaving; here the frames run out.
         return WaitUntil(false, command.frames, [&](const std::string& waited) {
             return where + "the program did not leave in " + waited;
+        });
+    }
+    if (command.kind == Command::Kind::UntilConsole) {
+        // What another thread prints (a sound loaded on the audio thread)
+        // comes after frames no script can count on.
+        return WaitUntil(_recorder->Contains(command.text), command.frames, [&](const std::string& waited) {
+            const std::string found = _recorder->LastLine();
+            return where + "console '" + command.text + "' not printed in " + waited + "; the last line is " +
+                   (found.empty() ? std::string("nothing") : "'" + found + "'");
         });
     }
     BaseGameFeatureUnit* unit = BaseGameFeatureUnit::Instance();

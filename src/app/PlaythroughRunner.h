@@ -70,7 +70,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, UntilExit, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
+        enum class Kind { Wait, ExpectConsole, ExpectTrigger, StartTrigger, ClickEntity, CloseMessage, UntilLevel, UntilTrigger, UntilExit, UntilConsole, SwitchLevel, ExpectGlobal, ExpectProgress, ExpectInterface,
                           Move, Click, Tap, Drag, Key, Type, Focus, Shot, Family };
         Kind kind;
         int line;
@@ -98,6 +98,9 @@ private:
     static bool ParseProgressCommand(const std::string& command, const std::string& rest, Command& parsed);
     bool RunProgressCommand(const Command& command);
 
+    // "until console TEXT [FRAMES]": a last word of digits alone, after the
+    // text, is the frame count; false for a bad count.
+    static bool ParseUntilConsole(const std::string& text, Command& parsed);
     // Parses the commands of the game world; false for a line they do not read.
     static bool ParseWorldCommand(const std::string& command, const std::string& rest, Command& parsed);
     // True when the command is done; false when it waits for a later frame

@@ -5,6 +5,7 @@
 #include "app/AppDataScope.h"
 #include "app/CorvaneGameApplication.h"
 #include "app/GameApplication.h"
+#include "foundation/core/Debug.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameServer.h"
 #include "game/GraphicsFeatureUnit.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,6 +73,9 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
         {"until exit 0\n", "s.play:1:"},
         {"until exit soon\n", "s.play:1:"},
         {"until exit 5 more\n", "s.play:1:"},
+        {"until console\n", "s.play:1:"},
+        {"until console sound:sfx_right 0\n", "s.play:1:"},
+        {"until console sound:sfx_right 100001\n", "s.play:1:", "bad number"},
         {"switch level\n", "s.play:1:"},
         {"switch level hall study\n", "s.play:1:"},
         {"expect global NoSuchGlobal 1\n", "s.play:1:"},
@@ -116,7 +121,10 @@ TEST(PlaythroughRunnerTest, BadOptionsAndScriptsAreRefused) {
     // Valid text of any script, and the largest numbers, read.
     App::PlaythroughRunner runner;
     Util::String error;
-    EXPECT_TRUE(runner.LoadScript("s.play", "type Zoë 日本\nwait 100000\nuntil exit 100000\nshot a-b_c.1\n", error))
+    EXPECT_TRUE(runner.LoadScript("s.play",
+                                  "type Zoë 日本\nwait 100000\nuntil exit 100000\nshot a-b_c.1\n"
+                                  "until console 'sound:a b' 100000\nuntil console 42\n",
+                                  error))
         << error.AsCharPtr();
 }
 
@@ -288,6 +296,49 @@ TEST(PlaythroughRunnerTest, UntilAlsoAllowsTheWallTimeOfItsFrames) {
         const auto wallMs = [&] { return int64_t(runner.GetFrameCount()) * c.msAFrame; };
         runner.SetWallClock([&] { return wallMs() * 1000000; });
         Game::Interface().isLoadScreenActive = [&] { return wallMs() < c.loadScreenUntilMs; };
+        Util::String error;
+        ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
+        const CapturedRun run = RunCapturingStderr(app, runner);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.printed;
+        EXPECT_EQ(run.frames, c.frames);
+        EXPECT_NE(run.printed.find(c.says), std::string::npos) << run.printed;
+    }
+}
+
+// A line another thread prints (the audio thread loading a sound) comes
+// after frames no script can count on: `until console` waits for it, its
+// frames and then their wall time, and names the last line when it fails.
+TEST(PlaythroughRunnerTest, UntilConsoleWaitsForALineAnotherThreadPrints) {
+    struct Case {
+        const char* script;
+        int printedAtFrame;  // by another thread, while the runner waits; 0: never
+        int exitCode;
+        int frames;
+        const char* says;
+    };
+    const int minWall = App::PlaythroughRunner::kMinUntilWallSeconds;
+    const Case cases[] = {
+        {"until console 'sound:sfx_right'\n", 20, 0, 21, ""},
+        {"until console 'sound:sfx_right' 5\n", 20, 0, 21,
+         "playthrough: t.play:1: 5 frames passed in 5000 ms; waiting on, up to 60 s of wall time"},
+        // Printed before the wait: it holds at once.
+        {"wait 3\nuntil console GameApplication::Open(): Corvane 1.00\n", 0, 0, 4, ""},
+        {"until console 'sound:sfx_right' 5\n", 0, 1, minWall + 1,
+         "t.play:1: console ''sound:sfx_right'' not printed in 5 frames and 60 s; the last line is '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        AppTest::AppDataScope data;
+        WindowlessApplication app;
+        App::PlaythroughRunner runner;
+        // A second a frame; the clock is asked on the main thread in every
+        // frame the wait goes on.
+        runner.SetWallClock([&] {
+            if (runner.GetFrameCount() == c.printedAtFrame) {
+                std::thread([] { Core::Printf("SoundLoader: 'sound:sfx_right' resolved\n"); }).join();
+            }
+            return int64_t(runner.GetFrameCount()) * 1000000000;
+        });
         Util::String error;
         ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
         const CapturedRun run = RunCapturingStderr(app, runner);
@@ -544,6 +595,7 @@ TEST(PlaythroughRunnerTest, EveryKindOfExpectationFailsTheRunAtItsLine) {
         "until trigger nobody running 2",
         "until level hall 2",
         "until exit 2",
+        "until console no such line 2",
         "expect global CurrentLevel hall",
         std::string("expect inventory ") + guid,
         "expect entercount hall 3",
