@@ -187,6 +187,18 @@ CapturedRun RunCapturingStderr(App::GameApplication& app, App::PlaythroughRunner
     return CapturedRun{app.GetExitCode(), frames, testing::internal::GetCapturedStderr()};
 }
 
+// Runs SCRIPT and checks how the program left, after how many frames, and
+// that stderr says SAYS.
+void ExpectRun(App::GameApplication& app, App::PlaythroughRunner& runner, const char* script, int exitCode,
+               int frames, const char* says) {
+    Util::String error;
+    ASSERT_TRUE(runner.LoadScript("t.play", script, error)) << error.AsCharPtr();
+    const CapturedRun run = RunCapturingStderr(app, runner);
+    EXPECT_EQ(run.exitCode, exitCode) << run.printed;
+    EXPECT_EQ(run.frames, frames);
+    EXPECT_NE(run.printed.find(says), std::string::npos) << run.printed;
+}
+
 // A wall clock an hour ahead each frame: the waits' frames alone decide.
 void SetWallHourAFrame(App::PlaythroughRunner& runner) {
     runner.SetWallClock([&runner] { return int64_t(runner.GetFrameCount()) * 3600 * 1000000000; });
@@ -296,12 +308,7 @@ TEST(PlaythroughRunnerTest, UntilAlsoAllowsTheWallTimeOfItsFrames) {
         const auto wallMs = [&] { return int64_t(runner.GetFrameCount()) * c.msAFrame; };
         runner.SetWallClock([&] { return wallMs() * 1000000; });
         Game::Interface().isLoadScreenActive = [&] { return wallMs() < c.loadScreenUntilMs; };
-        Util::String error;
-        ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
-        const CapturedRun run = RunCapturingStderr(app, runner);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.printed;
-        EXPECT_EQ(run.frames, c.frames);
-        EXPECT_NE(run.printed.find(c.says), std::string::npos) << run.printed;
+        ExpectRun(app, runner, c.script, c.exitCode, c.frames, c.says);
     }
 }
 
@@ -339,12 +346,7 @@ TEST(PlaythroughRunnerTest, UntilConsoleWaitsForALineAnotherThreadPrints) {
             }
             return int64_t(runner.GetFrameCount()) * 1000000000;
         });
-        Util::String error;
-        ASSERT_TRUE(runner.LoadScript("t.play", c.script, error)) << error.AsCharPtr();
-        const CapturedRun run = RunCapturingStderr(app, runner);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.printed;
-        EXPECT_EQ(run.frames, c.frames);
-        EXPECT_NE(run.printed.find(c.says), std::string::npos) << run.printed;
+        ExpectRun(app, runner, c.script, c.exitCode, c.frames, c.says);
     }
 }
 
