@@ -420,8 +420,8 @@ Result GlDevice::Present() {
         }
         // At the size GL took for the window when the frame began: the size
         // the frame was laid out for.
-        const int w = _shownWidth;
-        const int h = _shownHeight;
+        const int w = _takenWidth;
+        const int h = _takenHeight;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _backFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
@@ -443,19 +443,36 @@ void GlDevice::TakeWindowSize() {
     // window manager answering a switch late, at any moment) would get a
     // frame laid out for the size before: cut, or in a corner. Taken here,
     // right after the frame's messages told the size the window shows, GL
-    // and the frame's layout agree.
-    SdlWindowSystem::GetShownSize(_window, _shownWidth, _shownHeight);
-    if (_shownWidth != _takenWidth || _shownHeight != _takenHeight) {
-        // No swap may have come since GL last took a size (a start in full
-        // screen before the first frame): have it ask the server again.
-        FollowWindowSize();
-        _takenWidth = _shownWidth;
-        _takenHeight = _shownHeight;
+    // and the frame's layout agree, unless the server changed the size after
+    // those messages: GL asks the server on the game's own connection, so
+    // each configure event the server sent before its answer is queued by
+    // the time GL has the size. Those are noted too, and a size that changed
+    // is taken again; a manager that answers with several sizes gets a few
+    // rounds, never a loop.
+    int width = 0;
+    int height = 0;
+    SdlWindowSystem::GetShownSize(_window, width, height);
+    for (int round = 1;; ++round) {
+        if (width != _takenWidth || height != _takenHeight) {
+            // No swap may have come since GL last took a size (a start in
+            // full screen before the first frame, a second round): have it
+            // ask the server again.
+            FollowWindowSize();
+            _takenWidth = width;
+            _takenHeight = height;
+        }
+        uint8_t pixel[4];
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+        if (round == kSizeRounds || !SdlWindowSystem::NoteShownSizesSincePump(_window)) {
+            break;
+        }
+        SdlWindowSystem::GetShownSize(_window, width, height);
+        if (width == _takenWidth && height == _takenHeight) {
+            break;
+        }
     }
-    uint8_t pixel[4];
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
 }
 

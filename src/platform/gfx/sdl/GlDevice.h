@@ -110,8 +110,10 @@ private:
     bool Initialise(std::string& error);
     void MakeBackBuffer();
     void ResetState();
-    // Has GL take the window's size now, as the frame begins.
+    // Has GL take the window's size now, as the frame begins, and notes the
+    // size it took as the one the window shows.
     void TakeWindowSize();
+    static constexpr int kSizeRounds = 4;
     // Has GL take the window's size from the server again, even without a
     // swap since it last took one.
     void FollowWindowSize();
@@ -158,10 +160,8 @@ private:
     // Under a driver that shows nothing no one sees the window: the frame
     // stays in the back buffer, where screenshots read it.
     bool _windowUnseen = false;
-    // The size the window shows as the frame began, which GL took for it,
-    // and the size GL took last; -1 before the first frame.
-    int _shownWidth = 0;
-    int _shownHeight = 0;
+    // The size GL took for the window as the frame began, which the frame
+    // is laid out for and copied at; -1 before the first frame.
     int _takenWidth = -1;
     int _takenHeight = -1;
     // A hidden window the context is made current on for a moment, so that

@@ -14,6 +14,8 @@ namespace {
 
 // The SDL window's data that leads back to its window record.
 const char* const kSdlWindowRecord = "corvane.window";
+// And to the window system it belongs to.
+const char* const kSdlWindowSystem = "corvane.windows";
 
 Format FormatOfSdl(uint32_t format) {
     if (SDL_BITSPERPIXEL(format) == 16 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED16) {
@@ -125,6 +127,26 @@ void SdlWindowSystem::GetShownSize(SDL_Window* window, int& width, int& height) 
     SDL_GL_GetDrawableSize(window, &width, &height);
 }
 
+bool SdlWindowSystem::NoteShownSizesSincePump(SDL_Window* window) {
+    auto* system = static_cast<SdlWindowSystem*>(SDL_GetWindowData(window, kSdlWindowSystem));
+    if (system == nullptr || SdlServerSize::XWindowOf(window) == 0) {
+        return false;
+    }
+    SDL_PumpEvents();
+    // One at a time: a server event's message lives only until the next peek.
+    // Those that are no configure event the pump would pass over anyway.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) == 1) {
+        uint64_t xWindow = 0;
+        int width = 0;
+        int height = 0;
+        if (SdlServerSize::ReadConfigure(event, xWindow, width, height)) {
+            system->NoteShownSize(xWindow, width, height);
+        }
+    }
+    return true;
+}
+
 void SdlWindowSystem::NoteShownSize(uint64_t xWindow, int width, int height) {
     for (const auto& w : Windows()) {
         if (w->platform && SdlServerSize::XWindowOf(static_cast<SDL_Window*>(w->platform)) == xWindow) {
@@ -228,6 +250,7 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
     }
     window.platform = sdl;
     SDL_SetWindowData(sdl, kSdlWindowRecord, &window);
+    SDL_SetWindowData(sdl, kSdlWindowSystem, this);
     if (SdlServerSize::XWindowOf(sdl) != 0) {
         // The server made it at this size; its configure events tell the rest.
         window.shownWidth = client.right > 0 ? client.right : 1;
@@ -303,6 +326,7 @@ void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
         SDL_SetWindowData(sdl, kSdlWindowRecord, nullptr);
+        SDL_SetWindowData(sdl, kSdlWindowSystem, nullptr);
         if (!GlDevice::DeferWindowDestroy(sdl)) {
             SDL_DestroyWindow(sdl);
         }

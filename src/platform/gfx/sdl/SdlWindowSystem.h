@@ -33,6 +33,10 @@ public:
     bool GetDrawableSize(WindowHandle window, uint32_t& width, uint32_t& height) override;
     // The same for the SDL window of one of this system's windows.
     static void GetShownSize(SDL_Window* window, int& width, int& height);
+    // Notes the sizes the X server told since the frame's pump, for this
+    // system's windows, leaving every other event queued in order for the
+    // next pump; false (nothing done) for a window not on X.
+    static bool NoteShownSizesSincePump(SDL_Window* window);
 
 protected:
     void PumpEvents() override;
