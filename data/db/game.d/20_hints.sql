@@ -126,7 +126,15 @@ UPDATE "_Instance_Container"
 INSERT INTO "_Instance_Closeup" VALUES (
     guid('7abd3230-d868-43c8-93ed-fa6fdc2e0483'), 'garden', '', 'garden_plaque', 'garden_plaque',
     translation(412, 334, 960), translation(312, 284, 960), float4(200, 100, 400, 200), 'garden/plaque_closeup', 0);
+-- 1 while the plaque is up, from the statue's click until it has closed.
+INSERT INTO "_Instance_Counters" VALUES (guid('fa461b83-1ebc-48b6-ae14-922c302dbed1'), 'garden_plaque_up', 0, 1);
+-- The garden always comes back with its plaque shut: entered, the plaque's
+-- trigger has nothing left to wait for.
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('5503e4f1-a07a-4dcf-ab61-77772931a571'), 'garden_plaque_shut', 'garden', '', '', '', 1, 0,
+    guid('36f8198d-f2ca-4ae5-801f-7aec4c67cce7'), guid('a3e67b2a-8832-410f-b394-f01ab583d646'),
+    guid('16a6ba52-633a-46fd-bf14-e0a7152d828d'), guid('1833c7dd-3627-4bcf-9c79-ff8c9e8a20ff'));
 INSERT INTO "_Instance_Trigger" VALUES (
     guid('e18a8b17-ddfe-4afa-a7d2-9271a2a1cb01'), 'garden_plaque', 'garden', '', '', '', 1, 0,
-    guid('6c97d778-c393-4272-bbf5-9894ea2ca1db'), guid('109ed562-4176-4bd5-a6a8-1c95904cf16d'),
+    guid('6c97d778-c393-4272-bbf5-9894ea2ca1db'), guid('f473703b-1a50-4c06-88e2-d70df1548a4d'),
     guid('7d9f9eee-8356-43f7-be48-72512a0c390a'), guid('aa9fba5f-b1c4-4d8b-806d-68d7321957e5'));
