@@ -37,7 +37,10 @@ Util::String DbServerPathTooLong(const IO::URI& uri) {
 }
 
 // Why the game cannot open the existing file at all, or empty: its path
-// leaves SQLite no room, or this process may not read it.
+// leaves SQLite no room, or this process may not read it, or not write it or
+// its folder. The game saves into the world (and a save's journal beside it
+// must be played back): a world it may only read is no more its to use than
+// one it cannot read, and looking into it would play the journal back.
 Util::String DbServerWhyCannotOpen(const IO::URI& uri) {
     const int pathBytes = uri.GetHostAndLocalPath().Length();
     Util::String reason;
@@ -45,9 +48,14 @@ Util::String DbServerWhyCannotOpen(const IO::URI& uri) {
         reason.Format("its path is too long (%d bytes, at most %d fit)", pathBytes, kMaxDatabasePathBytes);
         return reason;
     }
+    IO::IoServer* ioServer = IO::IoServer::Instance();
     Util::String why;
-    if (!IO::IoServer::Instance()->CanRead(uri, why)) {
+    if (!ioServer->CanRead(uri, why)) {
         reason.Format("it cannot be read (%s)", why.AsCharPtr());
+    } else if (!ioServer->CanWrite(uri, why)) {
+        reason.Format("it cannot be written (%s)", why.AsCharPtr());
+    } else if (!ioServer->CanWrite(IO::URI(uri.AsString().ExtractToLastSlash()), why)) {
+        reason.Format("its folder cannot be written (%s)", why.AsCharPtr());
     }
     return reason;
 }
@@ -196,11 +204,9 @@ bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     if (!tooLong.IsEmpty()) {
         Core::Error("Db::DbServer::ReopenGameDatabase(): can't open the player's world: %s", tooLong.AsCharPtr());
     }
-    // A player's world is saved into: a folder or file that refuses writes
-    // fails at the first save, so it is named now, before anything is lost.
+    // A folder or world that refuses writes was named above as a world the
+    // game cannot open, before anything is lost at the first save.
     if (IsBelowUserFolder(uri) && FileExists(uri)) {
-        RequireWritable(IO::URI(uri).AsString().ExtractToLastSlash(), "Db::DbServer::ReopenGameDatabase()");
-        RequireWritable(uri, "Db::DbServer::ReopenGameDatabase()");
         RequireNotHeld(uri);
     }
     return OpenGameDatabase(uri);

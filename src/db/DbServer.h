@@ -49,8 +49,9 @@ public:
         Old,      // stamped by another build or for another schema
         Damaged,  // empty, no database, failing SQLite's quick check, or unstamped
         Busy,     // another connection (another program) holds it: not looked at
-        // The process cannot open it at all (no read permission, a path too
-        // long for SQLite): not looked at, and it may be whole.
+        // The process cannot open it at all (no read permission; no write
+        // permission, its own or its folder's; a path too long for SQLite):
+        // not looked at, and it may be whole.
         CannotOpen,
     };
 
@@ -79,9 +80,10 @@ public:
     // what a save killed mid-commit left) and says what it is; reason tells
     // why it is not Whole. A file another connection holds, with any lock (a
     // reader's too: the game is to write it), is waited for one busy while
-    // (BusyWhile), then Busy. A file this process may not read, or whose
-    // path is too long for SQLite, is CannotOpen without a look. Closes the
-    // game database first; never fatal for what the file holds.
+    // (BusyWhile), then Busy. A file this process may not read or write (or
+    // whose folder it may not write), or whose path is too long for SQLite,
+    // is CannotOpen without a look, which would play back a save's journal.
+    // Closes the game database first; never fatal for what the file holds.
     WorldState InspectWorld(const Util::String& database, Util::String& reason);
     // The stamp a world of this build carries.
     const Util::String& GetWorldStamp();

@@ -275,9 +275,20 @@ void BaseOptionsView::OnFrame() {
     // The defaults are read again every frame: a profile without volumes
     // follows config.xml as it stands.
     LoadVolumes(nullptr);
+    FollowDisplay();
     if (_draggedKnob.IsValid()) {
         DragStep();
     }
+}
+
+void BaseOptionsView::FollowDisplay() {
+    const bool displayFullScreen = QueryDisplayMode().IsFullscreen();
+    if (displayFullScreen == _displayFullScreen) {
+        return;
+    }
+    _displayFullScreen = displayFullScreen;
+    _fullScreen = displayFullScreen;
+    OptionsSetVisible(_fullScreenMark, _fullScreen);
 }
 
 void BaseOptionsView::DragStep() {
@@ -427,6 +438,7 @@ void BaseOptionsView::Show() {
     const CoreGraphics::DisplayMode mode = QueryDisplayMode();
     _windowModeAvailable = mode.IsModeSwitchAllowed();
     _fullScreen = mode.IsFullscreen();
+    _displayFullScreen = _fullScreen;
     const Ptr<Element> label = Find("fullscreen");
     if (!_windowModeAvailable) {
         if (label.IsValid()) {

@@ -45,7 +45,8 @@ public:
     // and the profile's full-screen choice applied.
     void OnActivate() override;
     void OnDeactivate() override;
-    // The configured default volumes; the drag while a knob is held.
+    // The configured default volumes; the full-screen box after a switch of
+    // the display (Alt+Enter); the drag while a knob is held.
     void OnFrame() override;
     void OnLoad() override;
     // The profile gets the full-screen and cursor choices, written when it
@@ -114,6 +115,9 @@ private:
     // a current profile.
     void StoreChoices(bool onlyChanged);
     void ShowDifficultyMarks();
+    // A switch of the display while the screen is shown is the player's
+    // latest choice: the box takes it, and closing applies it.
+    void FollowDisplay();
 
     Ptr<Element> Find(const Util::String& name) const;
     static Ptr<UserProfile> CurrentProfile();
@@ -130,6 +134,9 @@ private:
     Ptr<Element> _cursorMark;
     Ptr<Element> _fullScreenMark;
     bool _fullScreen = true;
+    // The display's full screen as last seen while shown: a change of it
+    // comes from outside the screen, a change of _fullScreen alone from the box.
+    bool _displayFullScreen = true;
     bool _windowModeAvailable = true;
     bool _systemCursor = false;
     bool _hardMode = true;

@@ -10,6 +10,7 @@
 #include "platform/NamedLock.h"
 #include "platform/TempFolder.h"
 #include "platform/gfx/ImageCodec.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 
 #include <sqlite3.h>
@@ -784,13 +785,15 @@ std::string ProgramTestProgress(const std::string& world) {
 // What the game does with a player's saved world at the start, by what the
 // world is: one it opened and found damaged or old is set aside under that
 // reason and a new game begins; one it cannot open at all (no read
-// permission, its own or its profile's) or that another program holds is
-// someone's world: named in plain words with the reason, exit code 3, no
-// crash report, left as it is and nothing set aside; a missing one is a new
-// game. A world the player could not read was set aside as damaged, byte for
-// byte whole, and a new game written in its place: the player's progress was
-// gone from the menu. A profile the player could not read went aside with
-// the world.
+// permission, its own or its profile's; no write permission, its own or its
+// folder's, also with a save's hot journal beside it) or that another program
+// holds is someone's world: named in plain words with the reason, exit code
+// 3, no crash report, left as it is with its journal and nothing set aside; a
+// missing one is a new game. A world the player could not read was set aside
+// as damaged, byte for byte whole, and a new game written in its place: the
+// player's progress was gone from the menu. A profile the player could not
+// read went aside with the world. A world the player could not write passed
+// the look and ended in a fatal error with a crash report.
 TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
@@ -814,8 +817,20 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
         return aside;
     };
 
+    const std::string journal = world + "-journal";
     const std::string cannotRead = "' cannot be opened: it cannot be read (Permission denied). It is left as it is: "
                                    "let the game read and write it, then start the game again.";
+    const std::string cannotWrite = "' cannot be opened: it cannot be written (Permission denied). It is left as it "
+                                    "is: let the game read and write it, then start the game again.";
+    const std::string folderCannotWrite = "' cannot be opened: its folder cannot be written (Permission denied). It "
+                                          "is left as it is: let the game read and write it, then start the game "
+                                          "again.";
+    // What a save killed mid-commit leaves: torn pages and a hot journal.
+    const auto leaveHotJournal = [&] {
+        ASSERT_TRUE(TestSupport::LeaveHotJournal(
+            world, "UPDATE _Instance_Item SET Name = Name || '.'; UPDATE _Instance_HotSpot SET Name = Name || '.'"));
+        ASSERT_GT(TestSupport::ReadFile(journal).size(), 512u);
+    };
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -831,6 +846,13 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
         {"no read permission", [] {}, world, 0000, nullptr, 3, "The saved world '" + world + cannotRead, nullptr,
          true},
         {"write only", [] {}, world, 0200, nullptr, 3, "The saved world '" + world + cannotRead, nullptr, true},
+        {"read only", [] {}, world, 0444, nullptr, 3, "The saved world '" + world + cannotWrite, nullptr, true},
+        {"read only with a hot journal", leaveHotJournal, world, 0444, nullptr, 3,
+         "The saved world '" + world + cannotWrite, nullptr, true},
+        {"in a folder without write permission", [] {}, folder, 0555, nullptr, 3,
+         "The saved world '" + world + folderCannotWrite, nullptr, true},
+        {"in a folder without write permission with a hot journal", leaveHotJournal, folder, 0555, nullptr, 3,
+         "The saved world '" + world + folderCannotWrite, nullptr, true},
         {"a profile without read permission", [] {}, profile, 0000, nullptr, 3,
          "The player's profile '" + profile + cannotRead, nullptr, true},
         {"held by another program", [] {}, world, 0644, &DbTest::kHolds[0], 3, ProgramTestBusyWords(world), nullptr,
@@ -848,10 +870,16 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
         for (const std::string& aside : setAside()) {
             std::remove((folder + "/" + aside).c_str());
         }
+        std::remove(journal.c_str());
         ASSERT_TRUE(TestSupport::WriteFile(world, saved));
         ASSERT_TRUE(TestSupport::WriteFile(profile, savedProfile));
         c.prepare();
         const std::string prepared = TestSupport::ReadFile(world);
+        const std::string preparedJournal = TestSupport::ReadFile(journal);
+        // A folder's mode comes back as it was, its search bit with it.
+        struct stat before = {};
+        before.st_mode = 0644;
+        stat(c.file.c_str(), &before);
         chmod(c.file.c_str(), c.mode);
         std::unique_ptr<DbTest::OtherProcess> other;
         if (c.heldBy != nullptr) {
@@ -864,7 +892,7 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
             other->Go();
             EXPECT_EQ(other->Wait(), 0);
         }
-        chmod(c.file.c_str(), 0644);
+        chmod(c.file.c_str(), before.st_mode & 07777);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(ProgramTestCrashReports(), crashReports);
@@ -878,6 +906,7 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
         }
         if (c.keptAsItWas) {
             EXPECT_TRUE(TestSupport::ReadFile(world) == prepared) << "the world was written";
+            EXPECT_TRUE(TestSupport::ReadFile(journal) == preparedJournal) << "the journal was played or removed";
         } else {
             EXPECT_EQ(DbTest::RawDb(world).Text("PRAGMA integrity_check"), "ok");
             EXPECT_NE(ProgramTestProgress(world), "hall") << "no new game";

@@ -552,7 +552,9 @@ TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
 }
 
 // A player's folder that refuses writes fails at the first save otherwise;
-// it is named, with the reason, before anything is written.
+// it is named, with the reason, before anything is written: a new game's
+// folder as a fatal error, a saved world's (and the world itself) in the
+// plain words of a world the game cannot open.
 TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     TestSupport::ForkingDeathTests forking;
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
@@ -564,7 +566,8 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
             TestSupport::BecomeUnprivileged();
             _server->ReopenGameDatabase(kCopy);
         },
-        ::testing::ExitedWithCode(3), "ReopenGameDatabase\\(\\): can't write '.*/Bob': Permission denied");
+        ::testing::ExitedWithCode(3),
+        "The saved world '.*/Bob/world.db4' cannot be opened: its folder cannot be written \\(Permission denied\\)");
     EXPECT_EXIT(
         {
             TestSupport::BecomeUnprivileged();
@@ -578,7 +581,8 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
             TestSupport::BecomeUnprivileged();
             _server->ReopenGameDatabase(kCopy);
         },
-        ::testing::ExitedWithCode(3), "ReopenGameDatabase\\(\\): can't write '.*/Bob/world.db4': Permission denied");
+        ::testing::ExitedWithCode(3),
+        "The saved world '.*/Bob/world.db4' cannot be opened: it cannot be written \\(Permission denied\\)");
     EXPECT_EQ(TestSupport::ReadFile(CopyPath()), world);
     EXPECT_FALSE(Exists(CopyPath() + ".tmp"));
 }
@@ -671,12 +675,13 @@ TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade)
         "static.db4'!\nthe path is too long \\([0-9]+ bytes, at most [0-9]+ fit\\): '/.*/static.db4'");
 }
 
-// A world this process cannot open at all (no read permission; a path too
-// long for the database layer, after a move of the user folder) may be
-// whole: it is told apart from a damaged one without a look inside, and the
-// game's open of it ends in plain words naming the world and the reason,
+// A world this process cannot open at all (no read permission; read only; a
+// path too long for the database layer, after a move of the user folder) may
+// be whole: it is told apart from a damaged one without a look inside, and
+// the game's open of it ends in plain words naming the world and the reason,
 // with no crash report, the world left as it is. SQLite says only "unable to
-// open database file" of such a file, and the world was called damaged.
+// open database file" of such a file, and the world was called damaged; a
+// read-only one was called whole, and its open ended in a crash report.
 TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
     using State = DbServer::WorldState;
     const int limit = Db::Sqlite3Os::kMaxPathBytes - static_cast<int>(std::strlen("-journal"));
@@ -704,6 +709,7 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
     const Case cases[] = {
         {"no read permission", "Quellant/Corvane/Bob/world.db4", 0000, unreadable, readable},
         {"write only", "Quellant/Corvane/Bob/world.db4", 0200, unreadable, readable},
+        {"read only", "Quellant/Corvane/Bob/world.db4", 0444, "it cannot be written (Permission denied)", readable},
         {"a path just too long", worldOf(limit + 1), 0644,
          "its path is too long (" + std::to_string(limit + 1) + " bytes, at most " + std::to_string(limit) + " fit)",
          shorter},

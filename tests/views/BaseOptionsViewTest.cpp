@@ -233,6 +233,55 @@ TEST_F(OptionsScreen, FullScreenChangesOnlyOnClosingAndCancelKeepsEverythingAsOk
     }
 }
 
+// Alt+Enter while the screen is shown switches the display under it: the box
+// takes the display's state, and closing applies whichever came last, the
+// switch or the player's own click. The box stayed ticked after Alt+Enter to
+// a window, and closing switched the display back to full screen.
+TEST_F(OptionsScreen, TheFullScreenBoxFollowsTheDisplayAndClosingKeepsTheLastChoice) {
+    Activate();
+    _interfaces->AddView(InterfaceManagerBase::Options, _options.Cast<ViewContainer>());
+    struct Case {
+        // "click" on the box, or "full" / "window": the display switched to that.
+        std::vector<const char*> steps;
+        bool ticked;  // the box after the steps
+        const char* sent;
+    };
+    const Case cases[] = {
+        {{"window"}, false, "fullscreen off"},
+        {{"window", "click"}, true, "fullscreen on"},
+        {{"click"}, false, "fullscreen off"},
+        {{"click", "window"}, false, "fullscreen off"},
+        {{"click", "window", "full"}, true, "fullscreen on"},
+        {{"window", "full"}, true, "fullscreen on"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const char* step : c.steps) {
+            trace += std::string(step) + " ";
+        }
+        SCOPED_TRACE(trace);
+        _options->mode.SetFullscreen(true);
+        _interfaces->ShowOptions();
+        Frame(0.0f);
+        for (const char* step : c.steps) {
+            if (std::string(step) == "click") {
+                Press("fullscreen_rect");
+            } else {
+                _options->mode.SetFullscreen(std::string(step) == "full");
+            }
+            // A frame with no change of the display leaves the player's click.
+            Frame(0.0f);
+            Frame(0.0f);
+        }
+        EXPECT_EQ(Find("fullscreen_ok")->GetOwnVisible(), c.ticked);
+        Take();
+        Press("ok");
+        EXPECT_EQ(Take(), Log{c.sent});
+        const Ptr<UserProfile> reread = Fixture::Profile("player_1");
+        EXPECT_EQ(reread->GetBool("options_fullscreen"), c.ticked);
+    }
+}
+
 TEST_F(OptionsScreen, WithoutWindowModeTheFullScreenOptionIsGreyedAndDead) {
     _options->mode.SetModeSwitchAllowed(false);
     Activate();
