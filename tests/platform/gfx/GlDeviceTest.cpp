@@ -25,6 +25,7 @@
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "support/DataFiles.h"
 #include "support/WaitFor.h"
+#include "support/WindowedPresent.h"
 
 using namespace Platform::Gfx;
 
@@ -62,15 +63,7 @@ protected:
     // The device on the window, with the UI renderer's vertex declaration
     // and buffer.
     void MakeDevice() {
-        PresentParameters p;
-        p.backBufferWidth = 1024;
-        p.backBufferHeight = 768;
-        p.backBufferFormat = Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.windowed = true;
-        p.swapEffect = SwapEffect::Flip;
-        p.deviceWindow = _window;
-        p.presentationInterval = PresentInterval::Immediate;
+        PresentParameters p = TestSupport::WindowedPresent(_window);
         Result r = _d3d->CreateDevice(0, DeviceType::Hal, _window, CreateFlags::SoftwareVertexProcessing | CreateFlags::Multithreaded, p,
                                       _device.Out());
         ASSERT_EQ(r, Results::Ok) << "offscreen OpenGL 3.3 is not available on this machine: " << SdlBackend::LastError();

@@ -15,6 +15,7 @@
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
 #include "support/WaitFor.h"
+#include "support/WindowedPresent.h"
 
 #include <SDL_syswm.h>
 
@@ -74,15 +75,7 @@ protected:
         _xWindow = info.info.x11.window;
         _d3d = Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32));
         ASSERT_TRUE(_d3d) << "no Direct3D object: " << SdlBackend::LastError();
-        PresentParameters p;
-        p.backBufferWidth = 1024;
-        p.backBufferHeight = 768;
-        p.backBufferFormat = Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.windowed = true;
-        p.swapEffect = SwapEffect::Flip;
-        p.deviceWindow = _window;
-        p.presentationInterval = PresentInterval::Immediate;
+        PresentParameters p = TestSupport::WindowedPresent(_window);
         ASSERT_EQ(_d3d->CreateDevice(0, DeviceType::Hal, _window, CreateFlags::SoftwareVertexProcessing, p, _device.Out()), Results::Ok)
             << SdlBackend::LastError();
         _oldHandler = XSetErrorHandler(IgnoreXError);
