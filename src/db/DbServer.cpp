@@ -194,20 +194,18 @@ void DbServer::CloseAll() {
 
 bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     CloseGameDatabase();
+    // A player's world that refuses reads or writes, or that another program
+    // holds, is named now, before anything is lost at the first save.
     if (IsBelowUserFolder(uri) && FileExists(uri)) {
         const Util::String cannotOpen = DbServerWhyCannotOpen(IO::URI(uri));
         if (!cannotOpen.IsEmpty()) {
             CannotOpenError(uri, cannotOpen);
         }
+        RequireNotHeld(uri);
     }
     const Util::String tooLong = DbServerPathTooLong(IO::URI(uri));
     if (!tooLong.IsEmpty()) {
         Core::Error("Db::DbServer::ReopenGameDatabase(): can't open the player's world: %s", tooLong.AsCharPtr());
-    }
-    // A folder or world that refuses writes was named above as a world the
-    // game cannot open, before anything is lost at the first save.
-    if (IsBelowUserFolder(uri) && FileExists(uri)) {
-        RequireNotHeld(uri);
     }
     return OpenGameDatabase(uri);
 }
