@@ -1,15 +1,28 @@
 #include "platform/gfx/sdl/SdlWindowManager.h"
 
+#include "platform/Program.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Platform::Gfx {
 
 namespace {
 
 int IgnoreError(::Display*, XErrorEvent*) {
+    return 0;
+}
+
+int NoteRefusal(::Display* display, XErrorEvent* error) {
+    char what[160] = {};
+    XGetErrorText(display, error->error_code, what, sizeof what - 1);
+    char line[256];
+    std::snprintf(line, sizeof line, "The X server refused request %d.%d (%s); the game goes on.\n", error->request_code,
+                  error->minor_code, what);
+    Program::DebugOutput(line);
     return 0;
 }
 
@@ -33,18 +46,20 @@ int IgnoreError(::Display*, XErrorEvent*) {
     return named;
 }
 
-bool Supports(::Display* display, ::Window root, Atom wanted) {
+// Whether the window's ATOM list property holds the atom.
+bool ListHolds(::Display* display, ::Window window, const char* list, const char* wanted) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
+    const Atom atom = XInternAtom(display, wanted, False);
+    if (XGetWindowProperty(display, window, XInternAtom(display, list, False), 0, 4096, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
         type == XA_ATOM && format == 32 && data != nullptr) {
         const auto* atoms = reinterpret_cast<unsigned long*>(data);
-        found = std::find(atoms, atoms + count, static_cast<unsigned long>(wanted)) != atoms + count;
+        found = std::find(atoms, atoms + count, static_cast<unsigned long>(atom)) != atoms + count;
     }
     if (data != nullptr) {
         XFree(data);
@@ -52,7 +67,7 @@ bool Supports(::Display* display, ::Window root, Atom wanted) {
     return found;
 }
 
-bool X11TakesFullscreenRequests(::Display* display) {
+::Window X11Manager(::Display* display) {
     const ::Window root = DefaultRootWindow(display);
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     XSync(display, False);
@@ -61,7 +76,12 @@ bool X11TakesFullscreenRequests(::Display* display) {
     const bool alive = manager != 0 && WindowProperty(display, manager, check) == manager;
     XSync(display, False);
     XSetErrorHandler(previous);
-    return alive && Supports(display, root, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    return alive && ListHolds(display, root, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN") ? manager : 0;
+}
+
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
 } // namespace
@@ -74,12 +94,78 @@ bool SdlWindowManager::TakesFullscreenRequests(SDL_Window* window) {
     }
     switch (info.subsystem) {
     case SDL_SYSWM_X11:
-        return X11TakesFullscreenRequests(info.info.x11.display);
+        return X11Manager(info.info.x11.display) != 0;
     case SDL_SYSWM_WAYLAND:
         return true;
     default:
         return false;
     }
+}
+
+uint64_t SdlWindowManager::CurrentManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11Info(window, info) ? static_cast<uint64_t>(X11Manager(info.info.x11.display)) : 0;
+}
+
+bool SdlWindowManager::IsManaged(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return false;
+    }
+    ::Display* display = info.info.x11.display;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(display, info.info.x11.window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                                            &after, &data) == Success &&
+                         type == wmState && count > 0;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return managed;
+}
+
+void SdlWindowManager::ForgoFrame(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    // flags, functions, decorations, input mode, status: decorations given, none.
+    const long motif[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+    XFlush(display);
+}
+
+bool SdlWindowManager::IsShownFullscreen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11Info(window, info) && ListHolds(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+}
+
+void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(display);
+}
+
+void SdlWindowManager::SurviveRefusedRequests() {
+    XSetErrorHandler(NoteRefusal);
 }
 
 } // namespace Platform::Gfx

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace Platform::Gfx {
 
 // Whether a window manager runs on the desktop of an SDL window and takes
@@ -16,6 +18,24 @@ public:
     // state among what it supports); on Wayland, always the compositor;
     // on every other driver, none.
     static bool TakesFullscreenRequests(SDL_Window* window);
+    // The X manager that takes full-screen requests now, by its check window;
+    // 0 when none runs, and on every other driver.
+    static uint64_t CurrentManager(SDL_Window* window);
+    // Whether an X manager has taken the window over (given it a WM_STATE).
+    static bool IsManaged(SDL_Window* window);
+    // Asks the X manager to draw no frame around the window. SDL asks only
+    // when a manager ran as the window was made, so one that starts later
+    // frames a window meant to have none.
+    static void ForgoFrame(SDL_Window* window);
+    // Whether the X manager shows the window in the full-screen state now.
+    static bool IsShownFullscreen(SDL_Window* window);
+    // Asks the X manager for the full-screen state once more: SDL takes its
+    // first request as granted and would send none.
+    static void AskFullscreenAgain(SDL_Window* window);
+    // An X request the server refuses (a focus given to a window a manager
+    // has just unmapped) ends the process in Xlib's own handler: from now on
+    // it is only noted on the debug output. Xlib's handler is process-wide.
+    static void SurviveRefusedRequests();
 };
 
 } // namespace Platform::Gfx

@@ -17,6 +17,24 @@ const char* const kSdlWindowRecord = "corvane.window";
 // And to the window system it belongs to.
 const char* const kSdlWindowSystem = "corvane.windows";
 
+// A focus lost and found again this soon is a window manager's own doing
+// (some take it for a moment while they change a window's state): a minimise
+// the loss asked for is put off this long and dropped when the focus is back.
+constexpr uint64_t kFocusSettleMs = 300;
+// How often the manager of a window that covers its monitor is looked at, and
+// how long it has to show a full-screen state asked for before it is asked
+// again, a few times at most.
+constexpr uint64_t kManagerLookMs = 500;
+constexpr uint64_t kFullscreenAnswerMs = 1000;
+constexpr int kFullscreenAsks = 3;
+// Back from full screen, a window is looked at once the server has said
+// nothing of it for this long; a manager that has not shown it where it was
+// within the limit is left as it is.
+constexpr uint64_t kReturnQuietMs = 200;
+constexpr uint64_t kReturnQuietOtherSizeMs = 1000;
+constexpr uint64_t kReturnLimitMs = 10000;
+constexpr int kPlaceAsks = 2;
+
 Format FormatOfSdl(uint32_t format) {
     if (SDL_BITSPERPIXEL(format) == 16 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED16) {
         return Format::R5G6B5;
@@ -79,6 +97,9 @@ SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
     }
     _videoReady = true;
     SdlServerSize::Listen();
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        SdlWindowManager::SurviveRefusedRequests();
+    }
     // Held for the window system's life: otherwise closing the last window
     // unloads the driver, and reopening one (a mode switch, the next test)
     // loads it again.
@@ -152,6 +173,7 @@ void SdlWindowSystem::NoteShownSize(uint64_t xWindow, int width, int height) {
         if (w->platform && SdlServerSize::XWindowOf(static_cast<SDL_Window*>(w->platform)) == xWindow) {
             w->shownWidth = width;
             w->shownHeight = height;
+            _keeping[w.get()].configuredMs = SDL_GetTicks64();
         }
     }
 }
@@ -269,11 +291,17 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
 }
 
 void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
+    Keeping& keeping = _keeping[&window];
+    keeping.returning = false;
     // A window manager moves a window it frames by the frame it had, and
     // keeps its panels above it: only the desktop's own full-screen state
     // lands on the whole monitor, and it does whenever the manager answers.
     if (SdlWindowManager::TakesFullscreenRequests(sdl) && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         window.cover = Window::Cover::DesktopFullscreen;
+        keeping.manager = SdlWindowManager::CurrentManager(sdl);
+        keeping.askedMs = SDL_GetTicks64();
+        keeping.asks = 1;
+        keeping.lookMs = keeping.askedMs + kManagerLookMs;
         return;
     }
     // Nobody would answer the request: the window is placed over the monitor.
@@ -285,9 +313,16 @@ void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
 bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
     const bool byManager = window.cover == Window::Cover::DesktopFullscreen;
     window.cover = Window::Cover::None;
+    Keeping& keeping = _keeping[&window];
+    keeping.minimizePending = false;
     if (!byManager) {
         return false;
     }
+    // Some managers put it back elsewhere: where it lands is looked at (on
+    // X: elsewhere a client learns nothing of its place).
+    keeping.returning = SdlServerSize::XWindowOf(sdl) != 0;
+    keeping.returnMs = SDL_GetTicks64();
+    keeping.placeAsks = 0;
     // Asked while full screen, the size is the one SDL gives the window back.
     const Rect client = ClientRectOf(window);
     SDL_SetWindowSize(sdl, std::max(client.right, 1), std::max(client.bottom, 1));
@@ -323,6 +358,7 @@ void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) const {
 
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     _taps.Forget(HandleOf(&window));
+    _keeping.erase(&window);
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
         SDL_SetWindowData(sdl, kSdlWindowRecord, nullptr);
@@ -363,9 +399,21 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
     }
     SDL_ShowWindow(sdl);
     uint32_t flags = SDL_GetWindowFlags(sdl);
+    Keeping& keeping = _keeping[&window];
     if (window.showCommand == ShowCommand::ShowMinimized) {
-        if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(sdl);
+        if (window.cover == Window::Cover::DesktopFullscreen) {
+            // A full-screen game minimises when the focus goes: not on a
+            // manager's passing focus change (Keep decides).
+            if (!keeping.minimizePending) {
+                keeping.minimizePending = true;
+                keeping.minimizeDueMs = SDL_GetTicks64() + kFocusSettleMs;
+            }
+        } else if (window.cover == Window::Cover::None) {
+            if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(sdl);
+        }
+        // Placed over the monitor by hand, no manager could give it back.
     } else {
+        keeping.minimizePending = false;
         // Maximised means covering the monitor, which the rectangle already does.
         if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
         if (window.showCommand == ShowCommand::ShowMaximized) SDL_RaiseWindow(sdl);
@@ -404,15 +452,24 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (w->cover != Window::Cover::None) {
+            // Covering the monitor, the window is the monitor's whatever a
+            // manager does with it meanwhile (minimised, say); GL follows
+            // the size the server shows.
+            break;
+        }
         w->outer = ClientToOuter(*w, w->outer.left + ((w->style & Style::Caption) ? GetDisplayFacts().frameWidth : 0),
                                  w->outer.top + ((w->style & Style::Caption) ? GetDisplayFacts().captionHeight + GetDisplayFacts().frameHeight : 0),
                                  event.data1, event.data2);
         ReportSize(*w, false);
         break;
     case SDL_WINDOWEVENT_MOVED: {
+        if (w->cover != Window::Cover::None) {
+            break;
+        }
         Rect client = ClientRectOf(*w);
         w->outer = ClientToOuter(*w, event.data1, event.data2, client.right, client.bottom);
-        if (w->cover == Window::Cover::None) {
+        if (!_keeping[w].returning) {
             // The player moved it, or the manager placed it; its size stays the one asked.
             w->windowed = {w->outer.left, w->outer.top, w->outer.left + w->windowed.Width(), w->outer.top + w->windowed.Height()};
         }
@@ -497,9 +554,128 @@ void SdlWindowSystem::PumpEvents() {
         }
         postReady();
     }
+    const uint64_t nowMs = SDL_GetTicks64();
     for (const auto& w : Windows()) {
+        Keep(*w, nowMs);
         AskWindowedSizeAgain(*w);
     }
+}
+
+void SdlWindowSystem::Keep(Window& window, uint64_t nowMs) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+    if (!sdl) {
+        return;
+    }
+    Keeping& keeping = _keeping[&window];
+    if (window.cover != Window::Cover::None) {
+        KeepCover(window, sdl, keeping, nowMs);
+    } else if (keeping.returning) {
+        KeepReturn(window, sdl, keeping, nowMs);
+    }
+}
+
+void SdlWindowSystem::KeepCover(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs) {
+    const uint32_t flags = SDL_GetWindowFlags(sdl);
+    if (keeping.minimizePending && nowMs >= keeping.minimizeDueMs) {
+        keeping.minimizePending = false;
+        // Only the manager that took it into full screen gives it back.
+        if (window.showCommand == ShowCommand::ShowMinimized && !(flags & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED)) &&
+            window.cover == Window::Cover::DesktopFullscreen && keeping.manager != 0 &&
+            SdlWindowManager::CurrentManager(sdl) == keeping.manager) {
+            SDL_MinimizeWindow(sdl);
+            return;
+        }
+    }
+    // A window the game takes for minimised may still be on the screen: a
+    // minimise put off, or refused.
+    if (nowMs < keeping.lookMs || !(window.style & Style::Visible) || (flags & SDL_WINDOW_MINIMIZED) || keeping.minimizePending ||
+        SdlServerSize::XWindowOf(sdl) == 0) {
+        return;
+    }
+    keeping.lookMs = nowMs + kManagerLookMs;
+    const uint64_t manager = SdlWindowManager::CurrentManager(sdl);
+    if (manager == 0) {
+        // Gone, or not yet come: the window stays where it is.
+        keeping.manager = 0;
+        return;
+    }
+    if (window.cover == Window::Cover::ByHand) {
+        // A manager started after the game: once it has taken the window
+        // over, it is asked for the full-screen state as one running at the
+        // start would have been, for a window without frame (framed, some
+        // keep room for a title bar in full screen).
+        if (!SdlWindowManager::IsManaged(sdl)) {
+            return;
+        }
+        SdlWindowManager::ForgoFrame(sdl);
+        if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            window.cover = Window::Cover::DesktopFullscreen;
+            keeping.manager = manager;
+            keeping.askedMs = nowMs;
+            keeping.asks = 1;
+        }
+        return;
+    }
+    if (manager != keeping.manager) {
+        // A new manager reads the state the last one left on the window;
+        // it is asked only when it does not show it.
+        keeping.manager = manager;
+        keeping.askedMs = nowMs;
+        keeping.asks = 0;
+        return;
+    }
+    if (keeping.asks < kFullscreenAsks && nowMs >= keeping.askedMs + kFullscreenAnswerMs &&
+        !SdlWindowManager::IsShownFullscreen(sdl)) {
+        SdlWindowManager::AskFullscreenAgain(sdl);
+        keeping.askedMs = nowMs;
+        ++keeping.asks;
+    }
+}
+
+void SdlWindowSystem::KeepReturn(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs) {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    const DisplayFacts& f = GetDisplayFacts();
+    const bool caption = (window.style & Style::Caption) != 0;
+    const int frameX = caption ? f.frameWidth : 0;
+    const int frameY = caption ? f.captionHeight + f.frameHeight : 0;
+    const int wantedX = window.windowed.left + frameX;
+    const int wantedY = window.windowed.top + frameY;
+    // Where it is now is its place from now on; SDL tells no move it made itself.
+    auto settle = [&] {
+        keeping.returning = false;
+        const Rect client = ClientRectOf(window);
+        window.outer = ClientToOuter(window, x, y, client.right, client.bottom);
+        window.windowed = {window.outer.left, window.outer.top, window.outer.left + window.windowed.Width(),
+                           window.outer.top + window.windowed.Height()};
+    };
+    if (nowMs >= keeping.returnMs + kReturnLimitMs) {
+        settle();
+        return;
+    }
+    // Until the manager has framed it again, a place asked would be offset by
+    // the frame it had in full screen.
+    const Rect client = ClientRectOf(window);
+    const bool sizeAsked = window.shownWidth == client.right && window.shownHeight == client.bottom;
+    const uint64_t quietMs = sizeAsked ? kReturnQuietMs : kReturnQuietOtherSizeMs;
+    if (nowMs < keeping.configuredMs + quietMs || nowMs < keeping.returnMs + quietMs || SdlWindowManager::IsShownFullscreen(sdl)) {
+        return;
+    }
+    if ((x == wantedX && y == wantedY) || keeping.placeAsks >= kPlaceAsks) {
+        settle();
+        return;
+    }
+    // Asked once more, and then by as much again as the manager missed by.
+    int askX = wantedX;
+    int askY = wantedY;
+    if (keeping.placeAsks > 0) {
+        askX += wantedX - x;
+        askY += wantedY - y;
+    }
+    ++keeping.placeAsks;
+    keeping.configuredMs = nowMs;
+    SDL_SetWindowPosition(sdl, askX, askY);
 }
 
 void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,20 @@ protected:
     void OnCursorChanged(CursorHandle cursor) override;
 
 private:
+    // What a window needs of the window manager over time.
+    struct Keeping {
+        uint64_t manager = 0;  // the manager last asked for the full-screen state
+        uint64_t askedMs = 0;
+        int asks = 0;          // asks to that manager
+        uint64_t lookMs = 0;   // when the manager is next looked at
+        bool minimizePending = false;
+        uint64_t minimizeDueMs = 0;
+        bool returning = false;  // back from full screen, not yet seen where it was
+        uint64_t returnMs = 0;
+        int placeAsks = 0;
+        uint64_t configuredMs = 0;  // the server's last configure event for it
+    };
+
     Window* FindBySdlId(uint32_t id) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void NoteShownSize(uint64_t xWindow, int width, int height);
@@ -62,6 +78,12 @@ private:
     void Place(const Window& window, SDL_Window* sdl) const;
     // A window a manager gave another size than asked is asked for it again, once.
     void AskWindowedSizeAgain(Window& window);
+    // Follows up what was asked of the window manager: a minimise put off, a
+    // manager that came or went, a full-screen state dropped, a window not put
+    // back where it was.
+    void Keep(Window& window, uint64_t nowMs);
+    void KeepCover(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
+    void KeepReturn(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
 
     bool _videoReady = false;
     bool _glLoaded = false;
@@ -72,6 +94,7 @@ private:
     bool _terminationTaken = false;
     SDL_Cursor* _arrow = nullptr;
     SDL_Cursor* _hand = nullptr;
+    std::map<const Window*, Keeping> _keeping;
 };
 
 } // namespace Platform::Gfx
