@@ -14,11 +14,14 @@ extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
 
-// With a display named (a desktop session, Xvfb), SDL's video start reaches
-// the session bus through the system's libdbus, which keeps about 1 KB to the
-// end of the process: the leak check at exit then failed every program and
-// test that starts the video. Only leaks allocated inside that library are
-// left out; ours, made anywhere else, are still reported.
+// The start of any part of SDL reaches for the session bus through the
+// system's libdbus. Where no bus can be reached and an X display is named,
+// libdbus tries to launch one, and when it cannot (no dbus-launch installed)
+// it keeps about 1 KB to the end of the process: the leak check at exit then
+// fails the process. The window system keeps that launch from being tried
+// (BusAutolaunchBlock); a test binary that starts SDL's audio first still
+// tries it. Only leaks allocated inside that library are left out; ours, made
+// anywhere else, are still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }

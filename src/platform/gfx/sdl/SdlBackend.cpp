@@ -1,6 +1,7 @@
 #include "platform/gfx/sdl/SdlBackend.h"
 
 #include "platform/gfx/EffectPool.h"
+#include "platform/gfx/sdl/BusAutolaunchBlock.h"
 #include "platform/gfx/sdl/GlDirect3D.h"
 #include "platform/gfx/sdl/NullDirectInput.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
@@ -25,6 +26,7 @@ std::string& SdlBackend::LastError() {
 
 SdlWindowSystem& SdlBackend::GetSdlWindows() {
     if (!_windows) {
+        const BusAutolaunchBlock noBusLaunch;
         _windows = std::make_unique<SdlWindowSystem>(_facts ? &*_facts : nullptr);
         if (!_windows->IsVideoAvailable()) {
             LastError() = _windows->GetInitError();
