@@ -923,6 +923,21 @@ bool PlaythroughRunner::ParseInputCommand(const std::string& command, const std:
     return true;
 }
 
+PlaythroughRunner::ShownPoint PlaythroughRunner::ToShownPicture(float x, float y) {
+    ShownPoint shown;
+    shown.x = x;
+    shown.y = y;
+    if (!CoreGraphics::DisplayDevice::HasInstance()) {
+        return shown;
+    }
+    const Base::DisplayDeviceBase::PictureFit fit = CoreGraphics::DisplayDevice::Instance()->GetShownFit();
+    shown.x = x * (fit.width - 2.0f * fit.borderX) / 1024.0f + fit.borderX;
+    shown.y = y * (fit.height - 2.0f * fit.borderY) / 768.0f + fit.borderY;
+    shown.pictureWidth = fit.width;
+    shown.pictureHeight = fit.height;
+    return shown;
+}
+
 bool PlaythroughRunner::RunInputCommand(const Command& command) {
     namespace Gfx = Platform::Gfx;
     using Feeder = Gfx::SdlInputFeeder;
@@ -935,18 +950,10 @@ bool PlaythroughRunner::RunInputCommand(const Command& command) {
         Fail(where + "there is no window to take input");
         return false;
     }
-    const CoreGraphics::DisplayDevice& display = *CoreGraphics::DisplayDevice::Instance();
-    const Gfx::WindowHandle window = display.GetWindowHandle();
-    // From the 1024 x 768 game screen into the client area, undoing the
-    // pointer's mapping onto the picture the window shows.
-    auto clientX = [&display](float x) {
-        const Base::DisplayDeviceBase::PictureFit fit = display.GetShownFit();
-        return static_cast<int32_t>(std::lround(x * (fit.width - 2.0f * fit.borderX) / 1024.0f + fit.borderX));
-    };
-    auto clientY = [&display](float y) {
-        const Base::DisplayDeviceBase::PictureFit fit = display.GetShownFit();
-        return static_cast<int32_t>(std::lround(y * (fit.height - 2.0f * fit.borderY) / 768.0f + fit.borderY));
-    };
+    const Gfx::WindowHandle window = CoreGraphics::DisplayDevice::Instance()->GetWindowHandle();
+    // The pointer lands in the client area, which is the picture shown.
+    auto clientX = [](float x) { return static_cast<int32_t>(std::lround(ToShownPicture(x, 0.0f).x)); };
+    auto clientY = [](float y) { return static_cast<int32_t>(std::lround(ToShownPicture(0.0f, y).y)); };
     const int step = _inputStep++;
     bool pushed = true;
     bool done = false;

@@ -62,6 +62,19 @@ public:
     // stand in a clock of their own. Null: the system's.
     void SetWallClock(std::function<int64_t()> nanoseconds);
 
+    // A point of the 1024 x 768 game screen on the picture the window shows
+    // now, in that picture's pixels, with the picture's size: the display
+    // device's one fit, whose mapping the pointer undoes. The input commands
+    // press there and `expect pixel` reads there. Without a display device
+    // the picture is the game screen itself.
+    struct ShownPoint {
+        float x = 0.0f;
+        float y = 0.0f;
+        float pictureWidth = 1024.0f;
+        float pictureHeight = 768.0f;
+    };
+    static ShownPoint ToShownPicture(float x, float y);
+
     // An `until` fails only once its frames have passed and, as well, the
     // wall time they stand for, never less than this: a loading screen waits
     // on other threads (the IO threads, the storage thread), which a loaded

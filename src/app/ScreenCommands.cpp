@@ -1,11 +1,14 @@
 #include "app/ScreenCommands.h"
 
+#include "app/PlaythroughRunner.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Ref.h"
 #include "platform/gfx/Surface.h"
 #include "render/D3D9RenderDevice.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -67,9 +70,16 @@ bool ScreenReadPixels(const int (&points)[4], Rgb& first, Rgb& second) {
     }
     Rgb* const out[2] = {&first, &second};
     for (int i = 0; i < 2; i++) {
-        const uint32_t x = std::min<uint32_t>(static_cast<uint32_t>(points[2 * i]) * desc.width / 1024, desc.width - 1);
-        const uint32_t y =
-            std::min<uint32_t>(static_cast<uint32_t>(points[2 * i + 1]) * desc.height / 768, desc.height - 1);
+        // The game pixel's middle on the picture the window shows, which the
+        // back buffer holds scaled to its own size (letterbox bars included).
+        const PlaythroughRunner::ShownPoint shown = PlaythroughRunner::ToShownPicture(
+            static_cast<float>(points[2 * i]) + 0.5f, static_cast<float>(points[2 * i + 1]) + 0.5f);
+        const auto onBuffer = [](float at, float picture, uint32_t buffer) {
+            const float scaled = picture > 0.0f ? std::floor(at * static_cast<float>(buffer) / picture) : 0.0f;
+            return static_cast<uint32_t>(std::clamp(scaled, 0.0f, static_cast<float>(buffer - 1)));
+        };
+        const uint32_t x = onBuffer(shown.x, shown.pictureWidth, desc.width);
+        const uint32_t y = onBuffer(shown.y, shown.pictureHeight, desc.height);
         // B, G, R, A, as the shots take them.
         const uint8_t* pixel = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch + x * 4;
         *out[i] = Rgb{pixel[2], pixel[1], pixel[0]};

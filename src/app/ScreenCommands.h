@@ -5,7 +5,9 @@
 namespace App {
 
 // The play-through's commands on what the back buffer shows, as a shot would
-// save it (X Y on the 1024 x 768 screen, scaled to the back buffer's size):
+// save it (X Y on the 1024 x 768 screen, where the picture the window shows
+// has it: within its letterbox bars, as the clicks land, and scaled to the
+// back buffer's size):
 //   expect pixel X Y #RRGGBB     the pixel has that colour, each channel within 8
 //                                (the pictures are JPEGs)
 //   expect pixel X Y like X2 Y2  the two pixels match, each channel within 1:

@@ -10,7 +10,12 @@
 #include "game/GameServer.h"
 #include "game/GraphicsFeatureUnit.h"
 #include "game/InterfaceSeams.h"
+#include "graphics/GraphicsTestSupport.h"
+#include "graphics/display/DisplayDevice.h"
 #include "graphics/input/InputServer.h"
+#include "platform/gfx/fake/FakeBackend.h"
+#include "platform/gfx/fake/FakeDevice.h"
+#include "platform/gfx/fake/FakeSurface.h"
 #include "platform/Clock.h"
 
 #include <filesystem>
@@ -374,7 +379,8 @@ TEST(PlaythroughRunnerTest, UntilCountsItsWallTimeInRealTime) {
     EXPECT_NE(run.printed.find("playthrough: t.play:1: 5 frames passed in "), std::string::npos) << run.printed;
 }
 
-// The graphics unit alone: the window and the input server.
+// The graphics unit alone: the window and the input server, with the
+// display options of the command line.
 class WindowedApplication : public App::GameApplication {
 public:
     Ptr<GraphicsFeatureUnit> unit;
@@ -382,7 +388,7 @@ public:
 protected:
     void SetupGameFeatures() override {
         unit = GraphicsFeatureUnit::Create();
-        GetGameServer()->AttachGameFeature(unit.Cast<FeatureUnit>());
+        AttachFeatureUnit(unit.Cast<FeatureUnit>());
     }
     void CleanupGameFeatures() override {
         GetGameServer()->RemoveGameFeature(unit.Cast<FeatureUnit>());
@@ -502,6 +508,72 @@ TEST(PlaythroughRunnerTest, InputCommandsTakeThePlayersRoad) {
     EXPECT_TRUE(loading == 0 || loading == 1);
     EXPECT_EQ(lines.back().rfind("# ", 0), 0u);
     std::filesystem::remove(frameTimes);
+}
+
+// On a monitor of another shape than the game's (1280 x 1024: the picture
+// 1280 x 960 between bars of 32 rows), a pixel of the game screen is read
+// where the picture shows it, as the clicks put the pointer there: in full
+// screen, and in a window that still shows the full screen's size, whose
+// picture is laid out for that size in the 1024 x 768 back buffer.
+TEST(PlaythroughRunnerTest, ExpectPixelReadsWhereThePictureShowsIt) {
+    namespace Gfx = Platform::Gfx;
+    const struct {
+        const char* name;
+        const char* options;
+        bool showsFullScreenSize;
+        uint32_t width, height;
+        uint32_t row;  // where game row 300's middle lies
+    } cases[] = {
+        // (300.5 * 1.25 + 32); its neighbours' middles lie on rows 406 and 408.
+        {"full screen", "-headless -fullscreen", false, 1280, 1024, 407},
+        // The same, by 768 / 1024; the neighbours' on 304 and 306.
+        {"a window showing the full screen's size", "-headless", true, 1024, 768, 305},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppTest::AppDataScope data;
+        Gfx::FakeBackend backend(GraphicsTest::Monitor(1280, 1024));
+        Gfx::ScopedBackend installed(backend);
+        WindowedApplication app;
+        app.SetCmdLineArgs(Util::CommandLineArgs(c.options));
+        App::PlaythroughRunner runner;
+        Util::String error;
+        ASSERT_TRUE(runner.Configure(Util::CommandLineArgs(c.options), false, error)) << error.AsCharPtr();
+        ASSERT_TRUE(runner.LoadScript("t.play",
+                                      "wait 2\n"
+                                      "expect pixel 512 300 #FF0000\n"
+                                      "expect pixel 512 299 #000000\n"
+                                      "expect pixel 512 301 #000000\n"
+                                      "expect pixel 1000 300 like 0 300\n",
+                                      error))
+            << error.AsCharPtr();
+        runner.Attach(&app);
+        ASSERT_TRUE(app.Open());
+        ASSERT_NE(backend.GetDevice(), nullptr);
+        if (c.showsFullScreenSize) {
+            backend.GetFakeWindows().SetShownSize(CoreGraphics::DisplayDevice::Instance()->GetWindowHandle(), 1280, 1024);
+        }
+        Gfx::TextureLevel& pixels = backend.GetDevice()->GetBackBufferSurface().GetLevel();
+        ASSERT_EQ(pixels.GetWidth(), c.width);
+        ASSERT_EQ(pixels.GetHeight(), c.height);
+        Gfx::LockedRect locked;
+        ASSERT_EQ(pixels.Lock(locked, nullptr, 0), Gfx::Results::Ok);
+        for (uint32_t row = 0; row < c.height; row++) {
+            // B, G, R, A.
+            const uint32_t colour = row == c.row ? 0xFFFF0000u : 0xFF000000u;
+            auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + row * locked.pitch);
+            std::fill(line, line + c.width, colour);
+        }
+        Gfx::Rect dirty;
+        pixels.Unlock(dirty);
+        testing::internal::CaptureStderr();
+        app.Run();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const int exitCode = app.GetExitCode();
+        app.Close();
+        runner.Detach();
+        EXPECT_EQ(exitCode, 0) << printed;
+    }
 }
 
 // A shot that cannot be written (its name is taken by a folder) fails the run

@@ -122,12 +122,31 @@ TEST_F(DemoDataTest, ContainersRecordTheirContentsAsTheyAre) {
     }
 }
 
-// A picture of a level's scene as it is drawn: where it stands and its depth.
+// A picture of a level's scene as it is drawn: where it stands and its depth;
+// plain when its entity only shows it (a background).
 struct ScenePicture {
     std::string name;
+    Util::Guid guid;
     Math::float4 rect;  // x, y, width, height
     int depth = 0;
+    bool plain = false;
 };
+
+bool Overlap(const ScenePicture& a, const ScenePicture& b) {
+    const Math::float4& r = a.rect;
+    const Math::float4& q = b.rect;
+    return r.x() < q.x() + q.z() && q.x() < r.x() + r.z() && r.y() < q.y() + q.w() && q.y() < r.y() + r.w();
+}
+
+// Every script statement's text, a line each: what the scripts show.
+std::string DemoStatements() {
+    std::string statements;
+    DbTest::RawDb scripts(std::string(CORVANE_BUILD_DIR) + "/datatree/export/db/static.db4");
+    for (const std::string& statement : scripts.Rows("SELECT StatementContent FROM _Scripts_Statements")) {
+        statements += statement + "\n";
+    }
+    return statements;
+}
 
 // The level's pictures a player may see: a picture hidden in its row that no
 // container and no script statement shows is never seen. A container lies at
@@ -138,6 +157,7 @@ std::vector<ScenePicture> SeenPicturesOfLevel(CategoryManager& categories, const
     Util::Dictionary<Util::Guid, float> pushed;
     Util::Dictionary<Util::Guid, bool> shownByContainer;
     const Ptr<Db::ValueTable> containers = categories.GetCategory("Container").instanceDataset->GetValueTable();
+    const Ptr<Db::ValueTable> backgrounds = categories.GetCategory("Background").instanceDataset->GetValueTable();
     for (int row = 0; row < containers->GetNumRows(); row++) {
         const float depth = containers->GetMatrix44(Attr::Transform, row).row(3).z();
         const Util::Array<Util::String> contents = containers->GetString(Attr::Entities, row).Tokenize(";", ' ');
@@ -173,9 +193,9 @@ std::vector<ScenePicture> SeenPicturesOfLevel(CategoryManager& categories, const
             depth += pushed[guid];
         }
         const Math::float4 size = table.GetFloat4(Attr::NormalSize, row);
-        pictures.push_back(ScenePicture{table.GetString(Attr::Name, row).AsCharPtr(),
+        pictures.push_back(ScenePicture{table.GetString(Attr::Name, row).AsCharPtr(), guid,
                                         Math::float4(transform.row(3).x(), transform.row(3).y(), size.x(), size.y()),
-                                        static_cast<int>(depth)});
+                                        static_cast<int>(depth), &table == backgrounds.Get()});
     }
     return pictures;
 }
@@ -188,27 +208,63 @@ std::vector<ScenePicture> SeenPicturesOfLevel(CategoryManager& categories, const
 TEST_F(DemoDataTest, OverlappingPicturesLieAtDepthsOfTheirOwn) {
     Ptr<CategoryManager> categories = CategoryManager::Create();
     _unit->AttachManager(categories);
-    std::string statements;
-    {
-        DbTest::RawDb scripts(std::string(CORVANE_BUILD_DIR) + "/datatree/export/db/static.db4");
-        for (const std::string& statement : scripts.Rows("SELECT StatementContent FROM _Scripts_Statements")) {
-            statements += statement + "\n";
-        }
-    }
+    const std::string statements = DemoStatements();
     for (const char* level : {"menu_final", "hall", "study", "study_desk", "garden", "credits"}) {
         const std::vector<ScenePicture> pictures = SeenPicturesOfLevel(*categories, level, statements);
         for (size_t a = 0; a < pictures.size(); a++) {
             for (size_t b = a + 1; b < pictures.size(); b++) {
-                const Math::float4& r = pictures[a].rect;
-                const Math::float4& q = pictures[b].rect;
-                const bool overlap = r.x() < q.x() + q.z() && q.x() < r.x() + r.z() && r.y() < q.y() + q.w() &&
-                                     q.y() < r.y() + r.w();
-                EXPECT_FALSE(overlap && pictures[a].depth == pictures[b].depth)
+                EXPECT_FALSE(Overlap(pictures[a], pictures[b]) && pictures[a].depth == pictures[b].depth)
                     << level << ": " << pictures[a].name << " and " << pictures[b].name << " overlap at depth "
                     << pictures[a].depth;
             }
         }
     }
+}
+
+// A container's picture (its own, or a background it holds, as the study's
+// box holds its picture) lies under what else it holds where they overlap:
+// drawn over them, the box would hide the objects that lie in it.
+TEST_F(DemoDataTest, ContainersPicturesLieUnderWhatTheyHold) {
+    Ptr<CategoryManager> categories = CategoryManager::Create();
+    _unit->AttachManager(categories);
+    const std::string statements = DemoStatements();
+    int checked = 0;
+    for (const char* level : {"menu_final", "hall", "study", "study_desk", "garden", "credits"}) {
+        const std::vector<ScenePicture> pictures = SeenPicturesOfLevel(*categories, level, statements);
+        const auto pictureOf = [&pictures](const Util::Guid& guid) -> const ScenePicture* {
+            for (const ScenePicture& picture : pictures) {
+                if (picture.guid == guid) {
+                    return &picture;
+                }
+            }
+            return nullptr;
+        };
+        const Ptr<Db::ValueTable> containers = categories->GetCategory("Container").instanceDataset->GetValueTable();
+        for (int row = 0; row < containers->GetNumRows(); row++) {
+            std::vector<const ScenePicture*> covers;
+            std::vector<const ScenePicture*> held;
+            if (const ScenePicture* own = pictureOf(containers->GetGuid(Attr::Guid, row))) {
+                covers.push_back(own);
+            }
+            for (const Util::String& content : containers->GetString(Attr::Entities, row).Tokenize(";", ' ')) {
+                if (const ScenePicture* picture = pictureOf(Util::Guid::FromStringStatic(content))) {
+                    (picture->plain ? covers : held).push_back(picture);
+                }
+            }
+            for (const ScenePicture* cover : covers) {
+                for (const ScenePicture* content : held) {
+                    if (Overlap(*cover, *content)) {
+                        checked++;
+                        EXPECT_LT(cover->depth, content->depth)
+                            << level << ": " << cover->name << " at depth " << cover->depth << " is drawn over "
+                            << content->name << " at depth " << content->depth << ", which it holds";
+                    }
+                }
+            }
+        }
+    }
+    // The study's box over its thimble and coin at least.
+    EXPECT_GE(checked, 2);
 }
 
 // The garden's lawn is wider than the screen: every object on it that a hint

@@ -101,7 +101,8 @@ UPDATE "_Instance_HotSpot" SET Anchor = 'e4a91c6b-7d28-4b3f-9e05-2f6c8a1d4b97'
 -- scrolls with it: at the end of the path, in the middle of the screen when
 -- the lawn is at the middle of its scroll. A click on it opens the close-up of
 -- its plaque, which closes again after four seconds (the trigger
--- "garden_plaque"). The lawn is the level's "background" the close-up zooms.
+-- "garden_plaque"); the statue's spot takes no click until it has closed. The
+-- lawn is the level's "background" the close-up zooms.
 UPDATE "_Instance_Background" SET Name = 'background' WHERE Guid = guid('1f6abe61-08ea-492d-978d-d3988749ac46');
 INSERT INTO "_Instance_Background" VALUES (
     guid('dc94640c-1833-4498-9d0d-a1f1e3ac64b6'), 'garden', '', 'garden_statue', 'garden_statue',
