@@ -27,13 +27,13 @@ constexpr uint64_t kFocusSettleMs = 300;
 constexpr uint64_t kManagerLookMs = 500;
 constexpr uint64_t kFullscreenAnswerMs = 1000;
 constexpr int kFullscreenAsks = 3;
-// Back from full screen, a window is looked at once the server has said
-// nothing of it for this long; a manager that has not shown it where it was
-// within the limit is left as it is.
-constexpr uint64_t kReturnQuietMs = 200;
-constexpr uint64_t kReturnQuietOtherSizeMs = 1000;
-constexpr uint64_t kReturnLimitMs = 10000;
-constexpr int kPlaceAsks = 2;
+// Placed, or back from full screen, a window is looked at once the server has
+// said nothing of it for this long; a manager that has not shown it where
+// asked within the limit, or after a few asks, is left as it is.
+constexpr uint64_t kPlaceQuietMs = 200;
+constexpr uint64_t kPlaceQuietOtherSizeMs = 1000;
+constexpr uint64_t kPlaceLimitMs = 10000;
+constexpr int kPlaceAsks = 4;
 
 Format FormatOfSdl(uint32_t format) {
     if (SDL_BITSPERPIXEL(format) == 16 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED16) {
@@ -292,7 +292,7 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
 
 void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
     Keeping& keeping = _keeping[&window];
-    keeping.returning = false;
+    keeping.placing = false;
     // A window manager moves a window it frames by the frame it had, and
     // keeps its panels above it: only the desktop's own full-screen state
     // lands on the whole monitor, and it does whenever the manager answers.
@@ -320,8 +320,9 @@ bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
     }
     // Some managers put it back elsewhere: where it lands is looked at (on
     // X: elsewhere a client learns nothing of its place).
-    keeping.returning = SdlServerSize::XWindowOf(sdl) != 0;
-    keeping.returnMs = SDL_GetTicks64();
+    keeping.placing = SdlServerSize::XWindowOf(sdl) != 0;
+    keeping.placedMs = SDL_GetTicks64();
+    keeping.placingSinceMs = keeping.placedMs;
     keeping.placeAsks = 0;
     // Asked while full screen, the size is the one SDL gives the window back.
     const Rect client = ClientRectOf(window);
@@ -332,7 +333,7 @@ bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
     return window.outer == window.windowed;
 }
 
-void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) const {
+void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) {
     const DisplayFacts& f = GetDisplayFacts();
     const bool caption = (window.style & Style::Caption) != 0;
     const Rect client = ClientRectOf(window);
@@ -345,7 +346,8 @@ void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) const {
     int nowX = 0;
     int nowY = 0;
     SDL_GetWindowPosition(sdl, &nowX, &nowY);
-    if (nowX != x || nowY != y) {
+    const bool move = nowX != x || nowY != y;
+    if (move) {
         SDL_SetWindowPosition(sdl, x, y);
     }
     int nowWidth = 0;
@@ -353,6 +355,17 @@ void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) const {
     SDL_GetWindowSize(sdl, &nowWidth, &nowHeight);
     if (nowWidth != width || nowHeight != height) {
         SDL_SetWindowSize(sdl, width, height);
+    }
+    // A manager that knows no frame extents (twm) moves the frame, not the
+    // window, to the place asked: where it lands is looked at.
+    if (move && SdlServerSize::XWindowOf(sdl) != 0) {
+        Keeping& keeping = _keeping[&window];
+        keeping.placing = true;
+        keeping.placedMs = SDL_GetTicks64();
+        keeping.placingSinceMs = keeping.placedMs;
+        keeping.placeAsks = 1;
+        keeping.askedX = x;
+        keeping.askedY = y;
     }
 }
 
@@ -469,7 +482,7 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
         }
         Rect client = ClientRectOf(*w);
         w->outer = ClientToOuter(*w, event.data1, event.data2, client.right, client.bottom);
-        if (!_keeping[w].returning) {
+        if (!_keeping[w].placing) {
             // The player moved it, or the manager placed it; its size stays the one asked.
             w->windowed = {w->outer.left, w->outer.top, w->outer.left + w->windowed.Width(), w->outer.top + w->windowed.Height()};
         }
@@ -567,10 +580,11 @@ void SdlWindowSystem::Keep(Window& window, uint64_t nowMs) {
         return;
     }
     Keeping& keeping = _keeping[&window];
+    if (keeping.placing && window.cover != Window::Cover::DesktopFullscreen) {
+        KeepPlace(window, sdl, keeping, nowMs);
+    }
     if (window.cover != Window::Cover::None) {
         KeepCover(window, sdl, keeping, nowMs);
-    } else if (keeping.returning) {
-        KeepReturn(window, sdl, keeping, nowMs);
     }
 }
 
@@ -632,50 +646,57 @@ void SdlWindowSystem::KeepCover(Window& window, SDL_Window* sdl, Keeping& keepin
     }
 }
 
-void SdlWindowSystem::KeepReturn(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs) {
+void SdlWindowSystem::KeepPlace(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs) {
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(sdl, &x, &y);
     const DisplayFacts& f = GetDisplayFacts();
     const bool caption = (window.style & Style::Caption) != 0;
-    const int frameX = caption ? f.frameWidth : 0;
-    const int frameY = caption ? f.captionHeight + f.frameHeight : 0;
-    const int wantedX = window.windowed.left + frameX;
-    const int wantedY = window.windowed.top + frameY;
+    // Over the monitor by hand, the monitor's corner; in a window, its place.
+    const bool byHand = window.cover == Window::Cover::ByHand;
+    const Rect& place = byHand ? window.outer : window.windowed;
+    const int wantedX = place.left + (caption ? f.frameWidth : 0);
+    const int wantedY = place.top + (caption ? f.captionHeight + f.frameHeight : 0);
     // Where it is now is its place from now on; SDL tells no move it made itself.
     auto settle = [&] {
-        keeping.returning = false;
+        keeping.placing = false;
+        if (byHand) {
+            return;
+        }
         const Rect client = ClientRectOf(window);
         window.outer = ClientToOuter(window, x, y, client.right, client.bottom);
         window.windowed = {window.outer.left, window.outer.top, window.outer.left + window.windowed.Width(),
                            window.outer.top + window.windowed.Height()};
     };
-    if (nowMs >= keeping.returnMs + kReturnLimitMs) {
+    if (nowMs >= keeping.placingSinceMs + kPlaceLimitMs) {
         settle();
         return;
     }
-    // Until the manager has framed it again, a place asked would be offset by
-    // the frame it had in full screen.
+    // SDL takes a place asked for the window's until the server answers (a
+    // manager held up answers late); and until the manager has framed it
+    // again, a place asked would be offset by the frame it had in full screen.
     const Rect client = ClientRectOf(window);
     const bool sizeAsked = window.shownWidth == client.right && window.shownHeight == client.bottom;
-    const uint64_t quietMs = sizeAsked ? kReturnQuietMs : kReturnQuietOtherSizeMs;
-    if (nowMs < keeping.configuredMs + quietMs || nowMs < keeping.returnMs + quietMs || SdlWindowManager::IsShownFullscreen(sdl)) {
+    const uint64_t quietMs = sizeAsked ? kPlaceQuietMs : kPlaceQuietOtherSizeMs;
+    if (keeping.configuredMs < keeping.placedMs || nowMs < keeping.configuredMs + quietMs || SdlWindowManager::IsShownFullscreen(sdl)) {
         return;
     }
     if ((x == wantedX && y == wantedY) || keeping.placeAsks >= kPlaceAsks) {
         settle();
         return;
     }
-    // Asked once more, and then by as much again as the manager missed by.
-    int askX = wantedX;
-    int askY = wantedY;
-    if (keeping.placeAsks > 0) {
-        askX += wantedX - x;
-        askY += wantedY - y;
+    // Asked once more, and then off by as much as the manager missed the
+    // last place asked by.
+    if (keeping.placeAsks == 0) {
+        keeping.askedX = wantedX;
+        keeping.askedY = wantedY;
+    } else {
+        keeping.askedX += wantedX - x;
+        keeping.askedY += wantedY - y;
     }
     ++keeping.placeAsks;
-    keeping.configuredMs = nowMs;
-    SDL_SetWindowPosition(sdl, askX, askY);
+    keeping.placedMs = nowMs;
+    SDL_SetWindowPosition(sdl, keeping.askedX, keeping.askedY);
 }
 
 void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {

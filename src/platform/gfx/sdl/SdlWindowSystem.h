@@ -58,9 +58,12 @@ private:
         uint64_t lookMs = 0;   // when the manager is next looked at
         bool minimizePending = false;
         uint64_t minimizeDueMs = 0;
-        bool returning = false;  // back from full screen, not yet seen where it was
-        uint64_t returnMs = 0;
+        bool placing = false;  // placed, or back from full screen: not yet seen where asked
+        uint64_t placingSinceMs = 0;
+        uint64_t placedMs = 0;  // when a place was last asked
         int placeAsks = 0;
+        int askedX = 0;  // the place last asked of it
+        int askedY = 0;
         uint64_t configuredMs = 0;  // the server's last configure event for it
     };
 
@@ -75,15 +78,15 @@ private:
     // True when the window manager puts the window back where it was.
     bool Uncover(Window& window, SDL_Window* sdl);
     // Moves and sizes the SDL window to the record's rectangle where it differs.
-    void Place(const Window& window, SDL_Window* sdl) const;
+    void Place(const Window& window, SDL_Window* sdl);
     // A window a manager gave another size than asked is asked for it again, once.
     void AskWindowedSizeAgain(Window& window);
     // Follows up what was asked of the window manager: a minimise put off, a
-    // manager that came or went, a full-screen state dropped, a window not put
-    // back where it was.
+    // manager that came or went, a full-screen state dropped, a window not
+    // where it was put or put back.
     void Keep(Window& window, uint64_t nowMs);
     void KeepCover(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
-    void KeepReturn(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
+    void KeepPlace(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
 
     bool _videoReady = false;
     bool _glLoaded = false;
