@@ -785,15 +785,17 @@ std::string ProgramTestProgress(const std::string& world) {
 // What the game does with a player's saved world at the start, by what the
 // world is: one it opened and found damaged or old is set aside under that
 // reason and a new game begins; one it cannot open at all (no read
-// permission, its own or its profile's; no write permission, its own or its
-// folder's, also with a save's hot journal beside it) or that another program
-// holds is someone's world: named in plain words with the reason, exit code
-// 3, no crash report, left as it is with its journal and nothing set aside; a
-// missing one is a new game. A world the player could not read was set aside
+// permission, its own or its profile's; a player folder it may not enter; no
+// write permission, its own or its folder's, also with a save's hot journal
+// beside it) or that another program holds is someone's world: named in
+// plain words with the reason, exit code 3, no crash report, left as it is
+// with its journal and nothing set aside; a missing one is a new game. A world the player could not read was set aside
 // as damaged, byte for byte whole, and a new game written in its place: the
 // player's progress was gone from the menu. A profile the player could not
 // read went aside with the world. A world the player could not write passed
-// the look and ended in a fatal error with a crash report.
+// the look and ended in a fatal error with a crash report. A player folder
+// the game could not enter hid the player: the start made a new game there
+// and ended in a crash report.
 TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
@@ -825,6 +827,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
     const std::string folderCannotWrite = "' cannot be opened: its folder cannot be written (Permission denied). It "
                                           "is left as it is: let the game read and write it, then start the game "
                                           "again.";
+    const std::string cannotEnter = "' cannot be opened: it cannot be entered (Permission denied). It is left as it "
+                                    "is: let the game read and write it, then start the game again.";
     // What a save killed mid-commit leaves: torn pages and a hot journal.
     const auto leaveHotJournal = [&] {
         ASSERT_TRUE(TestSupport::LeaveHotJournal(
@@ -855,6 +859,10 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
          "The saved world '" + world + folderCannotWrite, nullptr, true},
         {"a profile without read permission", [] {}, profile, 0000, nullptr, 3,
          "The player's profile '" + profile + cannotRead, nullptr, true},
+        {"a player folder without permissions", [] {}, folder, 0000, nullptr, 3,
+         "The player's folder '" + folder + cannotEnter, nullptr, true},
+        {"a player folder without search permission", [] {}, folder, 0666, nullptr, 3,
+         "The player's folder '" + folder + cannotEnter, nullptr, true},
         {"held by another program", [] {}, world, 0644, &DbTest::kHolds[0], 3, ProgramTestBusyWords(world), nullptr,
          true},
         {"damaged", [&] { truncate(world.c_str(), static_cast<off_t>(saved.size() / 3)); }, world, 0644, nullptr, 0,
@@ -876,6 +884,7 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
         c.prepare();
         const std::string prepared = TestSupport::ReadFile(world);
         const std::string preparedJournal = TestSupport::ReadFile(journal);
+        const std::vector<std::string> preparedFiles = Platform::FileSystem::ListFiles(folder.c_str(), "*");
         // A folder's mode comes back as it was, its search bit with it.
         struct stat before = {};
         before.st_mode = 0644;
@@ -905,6 +914,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
             EXPECT_TRUE(TestSupport::ReadFile(folder + "/" + aside[0]) == prepared) << "not the world set aside";
         }
         if (c.keptAsItWas) {
+            EXPECT_EQ(Platform::FileSystem::ListFiles(folder.c_str(), "*"), preparedFiles);
+            EXPECT_TRUE(TestSupport::ReadFile(profile) == savedProfile) << "the profile was written";
             EXPECT_TRUE(TestSupport::ReadFile(world) == prepared) << "the world was written";
             EXPECT_TRUE(TestSupport::ReadFile(journal) == preparedJournal) << "the journal was played or removed";
         } else {
