@@ -39,6 +39,12 @@ bool LoaderServer::LoadLevel(const Util::String& level) {
 }
 
 Ptr<UserProfile> LoaderServer::ChooseProfile() {
+    // It hides every player: none may be passed over, nor written over.
+    const Util::String root = UserProfile::GetProfilesRoot();
+    const Util::String why = UserProfile::WhyCannotEnter(root);
+    if (!why.IsEmpty()) {
+        Core::ConditionError("%s", UserProfile::CannotOpenWords("players' folder", root, "entered", why).AsCharPtr());
+    }
     // Someone's, whole or not: passed over, and said once the start goes on.
     Util::Array<Util::String> passedOver;
     const auto chosen = [&passedOver](const Ptr<UserProfile>& profile) {

@@ -29,7 +29,8 @@ public:
     // default; else "player_1", loaded when its file reads. A profile this
     // process cannot open is passed over with a warning; when it is
     // "player_1" and no default was found, the process ends in plain words
-    // (exit code 3, no crash report), its files left as they are.
+    // (exit code 3, no crash report), its files left as they are; so it does
+    // at once when it cannot enter the profiles root.
     Ptr<UserProfile> ChooseProfile();
     void AttachLoader(const Ptr<EntityLoaderBase>& loader);
     void RemoveLoader(const Ptr<EntityLoaderBase>& loader);

@@ -198,19 +198,16 @@ bool UserProfile::Load(const Util::String& path) {
     // A folder this process may not enter hides the file; a file it may not
     // read is no damaged one. Either is the player's, and so is the world
     // that would go aside with it: they stay as they are.
-    const char* const unopened = "The player's %s '%s' cannot be opened: it cannot be %s (%s). It is left as it is: "
-                                 "let the game read and write it, then start the game again.";
     if (!ioServer->FileExists(uri)) {
         const Util::String why = path.IsEmpty() ? WhyCannotEnter(GetProfilePath()) : Util::String();
         if (!why.IsEmpty()) {
-            _cannotOpen.Format(unopened, "folder", IO::MessagePath::Name(IO::URI(GetProfilePath())).AsCharPtr(),
-                               "entered", why.AsCharPtr());
+            _cannotOpen = CannotOpenWords("player's folder", GetProfilePath(), "entered", why);
         }
         return false;
     }
     Util::String why;
     if (path.IsEmpty() && !ioServer->CanRead(uri, why)) {
-        _cannotOpen.Format(unopened, "profile", IO::MessagePath::Name(uri).AsCharPtr(), "read", why.AsCharPtr());
+        _cannotOpen = CannotOpenWords("player's profile", file, "read", why);
         return false;
     }
     Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
@@ -285,6 +282,15 @@ bool UserProfile::Load(const Util::String& path) {
     _unsaved = _attributes.Size() != parsed.Size();
     _loaded = true;
     return true;
+}
+
+Util::String UserProfile::CannotOpenWords(const char* what, const Util::String& locator, const char* done,
+                                          const Util::String& why) {
+    Util::String words;
+    words.Format("The %s '%s' cannot be opened: it cannot be %s (%s). It is left as it is: let the game read and "
+                 "write it, then start the game again.",
+                 what, IO::MessagePath::Name(IO::URI(locator)).AsCharPtr(), done, why.AsCharPtr());
+    return words;
 }
 
 Util::String UserProfile::WhyCannotEnter(const Util::String& folder) {

@@ -73,6 +73,10 @@ public:
     // Why this process cannot enter the existing folder (a locator), in the
     // system's words; empty when it can, or when there is no such folder.
     static Util::String WhyCannotEnter(const Util::String& folder);
+    // "The <what> '<path>' cannot be opened: it cannot be <done> (<why>)."
+    // with what the player can do, for a player's file or folder (a locator).
+    static Util::String CannotOpenWords(const char* what, const Util::String& locator, const char* done,
+                                        const Util::String& why);
     // Writes "<name>.xml.tmp" beside the profile file, pushes it to the
     // device and renames it into place, so a kill or a power loss at any
     // point leaves the old file or the new one. False, with nothing replaced,

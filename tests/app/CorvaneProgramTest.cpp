@@ -784,23 +784,24 @@ std::string ProgramTestProgress(const std::string& world) {
 
 // What the game does with a player's saved world at the start, by what the
 // world is: one it opened and found damaged or old is set aside under that
-// reason and a new game begins; one it cannot open at all (no read
-// permission, its own or its profile's; a player folder it may not enter; no
-// write permission, its own or its folder's, also with a save's hot journal
-// beside it) or that another program holds is someone's world: named in
-// plain words with the reason, exit code 3, no crash report, left as it is
-// with its journal and nothing set aside; a missing one is a new game. A world the player could not read was set aside
-// as damaged, byte for byte whole, and a new game written in its place: the
-// player's progress was gone from the menu. A profile the player could not
-// read went aside with the world. A world the player could not write passed
-// the look and ended in a fatal error with a crash report. A player folder
-// the game could not enter hid the player: the start made a new game there
-// and ended in a crash report.
+// reason and a new game begins; one it cannot open at all (no read permission,
+// its own or its profile's; a player folder, or the players' folder, it may not
+// enter; no write permission, its own or its folder's, also with a save's hot
+// journal beside it) or that another program holds is someone's world: named in
+// plain words with the reason, exit code 3, no crash report, left as it is with
+// its journal and nothing set aside; a missing one is a new game. A world the
+// player could not read was set aside as damaged, byte for byte whole, and a
+// new game written in its place: the player's progress was gone from the menu.
+// A profile the player could not read went aside with the world. A world the
+// player could not write passed the look and ended in a fatal error with a
+// crash report. A player folder the game could not enter hid the player: the
+// start made a new game there and ended in a crash report.
 TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
     const std::string world = folder + "/world.db4";
     const std::string profile = folder + "/player_1.xml";
+    const std::string players = folder.substr(0, folder.rfind('/'));
     const ProgramRun first = RunProgram("-headless -level hall -frames 2");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_EQ(ProgramTestProgress(world), "hall");
@@ -863,6 +864,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
          "The player's folder '" + folder + cannotEnter, nullptr, true},
         {"a player folder without search permission", [] {}, folder, 0666, nullptr, 3,
          "The player's folder '" + folder + cannotEnter, nullptr, true},
+        {"the players' folder without permissions", [] {}, players, 0000, nullptr, 3,
+         "The players' folder '" + players + cannotEnter, nullptr, true},
         {"held by another program", [] {}, world, 0644, &DbTest::kHolds[0], 3, ProgramTestBusyWords(world), nullptr,
          true},
         {"damaged", [&] { truncate(world.c_str(), static_cast<off_t>(saved.size() / 3)); }, world, 0644, nullptr, 0,
