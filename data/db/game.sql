@@ -25,13 +25,14 @@ INSERT INTO "_Instance_Levels" VALUES ('garden', '', 'garden', 0, 'background;ga
 INSERT INTO "_Instance_Levels" VALUES ('credits', '', 'credits', 0, '', '', 0);
 
 -- The player's inventory, written by every save and read by every level
--- load; a new game holds nothing.
-CREATE TABLE "_Inventory" (
-    Guid BLOB PRIMARY KEY,
-    Name TEXT,
-    NormalName TEXT,
-    W2DItemPictoGraphics TEXT
-);
+-- load; a new game holds nothing. Laid out, to the letter, as the inventory
+-- manager writes it: a save that finds it so only empties it, and the
+-- statements the game compiled on the world stay valid.
+CREATE TABLE "_Inventory" ( "Guid" BLOB PRIMARY KEY ON CONFLICT REPLACE,"Name" TEXT,"NormalName" TEXT,"W2DItemPictoGraphics" TEXT);
+
+-- The game's clocks by name, written by every save; a new game has none yet.
+-- Laid out as the time manager writes it, so the first save adds no table.
+CREATE TABLE "TimeSources" ( "TimeSourceId" TEXT PRIMARY KEY ON CONFLICT REPLACE,"TimeSourceTime" REAL);
 
 -- Backgrounds; the z of a translation is the render priority.
 CREATE TABLE "_Instance_Background" (
@@ -267,12 +268,12 @@ INSERT INTO "_Instance_MiniGame" VALUES (
 
 -- The global values a new game starts with: one row. A new game starts in
 -- the hard mode, and says so, which lets the options switch the difficulty.
-CREATE TABLE "_Globals" (
-    Tutorial INTEGER,
-    StartMode TEXT,
-    GameMode TEXT
-);
-INSERT INTO "_Globals" VALUES (1, 'HardMode', 'HardMode');
+-- The others every save writes are there from the start, empty (as an absent
+-- global reads), and laid out to the letter as the globals manager writes
+-- them: a save that finds the table so only empties and refills it, and the
+-- statements the game compiled on the world stay valid.
+CREATE TABLE "_Globals" ( "Tutorial" INTEGER,"StartMode" TEXT,"GameMode" TEXT,"CurrentLevel" TEXT,"PreviousLevel" TEXT,"Name" TEXT,"Offset" TEXT,"CurrentShowingMessageId" TEXT);
+INSERT INTO "_Globals" VALUES (1, 'HardMode', 'HardMode', '', '', '', '', '');
 
 -- Script triggers: a condition tree and an action sequence from the script
 -- tables of the static database, the level they run in and how far they have

@@ -25,13 +25,19 @@ namespace {
 // path limit, and then says only "unable to open database file".
 constexpr int kMaxDatabasePathBytes = Sqlite3Os::kMaxPathBytes - static_cast<int>(sizeof("-journal") - 1);
 
+// The length of the path SQLite gets when it is more than SQLite opens, else 0.
+int DbServerPathBytesOver(const IO::URI& uri) {
+    const int pathBytes = uri.GetHostAndLocalPath().Length();
+    return pathBytes > kMaxDatabasePathBytes ? pathBytes : 0;
+}
+
 // Why a database cannot be opened at the locator's path, or empty.
 Util::String DbServerPathTooLong(const IO::URI& uri) {
-    const Util::String path = uri.GetHostAndLocalPath();
+    const int pathBytes = DbServerPathBytesOver(uri);
     Util::String reason;
-    if (path.Length() > kMaxDatabasePathBytes) {
-        reason.Format("the path is too long (%d bytes, at most %d fit): '%s'", path.Length(), kMaxDatabasePathBytes,
-                      IO::MessagePath::Name(path).AsCharPtr());
+    if (pathBytes > 0) {
+        reason.Format("the path is too long (%d bytes, at most %d fit): '%s'", pathBytes, kMaxDatabasePathBytes,
+                      IO::MessagePath::Name(uri).AsCharPtr());
     }
     return reason;
 }
@@ -42,9 +48,9 @@ Util::String DbServerPathTooLong(const IO::URI& uri) {
 // must be played back): a world it may only read is no more its to use than
 // one it cannot read, and looking into it would play the journal back.
 Util::String DbServerWhyCannotOpen(const IO::URI& uri) {
-    const int pathBytes = uri.GetHostAndLocalPath().Length();
+    const int pathBytes = DbServerPathBytesOver(uri);
     Util::String reason;
-    if (pathBytes > kMaxDatabasePathBytes) {
+    if (pathBytes > 0) {
         reason.Format("its path is too long (%d bytes, at most %d fit)", pathBytes, kMaxDatabasePathBytes);
         return reason;
     }
@@ -60,19 +66,38 @@ Util::String DbServerWhyCannotOpen(const IO::URI& uri) {
     return reason;
 }
 
+// The words of a failed look: "'<file>' ...: <problem>".
+const char* DbServerCheckFailureFormat(const Sqlite3Database::FileCheck& check) {
+    if (check.cannotOpen) {
+        return "'%s' cannot be opened: %s";
+    }
+    return check.unreadableForm ? "'%s' cannot be read: %s" : "'%s' is damaged: %s";
+}
+
 // Looks at the file (CheckFile), waiting one while for a lock another
 // program holds. A player's world is about to be read and then written, so
 // for it any lock counts, also a reader's or a writer's that would let the
-// look itself pass.
+// look itself pass, and so does SQLite's refusal to open it for writing.
 Sqlite3Database::FileCheck DbServerCheckFile(const IO::URI& uri, const char* valueQuery, bool forWriting) {
     Sqlite3Database::FileCheck check;
     BusyWhile wait;
     do {
         check = Sqlite3Database::CheckFile(uri, valueQuery);
-        Util::String held;
-        if (forWriting && !check.busy && Sqlite3Database::IsHeldElsewhere(uri, held)) {
+        if (!forWriting || check.busy || check.cannotOpen || check.unreadableForm) {
+            continue;
+        }
+        Util::String why;
+        switch (Sqlite3Database::TryWriteLock(uri, why)) {
+        case Sqlite3Database::WriteLock::Held:
             check.busy = true;
-            check.problem = held;
+            check.problem = why;
+            break;
+        case Sqlite3Database::WriteLock::Refused:
+            check.whole = false;
+            check.cannotOpen = true;
+            check.problem = why;
+            break;
+        case Sqlite3Database::WriteLock::Free: break;
         }
     } while (check.busy && wait.Wait());
     return check;
@@ -113,14 +138,24 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
             BusyError(database->GetURI(), check.problem);
         }
         if (!check.whole) {
-            error.Format(check.unreadableForm ? "'%s' cannot be read: %s" : "'%s' is damaged: %s",
-                         IO::MessagePath::Name(database->GetURI()).AsCharPtr(), check.problem.AsCharPtr());
+            error.Format(DbServerCheckFailureFormat(check), IO::MessagePath::Name(database->GetURI()).AsCharPtr(),
+                         check.problem.AsCharPtr());
         } else if (uri == kShippedGameDatabase && _worldStamp.IsEmpty()) {
             SetWorldStamp(check.schemaText);
         }
     }
     if (error.IsEmpty() && !database->Open()) {
         error = database->GetError();
+    }
+    // SQLite's own answer for a player's world, which the look before it may
+    // not have seen coming (its mode changed since; a file system whose
+    // access() answers from local bits): the world may be whole.
+    const Util::String& refusal = database.Cast<Sqlite3Database>()->GetRefusal();
+    if (!refusal.IsEmpty() && accessMode != Database::ReadOnly && IsBelowUserFolder(uri)) {
+        if (database->IsOpen()) {
+            database->Close();
+        }
+        CannotOpenError(uri, refusal);
     }
     if (!error.IsEmpty()) {
         Util::String message;
@@ -197,11 +232,13 @@ bool DbServer::ReopenGameDatabase(const Util::String& uri) {
     // A player's world that refuses reads or writes, or that another program
     // holds, is named now, before anything is lost at the first save.
     if (IsBelowUserFolder(uri) && FileExists(uri)) {
-        const Util::String cannotOpen = DbServerWhyCannotOpen(IO::URI(uri));
+        Util::String cannotOpen = DbServerWhyCannotOpen(IO::URI(uri));
+        if (cannotOpen.IsEmpty()) {
+            cannotOpen = RequireNotHeld(uri);
+        }
         if (!cannotOpen.IsEmpty()) {
             CannotOpenError(uri, cannotOpen);
         }
-        RequireNotHeld(uri);
     }
     const Util::String tooLong = DbServerPathTooLong(IO::URI(uri));
     if (!tooLong.IsEmpty()) {
@@ -212,25 +249,25 @@ bool DbServer::ReopenGameDatabase(const Util::String& uri) {
 
 void DbServer::CannotOpenError(const Util::String& database, const Util::String& reason) {
     const IO::URI uri(database);
-    const char* remedy = uri.GetHostAndLocalPath().Length() > kMaxDatabasePathBytes
-                             ? "move the user data folder to a shorter path"
-                             : "let the game read and write it";
+    const char* remedy = DbServerPathBytesOver(uri) > 0 ? "move the user data folder to a shorter path"
+                                                         : "let the game read and write it";
     Core::ConditionError("The saved world '%s' cannot be opened: %s. It is left as it is: %s, then start the game "
                          "again.",
                          IO::MessagePath::Name(uri).AsCharPtr(), reason.AsCharPtr(), remedy);
 }
 
-void DbServer::RequireNotHeld(const Util::String& database) {
+Util::String DbServer::RequireNotHeld(const Util::String& database) {
     const IO::URI uri(database);
     Util::String reason;
     BusyWhile wait;
-    bool held = Sqlite3Database::IsHeldElsewhere(uri, reason);
-    while (held && wait.Wait()) {
-        held = Sqlite3Database::IsHeldElsewhere(uri, reason);
+    Sqlite3Database::WriteLock lock = Sqlite3Database::TryWriteLock(uri, reason);
+    while (lock == Sqlite3Database::WriteLock::Held && wait.Wait()) {
+        lock = Sqlite3Database::TryWriteLock(uri, reason);
     }
-    if (held) {
+    if (lock == Sqlite3Database::WriteLock::Held) {
         BusyError(uri, reason);
     }
+    return lock == Sqlite3Database::WriteLock::Refused ? reason : Util::String();
 }
 
 bool DbServer::IsBelowUserFolder(const Util::String& locator) {
@@ -367,6 +404,10 @@ DbServer::WorldState DbServer::InspectWorld(const Util::String& database, Util::
         reason = check.problem;
         return WorldState::Busy;
     }
+    if (check.cannotOpen) {
+        reason = check.problem;
+        return WorldState::CannotOpen;
+    }
     if (!check.whole) {
         reason = check.problem;
         return WorldState::Damaged;
@@ -390,9 +431,9 @@ const Util::String& DbServer::GetWorldStamp() {
             BusyError(shipped, check.problem);
         }
         if (!check.whole) {
-            Core::Error(check.unreadableForm ? "Db::DbServer: the shipped game database '%s' cannot be read: %s"
-                                             : "Db::DbServer: the shipped game database '%s' is damaged: %s",
-                        IO::MessagePath::Name(shipped).AsCharPtr(), check.problem.AsCharPtr());
+            Util::String format("Db::DbServer: the shipped game database ");
+            format.Append(DbServerCheckFailureFormat(check));
+            Core::Error(format.AsCharPtr(), IO::MessagePath::Name(shipped).AsCharPtr(), check.problem.AsCharPtr());
         }
         SetWorldStamp(check.schemaText);
     }

@@ -62,8 +62,8 @@ public:
     void CloseGameDatabase();
     void CloseAll();
     // A player's world another program holds ends the process as busy
-    // (BusyError) before it opens, one it cannot open at all as
-    // CannotOpenError.
+    // (BusyError) before it opens, one it cannot open at all (by the look
+    // before, or by SQLite's own answer) as CannotOpenError.
     bool ReopenGameDatabase(const Util::String& uri);
 
     // Makes a fresh working copy of the shipped game database at database
@@ -82,8 +82,10 @@ public:
     // reader's too: the game is to write it), is waited for one busy while
     // (BusyWhile), then Busy. A file this process may not read or write (or
     // whose folder it may not write), or whose path is too long for SQLite,
-    // is CannotOpen without a look, which would play back a save's journal.
-    // Closes the game database first; never fatal for what the file holds.
+    // is CannotOpen without a look, which would play back a save's journal;
+    // so is one SQLite itself then cannot open, may not, or opens for
+    // reading only. Closes the game database first; never fatal for what the
+    // file holds.
     WorldState InspectWorld(const Util::String& database, Util::String& reason);
     // The stamp a world of this build carries.
     const Util::String& GetWorldStamp();
@@ -119,8 +121,9 @@ private:
     static void RequireFolder(const Util::String& locator, const char* origin);
     // A player's world another program holds (any lock) is waited for one
     // while; still held, it ends the process as busy (BusyError), the world
-    // left as it is.
-    static void RequireNotHeld(const Util::String& database);
+    // left as it is. Returns why SQLite refuses to open it for writing, in a
+    // player's words, or empty.
+    static Util::String RequireNotHeld(const Util::String& database);
 
     Ptr<Sqlite3Factory> _factory;
     Ptr<Database> _staticDatabase;

@@ -5,6 +5,7 @@
 #include "db/DbFactory.h"
 #include "db/SqlIdentifier.h"
 #include "db/Sqlite3Os.h"
+#include "db/StreamOsFile.h"
 #include "db/Table.h"
 #include "db/ValueTable.h"
 #include "foundation/core/Debug.h"
@@ -60,6 +61,28 @@ int BusyWait(void* database, int) {
 
 bool IsBusyResult(int result) {
     return (result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED;
+}
+
+// SQLite's answer means the file cannot be had as asked: SQLite cannot open
+// it, may not, or may only read it.
+bool IsRefusal(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY;
+}
+
+// A refusal in a player's words: what cannot be done to the file, and why in
+// the system's words where the file layer heard them, else in SQLite's.
+Util::String RefusalReason(bool toWrite, const Util::String& systemWords, const Util::String& sqliteWords) {
+    const Util::String& why = systemWords.IsEmpty() ? sqliteWords : systemWords;
+    Util::String reason;
+    if (toWrite) {
+        reason.Format("it cannot be written (%s)", why.AsCharPtr());
+    } else if (!systemWords.IsEmpty()) {
+        reason.Format("it cannot be read (%s)", why.AsCharPtr());
+    } else {
+        reason.Format("SQLite cannot open it (%s)", why.AsCharPtr());
+    }
+    return reason;
 }
 
 } // namespace
@@ -119,6 +142,7 @@ bool Sqlite3Database::Open() {
     }
 
     Sqlite3Os::Setup();
+    _refusal = Util::String();
     const Util::String path = NativePath(GetURI());
     // A read-only connection cannot roll back what a killed writer left.
     if (GetAccessMode() == ReadOnly && !IsInMemoryDatabase()) {
@@ -129,15 +153,25 @@ bool Sqlite3Database::Open() {
             return false;
         }
     }
-    if (sqlite3_open_v2(IsInMemoryDatabase() ? ":memory:" : path.AsCharPtr(), &_handle, OpenFlags(), nullptr) !=
-        SQLITE_OK) {
+    const int opened =
+        sqlite3_open_v2(IsInMemoryDatabase() ? ":memory:" : path.AsCharPtr(), &_handle, OpenFlags(), nullptr);
+    const Util::String systemWords(StreamOsFile::LastRefusal());
+    if (opened != SQLITE_OK) {
         const Util::String error(_handle != nullptr ? sqlite3_errmsg(_handle) : "out of memory");
+        if (IsRefusal(opened)) {
+            _refusal = RefusalReason(false, systemWords, error);
+        }
         Util::String message("Can't sqlite open. Path: ");
         message.Append(path);
         message.Append(" . Error: ");
         message.Append(error);
         Core::Confirm("%s", message.AsCharPtr());
         return FailOpen(error, false);
+    }
+    // The file layer falls back to reading a file it may not write (a zip
+    // archive's entry): the owner decides whether that will do.
+    if (!IsInMemoryDatabase() && GetAccessMode() != ReadOnly && sqlite3_db_readonly(_handle, "main") == 1) {
+        _refusal = RefusalReason(true, systemWords, Util::String("attempt to write a readonly database"));
     }
     // A double-quoted name that is no column must fail to compile, not turn
     // into a text literal that silently matches nothing or everything.
@@ -321,9 +355,11 @@ namespace {
 // read a file in write-ahead-log mode, keeping the log's index in memory.
 class Sqlite3Look {
 public:
-    Sqlite3Look(const Util::String& path, int flags) {
+    Sqlite3Look(const Util::String& path, int flags) : _toWrite((flags & SQLITE_OPEN_READWRITE) != 0) {
         Sqlite3Os::Setup();
         _result = sqlite3_open_v2(path.AsCharPtr(), &_handle, flags | SQLITE_OPEN_NOMUTEX, Sqlite3Os::kVfsName);
+        _openRefusal = StreamOsFile::LastRefusal();
+        _readOnly = _result == SQLITE_OK && sqlite3_db_readonly(_handle, "main") == 1;
         if (_handle != nullptr) {
             sqlite3_extended_result_codes(_handle, 1);
             sqlite3_busy_timeout(_handle, 100);
@@ -337,8 +373,23 @@ public:
     Sqlite3Look& operator=(const Sqlite3Look&) = delete;
 
     bool IsOpen() const { return _result == SQLITE_OK; }
+    int Result() const { return _result; }
     Util::String Error() const {
         return Util::String(_handle != nullptr ? sqlite3_errmsg(_handle) : "out of memory");
+    }
+    // Opened for reading only where the look is to write.
+    bool IsReadOnly() const { return _toWrite && _readOnly; }
+    // Why, in a player's words, when result (of the open or of a statement)
+    // is SQLite's refusal, or the look is to write and got the file for
+    // reading only; empty otherwise.
+    Util::String Refusal(int result) const {
+        const bool toWrite = IsReadOnly() || (result & 0xff) == SQLITE_READONLY;
+        if (!toWrite && !IsRefusal(result)) {
+            return Util::String();
+        }
+        // The file layer's words are of the database file's own open.
+        const bool ofTheOpen = IsReadOnly() || result == _result;
+        return RefusalReason(toWrite, ofTheOpen ? _openRefusal : Util::String(), Error());
     }
     int ExtendedError() const { return _handle != nullptr ? sqlite3_extended_errcode(_handle) : SQLITE_NOMEM; }
 
@@ -372,6 +423,9 @@ public:
 private:
     sqlite3* _handle = nullptr;
     int _result = SQLITE_CANTOPEN;
+    bool _toWrite;
+    bool _readOnly = false;
+    Util::String _openRefusal;
 };
 
 } // namespace
@@ -423,7 +477,7 @@ bool Sqlite3Database::DescribeUnreadableForm(const Util::String& path, Util::Str
     return false;
 }
 
-bool Sqlite3Database::RollBackHotJournal(const Util::String& path, Util::String& error) {
+bool Sqlite3Database::RollBackHotJournal(const Util::String& path, Util::String& error, Util::String* refusal) {
     IO::IoServer* ioServer = IO::IoServer::Instance();
     Util::String journal = path;
     journal.Append("-journal");
@@ -438,6 +492,9 @@ bool Sqlite3Database::RollBackHotJournal(const Util::String& path, Util::String&
         error.Format("Sqlite3Database::Open(): '%s' has a hot journal '%s', left by a writer that stopped "
                      "mid-commit, and the file cannot be written to roll it back\n",
                      path.AsCharPtr(), journal.AsCharPtr());
+        if (refusal != nullptr) {
+            *refusal = look.Refusal(SQLITE_READONLY_ROLLBACK);
+        }
         return false;
     }
     // Any other failure shows again, with its own words, when the file opens.
@@ -447,12 +504,15 @@ bool Sqlite3Database::RollBackHotJournal(const Util::String& path, Util::String&
 Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const char* valueQuery) {
     FileCheck check;
     const Util::String path = NativePath(uri);
-    if (!RollBackHotJournal(path, check.problem)) {
+    Util::String refusal;
+    if (!RollBackHotJournal(path, check.problem, &refusal)) {
+        check.cannotOpen = true;
+        check.problem = refusal;
         return check;
     }
     Sqlite3Look look(path, SQLITE_OPEN_READONLY);
     Util::Array<Util::String> rows;
-    const int checked = look.IsOpen() ? look.Run("PRAGMA quick_check", &rows) : SQLITE_CANTOPEN;
+    const int checked = look.IsOpen() ? look.Run("PRAGMA quick_check", &rows) : look.Result();
     if (checked != SQLITE_OK) {
         check.problem = look.Error();
         // A log this engine may not write is answered as "locked" too: the
@@ -460,6 +520,12 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
         check.unreadableForm = DescribeUnreadableForm(path, check.problem);
         // Another connection holds the file: nothing is known of it yet.
         check.busy = !check.unreadableForm && IsBusyResult(checked);
+        // Nor is it of a file SQLite cannot open.
+        refusal = check.unreadableForm ? Util::String() : look.Refusal(checked);
+        if (!refusal.IsEmpty()) {
+            check.cannotOpen = true;
+            check.problem = refusal;
+        }
         return check;
     }
     if (rows.Size() != 1 || rows[0] != "ok") {
@@ -489,19 +555,21 @@ Sqlite3Database::FileCheck Sqlite3Database::CheckFile(const IO::URI& uri, const 
     return check;
 }
 
-bool Sqlite3Database::IsHeldElsewhere(const IO::URI& uri, Util::String& reason) {
+Sqlite3Database::WriteLock Sqlite3Database::TryWriteLock(const IO::URI& uri, Util::String& reason) {
     // The write lock, exclusive, is refused while any other connection reads
     // or writes the file.
     Sqlite3Look look(NativePath(uri), SQLITE_OPEN_READWRITE);
-    const int result = look.IsOpen() ? look.Run("BEGIN EXCLUSIVE", nullptr) : SQLITE_CANTOPEN;
+    const int result = look.IsOpen() && !look.IsReadOnly() ? look.Run("BEGIN EXCLUSIVE", nullptr) : look.Result();
     if (IsBusyResult(result)) {
         reason = look.Error();
-        return true;
+        return WriteLock::Held;
     }
-    if (result == SQLITE_OK) {
+    if (result == SQLITE_OK && !look.IsReadOnly()) {
         look.Run("ROLLBACK", nullptr);
+        return WriteLock::Free;
     }
-    return false;
+    reason = look.Refusal(result);
+    return reason.IsEmpty() ? WriteLock::Free : WriteLock::Refused;
 }
 
 void Sqlite3Database::NoteBusyGiveUp(const Util::String& error) {

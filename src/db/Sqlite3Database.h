@@ -67,6 +67,10 @@ public:
         // Another connection holds the file, so it could not be looked at:
         // neither whole nor damaged.
         bool busy = false;
+        // SQLite answered that it cannot open the file, may not, or may only
+        // read it where it was to write (to roll back a journal): neither
+        // whole nor damaged, and problem says why in a player's words.
+        bool cannotOpen = false;
         // Why not, in SQLite's words.
         Util::String problem;
         // The statements that made its tables and indexes, in name order.
@@ -86,8 +90,9 @@ public:
     // is true.
     static bool DescribeUnreadableForm(const Util::String& path, Util::String& problem);
     // Rolls back the hot journal beside the file, if there is one. False,
-    // with the reason, when the file cannot be written to do so.
-    static bool RollBackHotJournal(const Util::String& path, Util::String& error);
+    // with the reason, when the file cannot be written to do so; refusal,
+    // when given, then gets why in a player's words.
+    static bool RollBackHotJournal(const Util::String& path, Util::String& error, Util::String* refusal = nullptr);
 
     // The open connection, null while closed.
     sqlite3* GetHandle() const { return _handle; }
@@ -135,12 +140,18 @@ public:
     // Outside a transaction the next wait has a while of its own.
     void EndBusyWaitOutsideTransaction();
 
-    // Whether another connection (of this or another program) holds any lock
-    // on the file now: the write lock is tried once, on a connection of its
-    // own that waits no longer than SQLite's own short timeout. A file that
-    // cannot be opened or written is not held: false. reason gets SQLite's
-    // words.
-    static bool IsHeldElsewhere(const IO::URI& uri, Util::String& reason);
+    // What trying the write lock once, on a connection of its own that waits
+    // no longer than SQLite's own short timeout, finds: Held when another
+    // connection (of this or another program) holds any lock on the file,
+    // with SQLite's words in reason; Refused when SQLite cannot open the file,
+    // may not, or opens it for reading only, with why in a player's words.
+    enum class WriteLock { Free, Held, Refused };
+    static WriteLock TryWriteLock(const IO::URI& uri, Util::String& reason);
+
+    // Why Open did not open the file as asked, in a player's words, when
+    // SQLite answered that it cannot open it, may not, or (for an access mode
+    // that writes) opened it for reading only; empty otherwise.
+    const Util::String& GetRefusal() const { return _refusal; }
 
 protected:
     ~Sqlite3Database() override;
@@ -167,6 +178,7 @@ private:
     // current transaction.
     BusyWhile _busyWhile;
     Util::String _busyGiveUp;
+    Util::String _refusal;
     sqlite3* _handle = nullptr;
 
     Ptr<Command> _beginCommand;

@@ -20,6 +20,16 @@ namespace {
 constexpr sqlite3_int64 kMaxStreamBytes = INT32_MAX;
 constexpr int32_t kZeroChunkBytes = 4096;
 
+// Plain bytes: read right after the open that set them, on its thread.
+thread_local char streamOsFileRefusal[128] = {};
+
+void StreamOsFileNoteRefusal() {
+    const Util::String words = Win360::Win360FSWrapper::LastErrorText();
+    const size_t length = std::min(static_cast<size_t>(words.Length()), sizeof(streamOsFileRefusal) - 1);
+    std::memcpy(streamOsFileRefusal, words.AsCharPtr(), length);
+    streamOsFileRefusal[length] = '\0';
+}
+
 StreamOsFile* Self(sqlite3_file* file) {
     return reinterpret_cast<StreamOsFile*>(file);
 }
@@ -39,6 +49,7 @@ bool OpenWithTries(IO::Stream* stream, IO::Stream::AccessMode accessMode, int tr
         if (stream->Open()) {
             return true;
         }
+        StreamOsFileNoteRefusal();
         if (i + 1 < tries) {
             Platform::Program::SleepMilliseconds(Sqlite3Os::kRetrySleepMs);
         }
@@ -224,6 +235,10 @@ const sqlite3_io_methods* StreamOsFile::Methods() {
     return &kMethods;
 }
 
+const char* StreamOsFile::LastRefusal() {
+    return streamOsFileRefusal;
+}
+
 int StreamOsFile::Open(const char* name, sqlite3_file* file, int flags, int* outFlags) {
     file->pMethods = nullptr;
     Ptr<IO::Stream> stream;
@@ -240,6 +255,7 @@ int StreamOsFile::Open(const char* name, sqlite3_file* file, int flags, int* out
             return SQLITE_CANTOPEN;
         }
         uri = StreamOsFileUri(name);
+        streamOsFileRefusal[0] = '\0';
         const bool mayCreate = (flags & SQLITE_OPEN_CREATE) != 0;
         if ((flags & SQLITE_OPEN_READWRITE) != 0 && !mayCreate && !ioServer->FileExists(uri)) {
             return SQLITE_CANTOPEN;

@@ -40,6 +40,10 @@ struct StreamOsFile {
     // methods stay null and nothing needs closing.
     static int Open(const char* name, sqlite3_file* file, int flags, int* outFlags);
     static const sqlite3_io_methods* Methods();
+    // The system's words for why the calling thread's last open of a named
+    // file was refused (it failed, or one for writing fell back to reading
+    // only); empty when it was granted as asked.
+    static const char* LastRefusal();
 };
 
 } // namespace Db

@@ -3,6 +3,7 @@
 #include "db/Column.h"
 #include "db/Database.h"
 #include "db/Reader.h"
+#include "db/Table.h"
 #include "db/ValueTable.h"
 #include "db/Writer.h"
 #include "foundation/core/Debug.h"
@@ -10,6 +11,8 @@
 #include "foundation/math/matrix44.h"
 #include "foundation/util/Blob.h"
 #include "foundation/util/Guid.h"
+
+#include <algorithm>
 
 CORVANE_IMPLEMENT_CLASS(GlobalAttrsManager, "MGAT", Game::Manager);
 
@@ -111,6 +114,32 @@ void GlobalAttrsManager::LoadAttributes() {
     reader->Close();
 }
 
+Util::Array<int> GlobalAttrsManager::ColumnOrder(Db::Database& database) const {
+    const Util::Dictionary<Attr::AttrId, Attr::Attribute>& all = attributes.GetAttributes();
+    Util::Array<int> order;
+    if (database.HasTable(kGlobalAttrsTable)) {
+        const Ptr<Db::Table> stored = database.GetTableByName(kGlobalAttrsTable);
+        for (int c = 0; c < stored->GetNumColumns(); c++) {
+            const int i = all.FindIndex(stored->GetColumn(c).attrId);
+            if (i >= 0) {
+                order.Append(i);
+            }
+        }
+    }
+    Util::Array<int> others;
+    for (int i = 0; i < all.Size(); i++) {
+        if (order.FindIndex(i) < 0) {
+            others.Append(i);
+        }
+    }
+    std::sort(others.begin(), others.end(),
+              [&all](int a, int b) { return all.KeyAtIndex(a).GetName() < all.KeyAtIndex(b).GetName(); });
+    for (const int i : others) {
+        order.Append(i);
+    }
+    return order;
+}
+
 void GlobalAttrsManager::SaveAttributes() {
     const Ptr<Db::Database> database = GetGameDatabase();
     if (!database.IsValid()) {
@@ -129,14 +158,15 @@ void GlobalAttrsManager::SaveAttributes() {
     writer->SetDatabase(database);
     writer->SetTableName(kGlobalAttrsTable);
     writer->SetReplaceTable(true);
-    for (int i = 0; i < all.Size(); i++) {
+    const Util::Array<int> order = ColumnOrder(*database);
+    for (const int i : order) {
         writer->AddColumn(Db::Column(all.KeyAtIndex(i), Db::Column::Default));
     }
     writer->Open();
     writer->BeginRow();
     const Ptr<Db::ValueTable>& values = writer->GetValueTable();
     const int row = writer->GetCurrentRow();
-    for (int i = 0; i < all.Size(); i++) {
+    for (const int i : order) {
         const Attr::Attribute& attr = all.ValueAtIndex(i);
         const Util::Variant& value = attr.GetValue();
         using Type = Attr::ValueType;

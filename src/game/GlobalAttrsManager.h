@@ -2,10 +2,15 @@
 
 #include "attr/AttributeContainer.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/util/Array.h"
 #include "foundation/util/String.h"
 #include "game/Manager.h"
 
 #include <cstdint>
+
+namespace Db {
+class Database;
+}
 
 namespace Math {
 class float4;
@@ -49,13 +54,20 @@ public:
     // table or no row leaves it empty.
     void LoadAttributes();
     // Replaces "_Globals" with the container's content in one transaction, so
-    // a failure keeps the old row; an empty container deletes the table.
+    // a failure keeps the old row; an empty container deletes the table. The
+    // columns keep the stored table's order, new ones follow by name: a
+    // table laid out so is only emptied, and the statements compiled on the
+    // world stay valid.
     void SaveAttributes();
 
     Attr::AttributeContainer attributes;
 
 protected:
     ~GlobalAttrsManager() override;
+
+private:
+    // The container's indexes in the order the columns are written.
+    Util::Array<int> ColumnOrder(Db::Database& database) const;
 };
 
 CORVANE_REGISTER_CLASS(GlobalAttrsManager);

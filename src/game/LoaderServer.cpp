@@ -39,17 +39,38 @@ bool LoaderServer::LoadLevel(const Util::String& level) {
 }
 
 Ptr<UserProfile> LoaderServer::ChooseProfile() {
+    // It hides every player: none may be passed over, nor written over.
+    const Util::String root = UserProfile::GetProfilesRoot();
+    const Util::String why = UserProfile::WhyCannotEnter(root);
+    if (!why.IsEmpty()) {
+        Core::ConditionError("%s", UserProfile::CannotOpenWords("players' folder", root, "entered", why).AsCharPtr());
+    }
+    // Someone's, whole or not: passed over, and said once the start goes on.
+    Util::Array<Util::String> passedOver;
+    const auto chosen = [&passedOver](const Ptr<UserProfile>& profile) {
+        for (const Util::String& words : passedOver) {
+            Core::Warning("%s\n", words.AsCharPtr());
+        }
+        return profile;
+    };
     for (const Util::String& name : UserProfile::ListProfiles()) {
         Ptr<UserProfile> profile = CreateUserProfile();
         profile->SetName(name);
         if (profile->Load(Util::String()) && profile->IsDefault()) {
-            return profile;
+            return chosen(profile);
+        }
+        if (!profile->GetCannotOpen().IsEmpty()) {
+            passedOver.Append(profile->GetCannotOpen());
         }
     }
     Ptr<UserProfile> fallback = CreateUserProfile();
     fallback->SetName("player_1");
     fallback->Load(Util::String());
-    return fallback;
+    // The start would write a new game over that player's files.
+    if (!fallback->GetCannotOpen().IsEmpty()) {
+        Core::ConditionError("%s", fallback->GetCannotOpen().AsCharPtr());
+    }
+    return chosen(fallback);
 }
 
 void LoaderServer::AttachLoader(const Ptr<EntityLoaderBase>& loader) {

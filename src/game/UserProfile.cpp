@@ -192,16 +192,23 @@ bool UserProfile::Load(const Util::String& path) {
     const Util::String file = path.IsEmpty() ? GetProfileFilePath() : path;
     IO::IoServer* ioServer = IO::IoServer::Instance();
     const IO::URI uri(file);
+    if (path.IsEmpty()) {
+        _cannotOpen = Util::String();
+    }
+    // A folder this process may not enter hides the file; a file it may not
+    // read is no damaged one. Either is the player's, and so is the world
+    // that would go aside with it: they stay as they are.
     if (!ioServer->FileExists(uri)) {
+        const Util::String why = path.IsEmpty() ? WhyCannotEnter(GetProfilePath()) : Util::String();
+        if (!why.IsEmpty()) {
+            _cannotOpen = CannotOpenWords("player's folder", GetProfilePath(), "entered", why);
+        }
         return false;
     }
-    // A file this process may not read is no damaged one: it, and the world
-    // that would go aside with it, are the player's and stay as they are.
     Util::String why;
     if (path.IsEmpty() && !ioServer->CanRead(uri, why)) {
-        Core::ConditionError("The player's profile '%s' cannot be opened: it cannot be read (%s). It is left as it "
-                             "is: let the game read and write it, then start the game again.",
-                             IO::MessagePath::Name(uri).AsCharPtr(), why.AsCharPtr());
+        _cannotOpen = CannotOpenWords("player's profile", file, "read", why);
+        return false;
     }
     Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
     reader->SetStream(ioServer->CreateStream(uri));
@@ -275,6 +282,29 @@ bool UserProfile::Load(const Util::String& path) {
     _unsaved = _attributes.Size() != parsed.Size();
     _loaded = true;
     return true;
+}
+
+Util::String UserProfile::CannotOpenWords(const char* what, const Util::String& locator, const char* done,
+                                          const Util::String& why) {
+    Util::String words;
+    words.Format("The %s '%s' cannot be opened: it cannot be %s (%s). It is left as it is: let the game read and "
+                 "write it, then start the game again.",
+                 what, IO::MessagePath::Name(IO::URI(locator)).AsCharPtr(), done, why.AsCharPtr());
+    return words;
+}
+
+Util::String UserProfile::WhyCannotEnter(const Util::String& folder) {
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    const IO::URI uri(folder);
+    Util::String inside = folder;
+    inside.Append("/.");
+    // Only a folder this process may search has entries it can reach.
+    Util::String why;
+    if (!ioServer->DirectoryExists(uri) || ioServer->DirectoryExists(IO::URI(inside)) ||
+        ioServer->CanRead(IO::URI(inside), why)) {
+        return Util::String();
+    }
+    return why;
 }
 
 void UserProfile::SetAsideDamaged(const Util::String& path) {
@@ -354,7 +384,7 @@ bool UserProfile::Save() {
     Util::String reason;
     if (!ioServer->ReplaceFile(partialUri, fileUri, reason)) {
         ioServer->DeleteFile(partialUri);
-        Core::Error("UserProfile::Save(): can't write '%s': %s", fileUri.GetHostAndLocalPath().AsCharPtr(),
+        Core::Error("UserProfile::Save(): can't write '%s': %s", IO::MessagePath::Name(fileUri).AsCharPtr(),
                     reason.AsCharPtr());
     }
     _unsaved = false;

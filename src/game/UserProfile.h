@@ -18,7 +18,9 @@
 // type other than the six, a bad bool word) is a warning: Load leaves the
 // profile as it was and answers false, and sets the file aside with the
 // player's world (PlayerFiles), so the chooser offers a new player without
-// writing over either.
+// writing over either. A profile this process cannot open (a file it may not
+// read, a folder it may not enter) may be whole: it is the player's, left as
+// it is, and Load says why (GetCannotOpen).
 class UserProfile : public Core::RefCounted {
     CORVANE_DECLARE_CLASS(UserProfile);
 
@@ -62,9 +64,19 @@ public:
 
     // Reads the file at the path (empty: the profile file). False when the
     // file is missing or does not read; the values then stay as they were.
-    // A key given twice keeps its last value. A profile file this process
-    // may not read ends the process in plain words, the file left as it is.
+    // A key given twice keeps its last value.
     virtual bool Load(const Util::String& path);
+    // After a Load of the profile's own file: why this process cannot open
+    // the profile (its file it may not read, its folder it may not enter), in
+    // the plain words that end a start which needs it; empty when it can.
+    const Util::String& GetCannotOpen() const { return _cannotOpen; }
+    // Why this process cannot enter the existing folder (a locator), in the
+    // system's words; empty when it can, or when there is no such folder.
+    static Util::String WhyCannotEnter(const Util::String& folder);
+    // "The <what> '<path>' cannot be opened: it cannot be <done> (<why>)."
+    // with what the player can do, for a player's file or folder (a locator).
+    static Util::String CannotOpenWords(const char* what, const Util::String& locator, const char* done,
+                                        const Util::String& why);
     // Writes "<name>.xml.tmp" beside the profile file, pushes it to the
     // device and renames it into place, so a kill or a power loss at any
     // point leaves the old file or the new one. False, with nothing replaced,
@@ -88,6 +100,7 @@ private:
 
     bool _loaded = false;
     bool _unsaved = false;
+    Util::String _cannotOpen;
     Util::String _name;
     Util::Dictionary<Util::String, Util::Variant> _attributes;
 };

@@ -3,6 +3,7 @@
 #include "foundation/core/Debug.h"
 #include "io/FileStream.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "io/URI.h"
 #include "io/Win360FSWrapper.h"
 
@@ -47,7 +48,7 @@ void LogFileConsoleHandler::Open() {
             // The system's "File exists" would read as if the folder were there.
             reason = "a file of that name is in its place";
         }
-        SayTheFileCannotBeMade(file, "its folder '" + failedFolder + "' cannot be made: " + reason);
+        SayTheFileCannotBeMade(file, "its folder '" + MessagePath::Name(failedFolder) + "' cannot be made: " + reason);
         return;
     }
     _stream = ioServer->CreateStream(file);
@@ -68,7 +69,7 @@ void LogFileConsoleHandler::SayTheFileCannotBeMade(const URI& file, const Util::
     // Through the console, which holds the terminal handler but not this one
     // yet: said there once, and the game plays on without a log.
     Core::Warning("The log file '%s' cannot be made (%s): the game goes on without it.\n",
-                  file.GetHostAndLocalPath().AsCharPtr(), reason.AsCharPtr());
+                  MessagePath::Name(file).AsCharPtr(), reason.AsCharPtr());
 }
 
 void LogFileConsoleHandler::Close() {
@@ -91,7 +92,7 @@ void LogFileConsoleHandler::GiveUpWhenTheFileFailed() {
     if (file == nullptr || !file->HasWriteFailed()) {
         return;
     }
-    const Util::String path = file->GetURI().GetHostAndLocalPath();
+    const Util::String path = MessagePath::Name(file->GetURI());
     const Util::String reason = file->GetWriteFailure();
     _textWriter->Close();
     _textWriter = nullptr;

@@ -158,6 +158,10 @@ int ChangePlayerManager::GetFreeProfileIndex() const {
     bool taken[kMaxProfiles + 1] = {};
     for (const ListedProfile& entry : ListNumberedProfiles()) {
         const Ptr<UserProfile>& profile = entry.profile;
+        // A folder the game cannot open hides its player, but is that player's.
+        if (!profile->GetCannotOpen().IsEmpty() && entry.number >= 1 && entry.number <= kMaxProfiles) {
+            taken[entry.number] = true;
+        }
         if (!profile->IsLoaded()) {
             continue;
         }
@@ -217,7 +221,7 @@ bool ChangePlayerManager::CreateProfile(int n, const Util::String& nickname) {
         return false;
     }
     const Ptr<UserProfile> existing = LoadProfile(n);
-    if (existing->IsLoaded() && existing->HasAttr("nickname")) {
+    if ((existing->IsLoaded() && existing->HasAttr("nickname")) || !existing->GetCannotOpen().IsEmpty()) {
         Core::Warning("ChangePlayerManager::CreateProfile(): '%s' belongs to a player, nothing changed\n",
                       existing->GetName().AsCharPtr());
         return false;

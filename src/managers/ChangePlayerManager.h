@@ -50,7 +50,8 @@ public:
     // The numbers of the folders "player_<n>" as text, in listing order.
     Util::Array<Util::String> GetProfileIds() const;
     // The lowest number 1 to 6 no listed profile holds (by its index, or by
-    // its folder when it carries a nickname); -1 when all are held.
+    // its folder when it carries a nickname or cannot be opened at all); -1
+    // when all are held.
     int GetFreeProfileIndex() const;
     int GetCurrentProfileIndex() const;
     Util::String GetCurrentNickname() const;
@@ -60,7 +61,8 @@ public:
     bool IsNicknameCharacter(unsigned char character) const;
 
     // Makes profile n current under the nickname (UTF-8). Refused, with a
-    // warning, for a number below 1 or a folder that holds a named player.
+    // warning, for a number below 1, a folder that holds a named player or
+    // one the game cannot open.
     bool CreateProfile(int n, const Util::String& nickname);
     // Makes the saved profile n current; nothing for the current one or one
     // whose file does not load.

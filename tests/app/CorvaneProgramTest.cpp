@@ -682,6 +682,34 @@ std::map<std::string, std::string> ProgramTestTriggerRows(const std::string& pat
     return rows;
 }
 
+// A new world's saves keep the layout the shipped game database gives its
+// tables: no table is dropped, made or altered, so no statement the game has
+// compiled on the world expires. Here a first start: a player named, "play",
+// the hall, the exit. The globals and the inventory were laid out otherwise
+// than their managers write them and the clocks' table was missing: the first
+// save made all three anew, and every statement was compiled again at the
+// first load of the hall; the next save made the globals anew once more.
+TEST_F(CorvaneProgramTest, ANewWorldsSavesKeepTheShippedLayout) {
+    const std::string script = WriteScript("first_start.play",
+                                           "until level menu_final\n"
+                                           "wait 2\n"
+                                           "type Ann\n"
+                                           "key Return\n"
+                                           "wait 160\n"
+                                           "click 512 254\n"
+                                           "until level hall\n"
+                                           "wait 30\n");
+    const ProgramRun run = RunProgram("-headless -playthrough '" + script + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    DbTest::RawDb shipped(std::string(CORVANE_DATA_TREE) + "/export/db/game.db4");
+    DbTest::RawDb world(_data.ProfileFolder("player_1") + "/world.db4");
+    EXPECT_EQ(world.Text("SELECT Name FROM _Globals"), "Ann");
+    // The stamp's table is the only schema change, made before the world opens.
+    EXPECT_EQ(std::stoi(world.Text("PRAGMA schema_version")), std::stoi(shipped.Text("PRAGMA schema_version")) + 1);
+    const char* const tables = "SELECT name, sql FROM sqlite_master WHERE name <> '_Version_' ORDER BY rowid";
+    EXPECT_EQ(world.Rows(tables), shipped.Rows(tables));
+}
+
 // The demo triggers' play-through, then the world the program saved at exit:
 // the one-shot triggers of the levels played are completed, the rest keep
 // their shipped state, and no other column changed.
@@ -784,21 +812,24 @@ std::string ProgramTestProgress(const std::string& world) {
 
 // What the game does with a player's saved world at the start, by what the
 // world is: one it opened and found damaged or old is set aside under that
-// reason and a new game begins; one it cannot open at all (no read
-// permission, its own or its profile's; no write permission, its own or its
-// folder's, also with a save's hot journal beside it) or that another program
-// holds is someone's world: named in plain words with the reason, exit code
-// 3, no crash report, left as it is with its journal and nothing set aside; a
-// missing one is a new game. A world the player could not read was set aside
-// as damaged, byte for byte whole, and a new game written in its place: the
-// player's progress was gone from the menu. A profile the player could not
-// read went aside with the world. A world the player could not write passed
-// the look and ended in a fatal error with a crash report.
+// reason and a new game begins; one it cannot open at all (no read permission,
+// its own or its profile's; a player folder, or the players' folder, it may not
+// enter; no write permission, its own or its folder's, also with a save's hot
+// journal beside it) or that another program holds is someone's world: named in
+// plain words with the reason, exit code 3, no crash report, left as it is with
+// its journal and nothing set aside; a missing one is a new game. A world the
+// player could not read was set aside as damaged, byte for byte whole, and a
+// new game written in its place: the player's progress was gone from the menu.
+// A profile the player could not read went aside with the world. A world the
+// player could not write passed the look and ended in a fatal error with a
+// crash report. A player folder the game could not enter hid the player: the
+// start made a new game there and ended in a crash report.
 TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
     const std::string world = folder + "/world.db4";
     const std::string profile = folder + "/player_1.xml";
+    const std::string players = folder.substr(0, folder.rfind('/'));
     const ProgramRun first = RunProgram("-headless -level hall -frames 2");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_EQ(ProgramTestProgress(world), "hall");
@@ -825,6 +856,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
     const std::string folderCannotWrite = "' cannot be opened: its folder cannot be written (Permission denied). It "
                                           "is left as it is: let the game read and write it, then start the game "
                                           "again.";
+    const std::string cannotEnter = "' cannot be opened: it cannot be entered (Permission denied). It is left as it "
+                                    "is: let the game read and write it, then start the game again.";
     // What a save killed mid-commit leaves: torn pages and a hot journal.
     const auto leaveHotJournal = [&] {
         ASSERT_TRUE(TestSupport::LeaveHotJournal(
@@ -855,6 +888,12 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
          "The saved world '" + world + folderCannotWrite, nullptr, true},
         {"a profile without read permission", [] {}, profile, 0000, nullptr, 3,
          "The player's profile '" + profile + cannotRead, nullptr, true},
+        {"a player folder without permissions", [] {}, folder, 0000, nullptr, 3,
+         "The player's folder '" + folder + cannotEnter, nullptr, true},
+        {"a player folder without search permission", [] {}, folder, 0666, nullptr, 3,
+         "The player's folder '" + folder + cannotEnter, nullptr, true},
+        {"the players' folder without permissions", [] {}, players, 0000, nullptr, 3,
+         "The players' folder '" + players + cannotEnter, nullptr, true},
         {"held by another program", [] {}, world, 0644, &DbTest::kHolds[0], 3, ProgramTestBusyWords(world), nullptr,
          true},
         {"damaged", [&] { truncate(world.c_str(), static_cast<off_t>(saved.size() / 3)); }, world, 0644, nullptr, 0,
@@ -876,6 +915,7 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
         c.prepare();
         const std::string prepared = TestSupport::ReadFile(world);
         const std::string preparedJournal = TestSupport::ReadFile(journal);
+        const std::vector<std::string> preparedFiles = Platform::FileSystem::ListFiles(folder.c_str(), "*");
         // A folder's mode comes back as it was, its search bit with it.
         struct stat before = {};
         before.st_mode = 0644;
@@ -905,6 +945,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
             EXPECT_TRUE(TestSupport::ReadFile(folder + "/" + aside[0]) == prepared) << "not the world set aside";
         }
         if (c.keptAsItWas) {
+            EXPECT_EQ(Platform::FileSystem::ListFiles(folder.c_str(), "*"), preparedFiles);
+            EXPECT_TRUE(TestSupport::ReadFile(profile) == savedProfile) << "the profile was written";
             EXPECT_TRUE(TestSupport::ReadFile(world) == prepared) << "the world was written";
             EXPECT_TRUE(TestSupport::ReadFile(journal) == preparedJournal) << "the journal was played or removed";
         } else {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +48,18 @@ using DbTest::kHolds;
 
 constexpr const char* kFolder = "user:Quellant/Corvane/Bob";
 constexpr const char* kCopy = "user:Quellant/Corvane/Bob/world.db4";
+
+// Opens files as another user from now on, while access() still answers for
+// the real user, root, and its capabilities: what a file system does whose
+// access() answers from local bits. Root only.
+void DbServerTestOpenAsAnotherUser() {
+    if (setresuid(0, 65534, 0) != 0) {
+        _exit(91);
+    }
+}
+
+// The exit code of a child to which the file is out of sight.
+constexpr int kDbServerTestOutOfSight = 92;
 
 // A data root with a shipped "export:db/game.db4" and the thread's IO and
 // database servers.
@@ -344,6 +357,7 @@ TEST_F(DbServerTest, AWorldAnotherProgramHoldsIsBusyInTheSameWordsWhereverItIsMe
     const std::string before = TestSupport::ReadFile(CopyPath());
     const std::string reports = Path("reports");
     ASSERT_TRUE(Platform::FileSystem::CreateDirectories(reports.c_str()));
+    chmod(reports.c_str(), 0777);
     const std::string said = Path("said.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.held.name) + ", " + c.name);
@@ -650,6 +664,20 @@ TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade)
                                    ("user:Quellant/Corvane/" + fits + "/world.db4").c_str()));
     EXPECT_EQ(Path("appdata/Quellant/Corvane/" + fits + "/world.db4.tmp").size(), static_cast<size_t>(limit));
     _server->CloseGameDatabase();
+    // A saved world whose own path is just as long plays on.
+    {
+        const std::string folder = folderFor(limit + 4, 'e');
+        const std::string world = "user:Quellant/Corvane/" + folder + "/world.db4";
+        ASSERT_TRUE(Platform::FileSystem::CreateDirectories((base + folder).c_str()));
+        ASSERT_TRUE(TestSupport::WriteFile(base + folder + "/world.db4",
+                                           TestSupport::ReadFile(base + fits + "/world.db4")));
+        EXPECT_EQ((base + folder + "/world.db4").size(), static_cast<size_t>(limit));
+        Util::String reason;
+        EXPECT_EQ(_server->InspectWorld(world.c_str(), reason), DbServer::WorldState::Whole) << reason.AsCharPtr();
+        EXPECT_TRUE(_server->ReopenGameDatabase(world.c_str()));
+        EXPECT_TRUE(_server->GetGameDatabase()->HasTable("Stuff"));
+        _server->CloseGameDatabase();
+    }
 
     // Near the system's limit the path is named by its ends: the report,
     // cut at 4095 characters, keeps its reason and its end.
@@ -681,7 +709,12 @@ TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade)
 // the game's open of it ends in plain words naming the world and the reason,
 // with no crash report, the world left as it is. SQLite says only "unable to
 // open database file" of such a file, and the world was called damaged; a
-// read-only one was called whole, and its open ended in a crash report.
+// read-only one was called whole, and its open ended in a crash report. So
+// does SQLite's own answer when the look before it said yes (here access()
+// asks for another user than the one opening the file, as on a file system
+// whose access() answers from local bits): a world it could open only for
+// reading was called whole, and opened to end at the first save in a crash
+// report; with a save's journal beside it, it was called damaged.
 TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
     using State = DbServer::WorldState;
     const int limit = Db::Sqlite3Os::kMaxPathBytes - static_cast<int>(std::strlen("-journal"));
@@ -702,14 +735,21 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         mode_t mode;
         std::string reason;
         std::string advice;
+        // The files are opened by another user than the one access() asks for.
+        bool openedByAnother = false;
+        bool hotJournal = false;
     };
     const std::string unreadable = "it cannot be read (Permission denied)";
+    const std::string unwritable = "it cannot be written (Permission denied)";
     const std::string readable = "let the game read and write it";
     const std::string shorter = "move the user data folder to a shorter path";
     const Case cases[] = {
         {"no read permission", "Quellant/Corvane/Bob/world.db4", 0000, unreadable, readable},
         {"write only", "Quellant/Corvane/Bob/world.db4", 0200, unreadable, readable},
-        {"read only", "Quellant/Corvane/Bob/world.db4", 0444, "it cannot be written (Permission denied)", readable},
+        {"read only", "Quellant/Corvane/Bob/world.db4", 0444, unwritable, readable},
+        {"writable only by the look's answer", "Quellant/Corvane/Bob/world.db4", 0644, unwritable, readable, true},
+        {"writable only by the look's answer, with a save's journal", "Quellant/Corvane/Bob/world.db4", 0644,
+         unwritable, readable, true, true},
         {"a path just too long", worldOf(limit + 1), 0644,
          "its path is too long (" + std::to_string(limit + 1) + " bytes, at most " + std::to_string(limit) + " fit)",
          shorter},
@@ -722,22 +762,49 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
     const std::string bytes = TestSupport::ReadFile(CopyPath());
     const std::string reports = Path("reports");
     ASSERT_TRUE(Platform::FileSystem::CreateDirectories(reports.c_str()));
+    chmod(reports.c_str(), 0777);
     const std::string said = Path("said.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.openedByAnother && geteuid() != 0) {
+            continue;  // only root opens files as another user
+        }
+        chmod(_sandbox.Path().c_str(), 0755);
         const std::string locator = "user:" + c.world;
         const std::string world = userFolder + c.world;
         ASSERT_TRUE(Platform::FileSystem::CreateDirectories(std::filesystem::path(world).parent_path().c_str()));
         ASSERT_TRUE(TestSupport::WriteFile(world, bytes));
+        std::remove((world + "-journal").c_str());
+        if (c.hotJournal) {
+            ASSERT_TRUE(TestSupport::LeaveHotJournal(world, "UPDATE Filler SET DxName = DxName || '.'"));
+        }
+        const std::string prepared = TestSupport::ReadFile(world);
+        const std::string preparedJournal = TestSupport::ReadFile(world + "-journal");
         chmod(world.c_str(), c.mode);
         // As a player: the permission bits hold.
+        const auto becomePlayer = [&c] {
+            if (c.openedByAnother) {
+                DbServerTestOpenAsAnotherUser();
+            } else {
+                TestSupport::BecomeUnprivileged();
+            }
+        };
         const int state = DbTest::RunWithin(60.0, [&] {
-            TestSupport::BecomeUnprivileged();
+            const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            becomePlayer();
+            if (!Platform::FileSystem::FileExists(world.c_str())) {
+                return kDbServerTestOutOfSight;
+            }
             Util::String reason;
             const State found = _server->InspectWorld(locator.c_str(), reason);
-            TestSupport::WriteFile(said, reason.AsCharPtr());
-            return static_cast<int>(found);
+            return write(file, reason.AsCharPtr(), static_cast<size_t>(reason.Length())) == reason.Length()
+                       ? static_cast<int>(found)
+                       : 90;
         });
+        if (state == kDbServerTestOutOfSight) {
+            std::printf("skipped: a folder above '%s' is closed to another user\n", world.c_str());
+            continue;
+        }
         EXPECT_EQ(state, static_cast<int>(State::CannotOpen));
         EXPECT_EQ(TestSupport::ReadFile(said), c.reason);
         const int exitCode = DbTest::RunWithin(60.0, [&] {
@@ -745,7 +812,7 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
             dup2(file, 2);
             unsetenv("CORVANE_NO_CRASH_REPORT");
             Platform::CrashReport::Install((reports + "/Corvane").c_str());
-            TestSupport::BecomeUnprivileged();
+            becomePlayer();
             _server->ReopenGameDatabase(locator.c_str());
             return 0;
         });
@@ -762,7 +829,8 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         chmod(world.c_str(), 0644);
         EXPECT_EQ(Platform::FileSystem::ListFiles(std::filesystem::path(world).parent_path().c_str(), "world.db4.*"),
                   std::vector<std::string>());
-        EXPECT_TRUE(TestSupport::ReadFile(world) == bytes) << "the world was written";
+        EXPECT_TRUE(TestSupport::ReadFile(world) == prepared) << "the world was written";
+        EXPECT_TRUE(TestSupport::ReadFile(world + "-journal") == preparedJournal) << "the journal was played";
     }
 }
 

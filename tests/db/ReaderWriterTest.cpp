@@ -271,6 +271,8 @@ TEST_F(ReaderWriterTest, ReplacingATableLaidOutAsDeclaredKeepsTheSchema) {
     const Case cases[] = {
         {"as declared", {asDeclared}, true},
         {"another column", {key + ",\"DxName\" TEXT,\"DxCount\" INTEGER)"}, false},
+        // As many columns of the same kinds, but another name among them.
+        {"another column's name", {key + ",\"DxCount\" INTEGER)"}, false},
         {"no key", {"CREATE TABLE \"Rep\" ( \"DxId\" INTEGER,\"DxName\" TEXT)"}, false},
         {"another type", {key + ",\"DxName\" BLOB)"}, false},
         {"an index of its own", {asDeclared, "CREATE INDEX RepName ON Rep (DxName)"}, false},
@@ -286,7 +288,7 @@ TEST_F(ReaderWriterTest, ReplacingATableLaidOutAsDeclaredKeepsTheSchema) {
             for (const std::string& statement : c.statements) {
                 raw.Exec(statement);
             }
-            raw.Exec("INSERT INTO Rep (DxId, DxName) VALUES (1, 'old')");
+            raw.Exec("INSERT INTO Rep (DxId) VALUES (1)");
         }
         _db = Open("rw.db4");
         const std::vector<std::string> schemaBefore = Stored("PRAGMA schema_version");

@@ -490,6 +490,38 @@ TEST_F(Sqlite3CommandTest, EachTextIsCompiledOncePerOpenDatabase) {
     EXPECT_EQ(_db->GetNumCompiles() - reopened, kSwitchStatements);
 }
 
+// A full cache makes room with the statement used longest ago: one just run
+// again is kept however long ago it was first compiled.
+TEST_F(Sqlite3CommandTest, AFullCacheMakesRoomWithTheStatementUsedLongestAgo) {
+    constexpr int kKept = Db::Sqlite3Database::kKeptStatements;
+    const auto text = [](int i) { return "SELECT " + std::to_string(i) + " AS Db1Int"; };
+    // The statements the run compiled.
+    const auto compilesOf = [&](int i) {
+        const int64_t before = _db->GetNumCompiles();
+        EXPECT_EQ(Select(text(i).c_str())->GetInt(Db1Int, 0), i);
+        return _db->GetNumCompiles() - before;
+    };
+    for (int i = 0; i < kKept; i++) {
+        ASSERT_EQ(compilesOf(i), 1) << i;
+    }
+    // Used again: now the one used last.
+    EXPECT_EQ(compilesOf(0), 0);
+    EXPECT_EQ(compilesOf(kKept), 1);
+    struct Case {
+        int statement;
+        int64_t compiles;
+    };
+    const Case cases[] = {
+        {0, 0},          // used just before the newcomer
+        {kKept - 1, 0},  // kept after every other but the first
+        {1, 1},          // used longest ago: it made room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(compilesOf(c.statement), c.compiles);
+    }
+}
+
 // A table created, dropped or altered on the connection forgets the
 // statements it keeps: SQLite runs none compiled before the change, so a
 // kept one failed its first run and was compiled only then, each of them.

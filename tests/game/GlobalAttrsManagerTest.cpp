@@ -86,6 +86,31 @@ TEST_F(GlobalAttrsManagerTest, SaveThenLoadKeepsEveryTypeAndDropsOldColumns) {
     EXPECT_EQ(StoredRows("game.db4", "SELECT count(*) FROM _Globals"), std::vector<std::string>({"1"}));
 }
 
+// A save writes the columns in the stored table's order, and new ones after
+// them by name, whatever order the container keeps: a table laid out as the
+// save writes it is only emptied and refilled, its schema kept. The columns
+// went in the container's order, which follows where the attributes lie in
+// memory, so a table shipped in any order was dropped and made anew.
+TEST_F(GlobalAttrsManagerTest, ASaveKeepsTheStoredColumnOrderAndAddsNewOnesByName) {
+    const std::string table = "CREATE TABLE \"_Globals\" ( \"GameMode\" TEXT,\"CurrentLevel\" TEXT,\"Tutorial\" INTEGER";
+    MakeDb("ordered.db4", {table + ")", "INSERT INTO _Globals VALUES ('HardMode', 'hall', 1)"});
+    OpenGameDb("ordered.db4");
+    _manager->LoadAttributes();
+    const std::vector<std::string> schema = StoredRows("ordered.db4", "PRAGMA schema_version");
+    _manager->SetString(Attr::CurrentLevel, "study");
+    _manager->SaveAttributes();
+    EXPECT_EQ(StoredRows("ordered.db4", "PRAGMA schema_version"), schema);
+    EXPECT_EQ(StoredRows("ordered.db4", "SELECT * FROM _Globals"), std::vector<std::string>({"HardMode|study|1"}));
+
+    _manager->SetString(Attr::PreviousLevel, "hall");
+    _manager->SetString(Attr::Name, "Ann");
+    _manager->SaveAttributes();
+    EXPECT_EQ(StoredRows("ordered.db4", "SELECT sql FROM sqlite_master WHERE name = '_Globals'"),
+              std::vector<std::string>({table + ",\"Name\" TEXT,\"PreviousLevel\" TEXT)"}));
+    EXPECT_EQ(StoredRows("ordered.db4", "SELECT * FROM _Globals"),
+              std::vector<std::string>({"HardMode|study|1|Ann|hall"}));
+}
+
 TEST_F(GlobalAttrsManagerTest, EmptyContainerDeletesTheTableAndEmptyTablesLoadEmpty) {
     _manager->attributes.Clear();
     _manager->SaveAttributes();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "db/DbServer.h"
+#include "db/OtherProcess.h"
 #include "db/RawDb.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix44.h"
@@ -21,7 +23,9 @@
 #include "game/PlayerFiles.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "io/URI.h"
+#include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFolder.h"
 #include "support/FailingDisks.h"
@@ -225,31 +229,103 @@ TEST_F(UserProfileTest, DamagedFilesArePassedOverAndSetAsideWithTheWorld) {
     EXPECT_EQ(TestSupport::ReadFile(File("ben")), ben);
 }
 
-// A profile this process may not read may be whole: it is the player's,
-// named in plain words with the reason (exit code 3) and left as it is, and
-// so is the world that goes with it. It was taken for a damaged file and set
-// aside, the player's world with it.
-TEST_F(UserProfileTest, AProfileThatCannotBeReadIsNamedAndLeftWithItsWorld) {
+// A profile this process cannot open (its file it may not read, its folder
+// it may not enter) may be whole: it is the player's. Load answers false and
+// says so in plain words; nothing is set aside or written. The start passes
+// over such a player, and ends in those words (exit code 3) only when it
+// would start with that player. An unreadable file ended the process at any
+// Load, for another player too; a folder that could not be entered counted
+// as no player: the start wrote a new game over it and ended in a crash.
+TEST_F(UserProfileTest, AProfileThatCannotBeOpenedIsNamedAndLeftWithItsWorld) {
     TestSupport::ForkingDeathTests forking;
-    for (const mode_t mode : {0000, 0200}) {
-        SCOPED_TRACE(mode);
-        WriteProfile("ada", "<attrName title=\"nickname\" type=\"string\" value=\"Ada\"/>\n");
-        const std::string profile = TestSupport::ReadFile(File("ada"));
-        ASSERT_TRUE(TestSupport::WriteFile(Folder("ada") + "/world.db4", "Ada's world"));
-        chmod(File("ada").c_str(), mode);
+    const std::string advice = ". It is left as it is: let the game read and write it, then start the game again.";
+    struct Case {
+        const char* name;
+        std::string file;  // whose mode is set
+        mode_t mode;
+        std::string says;
+    };
+    const std::string unreadable = "The player's profile '" + File("player_1") + "' cannot be opened: it cannot be "
+                                   "read (Permission denied)" + advice;
+    const std::string closed = "The player's folder '" + Folder("player_1") + "' cannot be opened: it cannot be "
+                               "entered (Permission denied)" + advice;
+    const Case cases[] = {
+        {"a file without read permission", File("player_1"), 0000, unreadable},
+        {"a write-only file", File("player_1"), 0200, unreadable},
+        {"a folder without permissions", Folder("player_1"), 0000, closed},
+        {"a folder without search permission", Folder("player_1"), 0666, closed},
+    };
+    WriteProfile("player_1", "<attrName title=\"nickname\" type=\"string\" value=\"Ada\"/>\n"
+                             "<attrName title=\"default\" type=\"bool\" value=\"true\"/>\n");
+    const std::string profile = TestSupport::ReadFile(File("player_1"));
+    ASSERT_TRUE(TestSupport::WriteFile(Folder("player_1") + "/world.db4", "Ada's world"));
+    const std::string said = _sandbox / "said.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chmod(c.file.c_str(), c.mode);
+        // As a player, to whom the permission bits hold.
+        const int loaded = DbTest::RunWithin(60.0, [&] {
+            TestSupport::BecomeUnprivileged();
+            Ptr<UserProfile> ada = Named("player_1");
+            const bool ok = ada->Load(Util::String());
+            TestSupport::WriteFile(said, ada->GetCannotOpen().AsCharPtr());
+            return ok || ada->IsLoaded() || !ada->GetAttributes().IsEmpty() ? 1 : 0;
+        });
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(TestSupport::ReadFile(said), c.says);
+        // The start would take that player: it cannot.
         EXPECT_EXIT(
             {
                 TestSupport::BecomeUnprivileged();
-                Named("ada")->Load(Util::String());
+                Ptr<LoaderServer> loader = LoaderServer::Create();
+                loader->ChooseProfile();
             },
-            ::testing::ExitedWithCode(3),
-            "The player's profile '.*/ada/ada.xml' cannot be opened: it cannot be read \\(Permission denied\\)\\. It "
-            "is left as it is: let the game read and write it, then start the game again\\.");
-        chmod(File("ada").c_str(), 0644);
-        EXPECT_EQ(Platform::FileSystem::ListFiles(Folder("ada").c_str(), "*"),
-                  std::vector<std::string>({"ada.xml", "world.db4"}));
-        EXPECT_EQ(TestSupport::ReadFile(File("ada")), profile);
-        EXPECT_EQ(TestSupport::ReadFile(Folder("ada") + "/world.db4"), "Ada's world");
+            ::testing::ExitedWithCode(3), ::testing::HasSubstr(c.says));
+        // Another player is the default: the start passes over this one.
+        WriteProfile("player_2", "<attrName title=\"default\" type=\"bool\" value=\"true\"/>\n");
+        const int chosen = DbTest::RunWithin(60.0, [&] {
+            TestSupport::BecomeUnprivileged();
+            Ptr<LoaderServer> loader = LoaderServer::Create();
+            return loader->ChooseProfile()->GetName() == "player_2" ? 0 : 1;
+        });
+        EXPECT_EQ(chosen, 0);
+        PlatformTest::TempFolder::RemoveTree(Folder("player_2"));
+        chmod(c.file.c_str(), c.file == File("player_1") ? 0644 : 0755);
+        EXPECT_EQ(Platform::FileSystem::ListFiles(Folder("player_1").c_str(), "*"),
+                  std::vector<std::string>({"player_1.xml", "world.db4"}));
+        EXPECT_EQ(TestSupport::ReadFile(File("player_1")), profile);
+        EXPECT_EQ(TestSupport::ReadFile(Folder("player_1") + "/world.db4"), "Ada's world");
+    }
+}
+
+// A save the system refuses ends naming the profile file and the reason.
+// Far down a deep user data folder the report named the path whole and was
+// cut before the reason.
+TEST(UserProfileSaveTest, ARefusedSaveNamesTheFileAndTheReasonWhateverItsPath) {
+    TestSupport::ForkingDeathTests forking;
+    const std::string inUser = "/Quellant/Corvane/ada/ada.xml";
+    // The file's path: short, and near the system's limit.
+    for (const size_t length : {0u, 4080u}) {
+        SCOPED_TRACE(length);
+        IoTest::Sandbox sandbox;
+        std::string user = sandbox / "appdata";
+        while (user.size() + inUser.size() < length) {
+            user += "/" + std::string(std::min<size_t>(200, length - inUser.size() - user.size() - 1), 'u');
+        }
+        PlatformTest::EnvScope appData("XDG_DATA_HOME", user.c_str());
+        Ptr<IO::IoServer> server = IO::IoServer::Create();
+        // A folder with a file in it where the profile file goes: it cannot be replaced.
+        const std::string file = user + inUser;
+        ASSERT_TRUE(Platform::FileSystem::CreateDirectories(file.c_str()));
+        ASSERT_TRUE(TestSupport::WriteFile(file + "/inside", "x"));
+        Ptr<UserProfile> profile = UserProfile::Create();
+        profile->SetName("ada");
+        profile->SetString("nickname", "Ada");
+        EXPECT_EXIT(profile->Save(), ::testing::ExitedWithCode(3),
+                    ::testing::HasSubstr("UserProfile::Save(): can't write '" +
+                                         std::string(IO::MessagePath::Name(Util::String(file.c_str())).AsCharPtr()) +
+                                         "': Is a directory"));
+        EXPECT_FALSE(Exists(file + ".tmp"));
     }
 }
 

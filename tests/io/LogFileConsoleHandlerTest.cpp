@@ -10,6 +10,7 @@
 #include "foundation/core/Debug.h"
 #include "io/IoSandbox.h"
 #include "io/IoServer.h"
+#include "io/MessagePath.h"
 #include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
 #include "support/FailingDisks.h"
@@ -80,6 +81,8 @@ TEST_F(LogFileConsoleHandlerTest, IsSilentWithoutAnIoServer) {
 
 // A log file that cannot be made at all left the game silent: the terminal
 // is told once, naming the file and why, and the game goes on without a log.
+// Far down a deep folder, the report named both paths whole and lost its
+// reason and its end.
 TEST(LogFileConsoleHandlerOpenTest, ALogFileThatCannotBeMadeIsNamedOnceOnTheTerminal) {
     struct Case {
         const char* what;
@@ -90,11 +93,18 @@ TEST(LogFileConsoleHandlerOpenTest, ALogFileThatCannotBeMadeIsNamedOnceOnTheTerm
         const char* folder;
         const char* reason;
     };
+    std::string deep = "appdata";
+    while (deep.size() < 3700) {
+        deep += "/" + std::string(200, 'd');
+    }
     const Case cases[] = {
         {"a plain file where the folder goes", "appdata", "Quellant/game", nullptr,
          "/Quellant/game' cannot be made: a file of that name is in its place"},
         {"an over-long name", std::string(300, 'n'), nullptr, nullptr, "its folder '"},
         {"a folder where the file goes", "appdata", nullptr, "Quellant/game/game.txt", "Is a directory"},
+        // Named whole, the paths would push the reason out of the report.
+        {"a plain file where the folder goes, far down", deep, "Quellant/game", nullptr,
+         "/Quellant/game' cannot be made: a file of that name is in its place"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +128,10 @@ TEST(LogFileConsoleHandlerOpenTest, ALogFileThatCannotBeMadeIsNamedOnceOnTheTerm
         Core::Warning("later\n");
         console->Close();
         const std::string terminal = testing::internal::GetCapturedStderr();
-        const std::string says = "The log file '" + user + "/Quellant/game/game.txt' cannot be made (";
+        const std::string says = "The log file '" +
+                                 std::string(IO::MessagePath::Name(Util::String((user + "/Quellant/game/game.txt").c_str()))
+                                                 .AsCharPtr()) +
+                                 "' cannot be made (";
         const size_t at = terminal.find(says);
         ASSERT_NE(at, std::string::npos) << terminal;
         EXPECT_EQ(terminal.find(says, at + 1), std::string::npos) << terminal;

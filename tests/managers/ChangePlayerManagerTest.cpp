@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "db/Database.h"
 #include "db/DbServer.h"
+#include "db/OtherProcess.h"
 #include "db/RawDb.h"
 #include "game/BaseGameFeatureUnit.h"
 #include "game/GameAttributes.h"
@@ -22,6 +25,7 @@
 #include "managers/ConfigManager.h"
 #include "platform/FileSystem.h"
 #include "render/coreaudio/SetVolumeByCategory.h"
+#include "support/FailingDisks.h"
 #include "support/FileContents.h"
 #include "support/ClassRegistration.h"
 
@@ -164,6 +168,42 @@ TEST_F(ChangePlayerManagerTest, OnlyNumberedFoldersAreListedAndTheFreeNumberSkip
     EXPECT_EQ(_players->GetFreeProfileIndex(), 5);
     WritePlayer(5, "Ivy");
     EXPECT_EQ(_players->GetFreeProfileIndex(), -1);
+}
+
+// A player's folder the game cannot enter (no permissions; no search
+// permission) hides its player's name, but it is that player's all the same:
+// its number is never offered to a new player, and a new player is never
+// made in it. Such a folder counted as no player: its number was the first
+// free one, and a new player there ended the game in a crash.
+TEST_F(ChangePlayerManagerTest, AFolderThatCannotBeEnteredIsNeverOfferedToANewPlayer) {
+    WritePlayer(1, "Ann", true);
+    WritePlayer(2, "Ben");
+    LoaderServer::Instance()->SetUserProfile(Saved("player_1"));
+    const std::string ben = TestSupport::ReadFile(File("player_2"));
+    const std::string said = Path("said.txt");
+    for (const mode_t mode : {0000, 0666}) {
+        SCOPED_TRACE(mode);
+        chmod(Folder("player_2").c_str(), mode);
+        // As a player, to whom the permission bits hold.
+        DbTest::RunWithin(60.0, [&] {
+            TestSupport::BecomeUnprivileged();
+            std::string found = "free " + std::to_string(_players->GetFreeProfileIndex()) + ", listed";
+            const Util::Dictionary<int, Util::String> listed = _players->GetProfiles();
+            for (int i = 0; i < listed.Size(); i++) {
+                found += std::string(" ") + listed.ValueAtIndex(i).AsCharPtr();
+            }
+            TestSupport::WriteFile(said, found);
+            found += _players->CreateProfile(2, "Zed") ? ", made" : ", refused";
+            TestSupport::WriteFile(said, found);
+            return 0;
+        });
+        EXPECT_EQ(TestSupport::ReadFile(said), "free 3, listed Ann, refused");
+        chmod(Folder("player_2").c_str(), 0755);
+        EXPECT_EQ(Platform::FileSystem::ListFiles(Folder("player_2").c_str(), "*"),
+                  std::vector<std::string>({"player_2.xml", "world.db4"}));
+        EXPECT_EQ(TestSupport::ReadFile(File("player_2")), ben);
+        EXPECT_FALSE(Platform::FileSystem::DirectoryExists(Folder("player_3").c_str()));
+    }
 }
 
 TEST_F(ChangePlayerManagerTest, TheUnnamedStartUpProfileLeavesItsNumberFree) {
