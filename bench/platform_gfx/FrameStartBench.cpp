@@ -1,0 +1,165 @@
+// A frame's start in a 1024 x 768 window on an X server of the benchmark's
+// own, where a software GL takes the window's size at its first use of the
+// window after a swap: one X round trip a frame, at the start or else at the
+// copy. Five starts, frame after frame in turn, each followed by the same
+// rest of a frame (the back buffer cleared, copied to the window, swapped):
+//   plain         no use of the window: GL takes the size at the copy;
+//   read_back     one pixel of the window read back (how the device had GL
+//                 take the size before);
+//   clear_pixel   one pixel of the window cleared, scissored;
+//   clear_window  the whole window cleared (how the device has it now);
+//   device        the device's own BeginScene.
+// Counters, per frame: us_start_<start> the start's wall time, cpu_us_start_
+// its main-thread CPU time, cpu_us_frame_ the whole frame's main-thread CPU
+// time, and frame_over_plain_<start> that frame time over the plain one's:
+// what the size taken at the start adds to a frame (goal for the device: at
+// most 1.05).
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Direct3D.h"
+#include "platform/gfx/Ref.h"
+#include "platform/gfx/WindowSystem.h"
+#include "support/DrawingProbe.h"
+#include "support/OwnXServer.h"
+#include "support/ThreadCpuClock.h"
+
+using namespace Platform::Gfx;
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+using CpuClock = Bench::ThreadCpuClock;
+
+enum Start { Plain, ReadBack, ClearPixel, ClearWindow, DeviceBegin, kStarts };
+const char* const kStartNames[kStarts] = {"plain", "read_back", "clear_pixel", "clear_window", "device"};
+
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    return Backend::Current().GetWindowSystem().DefWindowProc(w, m, wp, lp);
+}
+
+struct XWindowScene {
+    WindowHandle window = nullptr;
+    Ref<Direct3D> d3d;
+    Ref<Device> device;
+    GLint backFramebuffer = 0;
+    std::string problem;
+
+    XWindowScene() {
+        problem = BenchSupport::OwnXServer::Get().Problem();
+        if (problem.empty()) {
+            problem = BenchSupport::DrawingUnavailable();
+        }
+        if (!problem.empty()) {
+            return;
+        }
+        WindowSystem& windows = Backend::Current().GetWindowSystem();
+        WindowClass cls;
+        cls.className = "Corvane::FrameStartBench";
+        cls.procedure = Proc;
+        windows.RegisterClass(cls);
+        window = windows.CreateWindow(0, cls.className, "bench", Style::Popup | Style::Visible, 0, 0, 1024, 768, nullptr);
+        d3d = Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32));
+        PresentParameters p;
+        p.backBufferWidth = 1024;
+        p.backBufferHeight = 768;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.windowed = true;
+        p.presentationInterval = PresentInterval::Immediate;
+        if (!window || !d3d || Failed(d3d->CreateDevice(0, DeviceType::Hal, window, 0x24, p, device.Out()))) {
+            problem = "no window with an OpenGL device on the X server: " + Backend::Current().GetLastError();
+            return;
+        }
+        // The device binds its back buffer after each copy.
+        device->Present();
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backFramebuffer);
+    }
+
+    void BeginFrame(Start start) {
+        switch (start) {
+        case Plain:
+            break;
+        case ReadBack: {
+            uint8_t pixel[4];
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(backFramebuffer));
+            break;
+        }
+        case ClearPixel:
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(backFramebuffer));
+            break;
+        case ClearWindow:
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(backFramebuffer));
+            break;
+        case DeviceBegin:
+            device->BeginScene();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void EndFrame() {
+        device->Clear(0, nullptr, ClearFlags::Target, 0xFF203040u, 1.0f, 0);
+        device->EndScene();
+        device->Present();
+    }
+};
+
+XWindowScene& GetXWindowScene() {
+    // Before anything starts SDL's video: the window must be on X.
+    static XWindowScene* scene = new XWindowScene();
+    return *scene;
+}
+
+void BM_FrameStartInAnXWindow(benchmark::State& state) {
+    XWindowScene& scene = GetXWindowScene();
+    if (!BenchSupport::CanRun(state, scene.problem)) {
+        return;
+    }
+    std::array<double, kStarts> startWall{};
+    std::array<double, kStarts> startCpu{};
+    std::array<double, kStarts> frameCpu{};
+    for (auto _ : state) {
+        for (int s = 0; s < kStarts; ++s) {
+            const auto start = static_cast<Start>(s);
+            const WallClock::time_point wall = WallClock::now();
+            const CpuClock::time_point cpu = CpuClock::now();
+            scene.BeginFrame(start);
+            const CpuClock::time_point cpuStarted = CpuClock::now();
+            startWall[s] += std::chrono::duration<double, std::micro>(WallClock::now() - wall).count();
+            startCpu[s] += std::chrono::duration<double, std::micro>(cpuStarted - cpu).count();
+            scene.EndFrame();
+            frameCpu[s] += std::chrono::duration<double, std::micro>(CpuClock::now() - cpu).count();
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    for (int s = 0; s < kStarts; ++s) {
+        state.counters[std::string("us_start_") + kStartNames[s]] = startWall[s] / frames;
+        state.counters[std::string("cpu_us_start_") + kStartNames[s]] = startCpu[s] / frames;
+        state.counters[std::string("cpu_us_frame_") + kStartNames[s]] = frameCpu[s] / frames;
+    }
+    for (int s = ReadBack; s < kStarts; ++s) {
+        state.counters[std::string("frame_over_plain_") + kStartNames[s]] = frameCpu[s] / frameCpu[Plain];
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameStartInAnXWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
