@@ -30,6 +30,7 @@
 #include "support/DrawingProbe.h"
 #include "support/OwnXServer.h"
 #include "support/ThreadCpuClock.h"
+#include "support/WindowDevice.h"
 
 using namespace Platform::Gfx;
 
@@ -41,13 +42,8 @@ using CpuClock = Bench::ThreadCpuClock;
 enum Start { Plain, ReadBack, ClearPixel, ClearWindow, DeviceBegin, kStarts };
 const char* const kStartNames[kStarts] = {"plain", "read_back", "clear_pixel", "clear_window", "device"};
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
-    return Backend::Current().GetWindowSystem().DefWindowProc(w, m, wp, lp);
-}
-
 struct XWindowScene {
-    WindowHandle window = nullptr;
-    Ref<Direct3D> d3d;
+    BenchSupport::WindowDevice target;
     Ref<Device> device;
     GLint backFramebuffer = 0;
     std::string problem;
@@ -60,23 +56,11 @@ struct XWindowScene {
         if (!problem.empty()) {
             return;
         }
-        WindowSystem& windows = Backend::Current().GetWindowSystem();
-        WindowClass cls;
-        cls.className = "Corvane::FrameStartBench";
-        cls.procedure = Proc;
-        windows.RegisterClass(cls);
-        window = windows.CreateWindow(0, cls.className, "bench", Style::Popup | Style::Visible, 0, 0, 1024, 768, nullptr);
-        d3d = Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32));
-        PresentParameters p;
-        p.backBufferWidth = 1024;
-        p.backBufferHeight = 768;
-        p.backBufferFormat = Format::X8R8G8B8;
-        p.windowed = true;
-        p.presentationInterval = PresentInterval::Immediate;
-        if (!window || !d3d || Failed(d3d->CreateDevice(0, DeviceType::Hal, window, 0x24, p, device.Out()))) {
+        if (!target.Open("Corvane::FrameStartBench", 1024, 768)) {
             problem = "no window with an OpenGL device on the X server: " + Backend::Current().GetLastError();
             return;
         }
+        device = target.device;
         // The device binds its back buffer after each copy.
         device->Present();
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backFramebuffer);
