@@ -10,13 +10,16 @@
 //   clear_window  the whole window cleared (how the device has it now);
 //   device        the device's own BeginScene.
 // Counters, per frame: us_start_<start> the start's wall time, cpu_us_start_
-// its main-thread CPU time, cpu_us_frame_ the whole frame's main-thread CPU
-// time, and frame_over_plain_<start> that frame time over the plain one's:
-// what the size taken at the start adds to a frame (goal for the device: at
-// most 1.05).
+// its main-thread CPU time, waits_start_ how often the main thread waited in
+// it (for the server's answer, for the rasteriser), cpu_us_frame_ the whole
+// frame's main-thread CPU time, and frame_over_plain_<start> that frame time
+// over the plain one's: what taking the size at the start adds to a frame
+// (goal: clear_window's below read_back's; the device adds its pump of the
+// server's events to clear_window's).
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
@@ -37,6 +40,13 @@ using namespace Platform::Gfx;
 namespace {
 
 using WallClock = std::chrono::steady_clock;
+
+// How often the calling thread has waited so far (voluntary switches).
+long ThreadWaits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
 using CpuClock = Bench::ThreadCpuClock;
 
 enum Start { Plain, ReadBack, ClearPixel, ClearWindow, DeviceBegin, kStarts };
@@ -120,12 +130,15 @@ void BM_FrameStartInAnXWindow(benchmark::State& state) {
     std::array<double, kStarts> startWall{};
     std::array<double, kStarts> startCpu{};
     std::array<double, kStarts> frameCpu{};
+    std::array<long, kStarts> startWaits{};
     for (auto _ : state) {
         for (int s = 0; s < kStarts; ++s) {
             const auto start = static_cast<Start>(s);
             const WallClock::time_point wall = WallClock::now();
             const CpuClock::time_point cpu = CpuClock::now();
+            const long waits = ThreadWaits();
             scene.BeginFrame(start);
+            startWaits[s] += ThreadWaits() - waits;
             const CpuClock::time_point cpuStarted = CpuClock::now();
             startWall[s] += std::chrono::duration<double, std::micro>(WallClock::now() - wall).count();
             startCpu[s] += std::chrono::duration<double, std::micro>(cpuStarted - cpu).count();
@@ -138,6 +151,7 @@ void BM_FrameStartInAnXWindow(benchmark::State& state) {
         state.counters[std::string("us_start_") + kStartNames[s]] = startWall[s] / frames;
         state.counters[std::string("cpu_us_start_") + kStartNames[s]] = startCpu[s] / frames;
         state.counters[std::string("cpu_us_frame_") + kStartNames[s]] = frameCpu[s] / frames;
+        state.counters[std::string("waits_start_") + kStartNames[s]] = static_cast<double>(startWaits[s]) / frames;
     }
     for (int s = ReadBack; s < kStarts; ++s) {
         state.counters[std::string("frame_over_plain_") + kStartNames[s]] = frameCpu[s] / frameCpu[Plain];
