@@ -482,15 +482,16 @@ void GlDevice::TakeWindowSize() {
 }
 
 void GlDevice::UseWindow() {
-    // A clear is a use as a read is, without the read's wait for the
-    // rasteriser (or, on a hardware driver, the GPU) and its copy back; the
-    // copy at Present covers the window. The whole window: Mesa's llvmpipe
-    // clears a scissored part by drawing it, which costs more than the read.
+    // A clear is a use as a read is; with every channel masked it writes
+    // nothing: no wait for the rasteriser (on a hardware driver, the GPU),
+    // no copy back, no work for the rasteriser's threads. Mesa 22.3's
+    // llvmpipe draws a scissored clear of one pixel, which cost more than the
+    // read, and a clear of the whole window woke its threads every frame.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlDevice::FollowWindowSize() {
