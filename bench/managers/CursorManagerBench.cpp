@@ -1,6 +1,8 @@
 // The cursor manager's frame with the mouse over the window and the game's own
 // cursor up: us_per_frame and system_cursor_calls_per_frame (the system
-// cursor message reaches the window system on every frame; goal exactly 1).
+// cursor message reaches the window system on every frame; goal exactly 1)
+// and system_cursors_applied_per_frame (what of it reaches the screen, a
+// request to the display server each; goal 0: the system cursor stays hidden).
 // BM_CursorFrame/0 keeps "default"; /1 switches between the animated "use"
 // and "default" through the entity under the mouse every frame.
 
@@ -67,6 +69,7 @@ void BM_CursorFrame(benchmark::State& state) {
     cursors->OnActivate();
     cursors->OnFrame();
     backend.GetLog().Clear();
+    const uint64_t appliedBefore = backend.GetFakeWindows().CountCursorsApplied();
     long frame = 0;
     for (auto _ : state) {
         if (switching) {
@@ -77,6 +80,8 @@ void BM_CursorFrame(benchmark::State& state) {
     }
     state.counters["system_cursor_calls_per_frame"] =
         static_cast<double>(backend.GetLog().Count("WindowSystem::SetCursor")) / static_cast<double>(frame);
+    state.counters["system_cursors_applied_per_frame"] =
+        static_cast<double>(backend.GetFakeWindows().CountCursorsApplied() - appliedBefore) / static_cast<double>(frame);
     cursors->OnDeactivate();
     input->Close();
     ui->Close();

@@ -27,6 +27,7 @@
 #include "platform/gfx/WindowSystem.h"
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
+#include "support/WindowDevice.h"
 
 using namespace Platform::Gfx;
 
@@ -38,10 +39,6 @@ constexpr int kBatches = 4;
 struct Vertex {
     float x, y, z, r, g, b, a, u, v;
 };
-
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
-    return Backend::Current().GetWindowSystem().DefWindowProc(w, m, wp, lp);
-}
 
 // The frame's vertices: quads spread over the screen, batch after batch.
 std::vector<Vertex> MakeVertices() {
@@ -68,8 +65,8 @@ std::vector<uint32_t> MakeTexels(int seed) {
 }
 
 struct Scene {
+    BenchSupport::WindowDevice target;
     WindowHandle window = nullptr;
-    Ref<Direct3D> d3d;
     Ref<Device> device;
     Ref<VertexDeclaration> declaration;
     Ref<VertexBuffer> buffer;
@@ -80,21 +77,9 @@ struct Scene {
     bool ready = false;
 
     Scene() {
-        WindowSystem& ws = Backend::Current().GetWindowSystem();
-        WindowClass cls;
-        cls.className = "Corvane::QuadBench";
-        cls.procedure = Proc;
-        ws.RegisterClass(cls);
-        window = ws.CreateWindow(0, cls.className, "bench", Style::Popup | Style::Visible, 0, 0, 1024, 768, nullptr);
-        d3d = Ref<Direct3D>::Adopt(Backend::Current().CreateDirect3D(32));
-        if (!window || !d3d) return;
-        PresentParameters p;
-        p.backBufferWidth = 1024;
-        p.backBufferHeight = 768;
-        p.backBufferFormat = Format::X8R8G8B8;
-        p.windowed = true;
-        p.presentationInterval = PresentInterval::Immediate;
-        if (Failed(d3d->CreateDevice(0, DeviceType::Hal, window, 0x24, p, device.Out()))) return;
+        if (!target.Open("Corvane::QuadBench", 1024, 768)) return;
+        window = target.window;
+        device = target.device;
         const VertexElement elements[] = {{0, 0, DeclType::Float3, 0, DeclUsage::Position, 0},
                                           {0, 12, DeclType::Float4, 0, DeclUsage::Color, 0},
                                           {0, 28, DeclType::Float2, 0, DeclUsage::TexCoord, 0},

@@ -141,6 +141,35 @@ TEST_F(CursorManagerTest, TheSystemCursorMessageGoesOutEveryFrame) {
     EXPECT_FALSE(_cursors->GetCurrentCursor()->GetOwnVisible());
 }
 
+// The message goes out on every frame, but the screen gets the system cursor
+// only when it changes: each time is a request to the display server.
+TEST_F(CursorManagerTest, IdleFramesPutTheSystemCursorOnTheScreenOnlyWhenItChanges) {
+    auto& windows = static_cast<Gfx::FakeBackend&>(Gfx::Backend::Current()).GetFakeWindows();
+    struct Case {
+        const char* what;
+        bool inside;
+        bool useSystemCursor;
+    };
+    const Case cases[] = {
+        {"the game's own cursor: the system one hidden", true, false},
+        {"the pointer outside the window: the arrow", false, false},
+        {"the player's system cursor: the arrow", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveMouse(100.0f, 100.0f, c.inside);
+        _cursors->useSystemCursor = c.useSystemCursor;
+        _cursors->OnFrame();
+        const uint64_t applied = windows.CountCursorsApplied();
+        SystemCursorCalls();
+        for (int frame = 0; frame < 5; ++frame) {
+            _cursors->OnFrame();
+        }
+        EXPECT_EQ(SystemCursorCalls().size(), 5u);
+        EXPECT_EQ(windows.CountCursorsApplied() - applied, 0u) << "system cursors put on the screen in 5 idle frames";
+    }
+}
+
 TEST_F(CursorManagerTest, TheEntityUnderTheMouseChoosesTheCursor) {
     _cursors->OnFrame();  // reads the mouse's client-area flag
     struct Case {

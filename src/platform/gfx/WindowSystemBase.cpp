@@ -152,6 +152,7 @@ WindowHandle WindowSystemBase::CreateWindow(uint32_t exStyle, const std::string&
     if (!_cursor) {
         _cursor = cls->second.cursor;
     }
+    _cursorApplied = false;
     // Win32 tells the window its size while it is being created.
     ReportSize(w, true);
     return HandleOf(&w);
@@ -362,6 +363,9 @@ bool WindowSystemBase::ShowWindow(WindowHandle window, uint32_t command) {
         w->showCommand = ShowCommand::ShowNormal;
         break;
     }
+    if (command != ShowCommand::Hide) {
+        _cursorApplied = false;
+    }
     OnWindowChanged(*w);
     ReportSize(*w, true);
     return wasVisible;
@@ -456,7 +460,12 @@ CursorHandle WindowSystemBase::SetCursor(CursorHandle cursor) {
     }
     CursorHandle previous = _cursor;
     _cursor = cursor;
-    OnCursorChanged(cursor);
+    if (!_cursorApplied || cursor != _appliedCursor) {
+        _cursorApplied = true;
+        _appliedCursor = cursor;
+        ++_cursorsApplied;
+        OnCursorChanged(cursor);
+    }
     return previous;
 }
 
@@ -495,6 +504,14 @@ bool WindowSystemBase::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) 
 }
 
 void WindowSystemBase::Post(const Message& message) {
+    if (message.message == Msg::SetCursor) {
+        // The pointer entering a window: its cursor is applied again.
+        const bool overClient = LowWordSigned(message.lParam) == HitTest::Client;
+        if (overClient && message.window != _pointerWindow) {
+            _cursorApplied = false;
+        }
+        _pointerWindow = overClient ? message.window : nullptr;
+    }
     _queue.push_back(message);
 }
 

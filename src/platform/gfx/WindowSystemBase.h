@@ -64,6 +64,9 @@ public:
     void Post(const Message& message);
     size_t GetQueueLength() const { return _queue.size(); }
     CursorHandle GetCurrentCursor() const { return _cursor; }
+    // How often a cursor was put on the screen (OnCursorChanged), for tests
+    // and benchmarks that count it per frame.
+    uint64_t CountCursorsApplied() const { return _cursorsApplied; }
     // The system cursor id of a cursor handle (0 for none).
     static uint32_t CursorId(CursorHandle cursor);
 
@@ -110,6 +113,9 @@ protected:
     virtual void OnWindowDestroyed(Window& window) {}
     virtual void OnWindowChanged(Window& window) {}  // rectangle, style or show state
     virtual void OnCaptureChanged(bool captured) {}
+    // Puts the cursor on the screen: when it differs from the one put there
+    // last, and again after a window was shown or the pointer entered one,
+    // which may have left a window without it.
     virtual void OnCursorChanged(CursorHandle cursor) {}
 
 private:
@@ -120,6 +126,15 @@ private:
     std::deque<Message> _queue;
     WindowHandle _capture = nullptr;
     CursorHandle _cursor = nullptr;
+    // The game sets its cursor on every frame; each application is a request
+    // to the display server and a flush. False until the next SetCursor must
+    // apply whatever it sets.
+    bool _cursorApplied = false;
+    CursorHandle _appliedCursor = nullptr;
+    uint64_t _cursorsApplied = 0;
+    // The window whose client area the last SetCursor message put the
+    // pointer over; null when it said nowhere.
+    WindowHandle _pointerWindow = nullptr;
 };
 
 } // namespace Platform::Gfx

@@ -202,4 +202,45 @@ TEST_F(GlWindowSizeTest, AWindowSizedBetweenTheFramesPumpAndItsSceneGetsAFrameFo
     }
 }
 
+// The server sizes the window again once the frame's scene began: GL keeps
+// the size it took as the scene began, the one the frame is laid out for, so
+// the frame reaches the window whole, from its top-left corner. Had GL taken
+// the size only at the copy, it would draw the window at its new size, and
+// the frame laid out for the old one would sit at the bottom of a taller
+// window.
+TEST_F(GlWindowSizeTest, AWindowSizedAfterItsSceneBeganGetsTheWholeFrameItWasLaidOutFor) {
+    struct Case {
+        const char* what;
+        Size during;
+    };
+    const Case cases[] = {
+        {"grown to the monitor", {1280, 1024}},
+        {"grown in height only", {1024, 1000}},
+    };
+    const Size start = {1024, 768};
+    uint32_t colour = 0xFF406080u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A whole frame at the starting size.
+        Resize(start);
+        Pump();
+        ASSERT_EQ(_device->BeginScene(), Results::Ok);
+        EndFrame(colour);
+        // The next frame's scene begins, then the server's word.
+        Pump();
+        ASSERT_EQ(_device->BeginScene(), Results::Ok);
+        const Size laidOut = LaidOutFor();
+        EXPECT_EQ(laidOut.width, start.width);
+        EXPECT_EQ(laidOut.height, start.height);
+        Resize(c.during);
+        colour += 0x00101010u;
+        EndFrame(colour);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return FillsWindow(laidOut, colour & 0xFFFFFF); }, std::chrono::seconds(20)))
+            << "the frame laid out for " << laidOut.width << " x " << laidOut.height << " is not whole in the window's top-left "
+            << "corner: the corners of that area show " << std::hex << ShownPixel(0, 0) << " " << ShownPixel(laidOut.width - 1, 0)
+            << " " << ShownPixel(0, laidOut.height - 1) << " " << ShownPixel(laidOut.width - 1, laidOut.height - 1) << ", not "
+            << (colour & 0xFFFFFF);
+    }
+}
+
 } // namespace

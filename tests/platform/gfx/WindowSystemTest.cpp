@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Direct3D.h"
 #include "platform/gfx/Ref.h"
+#include "platform/gfx/WindowSystemBase.h"
 #include "platform/gfx/fake/FakeBackend.h"
 #include "platform/gfx/sdl/SdlBackend.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
@@ -210,6 +212,76 @@ TEST(WindowSystemTest, CaptureCursorAndScriptedCreationFailure) {
     EXPECT_EQ(backend.GetLog().Calls("WindowSystem::SetCursor"),
               (std::vector<std::string>{"WindowSystem::SetCursor(32649)", "WindowSystem::SetCursor(0)"}));
     w.DestroyWindow(window);
+}
+
+// A window system that counts what it puts on the screen.
+class CursorCountingWindows : public WindowSystemBase {
+public:
+    CursorCountingWindows() : WindowSystemBase(Facts(1024, 768)) {}
+    std::vector<uint32_t> applied;
+
+protected:
+    void OnCursorChanged(CursorHandle cursor) override { applied.push_back(CursorId(cursor)); }
+};
+
+// The game sets its cursor on every frame; the screen gets it when it differs
+// from the one it has, and again after what may have left a window without
+// it: a window made or shown, the pointer entering a window.
+TEST(WindowSystemTest, ACursorIsPutOnTheScreenWhenItChangesOrAWindowMayLackIt) {
+    const CursorHandle arrow = reinterpret_cast<CursorHandle>(uintptr_t{SystemCursor::Arrow});
+    const CursorHandle hand = reinterpret_cast<CursorHandle>(uintptr_t{SystemCursor::Hand});
+    const uint32_t none = 0;
+    struct Case {
+        const char* what;
+        // Between the first frame's cursor and three more frames of another.
+        std::function<void(CursorCountingWindows&, WindowHandle)> meanwhile;
+        CursorHandle next;
+        std::vector<uint32_t> applied;
+    };
+    auto entering = [](WindowHandle window, uint16_t hit) {
+        return Message{window, Msg::SetCursor, reinterpret_cast<uintptr_t>(window), MakeLParam(hit, Msg::MouseMove), 0};
+    };
+    const Case cases[] = {
+        {"idle frames", [](CursorCountingWindows&, WindowHandle) {}, arrow, {SystemCursor::Arrow}},
+        {"hidden on idle frames", [](CursorCountingWindows&, WindowHandle) {}, nullptr, {SystemCursor::Arrow, none}},
+        {"another cursor", [](CursorCountingWindows&, WindowHandle) {}, hand, {SystemCursor::Arrow, SystemCursor::Hand}},
+        {"a window shown", [](CursorCountingWindows& w, WindowHandle window) { w.ShowWindow(window, ShowCommand::Show); }, arrow,
+         {SystemCursor::Arrow, SystemCursor::Arrow}},
+        {"a window hidden", [](CursorCountingWindows& w, WindowHandle window) { w.ShowWindow(window, ShowCommand::Hide); }, arrow,
+         {SystemCursor::Arrow}},
+        {"a window made",
+         [](CursorCountingWindows& w, WindowHandle) {
+             w.CreateWindow(0, "Tirrel3::MainWindow", "t2", Style::Popup | Style::Visible, 0, 0, 10, 10, nullptr);
+         },
+         arrow, {SystemCursor::Arrow, SystemCursor::Arrow}},
+        {"the pointer entering",
+         [&](CursorCountingWindows& w, WindowHandle window) {
+             w.Post(entering(window, HitTest::Nowhere));
+             w.Post(entering(window, HitTest::Client));
+         },
+         arrow, {SystemCursor::Arrow, SystemCursor::Arrow}},
+        {"the pointer moving over the window",
+         [&](CursorCountingWindows& w, WindowHandle window) {
+             w.Post(entering(window, HitTest::Client));
+             w.Post(entering(window, HitTest::Client));
+         },
+         arrow, {SystemCursor::Arrow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CursorCountingWindows w;
+        w.RegisterClass(MainClass());
+        const WindowHandle window = w.CreateWindow(0, "Tirrel3::MainWindow", "t", Style::Popup | Style::Visible, 0, 0, 10, 10, nullptr);
+        w.Post(entering(window, HitTest::Client));
+        w.SetCursor(arrow);
+        c.meanwhile(w, window);
+        for (int frame = 0; frame < 3; ++frame) {
+            w.SetCursor(c.next);
+        }
+        EXPECT_EQ(w.applied, c.applied);
+        EXPECT_EQ(w.CountCursorsApplied(), c.applied.size());
+        EXPECT_EQ(w.GetCurrentCursor(), c.next);
+    }
 }
 
 // The real window system end to end: SDL events through the pump.

@@ -13,6 +13,7 @@
 #include "platform/gfx/sdl/GlVertexBuffer.h"
 #include "platform/gfx/sdl/NullDebugText.h"
 #include "platform/gfx/sdl/SdlBackend.h"
+#include "platform/gfx/sdl/SdlServerSize.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
 
 namespace Platform::Gfx {
@@ -298,6 +299,7 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Initialise(std::string& error) {
     _windowUnseen = SdlWindowSystem::IsUnseenDriver(SDL_GetCurrentVideoDriver());
+    _windowOnX = SdlServerSize::XWindowOf(_window) != 0;
     if (GlDeviceIsLlvmpipe(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
         _fillsAhead = kFillsAhead;
         _placesAhead = kPlaces;
@@ -448,10 +450,16 @@ void GlDevice::TakeWindowSize() {
     // each configure event the server sent before its answer is queued by
     // the time GL has the size. Those are noted too, and a size that changed
     // is taken again; a manager that answers with several sizes gets a few
-    // rounds, never a loop.
+    // rounds, never a loop. Elsewhere (Wayland, where SDL sizes the surface
+    // itself) there is nothing to take.
     int width = 0;
     int height = 0;
     SdlWindowSystem::GetShownSize(_window, width, height);
+    if (!_windowOnX) {
+        _takenWidth = width;
+        _takenHeight = height;
+        return;
+    }
     for (int round = 1;; ++round) {
         if (width != _takenWidth || height != _takenHeight) {
             // No swap may have come since GL last took a size (a start in
@@ -461,10 +469,7 @@ void GlDevice::TakeWindowSize() {
             _takenWidth = width;
             _takenHeight = height;
         }
-        uint8_t pixel[4];
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+        UseWindow();
         if (round == kSizeRounds || !SdlWindowSystem::NoteShownSizesSincePump(_window)) {
             break;
         }
@@ -474,6 +479,19 @@ void GlDevice::TakeWindowSize() {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
+}
+
+void GlDevice::UseWindow() {
+    // A clear is a use as a read is; with every channel masked it writes
+    // nothing: no wait for the rasteriser (on a hardware driver, the GPU),
+    // no copy back, no work for the rasteriser's threads. Mesa 22.3's
+    // llvmpipe draws a scissored clear of one pixel, which cost more than the
+    // read, and a clear of the whole window woke its threads every frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlDevice::FollowWindowSize() {

@@ -114,6 +114,8 @@ private:
     // size it took as the one the window shows.
     void TakeWindowSize();
     static constexpr int kSizeRounds = 4;
+    // The first use of the window since the swap, which has GL take its size.
+    void UseWindow();
     // Has GL take the window's size from the server again, even without a
     // swap since it last took one.
     void FollowWindowSize();
@@ -160,6 +162,8 @@ private:
     // Under a driver that shows nothing no one sees the window: the frame
     // stays in the back buffer, where screenshots read it.
     bool _windowUnseen = false;
+    // Only on X does GL take the window's size as the frame begins.
+    bool _windowOnX = false;
     // The size GL took for the window as the frame began, which the frame
     // is laid out for and copied at; -1 before the first frame.
     int _takenWidth = -1;

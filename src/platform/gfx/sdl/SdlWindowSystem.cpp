@@ -444,8 +444,11 @@ void SdlWindowSystem::OnCursorChanged(CursorHandle cursor) {
         return;
     }
     uint32_t id = CursorId(cursor);
+    // Called again for the cursor SDL has (a window shown since, the pointer
+    // entering one), it is redrawn: SDL skips a cursor or a state it has.
     if (id == 0) {
         SDL_ShowCursor(SDL_DISABLE);
+        SDL_SetCursor(nullptr);
         return;
     }
     SDL_Cursor*& slot = id == SystemCursor::Hand ? _hand : _arrow;
@@ -456,6 +459,7 @@ void SdlWindowSystem::OnCursorChanged(CursorHandle cursor) {
         SDL_SetCursor(slot);
     }
     SDL_ShowCursor(SDL_ENABLE);
+    SDL_SetCursor(nullptr);
 }
 
 void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
