@@ -14,12 +14,18 @@
 #include "platform/TempFolder.h"
 #include "platform/gfx/sdl/BusAutolaunchBlock.h"
 
+#include <chrono>
+#include <thread>
+
+// Last: its macros (None, Status, Bool...) would reach the headers above.
+#include <X11/Xlib.h>
+
 using Platform::Gfx::BusAutolaunchBlock;
 using PlatformTest::EnvScope;
 
 namespace {
 
-enum class Runtime { None, BusSocket, BusFile };
+enum class Runtime { NoBus, BusSocket, BusFile };
 
 std::optional<std::string> Address() {
     const char* value = std::getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -51,13 +57,13 @@ TEST(BusAutolaunchBlockTest, BlocksOnlyWhereNoBusCanBeReached) {
     // No X server answers this name: no bus was started for it before.
     const char* const display = ":corvane-no-server";
     const Case cases[] = {
-        {"nothing", nullptr, display, Runtime::None, true},
-        {"empty address", "", display, Runtime::None, true},
+        {"nothing", nullptr, display, Runtime::NoBus, true},
+        {"empty address", "", display, Runtime::NoBus, true},
         {"a file, not a socket, where the user's bus would be", nullptr, display, Runtime::BusFile, true},
-        {"an address named", "unix:path=/nonexistent/bus", display, Runtime::None, false},
+        {"an address named", "unix:path=/nonexistent/bus", display, Runtime::NoBus, false},
         {"the user's bus", nullptr, display, Runtime::BusSocket, false},
-        {"no display to launch for", nullptr, nullptr, Runtime::None, false},
-        {"an empty display", nullptr, "", Runtime::None, false},
+        {"no display to launch for", nullptr, nullptr, Runtime::NoBus, false},
+        {"an empty display", nullptr, "", Runtime::NoBus, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +88,60 @@ TEST(BusAutolaunchBlockTest, BlocksOnlyWhereNoBusCanBeReached) {
             close(socketFd);
         }
     }
+}
+
+// A client comes and goes, leaving a mark (an atom of its own) on the X
+// server; true when a client that comes next still finds it, so the server
+// did not reset in between (one left without a client does).
+bool MarkOutlivesItsClient(const char* display, const std::string& mark) {
+    Display* first = XOpenDisplay(display);
+    if (first == nullptr) {
+        return false;
+    }
+    XInternAtom(first, mark.c_str(), False);
+    XCloseDisplay(first);
+    // Time for the server to notice the client has gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Display* next = nullptr;
+    // A connection made as the server resets is dropped: the next one waits.
+    for (int tries = 0; next == nullptr && tries < 50; tries++) {
+        next = XOpenDisplay(display);
+        if (next == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (next == nullptr) {
+        ADD_FAILURE() << "the X server " << display << " could not be opened again";
+        return false;
+    }
+    const bool kept = XInternAtom(next, mark.c_str(), True) != None;
+    XCloseDisplay(next);
+    return kept;
+}
+
+// On a bare X server the game is the only client. The block's look at the
+// display ended just before SDL connected, so the server reset and dropped
+// SDL's connection: the game ended on "Cannot open the display" about every
+// other start on a busy machine. The look now stays connected until the
+// block ends, after SDL's start. Only on an X server of the test's own, with
+// no other client (the display test runs this test alone first).
+TEST(BusAutolaunchBlockTest, TheServerIsNotLeftWithoutAClientWhileSdlStarts) {
+    const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
+    if (named == nullptr || *named == 0) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    const std::string mark = "CORVANE_TEST_MARK_" + std::to_string(getpid());
+    if (MarkOutlivesItsClient(named, mark + "_ALONE")) {
+        GTEST_SKIP() << "the X server " << named << " has another client or does not reset: nothing to tell";
+    }
+    PlatformTest::TempFolder runtime("/tmp");
+    EnvScope runtimeDir("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    EnvScope displayName("DISPLAY", named);
+    EnvScope address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    const BusAutolaunchBlock block;
+    // What SDL does meanwhile: a client comes, and the server must not reset.
+    EXPECT_TRUE(MarkOutlivesItsClient(named, mark + "_WITH_BLOCK"))
+        << "the X server reset while the block lived: a connection made then is dropped";
 }
 
 } // namespace

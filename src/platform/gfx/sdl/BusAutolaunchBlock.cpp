@@ -46,28 +46,26 @@ std::string MachineId() {
 // A bus autolaunched for this display before (by another program) owns the
 // selection dbus-launch names after the user and the machine; libdbus then
 // reuses it and starts nothing.
-bool DisplayHasBus() {
+bool DisplayHasBus(Display* display) {
     const passwd* user = getpwuid(getuid());
     const std::string machine = MachineId();
-    if (user == nullptr || machine.empty()) {
-        return false;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    if (display == nullptr || user == nullptr || machine.empty()) {
         return false;
     }
     const std::string selection = std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + "_" + machine;
     const Atom atom = XInternAtom(display, selection.c_str(), True);
-    const bool owned = atom != None && XGetSelectionOwner(display, atom) != None;
-    XCloseDisplay(display);
-    return owned;
+    return atom != None && XGetSelectionOwner(display, atom) != None;
 }
 
 } // namespace
 
 BusAutolaunchBlock::BusAutolaunchBlock() {
     // libdbus launches a bus only for an X display it can name.
-    if (IsSetNonEmpty("DBUS_SESSION_BUS_ADDRESS") || !IsSetNonEmpty("DISPLAY") || HasUserBus() || DisplayHasBus()) {
+    if (IsSetNonEmpty("DBUS_SESSION_BUS_ADDRESS") || !IsSetNonEmpty("DISPLAY") || HasUserBus()) {
+        return;
+    }
+    _display = XOpenDisplay(nullptr);
+    if (DisplayHasBus(_display)) {
         return;
     }
     _wasEmpty = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
@@ -75,6 +73,9 @@ BusAutolaunchBlock::BusAutolaunchBlock() {
 }
 
 BusAutolaunchBlock::~BusAutolaunchBlock() {
+    if (_display != nullptr) {
+        XCloseDisplay(_display);
+    }
     if (!_blocking) {
         return;
     }

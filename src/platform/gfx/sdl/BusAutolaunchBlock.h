@@ -1,5 +1,7 @@
 #pragma once
 
+struct _XDisplay;
+
 namespace Platform::Gfx {
 
 // SDL connects to the desktop's session bus as it starts any of its parts
@@ -15,6 +17,11 @@ namespace Platform::Gfx {
 // environment the player gave the game. It sets the process's environment:
 // make it only on the thread that starts SDL, where no other thread is
 // starting programs or changing the environment.
+//
+// Its look at the display stays connected until its end: an X server left
+// without a client resets, and SDL's connection made meanwhile is dropped
+// ("cannot open the display"), as on a bare server (a kiosk's, CI's) where
+// the game is the only client.
 class BusAutolaunchBlock {
 public:
     BusAutolaunchBlock();
@@ -31,6 +38,8 @@ public:
 
 private:
     bool _blocking = false;
+    // The look at the display, kept until SDL has connected.
+    ::_XDisplay* _display = nullptr;
     // DBUS_SESSION_BUS_ADDRESS was set, empty, before the block.
     bool _wasEmpty = false;
 };
