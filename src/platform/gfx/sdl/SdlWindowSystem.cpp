@@ -245,6 +245,31 @@ Rect SdlWindowSystem::ClientToOuter(const Window& window, int32_t x, int32_t y, 
     return {x, y, x + width, y + height};
 }
 
+void SdlWindowSystem::ClientOrigin(const Window& window, const Rect& outer, int& x, int& y) const {
+    const DisplayFacts& f = GetDisplayFacts();
+    const bool caption = (window.style & Style::Caption) != 0;
+    x = outer.left + (caption ? f.frameWidth : 0);
+    y = outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
+}
+
+void SdlWindowSystem::FollowMove(Window& window, int x, int y, bool windowedToo) {
+    const Rect client = ClientRectOf(window);
+    window.outer = ClientToOuter(window, x, y, client.right, client.bottom);
+    if (windowedToo) {
+        // Its size stays the one asked.
+        window.windowed = {window.outer.left, window.outer.top, window.outer.left + window.windowed.Width(),
+                           window.outer.top + window.windowed.Height()};
+    }
+}
+
+void SdlWindowSystem::BeginPlacing(const Window& window, int asks) {
+    Keeping& keeping = _keeping[&window];
+    keeping.placing = true;
+    keeping.placedMs = SDL_GetTicks64();
+    keeping.placingSinceMs = keeping.placedMs;
+    keeping.placeAsks = asks;
+}
+
 bool SdlWindowSystem::CoversMonitor(const Window& window) const {
     if (window.style & Style::Caption) {
         return false;
@@ -257,11 +282,11 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
     if (!_videoReady) {
         return false;
     }
-    const DisplayFacts& f = GetDisplayFacts();
     bool caption = (window.style & Style::Caption) != 0;
     Rect client = ClientRectOf(window);
-    int32_t x = window.outer.left + (caption ? f.frameWidth : 0);
-    int32_t y = window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
+    int x = 0;
+    int y = 0;
+    ClientOrigin(window, window.outer, x, y);
     // Made hidden: how it covers a monitor is settled before it is first shown.
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (caption ? 0 : SDL_WINDOW_BORDERLESS);
     SDL_Window* sdl = SDL_CreateWindow(window.title.c_str(), x, y, client.right > 0 ? client.right : 1,
@@ -320,10 +345,11 @@ bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
     }
     // Some managers put it back elsewhere: where it lands is looked at (on
     // X: elsewhere a client learns nothing of its place).
-    keeping.placing = SdlServerSize::XWindowOf(sdl) != 0;
-    keeping.placedMs = SDL_GetTicks64();
-    keeping.placingSinceMs = keeping.placedMs;
-    keeping.placeAsks = 0;
+    if (SdlServerSize::XWindowOf(sdl) != 0) {
+        BeginPlacing(window, 0);
+    } else {
+        keeping.placing = false;
+    }
     // Asked while full screen, the size is the one SDL gives the window back.
     const Rect client = ClientRectOf(window);
     SDL_SetWindowSize(sdl, std::max(client.right, 1), std::max(client.bottom, 1));
@@ -334,11 +360,10 @@ bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
 }
 
 void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) {
-    const DisplayFacts& f = GetDisplayFacts();
-    const bool caption = (window.style & Style::Caption) != 0;
     const Rect client = ClientRectOf(window);
-    const int x = window.outer.left + (caption ? f.frameWidth : 0);
-    const int y = window.outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
+    int x = 0;
+    int y = 0;
+    ClientOrigin(window, window.outer, x, y);
     const int width = std::max(client.right, 1);
     const int height = std::max(client.bottom, 1);
     // SDL on X waits up to 100 ms for a move or a size that does not come
@@ -359,11 +384,8 @@ void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) {
     // A manager that knows no frame extents (twm) moves the frame, not the
     // window, to the place asked: where it lands is looked at.
     if (move && SdlServerSize::XWindowOf(sdl) != 0) {
+        BeginPlacing(window, 1);
         Keeping& keeping = _keeping[&window];
-        keeping.placing = true;
-        keeping.placedMs = SDL_GetTicks64();
-        keeping.placingSinceMs = keeping.placedMs;
-        keeping.placeAsks = 1;
         keeping.askedX = x;
         keeping.askedY = y;
     }
@@ -468,28 +490,26 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
         return;
     }
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
         if (w->cover != Window::Cover::None) {
             // Covering the monitor, the window is the monitor's whatever a
             // manager does with it meanwhile (minimised, say); GL follows
             // the size the server shows.
             break;
         }
-        w->outer = ClientToOuter(*w, w->outer.left + ((w->style & Style::Caption) ? GetDisplayFacts().frameWidth : 0),
-                                 w->outer.top + ((w->style & Style::Caption) ? GetDisplayFacts().captionHeight + GetDisplayFacts().frameHeight : 0),
-                                 event.data1, event.data2);
+        int x = 0;
+        int y = 0;
+        ClientOrigin(*w, w->outer, x, y);
+        w->outer = ClientToOuter(*w, x, y, event.data1, event.data2);
         ReportSize(*w, false);
         break;
+    }
     case SDL_WINDOWEVENT_MOVED: {
         if (w->cover != Window::Cover::None) {
             break;
         }
-        Rect client = ClientRectOf(*w);
-        w->outer = ClientToOuter(*w, event.data1, event.data2, client.right, client.bottom);
-        if (!_keeping[w].placing) {
-            // The player moved it, or the manager placed it; its size stays the one asked.
-            w->windowed = {w->outer.left, w->outer.top, w->outer.left + w->windowed.Width(), w->outer.top + w->windowed.Height()};
-        }
+        // The player moved it, or the manager placed it.
+        FollowMove(*w, event.data1, event.data2, !_keeping[w].placing);
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -654,23 +674,17 @@ void SdlWindowSystem::KeepPlace(Window& window, SDL_Window* sdl, Keeping& keepin
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(sdl, &x, &y);
-    const DisplayFacts& f = GetDisplayFacts();
-    const bool caption = (window.style & Style::Caption) != 0;
     // Over the monitor by hand, the monitor's corner; in a window, its place.
     const bool byHand = window.cover == Window::Cover::ByHand;
-    const Rect& place = byHand ? window.outer : window.windowed;
-    const int wantedX = place.left + (caption ? f.frameWidth : 0);
-    const int wantedY = place.top + (caption ? f.captionHeight + f.frameHeight : 0);
+    int wantedX = 0;
+    int wantedY = 0;
+    ClientOrigin(window, byHand ? window.outer : window.windowed, wantedX, wantedY);
     // Where it is now is its place from now on; SDL tells no move it made itself.
     auto settle = [&] {
         keeping.placing = false;
-        if (byHand) {
-            return;
+        if (!byHand) {
+            FollowMove(window, x, y, true);
         }
-        const Rect client = ClientRectOf(window);
-        window.outer = ClientToOuter(window, x, y, client.right, client.bottom);
-        window.windowed = {window.outer.left, window.outer.top, window.outer.left + window.windowed.Width(),
-                           window.outer.top + window.windowed.Height()};
     };
     if (nowMs >= keeping.placingSinceMs + kPlaceLimitMs) {
         settle();
@@ -716,12 +730,14 @@ void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(sdl, &x, &y);
-    const DisplayFacts& f = GetDisplayFacts();
-    const bool caption = (window.style & Style::Caption) != 0;
-    if (x != window.windowed.left + (caption ? f.frameWidth : 0) ||
-        y != window.windowed.top + (caption ? f.captionHeight + f.frameHeight : 0)) {
+    int placeX = 0;
+    int placeY = 0;
+    ClientOrigin(window, window.windowed, placeX, placeY);
+    if (x != placeX || y != placeY) {
         return;
     }
+    const DisplayFacts& f = GetDisplayFacts();
+    const bool caption = (window.style & Style::Caption) != 0;
     window.windowedSizeAskedAgain = true;
     const int width = window.windowed.Width() - (caption ? 2 * f.frameWidth : 0);
     const int height = window.windowed.Height() - (caption ? f.captionHeight + 2 * f.frameHeight : 0);

@@ -71,6 +71,14 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void NoteShownSize(uint64_t xWindow, int width, int height);
     Rect ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // The other way: where the client area of a window of this outer rectangle starts.
+    void ClientOrigin(const Window& window, const Rect& outer, int& x, int& y) const;
+    // The window now starts its client area there; its windowed place follows
+    // unless a place asked of the manager is still on its way.
+    void FollowMove(Window& window, int x, int y, bool windowedToo);
+    // A place was asked (or the manager asked to put the window back): where
+    // it lands is looked at once the server has answered.
+    void BeginPlacing(const Window& window, int asks);
     // A window without caption whose rectangle is a whole monitor is full
     // screen, as Win32 takes it too.
     bool CoversMonitor(const Window& window) const;
