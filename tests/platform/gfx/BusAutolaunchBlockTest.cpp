@@ -92,8 +92,10 @@ TEST(BusAutolaunchBlockTest, BlocksOnlyWhereNoBusCanBeReached) {
 
 // A client comes and goes, leaving a mark (an atom of its own) on the X
 // server; true when a client that comes next still finds it, so the server
-// did not reset in between (one left without a client does).
-bool MarkOutlivesItsClient(const char* display, const std::string& mark) {
+// did not reset in between (one left without a client does). That next
+// client is handed over in kept when asked for, still connected, so that
+// what comes after it does not meet a server in the middle of its reset.
+bool MarkOutlivesItsClient(const char* display, const std::string& mark, Display** kept = nullptr) {
     Display* first = XOpenDisplay(display);
     if (first == nullptr) {
         return false;
@@ -114,9 +116,13 @@ bool MarkOutlivesItsClient(const char* display, const std::string& mark) {
         ADD_FAILURE() << "the X server " << display << " could not be opened again";
         return false;
     }
-    const bool kept = XInternAtom(next, mark.c_str(), True) != None;
-    XCloseDisplay(next);
-    return kept;
+    const bool found = XInternAtom(next, mark.c_str(), True) != None;
+    if (kept != nullptr) {
+        *kept = next;
+    } else {
+        XCloseDisplay(next);
+    }
+    return found;
 }
 
 // On a bare X server the game is the only client. The block's look at the
@@ -131,14 +137,20 @@ TEST(BusAutolaunchBlockTest, TheServerIsNotLeftWithoutAClientWhileSdlStarts) {
         GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
     }
     const std::string mark = "CORVANE_TEST_MARK_" + std::to_string(getpid());
-    if (MarkOutlivesItsClient(named, mark + "_ALONE")) {
+    Display* meanwhile = nullptr;
+    const bool noReset = MarkOutlivesItsClient(named, mark + "_ALONE", &meanwhile);
+    if (noReset) {
+        XCloseDisplay(meanwhile);
         GTEST_SKIP() << "the X server " << named << " has another client or does not reset: nothing to tell";
     }
+    ASSERT_NE(meanwhile, nullptr);
     PlatformTest::TempFolder runtime("/tmp");
     EnvScope runtimeDir("XDG_RUNTIME_DIR", runtime.Path().c_str());
     EnvScope displayName("DISPLAY", named);
     EnvScope address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    // Made while another client holds the server, as in a game started on it.
     const BusAutolaunchBlock block;
+    XCloseDisplay(meanwhile);
     // What SDL does meanwhile: a client comes, and the server must not reset.
     EXPECT_TRUE(MarkOutlivesItsClient(named, mark + "_WITH_BLOCK"))
         << "the X server reset while the block lived: a connection made then is dropped";
