@@ -566,9 +566,9 @@ TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
 }
 
 // A player's folder that refuses writes fails at the first save otherwise;
-// it is named, with the reason, before anything is written: a new game's
-// folder as a fatal error, a saved world's (and the world itself) in the
-// plain words of a world the game cannot open.
+// it is named, with the reason, before anything is written, in the plain
+// words of a world the game cannot open: a new game's folder, a saved
+// world's, and the world itself. A new game's folder ended in a fatal error.
 TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     TestSupport::ForkingDeathTests forking;
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
@@ -587,7 +587,9 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
             TestSupport::BecomeUnprivileged();
             _server->StartGame(kFolder, kCopy);
         },
-        ::testing::ExitedWithCode(3), "StartGame\\(\\): can't write '.*/Bob': Permission denied");
+        ::testing::ExitedWithCode(3),
+        "The player's folder '.*/Bob' cannot be opened: it cannot be written \\(Permission denied\\). It is left as "
+        "it is: let the game read and write it, then start the game again.");
     chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0755);
     chmod(CopyPath().c_str(), 0444);
     EXPECT_EXIT(
