@@ -716,7 +716,8 @@ TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade)
 // asks for another user than the one opening the file, as on a file system
 // whose access() answers from local bits): a world it could open only for
 // reading was called whole, and opened to end at the first save in a crash
-// report; with a save's journal beside it, it was called damaged.
+// report; with a save's journal beside it, it was called damaged. SQLite's
+// refusal to open a journal it is to play back is one too.
 TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
     using State = DbServer::WorldState;
     const int limit = Db::Sqlite3Os::kMaxPathBytes - static_cast<int>(std::strlen("-journal"));
@@ -740,6 +741,7 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         // The files are opened by another user than the one access() asks for.
         bool openedByAnother = false;
         bool hotJournal = false;
+        std::string reopenReason = {};  // the open's, when it differs from the look's
     };
     const std::string unreadable = "it cannot be read (Permission denied)";
     const std::string unwritable = "it cannot be written (Permission denied)";
@@ -749,6 +751,11 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         {"no read permission", "Quellant/Corvane/Bob/world.db4", 0000, unreadable, readable},
         {"write only", "Quellant/Corvane/Bob/world.db4", 0200, unreadable, readable},
         {"read only", "Quellant/Corvane/Bob/world.db4", 0444, unwritable, readable},
+        // SQLite cannot open the journal to play it back: the open's own
+        // answer, where the look before had none.
+        {"writable, with a save's journal only the look's answer may play back", "Quellant/Corvane/Bob/world.db4",
+         0666, "it cannot be written (attempt to write a readonly database)", readable, true, true,
+         "SQLite cannot open it (unable to open database file)"},
         {"writable only by the look's answer", "Quellant/Corvane/Bob/world.db4", 0644, unwritable, readable, true},
         {"writable only by the look's answer, with a save's journal", "Quellant/Corvane/Bob/world.db4", 0644,
          unwritable, readable, true, true},
@@ -823,7 +830,8 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         // Named by its beginning and, right before the reason, its end.
         const size_t ends = std::min<size_t>(world.size(), 200);
         EXPECT_NE(text.find("The saved world '" + world.substr(0, ends)), std::string::npos) << text;
-        EXPECT_NE(text.find(world.substr(world.size() - ends) + "' cannot be opened: " + c.reason +
+        const std::string& reopenReason = c.reopenReason.empty() ? c.reason : c.reopenReason;
+        EXPECT_NE(text.find(world.substr(world.size() - ends) + "' cannot be opened: " + reopenReason +
                             ". It is left as it is: " + c.advice + ", then start the game again."),
                   std::string::npos)
             << text;
