@@ -817,13 +817,15 @@ std::string ProgramTestProgress(const std::string& world) {
 // enter; no write permission, its own or its folder's, also with a save's hot
 // journal beside it) or that another program holds is someone's world: named in
 // plain words with the reason, exit code 3, no crash report, left as it is with
-// its journal and nothing set aside; a missing one is a new game. A world the
+// its journal and nothing set aside; so is a player folder it may not write
+// with no world in it; a missing one is a new game. A world the
 // player could not read was set aside as damaged, byte for byte whole, and a
 // new game written in its place: the player's progress was gone from the menu.
 // A profile the player could not read went aside with the world. A world the
 // player could not write passed the look and ended in a fatal error with a
 // crash report. A player folder the game could not enter hid the player: the
-// start made a new game there and ended in a crash report.
+// start made a new game there and ended in a crash report; so did one it could
+// enter but not write, with no world in it.
 TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
@@ -886,6 +888,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
          "The saved world '" + world + folderCannotWrite, nullptr, true},
         {"in a folder without write permission with a hot journal", leaveHotJournal, folder, 0555, nullptr, 3,
          "The saved world '" + world + folderCannotWrite, nullptr, true},
+        {"none in a folder without write permission", [&] { std::remove(world.c_str()); }, folder, 0555, nullptr, 3,
+         "The player's folder '" + folder + cannotWrite, nullptr, true},
         {"a profile without read permission", [] {}, profile, 0000, nullptr, 3,
          "The player's profile '" + profile + cannotRead, nullptr, true},
         {"a player folder without permissions", [] {}, folder, 0000, nullptr, 3,
