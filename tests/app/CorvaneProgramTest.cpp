@@ -354,6 +354,26 @@ bool AreFramesRunning(const std::string& shots) {
     return std::filesystem::exists(shots + "/frames-run.png");
 }
 
+// Waits up to two minutes for the game's frames to run: empty once they do,
+// else what went wrong with the game's output (a game still there is ended).
+std::string AwaitFrames(pid_t game, const std::string& output, const std::function<bool()>& framesRun) {
+    int status = 0;
+    bool gone = false;
+    const bool running = WaitFor(120.0, [&] {
+        gone = waitpid(game, &status, WNOHANG) == game;
+        return gone || framesRun();
+    });
+    if (running && !gone) {
+        return "";
+    }
+    if (!gone) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+    }
+    return std::string(gone ? "the game ended by itself" : "no frame ran within two minutes") + "\n" +
+           TestSupport::ReadFile(output);
+}
+
 // Keeps the process from running, but for a moment each second, for the
 // seconds, as a machine under heavy load or a processor quota may: its
 // watchdog is kept from running as much as its frames are. Then lets it run.
@@ -391,24 +411,15 @@ TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
         const std::string shots = std::string(std::getenv("TMPDIR")) + "/signalled-" + c.name + "-shots";
         const pid_t child = StartPlayingUntilEnded(output, shots);
         ASSERT_GT(child, 0);
-        int status = 0;
-        bool gone = false;
-        const bool running = WaitFor(120.0, [&] {
-            gone = waitpid(child, &status, WNOHANG) == child;
-            return gone || AreFramesRunning(shots);
-        });
-        if (!running || gone) {
-            if (!gone) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-            }
-            FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
-                   << TestSupport::ReadFile(output);
+        const std::string notRunning = AwaitFrames(child, output, [&] { return AreFramesRunning(shots); });
+        if (!notRunning.empty()) {
+            FAIL() << notRunning;
         }
         ASSERT_TRUE(std::filesystem::exists(world));
         ASSERT_TRUE(std::filesystem::exists(profile));
         const auto worldBefore = std::filesystem::last_write_time(world);
         const auto profileBefore = std::filesystem::last_write_time(profile);
+        int status = 0;
         kill(child, SIGTERM);
         KeepFromRunning(child, c.keptFromRunningSec);
         const bool ended = WaitForEnd(child, 60.0, status);
@@ -440,21 +451,14 @@ TEST_F(CorvaneProgramTest, APlayersRunEndedByASignalWritesItsFrameTimes) {
         game = StartProgram({"-level", "hall", "-frametimes", frameTimes}, output);
     }
     ASSERT_GT(game, 0);
-    int status = 0;
-    bool gone = false;
     // Paced frames run once the pace is chosen, at the first frame's end.
-    const bool running = WaitFor(120.0, [&] {
-        gone = waitpid(game, &status, WNOHANG) == game;
-        return gone || TestSupport::ReadFile(output).find("frames paced to") != std::string::npos;
+    const std::string notRunning = AwaitFrames(game, output, [&] {
+        return TestSupport::ReadFile(output).find("frames paced to") != std::string::npos;
     });
-    if (!running || gone) {
-        if (!gone) {
-            kill(game, SIGKILL);
-            waitpid(game, &status, 0);
-        }
-        FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
-               << TestSupport::ReadFile(output);
+    if (!notRunning.empty()) {
+        FAIL() << notRunning;
     }
+    int status = 0;
     kill(game, SIGTERM);
     const bool ended = WaitForEnd(game, 60.0, status);
     const std::string said = TestSupport::ReadFile(output);
