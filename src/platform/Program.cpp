@@ -60,9 +60,11 @@ int terminationWakeFds[2] = {-1, -1};
 constexpr int64_t kWorkingCpuNs = 1000000;
 // How often the watchdog looks at the main thread once asked to end, and how
 // late a look may come before it tells only that the watchdog (and perhaps
-// the whole process) was kept from running.
+// the whole process) was kept from running. After such a look the main
+// thread is given a while to show its work before the next look decides.
 constexpr int64_t kLookMs = 250;
 constexpr int64_t kLateLookMs = 500;
+constexpr int64_t kGraceAfterLateLookMs = 1000;
 
 void WakeTerminationWatchdog() {
     const int saved = errno;
@@ -198,7 +200,7 @@ void WatchTermination() {
         if (!late && nowMs - seen.atMs >= stillMs) {
             EndForTermination(stoodStill[taken]);
         }
-        dueMs = late ? nowMs + kLookMs : std::min(seen.atMs + stillMs, nowMs + kLookMs);
+        dueMs = late ? nowMs + kGraceAfterLateLookMs : std::min(seen.atMs + stillMs, nowMs + kLookMs);
         AwaitTerminationWakeUp(dueMs);
         // Woken before its time (by the take), the next look is due now.
         dueMs = std::min(dueMs, MonotonicMilliseconds());

@@ -133,7 +133,7 @@ void WorkSlowly(double seconds) {
     case Game::StoppedThenWorks:
         if (fork() == 0) {
             close(STDERR_FILENO);
-            usleep((Program::kTerminationTakeSeconds + 1) * 1000 * 1000);
+            Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
             kill(getppid(), SIGCONT);
             _exit(0);
         }
@@ -228,7 +228,8 @@ TEST(ProgramTest, OneTerminationSignalEndsAHeldGame) {
         {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0},
         {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 5.0, 2500},
         {Game::TakesAndEndsLate, SIGINT, 0, "", 4.0, 60.0},
-        {Game::WorksThenHeld, SIGTERM, 128 + SIGTERM, kNotTaken, 5.0, 10.0},
+        // 3 s after its last work, which the watchdog sees within a look.
+        {Game::WorksThenHeld, SIGTERM, 128 + SIGTERM, kNotTaken, 4.5, 10.0},
         {Game::TakesAndStalls, SIGINT, 128 + SIGINT, kNotEnded, 10.0, 15.0},
         {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, kNotEnded, 10.0, 12.0, 2500},
         {Game::TakesAndSpins, SIGTERM, 128 + SIGTERM, kSpun, 10.0, 90.0},
