@@ -42,11 +42,29 @@ std::atomic<bool> terminationTaken{false};
 // woke, which a loaded machine may put off by seconds.
 std::atomic<int64_t> terminationArrivalMs{kNotYet};
 std::atomic<int64_t> terminationTakenMs{kNotYet};
+// The main thread's processor time as the signal came: what it does from
+// then on tells a game at work from a held one.
+std::atomic<int64_t> terminationArrivalCpuNs{0};
+// Set before the handlers and the watchdog exist, read by both.
+clockid_t mainThreadClock;
+bool mainThreadClockKnown = false;
 // How long the watchdog lingers once woken by the signal; see
 // SetTerminationWatchdogLag.
 std::atomic<unsigned> terminationWatchdogLagMs{0};
 // The watchdog sleeps on the read end; the handler and the frame loop wake it.
 int terminationWakeFds[2] = {-1, -1};
+
+// Less than this over a stretch is a thread blocked in a call: the signal's
+// own handler and a restarted wait cost microseconds, while a game's work,
+// even with 1 % of a core, costs far more.
+constexpr int64_t kWorkingCpuNs = 1000000;
+// How often the watchdog looks at the main thread once asked to end, and how
+// late a look may come before it tells only that the watchdog (and perhaps
+// the whole process) was kept from running. After such a look the main
+// thread is given a while to show its work before the next look decides.
+constexpr int64_t kLookMs = 250;
+constexpr int64_t kLateLookMs = 500;
+constexpr int64_t kGraceAfterLateLookMs = 1000;
 
 void WakeTerminationWatchdog() {
     const int saved = errno;
@@ -62,8 +80,19 @@ int64_t MonotonicMilliseconds() {
     return Clock::SystemNanoseconds() / 1000000;
 }
 
+// Safe in a signal handler. 0 when the clock cannot be read: then only the
+// take tells that the game works.
+int64_t MainThreadCpuNanoseconds() {
+    timespec ts;
+    if (!mainThreadClockKnown || clock_gettime(mainThreadClock, &ts) != 0) {
+        return 0;
+    }
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 void OnTerminationSignal(int number) {
     const int64_t arrivalMs = MonotonicMilliseconds();
+    const int64_t arrivalCpuNs = MainThreadCpuNanoseconds();
     int expected = 0;
     if (!terminationSignal.compare_exchange_strong(expected, number)) {
         // Asked before and not ended yet: end now, as if never caught. The
@@ -72,19 +101,20 @@ void OnTerminationSignal(int number) {
         raise(number);
         return;
     }
+    terminationArrivalCpuNs.store(arrivalCpuNs);
     terminationArrivalMs.store(arrivalMs);
     WakeTerminationWatchdog();
 }
 
 constexpr int64_t kNoDeadline = -1;
 
-// Waits for a wake-up until the deadline; false once it has passed.
-bool AwaitTerminationWakeUp(int64_t deadlineMs) {
+// Waits for a wake-up until the deadline.
+void AwaitTerminationWakeUp(int64_t deadlineMs) {
     int timeoutMs = -1;
     if (deadlineMs != kNoDeadline) {
         const int64_t left = deadlineMs - MonotonicMilliseconds();
         if (left <= 0) {
-            return false;
+            return;
         }
         timeoutMs = static_cast<int>(std::min<int64_t>(left, INT_MAX));
     }
@@ -93,7 +123,6 @@ bool AwaitTerminationWakeUp(int64_t deadlineMs) {
         char bytes[16];
         [[maybe_unused]] const ssize_t drained = read(terminationWakeFds[0], bytes, sizeof(bytes));
     }
-    return true;
 }
 
 // The main thread may be stuck holding the C streams' locks or the log's:
@@ -103,33 +132,85 @@ bool AwaitTerminationWakeUp(int64_t deadlineMs) {
     _exit(128 + terminationSignal.load());
 }
 
+// What the watchdog last saw of the main thread's work.
+struct Progress {
+    int64_t atMs;         // when it last moved on
+    int64_t cpuNs;        // its processor time then
+    bool taken;           // whether the take was seen
+    int64_t stageCpuNs;   // its processor time at the signal or the take
+};
+
+// Brings the record up to now and returns the processor time read. The take
+// counts from its own time, as a watchdog woken late must not count a game's
+// wait from its waking.
+int64_t LookAtMainThread(Progress& seen, int64_t nowMs) {
+    const int64_t cpuNs = MainThreadCpuNanoseconds();
+    const int64_t takenMs = terminationTakenMs.load();
+    if (!seen.taken && takenMs != kNotYet) {
+        seen.taken = true;
+        seen.atMs = std::max(seen.atMs, takenMs);
+        seen.cpuNs = cpuNs;
+        seen.stageCpuNs = cpuNs;
+    }
+    if (cpuNs - seen.cpuNs >= kWorkingCpuNs) {
+        seen.atMs = nowMs;
+        seen.cpuNs = cpuNs;
+    }
+    return cpuNs;
+}
+
 void WatchTermination() {
-    char notTaken[160];
-    char notEnded[160];
-    std::snprintf(notTaken, sizeof(notTaken),
-                  "Asked to end, the game did not answer within %d seconds: it ends now, without saving.\n",
+    char stoodStill[2][160];
+    char spun[2][200];
+    std::snprintf(stoodStill[0], sizeof(stoodStill[0]),
+                  "Asked to end, the game stood still for %d seconds without answering: it ends now, without saving.\n",
                   Program::kTerminationTakeSeconds);
-    std::snprintf(notEnded, sizeof(notEnded), "Asked to end, the game did not finish within %d seconds: it ends now.\n",
+    std::snprintf(stoodStill[1], sizeof(stoodStill[1]),
+                  "Asked to end, the game stood still for %d seconds while ending: it ends now.\n",
                   Program::kTerminationEndSeconds);
+    std::snprintf(spun[0], sizeof(spun[0]),
+                  "Asked to end, the game ran %d seconds of processor time without answering: it ends now, without "
+                  "saving.\n",
+                  Program::kTerminationSpinSeconds);
+    std::snprintf(spun[1], sizeof(spun[1]),
+                  "Asked to end, the game ran %d seconds of processor time without ending: it ends now.\n",
+                  Program::kTerminationSpinSeconds);
     while (terminationArrivalMs.load() == kNotYet) {
         AwaitTerminationWakeUp(kNoDeadline);
     }
     if (const unsigned lagMs = terminationWatchdogLagMs.load()) {
         Program::SleepMilliseconds(lagMs);
     }
-    const int64_t takeDeadline = terminationArrivalMs.load() + Program::kTerminationTakeSeconds * 1000;
-    while (terminationTakenMs.load() == kNotYet) {
-        if (!AwaitTerminationWakeUp(takeDeadline)) {
-            EndForTermination(notTaken);
+    const int64_t arrivalCpuNs = terminationArrivalCpuNs.load();
+    Progress seen = {terminationArrivalMs.load(), arrivalCpuNs, false, arrivalCpuNs};
+    // The first look was due as the signal came.
+    int64_t dueMs = seen.atMs;
+    for (;;) {
+        const int64_t nowMs = MonotonicMilliseconds();
+        const int64_t cpuNs = LookAtMainThread(seen, nowMs);
+        const bool taken = seen.taken;
+        if (cpuNs - seen.stageCpuNs >= static_cast<int64_t>(Program::kTerminationSpinSeconds) * 1000000000) {
+            EndForTermination(spun[taken]);
         }
+        const int64_t stillMs =
+            static_cast<int64_t>(taken ? Program::kTerminationEndSeconds : Program::kTerminationTakeSeconds) * 1000;
+        // A late look saw a stretch the main thread may not have run in
+        // either (a stopped process, a starved one): the next look decides.
+        const bool late = nowMs - dueMs > kLateLookMs;
+        if (!late && nowMs - seen.atMs >= stillMs) {
+            EndForTermination(stoodStill[taken]);
+        }
+        dueMs = late ? nowMs + kGraceAfterLateLookMs : std::min(seen.atMs + stillMs, nowMs + kLookMs);
+        AwaitTerminationWakeUp(dueMs);
+        // Woken before its time (by the take), the next look is due now.
+        dueMs = std::min(dueMs, MonotonicMilliseconds());
     }
-    const int64_t endDeadline = terminationTakenMs.load() + Program::kTerminationEndSeconds * 1000;
-    while (AwaitTerminationWakeUp(endDeadline)) {
-    }
-    EndForTermination(notEnded);
 }
 
 void StartTerminationWatchdog() {
+    // Called on the thread that runs the frames: its processor time is what
+    // the watchdog reads.
+    mainThreadClockKnown = pthread_getcpuclockid(pthread_self(), &mainThreadClock) == 0;
     if (pipe2(terminationWakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         // Without the pipe the frame loop still takes the request; only a
         // game held up needs a second signal.

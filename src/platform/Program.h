@@ -33,21 +33,30 @@ public:
 
     // SIGTERM and SIGINT (Ctrl+C) ask the game to end, as its window's close
     // box does: the frame loop takes the request, and the game saves and
-    // ends. A game held up where no frame runs (a display server that never
-    // answers, a driver that stalls) is ended by a watchdog thread with a line
-    // on standard error and exit code 128 + the signal's number: when the
-    // request is not taken within kTerminationTakeSeconds of the signal's
-    // arrival, or the game has not ended kTerminationEndSeconds after it was
-    // taken. A second signal ends the process at once. Installed before the
-    // window system, which then keeps its own away; a second call starts no
-    // second watchdog.
+    // ends, however slowly a loaded machine lets it. A watchdog thread ends a
+    // game that is held (a display server that never answers, a driver that
+    // stalls) with a line on standard error and exit code 128 + the signal's
+    // number. It tells held from slow by what the main thread does: held is
+    // a main thread that uses no processor time (blocked in a call) for
+    // kTerminationTakeSeconds while the request is not taken, or for
+    // kTerminationEndSeconds once it is; these count from the signal's
+    // arrival, the take and the last work seen, not from when the watchdog
+    // woke, and a look the watchdog itself was kept from making in time
+    // decides nothing (the whole process may have been kept from running).
+    // A main thread that burns kTerminationSpinSeconds of its own processor
+    // time without taking the request, or then without ending, is spinning
+    // and ends too: counted in its own time, that bound holds however loaded
+    // the machine. A second signal ends the process at once. Call on the
+    // thread that runs the frames, before the window system, which then
+    // keeps its own handlers away; a second call starts no second watchdog.
     static void CatchTerminationSignals();
     static constexpr int kTerminationTakeSeconds = 3;
     static constexpr int kTerminationEndSeconds = 10;
+    static constexpr int kTerminationSpinSeconds = 10;
     // A termination signal came since CatchTerminationSignals. Any thread.
     static bool IsTerminationRequested();
-    // The frame loop has turned the request into the game's end: the
-    // watchdog now waits for the end rather than for the loop. Any thread.
+    // The frame loop has turned the request into the game's end: from now on
+    // the game may stand still for the end's longer time. Any thread.
     static void MarkTerminationRequestTaken();
     // Tests stand in a loaded machine, where the watchdog wakes late: once
     // woken by the signal it sleeps this long. Its times still count from the

@@ -8,6 +8,7 @@
 #include "platform/EnvScope.h"
 #include "platform/FileSystem.h"
 #include "platform/NamedLock.h"
+#include "platform/Program.h"
 #include "platform/TempFolder.h"
 #include "platform/gfx/ImageCodec.h"
 #include "support/FailingDisks.h"
@@ -15,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -352,40 +354,83 @@ bool AreFramesRunning(const std::string& shots) {
     return std::filesystem::exists(shots + "/frames-run.png");
 }
 
-// Ctrl+C or a termination signal asks the window to close, as its close box
-// does: the game saves the world and the profile and ends with code 0. The
-// signal comes once frames run: one before them that the start holds up
-// beyond the watchdog's time is the held start's test.
-TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
-    const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
-    const std::string profile = _data.ProfileFolder("player_1") + "/player_1.xml";
-    const std::string output = std::string(std::getenv("TMPDIR")) + "/signalled.txt";
-    const std::string shots = std::string(std::getenv("TMPDIR")) + "/signalled-shots";
-    const pid_t child = StartPlayingUntilEnded(output, shots);
-    ASSERT_GT(child, 0);
+// Waits up to two minutes for the game's frames to run: empty once they do,
+// else what went wrong with the game's output (a game still there is ended).
+std::string AwaitFrames(pid_t game, const std::string& output, const std::function<bool()>& framesRun) {
     int status = 0;
     bool gone = false;
     const bool running = WaitFor(120.0, [&] {
-        gone = waitpid(child, &status, WNOHANG) == child;
-        return gone || AreFramesRunning(shots);
+        gone = waitpid(game, &status, WNOHANG) == game;
+        return gone || framesRun();
     });
-    if (!running || gone) {
-        if (!gone) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
-        FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
-               << TestSupport::ReadFile(output);
+    if (running && !gone) {
+        return "";
     }
-    EXPECT_TRUE(std::filesystem::exists(world));
-    kill(child, SIGTERM);
-    const bool ended = WaitForEnd(child, 60.0, status);
-    const std::string said = TestSupport::ReadFile(output);
-    ASSERT_TRUE(ended) << "the signal did not end the game\n" << said;
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
-                                   << said;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
-    EXPECT_TRUE(std::filesystem::exists(profile));
+    if (!gone) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+    }
+    return std::string(gone ? "the game ended by itself" : "no frame ran within two minutes") + "\n" +
+           TestSupport::ReadFile(output);
+}
+
+// Keeps the process from running, but for a moment each second, for the
+// seconds, as a machine under heavy load or a processor quota may: its
+// watchdog is kept from running as much as its frames are. Then lets it run.
+void KeepFromRunning(pid_t process, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        kill(process, SIGSTOP);
+        usleep(998 * 1000);
+        kill(process, SIGCONT);
+        usleep(2 * 1000);
+    }
+    kill(process, SIGCONT);
+}
+
+// Ctrl+C or a termination signal asks the window to close, as its close box
+// does: the game saves the world and the profile and ends with code 0, also
+// when it hardly runs for longer than a held game is given. The signal comes
+// once frames run: one before them that the start holds up beyond the
+// watchdog's time is the held start's test. Kept from running, the game was
+// cut off with 143 and nothing saved.
+TEST_F(CorvaneProgramTest, ATerminationSignalEndsTheGameAfterSaving) {
+    SeedPlayer();
+    const std::string world = _data.ProfileFolder("player_1") + "/world.db4";
+    const std::string profile = _data.ProfileFolder("player_1") + "/player_1.xml";
+    using Platform::Program;
+    struct Case { const char* name; double keptFromRunningSec; };
+    const Case cases[] = {
+        {"running", 0.0},
+        // Past both times a held game is given.
+        {"kept-from-running", Program::kTerminationTakeSeconds + Program::kTerminationEndSeconds + 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = std::string(std::getenv("TMPDIR")) + "/signalled-" + c.name + ".txt";
+        const std::string shots = std::string(std::getenv("TMPDIR")) + "/signalled-" + c.name + "-shots";
+        const pid_t child = StartPlayingUntilEnded(output, shots);
+        ASSERT_GT(child, 0);
+        const std::string notRunning = AwaitFrames(child, output, [&] { return AreFramesRunning(shots); });
+        if (!notRunning.empty()) {
+            FAIL() << notRunning;
+        }
+        ASSERT_TRUE(std::filesystem::exists(world));
+        ASSERT_TRUE(std::filesystem::exists(profile));
+        const auto worldBefore = std::filesystem::last_write_time(world);
+        const auto profileBefore = std::filesystem::last_write_time(profile);
+        int status = 0;
+        kill(child, SIGTERM);
+        KeepFromRunning(child, c.keptFromRunningSec);
+        const bool ended = WaitForEnd(child, 60.0, status);
+        const std::string said = TestSupport::ReadFile(output);
+        ASSERT_TRUE(ended) << "the signal did not end the game\n" << said;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                       << said;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+        EXPECT_GT(std::filesystem::last_write_time(world), worldBefore) << "the world was not saved";
+        EXPECT_GT(std::filesystem::last_write_time(profile), profileBefore) << "the profile was not saved";
+    }
 }
 
 // "-frametimes FILE" is written however a run ends. A player's run in a
@@ -406,21 +451,14 @@ TEST_F(CorvaneProgramTest, APlayersRunEndedByASignalWritesItsFrameTimes) {
         game = StartProgram({"-level", "hall", "-frametimes", frameTimes}, output);
     }
     ASSERT_GT(game, 0);
-    int status = 0;
-    bool gone = false;
     // Paced frames run once the pace is chosen, at the first frame's end.
-    const bool running = WaitFor(120.0, [&] {
-        gone = waitpid(game, &status, WNOHANG) == game;
-        return gone || TestSupport::ReadFile(output).find("frames paced to") != std::string::npos;
+    const std::string notRunning = AwaitFrames(game, output, [&] {
+        return TestSupport::ReadFile(output).find("frames paced to") != std::string::npos;
     });
-    if (!running || gone) {
-        if (!gone) {
-            kill(game, SIGKILL);
-            waitpid(game, &status, 0);
-        }
-        FAIL() << (gone ? "the game ended by itself" : "no frame ran within two minutes") << "\n"
-               << TestSupport::ReadFile(output);
+    if (!notRunning.empty()) {
+        FAIL() << notRunning;
     }
+    int status = 0;
     kill(game, SIGTERM);
     const bool ended = WaitForEnd(game, 60.0, status);
     const std::string said = TestSupport::ReadFile(output);
@@ -485,7 +523,8 @@ TEST_F(CorvaneProgramTest, AStartHeldBeforeItsFirstFrameEndsOnOneSignal) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
                                    << said;
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << said;
-    EXPECT_NE(said.find("Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n"),
+    EXPECT_NE(said.find("Asked to end, the game stood still for 3 seconds without answering: it ends now, without "
+                        "saving.\n"),
               std::string::npos)
         << said;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -42,47 +44,131 @@ TEST(ProgramTest, ASecondTerminationSignalEndsTheProcessAtOnce) {
     }
 }
 
-// One termination signal ends the process within seconds wherever it is
-// held: a watchdog ends it with a line on standard error when the frame loop
-// does not take the request in time, or when, taken, the end does not come.
-// A request taken in time leaves the end to the game. Each child stands for
-// a game: held before its frames, taking the request and ending late but in
-// time, taking it and then stalling. The watchdog's times are those it says:
-// a game held before its frames ends after 3 s, never sooner (a slow start
-// is no hang), and well before 10; one that stalls after 10 s. The times
-// count from the signal and from the take even when the watchdog wakes
-// seconds late on a loaded machine (it gave 3 s more from its waking).
-TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
-    enum class Game { NeverTakes, TakesAndEndsLate, TakesAndStalls };
-    struct Case {
-        Game game;
-        int signal;
-        int exitCode;
-        const char* says;
-        // From the signal to the end, measured from the fork.
-        double atLeastSec;
-        double underSec;
-        // How late the watchdog wakes.
-        unsigned lagMs = 0;
+// One termination signal ends the process within seconds when the game is
+// held, and leaves a game that is still working to finish and save however
+// slowly it goes. Each child stands for a game; what its main thread does
+// after the signal is its case.
+enum class Game {
+    Held,                 // blocked in a call, never taking the request
+    WorksThenHeld,        // works on for 2 s without taking it, then blocked
+    FrameLongerThanTake,  // one frame of slow work past the take's time, then saves
+    StoppedThenWorks,     // the whole process stopped past the take's time, then works and saves
+    SavesSlowly,          // takes it, then saves with slow work past the end's time
+    TakesAndEndsLate,     // takes it, sleeps past the take's time, ends
+    TakesAndStalls,       // takes it, then blocked
+    TakesAndSpins,        // takes it, then burns the processor for ever
+};
+
+struct GameCase {
+    Game game;
+    int signal;
+    int exitCode;
+    std::string says;
+    // From the signal to the end, measured from the fork.
+    double atLeastSec;
+    double underSec;
+    // How late the watchdog wakes.
+    unsigned lagMs = 0;
+};
+
+const std::string kNotTaken =
+    "Asked to end, the game stood still for 3 seconds without answering: it ends now, without saving.\n";
+const std::string kNotEnded = "Asked to end, the game stood still for 10 seconds while ending: it ends now.\n";
+const std::string kSpun = "Asked to end, the game ran 10 seconds of processor time without ending: it ends now.\n";
+const std::string kSaved = "saved\n";
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Real work, slowly, as a game on a loaded machine does it: a millisecond of
+// the processor at a time, with a rest of 20 ms between.
+void WorkSlowly(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (SecondsSince(start) < seconds) {
+        timespec cpu;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const int64_t until = cpu.tv_sec * 1000000000LL + cpu.tv_nsec + 1000000;
+        volatile uint64_t sum = 0;
+        do {
+            for (int i = 0; i < 1000; i++) {
+                sum = sum + static_cast<uint64_t>(i);
+            }
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        } while (cpu.tv_sec * 1000000000LL + cpu.tv_nsec < until);
+        usleep(20 * 1000);
+    }
+}
+
+// Blocked in a read no one answers, as a start on a silent display is.
+[[noreturn]] void HoldForever() {
+    int never[2];
+    if (pipe(never) != 0) {
+        _exit(20);
+    }
+    char byte;
+    for (;;) {
+        [[maybe_unused]] const ssize_t got = read(never[0], &byte, 1);
+    }
+}
+
+[[noreturn]] void PlayGame(const GameCase& c) {
+    Program::SetTerminationWatchdogLag(c.lagMs);
+    Program::CatchTerminationSignals();
+    raise(c.signal);
+    auto save = [] {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kSaved.data(), kSaved.size());
+        _exit(0);
     };
-    const char* const notTaken = "Asked to end, the game did not answer within 3 seconds: it ends now, without saving.\n";
-    const char* const notEnded = "Asked to end, the game did not finish within 10 seconds: it ends now.\n";
-    // In the order they end. A watchdog woken 2.5 s late that counted from
-    // its waking gave 5.5 s and 12.5 s.
-    const Case cases[] = {
-        {Game::NeverTakes, SIGTERM, 128 + SIGTERM, notTaken, 3.0, 8.0},
-        {Game::NeverTakes, SIGTERM, 128 + SIGTERM, notTaken, 3.0, 5.0, 2500},
-        {Game::TakesAndEndsLate, SIGINT, 0, "", 4.0, 60.0},
-        {Game::TakesAndStalls, SIGINT, 128 + SIGINT, notEnded, 10.0, 15.0},
-        {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, notEnded, 10.0, 12.0, 2500},
-    };
+    switch (c.game) {
+    case Game::Held:
+        HoldForever();
+    case Game::WorksThenHeld:
+        WorkSlowly(2.0);
+        HoldForever();
+    case Game::FrameLongerThanTake:
+        WorkSlowly(Program::kTerminationTakeSeconds + 1.5);
+        Program::MarkTerminationRequestTaken();
+        save();
+    case Game::StoppedThenWorks:
+        if (fork() == 0) {
+            close(STDERR_FILENO);
+            Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
+            kill(getppid(), SIGCONT);
+            _exit(0);
+        }
+        raise(SIGSTOP);
+        WorkSlowly(1.0);
+        Program::MarkTerminationRequestTaken();
+        save();
+    case Game::SavesSlowly:
+        Program::MarkTerminationRequestTaken();
+        WorkSlowly(Program::kTerminationEndSeconds + 1.0);
+        save();
+    case Game::TakesAndEndsLate:
+        Program::MarkTerminationRequestTaken();
+        Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
+        _exit(0);
+    case Game::TakesAndStalls:
+        Program::MarkTerminationRequestTaken();
+        HoldForever();
+    case Game::TakesAndSpins:
+        Program::MarkTerminationRequestTaken();
+        for (volatile uint64_t spin = 0;; spin = spin + 1) {
+        }
+    }
+    _exit(21);
+}
+
+// Starts a child for each case at once and checks how and when each ended.
+void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
     struct Child {
         pid_t pid;
         int errorFd;
         std::chrono::steady_clock::time_point forked;
     };
     std::vector<Child> children;
-    for (const Case& c : cases) {
+    for (const GameCase& c : cases) {
         int error[2];
         ASSERT_EQ(pipe2(error, O_CLOEXEC), 0);
         const auto forked = std::chrono::steady_clock::now();
@@ -90,39 +176,25 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             dup2(error[1], STDERR_FILENO);
-            Program::SetTerminationWatchdogLag(c.lagMs);
-            Program::CatchTerminationSignals();
-            raise(c.signal);
-            if (c.game != Game::NeverTakes) {
-                Program::MarkTerminationRequestTaken();
-            }
-            if (c.game == Game::TakesAndEndsLate) {
-                // Past the time a request not taken is given.
-                Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
-                _exit(0);
-            }
-            for (;;) {
-                pause();
-            }
+            PlayGame(c);
         }
         close(error[1]);
         children.push_back({child, error[0], forked});
     }
     for (size_t i = 0; i < children.size(); i++) {
-        SCOPED_TRACE(i);
+        SCOPED_TRACE("case " + std::to_string(i));
         int status = 0;
         pid_t ended = 0;
-        // Well past both deadlines: a child still there then is not ending.
-        for (int waited = 0; waited < 60 * 20 && ended == 0; waited++) {
+        // Well past every bound: a child still there then is not ending.
+        for (int waited = 0; waited < 90 * 20 && ended == 0; waited++) {
             ended = waitpid(children[i].pid, &status, WNOHANG);
             if (ended == 0) {
                 usleep(50 * 1000);
             }
         }
-        // Within the 50 ms of a poll: the children are waited for in the
-        // order they end.
-        const double tookSec =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - children[i].forked).count();
+        // Within the 50 ms of a poll: the cases are listed in the order
+        // they end.
+        const double tookSec = SecondsSince(children[i].forked);
         if (ended == 0) {
             kill(children[i].pid, SIGKILL);
             waitpid(children[i].pid, &status, 0);
@@ -134,13 +206,48 @@ TEST(ProgramTest, OneTerminationSignalEndsAGameHeldAnywhere) {
             said.append(buffer, static_cast<size_t>(read));
         }
         close(children[i].errorFd);
-        ASSERT_NE(ended, 0) << "still running a minute after the signal";
+        ASSERT_NE(ended, 0) << "still running 90 s after the signal";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), cases[i].exitCode) << said;
         EXPECT_EQ(said, cases[i].says);
         EXPECT_GE(tookSec, cases[i].atLeastSec);
         EXPECT_LT(tookSec, cases[i].underSec);
     }
+}
+
+// A held game ends on one signal, with a line on standard error: held before
+// it takes the request, it ends after 3 s of standing still, never sooner (a
+// slow start is no hang) and well before 10; held after the take, after 10 s.
+// The times count from the signal, the take and the last work even when the
+// watchdog wakes seconds late (it gave 3 s more from its waking: 5.5 s and
+// 12.5 s). A request taken in time leaves the end to the game, and a main
+// thread that burns the processor and never ends is cut off after 10 s of
+// its own time. In the order they end.
+TEST(ProgramTest, OneTerminationSignalEndsAHeldGame) {
+    PlayGamesAskedToEnd({
+        {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0},
+        {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 5.0, 2500},
+        {Game::TakesAndEndsLate, SIGINT, 0, "", 4.0, 60.0},
+        // 3 s after its last work, which the watchdog sees within a look.
+        {Game::WorksThenHeld, SIGTERM, 128 + SIGTERM, kNotTaken, 4.5, 10.0},
+        {Game::TakesAndStalls, SIGINT, 128 + SIGINT, kNotEnded, 10.0, 15.0},
+        {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, kNotEnded, 10.0, 12.0, 2500},
+        {Game::TakesAndSpins, SIGTERM, 128 + SIGTERM, kSpun, 10.0, 90.0},
+    });
+}
+
+// A game still working when asked to end, however slowly a loaded machine
+// lets it, takes the request and saves: a frame of slow work far longer than
+// the 3 s a held game is given, a process stopped as a whole (its watchdog
+// with it) that works once it goes on, and a save of slow work past the 10 s
+// a held end is given. Each was cut off with 128 + the signal's number and
+// nothing saved.
+TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
+    PlayGamesAskedToEnd({
+        {Game::FrameLongerThanTake, SIGTERM, 0, kSaved, 4.5, 90.0},
+        {Game::StoppedThenWorks, SIGTERM, 0, kSaved, 5.0, 90.0},
+        {Game::SavesSlowly, SIGTERM, 0, kSaved, 11.0, 90.0},
+    });
 }
 
 } // namespace
