@@ -1,7 +1,5 @@
 #include "platform/gfx/WindowManagerDialogue.h"
 
-#include <cstdlib>
-
 namespace Platform::Gfx {
 
 namespace {
@@ -66,6 +64,15 @@ void WindowManagerDialogue::NotePlaceAsked(int x, int y, uint64_t nowMs) {
     BeginPlacing(1, nowMs);
     _askedX = _wantedX = x;
     _askedY = _wantedY = y;
+}
+
+bool WindowManagerDialogue::OnMoved(int x, int y) {
+    if (_placing && !_landed) {
+        _landed = true;
+        _landedX = x;
+        _landedY = y;
+    }
+    return !_placing;
 }
 
 void WindowManagerDialogue::AskMinimised(uint64_t nowMs) {
@@ -184,14 +191,14 @@ bool WindowManagerDialogue::IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked)
     return _configuredMs >= _placedMs && nowMs >= _configuredMs + quietMs && !_shownFullscreen;
 }
 
-void WindowManagerDialogue::CheckPlace(int x, int y, int frameWidth, int frameHeight, uint64_t nowMs) {
+void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
     if (nowMs >= _placingSinceMs + kPlaceLimitMs || (x == _wantedX && y == _wantedY) || _placeAsks >= kPlaceAsks) {
         Settle(x, y);
         return;
     }
-    // A manager misses a place asked by its frame at most; farther off, the
-    // player has moved the window meanwhile, and it stays there.
-    if (_placeAsks > 0 && (std::abs(x - _askedX) > frameWidth || std::abs(y - _askedY) > frameHeight)) {
+    // Moved since the manager answered the place asked, by nobody but the
+    // player: it stays there.
+    if (_placeAsks > 0 && _landed && (x != _landedX || y != _landedY)) {
         Settle(x, y);
         return;
     }
@@ -206,6 +213,7 @@ void WindowManagerDialogue::CheckPlace(int x, int y, int frameWidth, int frameHe
     }
     ++_placeAsks;
     _placedMs = nowMs;
+    _landed = false;
     _requests.push_back({Request::Kind::MoveTo, _askedX, _askedY});
 }
 
@@ -300,6 +308,7 @@ void WindowManagerDialogue::BeginPlacing(int asks, uint64_t nowMs) {
     _placedMs = nowMs;
     _placingSinceMs = nowMs;
     _placeAsks = asks;
+    _landed = false;
 }
 
 void WindowManagerDialogue::Settle(int x, int y) {

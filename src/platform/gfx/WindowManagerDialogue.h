@@ -69,9 +69,9 @@ public:
     // SDL could not ask for the full-screen state.
     void OnFullscreenUnasked(uint64_t nowMs);
     void OnConfigured(uint64_t nowMs);
-    // The window moved: true when its windowed place follows (no place the
-    // manager could still be answering).
-    bool OnMoved() const { return !_placing; }
+    // The window moved there: true when its windowed place follows (no
+    // place the manager could still be answering).
+    bool OnMoved(int x, int y);
 
     // Time passing, for a manager that never answers.
     void Tick(uint64_t nowMs);
@@ -79,8 +79,8 @@ public:
     // place asked and has been quiet since (longer when it shows another
     // size than asked).
     bool IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked) const;
-    // The look: the client area at x, y, in a frame that much larger.
-    void CheckPlace(int x, int y, int frameWidth, int frameHeight, uint64_t nowMs);
+    // The look: the client area at x, y.
+    void CheckPlace(int x, int y, uint64_t nowMs);
 
     // What to ask, in order, since the last call.
     std::vector<Request> TakeRequests();
@@ -138,6 +138,9 @@ private:
     int _askedY = 0;
     int _wantedX = 0;
     int _wantedY = 0;
+    bool _landed = false;  // where the manager's answer to the last place asked put it
+    int _landedX = 0;
+    int _landedY = 0;
 
     Rect _windowed;
     bool _windowedSizeAskedAgain = false;

@@ -24,9 +24,10 @@ struct Step {
         PlaceAsked,    // a, b
         Minimise,
         Show,
+        Moved,         // a, b: where SDL says it is now
         Configured,
         Tick,
-        Look,          // the place, when due: a, b where the window is; c, d its frame
+        Look,          // the place, when due: a, b where the window is
     } what;
     uint64_t atMs;
     int a = 0;
@@ -72,11 +73,12 @@ void Play(WindowManagerDialogue& dialogue, const Step& step) {
     case Step::PlaceAsked: dialogue.NotePlaceAsked(step.a, step.b, t); break;
     case Step::Minimise: dialogue.AskMinimised(t); break;
     case Step::Show: dialogue.AskShown(); break;
+    case Step::Moved: dialogue.OnMoved(step.a, step.b); break;
     case Step::Configured: dialogue.OnConfigured(t); break;
     case Step::Tick: dialogue.Tick(t); break;
     case Step::Look:
         if (dialogue.IsPlaceCheckDue(t, true)) {
-            dialogue.CheckPlace(step.a, step.b, step.c, step.d, t);
+            dialogue.CheckPlace(step.a, step.b, t);
         }
         break;
     }
@@ -296,39 +298,54 @@ TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMo
     RunCases({
         {"twm moves the frame to the place asked: corrected by its offset",
          Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 40, 102, 107},
                         {Step::Configured, 50},
-                        {Step::Look, 100, 102, 107, 4, 31},
-                        {Step::Look, 250, 102, 107, 4, 31, "MoveTo(98,53)"},
+                        {Step::Look, 100, 102, 107},
+                        {Step::Look, 250, 102, 107, 0, 0, "MoveTo(98,53)"},
+                        {Step::Moved, 390, 100, 80},
                         {Step::Configured, 400},
-                        {Step::Look, 700, 100, 80, 4, 31, "Settle(100,80)"}}),
+                        {Step::Look, 700, 100, 80, 0, 0, "Settle(100,80)"}}),
          C::None},
         {"a drag by the player while the place is checked",
          Framed(false, {{Step::PlaceAsked, 0, 100, 80},
                         {Step::Configured, 50},
+                        {Step::Moved, 300, 300, 80},
+                        {Step::Moved, 900, 500, 80},
                         {Step::Configured, 900},
-                        {Step::Look, 1200, 500, 80, 10, 30, "Settle(500,80)"},
+                        {Step::Look, 1200, 500, 80, 0, 0, "Settle(500,80)"},
                         {Step::Configured, 2000},
-                        {Step::Look, 3000, 500, 80, 10, 30}}),
+                        {Step::Look, 3000, 500, 80}}),
+         C::None},
+        {"a drag by the player after the manager missed",
+         Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 40, 100, 107},
+                        {Step::Configured, 40},
+                        {Step::Moved, 100, 150, 120},
+                        {Step::Configured, 100},
+                        {Step::Look, 400, 150, 120, 0, 0, "Settle(150,120)"}}),
          C::None},
         {"put back elsewhere from full screen (answered late): asked where it was",
          Fullscreen({{Step::Uncover, 1000, 41, 80, 0, 0, "LeaveFullscreen"},
                      {Step::NetWmState, 3000, 0, 0},
+                     {Step::Moved, 3000, 128, 165},
                      {Step::Configured, 3000},
-                     {Step::Look, 3100, 128, 165, 10, 30},
-                     {Step::Look, 3300, 128, 165, 10, 30, "MoveTo(41,80)"},
+                     {Step::Look, 3100, 128, 165},
+                     {Step::Look, 3300, 128, 165, 0, 0, "MoveTo(41,80)"},
+                     {Step::Moved, 3400, 41, 80},
                      {Step::Configured, 3400},
-                     {Step::Look, 3700, 41, 80, 10, 30, "Settle(41,80)"}}),
+                     {Step::Look, 3700, 41, 80, 0, 0, "Settle(41,80)"}}),
          C::None},
-        {"a manager that does not move it where asked is left where it puts it",
+        {"a manager that keeps missing is left after a few asks",
          Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 5, 100, 92},
                         {Step::Configured, 10},
-                        {Step::Look, 300, 100, 92, 10, 30, "MoveTo(100,68)"},
+                        {Step::Look, 300, 100, 92, 0, 0, "MoveTo(100,68)"},
                         {Step::Configured, 310},
-                        {Step::Look, 600, 100, 92, 10, 30, "MoveTo(100,56)"},
+                        {Step::Look, 600, 100, 92, 0, 0, "MoveTo(100,56)"},
                         {Step::Configured, 610},
-                        {Step::Look, 900, 100, 92, 10, 30, "Settle(100,92)"},
+                        {Step::Look, 900, 100, 92, 0, 0, "MoveTo(100,44)"},
                         {Step::Configured, 910},
-                        {Step::Look, 1200, 100, 92, 10, 30}}),
+                        {Step::Look, 1200, 100, 92, 0, 0, "Settle(100,92)"}}),
          C::None},
     });
 }

@@ -167,52 +167,6 @@ WindowManagerDialogue::Focus SdlWindowManager::ReadFocus(SDL_Window* window) {
     return active == info.info.x11.window ? WindowManagerDialogue::Focus::ThisWindow : WindowManagerDialogue::Focus::AnotherClient;
 }
 
-void SdlWindowManager::ReadFrameSize(SDL_Window* window, int& width, int& height) {
-    width = 0;
-    height = 0;
-    SDL_SysWMinfo info;
-    if (!X11Info(window, info)) {
-        return;
-    }
-    ::Display* display = info.info.x11.display;
-    // The frame is the window's ancestor that is a child of the root.
-    ::Window frame = info.info.x11.window;
-    for (;;) {
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, frame, &root, &parent, &children, &count)) {
-            return;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == 0 || parent == root) {
-            break;
-        }
-        frame = parent;
-    }
-    if (frame == info.info.x11.window) {
-        return;
-    }
-    ::Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int frameWidth = 0;
-    unsigned int frameHeight = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    unsigned int ownWidth = 0;
-    unsigned int ownHeight = 0;
-    unsigned int ownBorder = 0;
-    if (XGetGeometry(display, frame, &root, &x, &y, &frameWidth, &frameHeight, &border, &depth) &&
-        XGetGeometry(display, info.info.x11.window, &root, &x, &y, &ownWidth, &ownHeight, &ownBorder, &depth)) {
-        width = std::max(0, static_cast<int>(frameWidth + 2 * border) - static_cast<int>(ownWidth));
-        height = std::max(0, static_cast<int>(frameHeight + 2 * border) - static_cast<int>(ownHeight));
-    }
-}
-
 void SdlWindowManager::WatchRoot(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!X11Info(window, info)) {

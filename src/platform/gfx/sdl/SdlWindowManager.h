@@ -35,8 +35,6 @@ public:
     static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.
     static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
-    // How much larger the manager's frame is than the window (0 unframed).
-    static void ReadFrameSize(SDL_Window* window, int& width, int& height);
     // Has the server tell this client of changes to the root window's
     // properties (the manager's check window, the active window), added to
     // what this client has asked of the root before.

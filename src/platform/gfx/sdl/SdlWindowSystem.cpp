@@ -564,7 +564,7 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         }
         // The player moved it, or the manager placed it.
-        FollowMove(*w, event.data1, event.data2, DialogueOf(*w).OnMoved());
+        FollowMove(*w, event.data1, event.data2, DialogueOf(*w).OnMoved(event.data1, event.data2));
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -662,10 +662,7 @@ void SdlWindowSystem::FollowUp(Window& window, uint64_t nowMs) {
         int x = 0;
         int y = 0;
         SDL_GetWindowPosition(sdl, &x, &y);
-        int frameWidth = 0;
-        int frameHeight = 0;
-        SdlWindowManager::ReadFrameSize(sdl, frameWidth, frameHeight);
-        dialogue.CheckPlace(x, y, frameWidth, frameHeight, nowMs);
+        dialogue.CheckPlace(x, y, nowMs);
     }
     CarryOut(window, sdl);
 }
