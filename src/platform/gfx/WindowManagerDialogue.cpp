@@ -17,6 +17,10 @@ constexpr int kFullscreenAsks = 4;
 // asked within the limit, or after a few asks, is left as it is.
 constexpr uint64_t kPlaceQuietMs = 200;
 constexpr uint64_t kPlaceQuietOtherSizeMs = 1000;
+// A place asked where the manager already has the frame (twm, after it
+// framed a window placed by hand) changes nothing, and some managers then
+// say nothing: the window is looked at all the same.
+constexpr uint64_t kPlaceUnansweredMs = 2000;
 constexpr uint64_t kPlaceLimitMs = 10000;
 constexpr int kPlaceAsks = 4;
 
@@ -187,8 +191,14 @@ bool WindowManagerDialogue::IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked)
     // SDL takes a place asked for the window's until the server answers (a
     // manager held up answers late); and until the manager has framed it
     // again, a place asked would be offset by the frame it had in full screen.
+    if (_shownFullscreen) {
+        return false;
+    }
+    if (_configuredMs < _placedMs) {
+        return nowMs >= _placedMs + kPlaceUnansweredMs;
+    }
     const uint64_t quietMs = showsSizeAsked ? kPlaceQuietMs : kPlaceQuietOtherSizeMs;
-    return _configuredMs >= _placedMs && nowMs >= _configuredMs + quietMs && !_shownFullscreen;
+    return nowMs >= _configuredMs + quietMs;
 }
 
 void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {

@@ -77,9 +77,9 @@ public:
     void Tick(uint64_t nowMs);
     // Whether the place of the window is due a look: the server answered a
     // place asked and has been quiet since (longer when it shows another
-    // size than asked).
+    // size than asked), or said nothing of a place that changed nothing.
     bool IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked) const;
-    // The look: the client area at x, y.
+    // The look: the client area at x, y, as the server has it.
     void CheckPlace(int x, int y, uint64_t nowMs);
 
     // What to ask, in order, since the last call.

@@ -167,6 +167,16 @@ WindowManagerDialogue::Focus SdlWindowManager::ReadFocus(SDL_Window* window) {
     return active == info.info.x11.window ? WindowManagerDialogue::Focus::ThisWindow : WindowManagerDialogue::Focus::AnotherClient;
 }
 
+bool SdlWindowManager::ReadPlace(SDL_Window* window, int& x, int& y) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return false;
+    }
+    ::Display* display = info.info.x11.display;
+    ::Window child = 0;
+    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+}
+
 void SdlWindowManager::WatchRoot(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!X11Info(window, info)) {

@@ -35,6 +35,10 @@ public:
     static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.
     static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
+    // Where the server has the window's client area on the screen; false
+    // off X. SDL takes a place asked for the window's until the server
+    // answers, and a manager may never answer one that changed nothing.
+    static bool ReadPlace(SDL_Window* window, int& x, int& y);
     // Has the server tell this client of changes to the root window's
     // properties (the manager's check window, the active window), added to
     // what this client has asked of the root before.

@@ -661,7 +661,9 @@ void SdlWindowSystem::FollowUp(Window& window, uint64_t nowMs) {
     if (dialogue.IsPlaceCheckDue(nowMs, window.shownWidth == client.right && window.shownHeight == client.bottom)) {
         int x = 0;
         int y = 0;
-        SDL_GetWindowPosition(sdl, &x, &y);
+        if (!SdlWindowManager::ReadPlace(sdl, x, y)) {
+            SDL_GetWindowPosition(sdl, &x, &y);
+        }
         dialogue.CheckPlace(x, y, nowMs);
     }
     CarryOut(window, sdl);
