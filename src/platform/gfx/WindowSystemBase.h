@@ -87,12 +87,6 @@ protected:
         // said nothing (then the client area is taken for it).
         int32_t shownWidth = -1;
         int32_t shownHeight = -1;
-        // How the subclass shows a window that covers its monitor; where the
-        // window last was while it covered none, at the size last asked; and
-        // whether that size was asked again after a window manager changed it.
-        enum class Cover { None, DesktopFullscreen, ByHand } cover = Cover::None;
-        Rect windowed;
-        bool windowedSizeAskedAgain = false;
     };
 
     Window* Find(WindowHandle handle) const;

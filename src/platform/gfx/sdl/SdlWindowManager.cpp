@@ -4,6 +4,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,6 +85,13 @@ bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
     return window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
+// The ICCCM selection a manager of the default screen owns: WM_S<screen>.
+Atom ManagerSelection(::Display* display) {
+    char name[32];
+    std::snprintf(name, sizeof name, "WM_S%d", DefaultScreen(display));
+    return XInternAtom(display, name, False);
+}
+
 } // namespace
 
 bool SdlWindowManager::TakesFullscreenRequests(SDL_Window* window) {
@@ -107,10 +115,12 @@ uint64_t SdlWindowManager::CurrentManager(SDL_Window* window) {
     return X11Info(window, info) ? static_cast<uint64_t>(X11Manager(info.info.x11.display)) : 0;
 }
 
-bool SdlWindowManager::IsManaged(SDL_Window* window) {
+void SdlWindowManager::ReadWmState(SDL_Window* window, bool& managed, bool& iconic) {
+    managed = false;
+    iconic = false;
     SDL_SysWMinfo info;
     if (!X11Info(window, info)) {
-        return false;
+        return;
     }
     ::Display* display = info.info.x11.display;
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
@@ -119,13 +129,16 @@ bool SdlWindowManager::IsManaged(SDL_Window* window) {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const bool managed = XGetWindowProperty(display, info.info.x11.window, wmState, 0, 2, False, wmState, &type, &format, &count,
-                                            &after, &data) == Success &&
-                         type == wmState && count > 0;
+    if (XGetWindowProperty(display, info.info.x11.window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == wmState && format == 32 && count > 0 && data != nullptr) {
+        const unsigned long state = *reinterpret_cast<unsigned long*>(data);
+        managed = state != WithdrawnState;
+        iconic = state == IconicState;
+    }
     if (data != nullptr) {
         XFree(data);
     }
-    return managed;
 }
 
 void SdlWindowManager::ForgoFrame(SDL_Window* window) {
@@ -141,9 +154,107 @@ void SdlWindowManager::ForgoFrame(SDL_Window* window) {
     XFlush(display);
 }
 
-bool SdlWindowManager::IsShownFullscreen(SDL_Window* window) {
+WindowManagerDialogue::Focus SdlWindowManager::ReadFocus(SDL_Window* window) {
     SDL_SysWMinfo info;
-    return X11Info(window, info) && ListHolds(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+    if (!X11Info(window, info)) {
+        return WindowManagerDialogue::Focus::Unknown;
+    }
+    ::Display* display = info.info.x11.display;
+    const ::Window active = WindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
+    if (active == 0) {
+        return WindowManagerDialogue::Focus::Nobody;
+    }
+    return active == info.info.x11.window ? WindowManagerDialogue::Focus::ThisWindow : WindowManagerDialogue::Focus::AnotherClient;
+}
+
+bool SdlWindowManager::ReadPlace(SDL_Window* window, int& x, int& y) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return false;
+    }
+    ::Display* display = info.info.x11.display;
+    ::Window child = 0;
+    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+}
+
+void SdlWindowManager::WatchRoot(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    const ::Window root = DefaultRootWindow(display);
+    // XSelectInput replaces what this client asked of the root before.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, root, &attributes)) {
+        XSelectInput(display, root, attributes.your_event_mask | PropertyChangeMask);
+        XFlush(display);
+    }
+}
+
+SdlWindowManager::Answer SdlWindowManager::HearAnswer(const SDL_Event& event, uint64_t& xWindow) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return Answer::Nothing;
+    }
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    ::Display* display = x.xany.display;
+    if (x.type == PropertyNotify) {
+        xWindow = static_cast<uint64_t>(x.xproperty.window);
+        const Atom atom = x.xproperty.atom;
+        if (x.xproperty.window == DefaultRootWindow(display)) {
+            if (atom == XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
+                return Answer::Focus;
+            }
+            if (atom == XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False) || atom == XInternAtom(display, "_NET_SUPPORTED", False)) {
+                return Answer::Manager;
+            }
+            return Answer::Nothing;
+        }
+        if (atom == XInternAtom(display, "WM_STATE", False)) {
+            return Answer::WmState;
+        }
+        if (atom == XInternAtom(display, "_NET_WM_STATE", False)) {
+            return Answer::NetWmState;
+        }
+        return Answer::Nothing;
+    }
+    if (x.type == SelectionNotify && x.xselection.target == XInternAtom(display, "TARGETS", False) &&
+        x.xselection.selection == ManagerSelection(display)) {
+        xWindow = static_cast<uint64_t>(x.xselection.requestor);
+        if (x.xselection.property != 0) {
+            XDeleteProperty(display, x.xselection.requestor, x.xselection.property);
+        }
+        return Answer::Probe;
+    }
+    return Answer::Nothing;
+}
+
+bool SdlWindowManager::OwnsManagerSelection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11Info(window, info) && XGetSelectionOwner(info.info.x11.display, ManagerSelection(info.info.x11.display)) != 0;
+}
+
+void SdlWindowManager::Probe(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    // Every owner answers a conversion, if only to refuse it.
+    XConvertSelection(display, ManagerSelection(display), XInternAtom(display, "TARGETS", False),
+                      XInternAtom(display, "CORVANE_MANAGER_PROBE", False), info.info.x11.window, CurrentTime);
+    XFlush(display);
+}
+
+void SdlWindowManager::ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden) {
+    fullscreen = false;
+    hidden = false;
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    fullscreen = ListHolds(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+    hidden = ListHolds(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
 }
 
 void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/gfx/WindowManagerDialogue.h"
+
 namespace Platform::Gfx {
 
 // Whether a window manager runs on the desktop of an SDL window and takes
@@ -21,14 +23,36 @@ public:
     // The X manager that takes full-screen requests now, by its check window;
     // 0 when none runs, and on every other driver.
     static uint64_t CurrentManager(SDL_Window* window);
-    // Whether an X manager has taken the window over (given it a WM_STATE).
-    static bool IsManaged(SDL_Window* window);
+    // The window's WM_STATE: whether a manager has it (a state other than
+    // withdrawn) and whether it is iconic.
+    static void ReadWmState(SDL_Window* window, bool& managed, bool& iconic);
     // Asks the X manager to draw no frame around the window. SDL asks only
     // when a manager ran as the window was made, so one that starts later
     // frames a window meant to have none.
     static void ForgoFrame(SDL_Window* window);
-    // Whether the X manager shows the window in the full-screen state now.
-    static bool IsShownFullscreen(SDL_Window* window);
+    // Whether the X manager shows the window in the full-screen state now,
+    // and whether hidden (minimised).
+    static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden);
+    // What _NET_ACTIVE_WINDOW names, as the window sees it.
+    static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
+    // Where the server has the window's client area on the screen; false
+    // off X. SDL takes a place asked for the window's until the server
+    // answers, and a manager may never answer one that changed nothing.
+    static bool ReadPlace(SDL_Window* window, int& x, int& y);
+    // Has the server tell this client of changes to the root window's
+    // properties (the manager's check window, the active window), added to
+    // what this client has asked of the root before.
+    static void WatchRoot(SDL_Window* window);
+    // What a server event says of the manager, for which X window (the root
+    // window's answers concern every window). The answer to a probe is
+    // taken off the window.
+    enum class Answer { Nothing, WmState, NetWmState, Focus, Manager, Probe };
+    static Answer HearAnswer(const SDL_Event& event, uint64_t& xWindow);
+    // Whether the manager owns the screen's manager selection, which a probe
+    // asks it to convert: then its answer comes after every request sent
+    // to it before, which it handled in turn.
+    static bool OwnsManagerSelection(SDL_Window* window);
+    static void Probe(SDL_Window* window);
     // Asks the X manager for the full-screen state once more: SDL takes its
     // first request as granted and would send none.
     static void AskFullscreenAgain(SDL_Window* window);

@@ -17,24 +17,6 @@ const char* const kSdlWindowRecord = "corvane.window";
 // And to the window system it belongs to.
 const char* const kSdlWindowSystem = "corvane.windows";
 
-// A focus lost and found again this soon is a window manager's own doing
-// (some take it for a moment while they change a window's state): a minimise
-// the loss asked for is put off this long and dropped when the focus is back.
-constexpr uint64_t kFocusSettleMs = 300;
-// How often the manager of a window that covers its monitor is looked at, and
-// how long it has to show a full-screen state asked for before it is asked
-// again, a few times at most.
-constexpr uint64_t kManagerLookMs = 500;
-constexpr uint64_t kFullscreenAnswerMs = 1000;
-constexpr int kFullscreenAsks = 3;
-// Placed, or back from full screen, a window is looked at once the server has
-// said nothing of it for this long; a manager that has not shown it where
-// asked within the limit, or after a few asks, is left as it is.
-constexpr uint64_t kPlaceQuietMs = 200;
-constexpr uint64_t kPlaceQuietOtherSizeMs = 1000;
-constexpr uint64_t kPlaceLimitMs = 10000;
-constexpr int kPlaceAsks = 4;
-
 Format FormatOfSdl(uint32_t format) {
     if (SDL_BITSPERPIXEL(format) == 16 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED16) {
         return Format::R5G6B5;
@@ -155,17 +137,82 @@ bool SdlWindowSystem::NoteShownSizesSincePump(SDL_Window* window) {
     }
     SDL_PumpEvents();
     // One at a time: a server event's message lives only until the next peek.
-    // Those that are no configure event the pump would pass over anyway.
+    // What the manager said meanwhile is carried out at the next pump.
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) == 1) {
-        uint64_t xWindow = 0;
-        int width = 0;
-        int height = 0;
-        if (SdlServerSize::ReadConfigure(event, xWindow, width, height)) {
-            system->NoteShownSize(xWindow, width, height);
-        }
+        system->HearServer(event);
     }
     return true;
+}
+
+void SdlWindowSystem::HearServer(const SDL_Event& event) {
+    uint64_t xWindow = 0;
+    int width = 0;
+    int height = 0;
+    if (SdlServerSize::ReadConfigure(event, xWindow, width, height)) {
+        NoteShownSize(xWindow, width, height);
+        return;
+    }
+    const SdlWindowManager::Answer answer = SdlWindowManager::HearAnswer(event, xWindow);
+    if (answer == SdlWindowManager::Answer::Nothing) {
+        return;
+    }
+    const uint64_t nowMs = SDL_GetTicks64();
+    for (const auto& w : Windows()) {
+        auto* sdl = static_cast<SDL_Window*>(w->platform);
+        const uint64_t own = sdl ? SdlServerSize::XWindowOf(sdl) : 0;
+        if (own == 0) {
+            continue;
+        }
+        WindowManagerDialogue& dialogue = DialogueOf(*w);
+        switch (answer) {
+        case SdlWindowManager::Answer::WmState:
+            if (xWindow == own) {
+                // A manager may take the window over before it names itself.
+                HearManager(*w, sdl, nowMs);
+                bool managed = false;
+                bool iconic = false;
+                SdlWindowManager::ReadWmState(sdl, managed, iconic);
+                dialogue.OnWmState(managed, iconic, nowMs);
+            }
+            break;
+        case SdlWindowManager::Answer::NetWmState:
+            if (xWindow == own) {
+                bool fullscreen = false;
+                bool hidden = false;
+                SdlWindowManager::ReadNetWmState(sdl, fullscreen, hidden);
+                dialogue.OnNetWmState(fullscreen, hidden, nowMs);
+            }
+            break;
+        case SdlWindowManager::Answer::Focus:
+            dialogue.OnFocus(SdlWindowManager::ReadFocus(sdl), nowMs);
+            break;
+        case SdlWindowManager::Answer::Manager:
+            HearManager(*w, sdl, nowMs);
+            break;
+        case SdlWindowManager::Answer::Probe:
+            if (xWindow == own) {
+                dialogue.OnProbeAnswered(nowMs);
+            }
+            break;
+        case SdlWindowManager::Answer::Nothing:
+            break;
+        }
+    }
+}
+
+void SdlWindowSystem::HearManager(const Window& window, SDL_Window* sdl, uint64_t nowMs) {
+    DialogueOf(window).OnManager(SdlWindowManager::CurrentManager(sdl), SdlWindowManager::OwnsManagerSelection(sdl), nowMs);
+}
+
+WindowManagerDialogue& SdlWindowSystem::DialogueOf(const Window& window) {
+    auto found = _dialogues.find(&window);
+    if (found == _dialogues.end()) {
+        // Only on X does a manager answer.
+        auto* sdl = static_cast<SDL_Window*>(window.platform);
+        found = _dialogues.emplace(&window, WindowManagerDialogue(sdl != nullptr && SdlServerSize::XWindowOf(sdl) != 0)).first;
+    }
+    return found->second;
 }
 
 void SdlWindowSystem::NoteShownSize(uint64_t xWindow, int width, int height) {
@@ -173,7 +220,7 @@ void SdlWindowSystem::NoteShownSize(uint64_t xWindow, int width, int height) {
         if (w->platform && SdlServerSize::XWindowOf(static_cast<SDL_Window*>(w->platform)) == xWindow) {
             w->shownWidth = width;
             w->shownHeight = height;
-            _keeping[w.get()].configuredMs = SDL_GetTicks64();
+            DialogueOf(*w).OnConfigured(SDL_GetTicks64());
         }
     }
 }
@@ -256,18 +303,8 @@ void SdlWindowSystem::FollowMove(Window& window, int x, int y, bool windowedToo)
     const Rect client = ClientRectOf(window);
     window.outer = ClientToOuter(window, x, y, client.right, client.bottom);
     if (windowedToo) {
-        // Its size stays the one asked.
-        window.windowed = {window.outer.left, window.outer.top, window.outer.left + window.windowed.Width(),
-                           window.outer.top + window.windowed.Height()};
+        DialogueOf(window).MoveWindowed(window.outer.left, window.outer.top);
     }
-}
-
-void SdlWindowSystem::BeginPlacing(const Window& window, int asks) {
-    Keeping& keeping = _keeping[&window];
-    keeping.placing = true;
-    keeping.placedMs = SDL_GetTicks64();
-    keeping.placingSinceMs = keeping.placedMs;
-    keeping.placeAsks = asks;
 }
 
 bool SdlWindowSystem::CoversMonitor(const Window& window) const {
@@ -298,12 +335,18 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
     window.platform = sdl;
     SDL_SetWindowData(sdl, kSdlWindowRecord, &window);
     SDL_SetWindowData(sdl, kSdlWindowSystem, this);
+    WindowManagerDialogue& dialogue = DialogueOf(window);
     if (SdlServerSize::XWindowOf(sdl) != 0) {
         // The server made it at this size; its configure events tell the rest.
         window.shownWidth = client.right > 0 ? client.right : 1;
         window.shownHeight = client.bottom > 0 ? client.bottom : 1;
+        // A manager that comes, goes or passes the focus on says so on the root.
+        SdlWindowManager::WatchRoot(sdl);
+        const uint64_t nowMs = SDL_GetTicks64();
+        HearManager(window, sdl, nowMs);
+        dialogue.OnFocus(SdlWindowManager::ReadFocus(sdl), nowMs);
     }
-    window.windowed = window.outer;
+    dialogue.SetWindowed(window.outer);
     if (CoversMonitor(window)) {
         Cover(window, sdl);
     }
@@ -316,50 +359,66 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
 }
 
 void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
-    Keeping& keeping = _keeping[&window];
-    keeping.placing = false;
     // A window manager moves a window it frames by the frame it had, and
     // keeps its panels above it: only the desktop's own full-screen state
     // lands on the whole monitor, and it does whenever the manager answers.
-    if (SdlWindowManager::TakesFullscreenRequests(sdl) && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-        window.cover = Window::Cover::DesktopFullscreen;
-        keeping.manager = SdlWindowManager::CurrentManager(sdl);
-        keeping.askedMs = SDL_GetTicks64();
-        keeping.asks = 1;
-        keeping.lookMs = keeping.askedMs + kManagerLookMs;
-        return;
-    }
-    // Nobody would answer the request: the window is placed over the monitor.
-    window.cover = Window::Cover::ByHand;
-    SDL_SetWindowBordered(sdl, SDL_FALSE);
-    Place(window, sdl);
+    // Nobody would answer the request without one: the window is placed over
+    // the monitor.
+    DialogueOf(window).AskCover(SdlWindowManager::TakesFullscreenRequests(sdl), SDL_GetTicks64());
+    CarryOut(window, sdl);
 }
 
-bool SdlWindowSystem::Uncover(Window& window, SDL_Window* sdl) {
-    const bool byManager = window.cover == Window::Cover::DesktopFullscreen;
-    window.cover = Window::Cover::None;
-    Keeping& keeping = _keeping[&window];
-    keeping.minimizePending = false;
-    if (!byManager) {
-        return false;
+void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
+    WindowManagerDialogue& dialogue = DialogueOf(window);
+    using Kind = WindowManagerDialogue::Request::Kind;
+    for (auto requests = dialogue.TakeRequests(); !requests.empty(); requests = dialogue.TakeRequests()) {
+        for (const WindowManagerDialogue::Request& request : requests) {
+            switch (request.kind) {
+            case Kind::AskFullscreen:
+                if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                    dialogue.OnFullscreenUnasked(SDL_GetTicks64());
+                }
+                break;
+            case Kind::AskFullscreenAgain:
+                SdlWindowManager::AskFullscreenAgain(sdl);
+                break;
+            case Kind::LeaveFullscreen: {
+                // Asked while full screen, the size is the one SDL gives the window back.
+                const Rect client = ClientRectOf(window);
+                SDL_SetWindowSize(sdl, std::max(client.right, 1), std::max(client.bottom, 1));
+                SDL_SetWindowFullscreen(sdl, 0);
+                break;
+            }
+            case Kind::ForgoFrame:
+                SdlWindowManager::ForgoFrame(sdl);
+                break;
+            case Kind::CoverByHand:
+                SDL_SetWindowBordered(sdl, SDL_FALSE);
+                Place(window, sdl);
+                break;
+            case Kind::Probe:
+                SdlWindowManager::Probe(sdl);
+                break;
+            case Kind::Minimise:
+                if (!(SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED)) {
+                    SDL_MinimizeWindow(sdl);
+                }
+                break;
+            case Kind::MoveTo:
+                SDL_SetWindowPosition(sdl, request.x, request.y);
+                break;
+            case Kind::SizeTo:
+                SDL_SetWindowSize(sdl, std::max(request.x, 1), std::max(request.y, 1));
+                break;
+            case Kind::Settle:
+                FollowMove(window, request.x, request.y, true);
+                break;
+            }
+        }
     }
-    // Some managers put it back elsewhere: where it lands is looked at (on
-    // X: elsewhere a client learns nothing of its place).
-    if (SdlServerSize::XWindowOf(sdl) != 0) {
-        BeginPlacing(window, 0);
-    } else {
-        keeping.placing = false;
-    }
-    // Asked while full screen, the size is the one SDL gives the window back.
-    const Rect client = ClientRectOf(window);
-    SDL_SetWindowSize(sdl, std::max(client.right, 1), std::max(client.bottom, 1));
-    SDL_SetWindowFullscreen(sdl, 0);
-    // The manager puts the window back where it was; asked again now, the
-    // place would be offset by the frame the window had while full screen.
-    return window.outer == window.windowed;
 }
 
-void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) {
+void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     const Rect client = ClientRectOf(window);
     int x = 0;
     int y = 0;
@@ -381,19 +440,14 @@ void SdlWindowSystem::Place(const Window& window, SDL_Window* sdl) {
     if (nowWidth != width || nowHeight != height) {
         SDL_SetWindowSize(sdl, width, height);
     }
-    // A manager that knows no frame extents (twm) moves the frame, not the
-    // window, to the place asked: where it lands is looked at.
-    if (move && SdlServerSize::XWindowOf(sdl) != 0) {
-        BeginPlacing(window, 1);
-        Keeping& keeping = _keeping[&window];
-        keeping.askedX = x;
-        keeping.askedY = y;
+    if (move) {
+        DialogueOf(window).NotePlaceAsked(x, y, SDL_GetTicks64());
     }
 }
 
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     _taps.Forget(HandleOf(&window));
-    _keeping.erase(&window);
+    _dialogues.erase(&window);
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
         SDL_SetWindowData(sdl, kSdlWindowRecord, nullptr);
@@ -410,22 +464,31 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
     if (!sdl) {
         return;
     }
-    const bool covers = CoversMonitor(window);
-    if (covers) {
-        if (window.cover == Window::Cover::None) {
+    WindowManagerDialogue& dialogue = DialogueOf(window);
+    const uint64_t nowMs = SDL_GetTicks64();
+    if (CoversMonitor(window)) {
+        if (dialogue.GetCover() == WindowManagerDialogue::Cover::None) {
             Cover(window, sdl);
-        } else if (window.cover == Window::Cover::ByHand) {
+        } else if (dialogue.GetCover() == WindowManagerDialogue::Cover::ByHand) {
             Place(window, sdl);
         }
         // Already the desktop's full-screen state: nothing to ask again.
     } else {
-        const bool putBack = window.cover != Window::Cover::None && Uncover(window, sdl);
+        bool putBack = false;
+        if (dialogue.GetCover() != WindowManagerDialogue::Cover::None) {
+            // The manager puts the window back where it was; asked again now,
+            // the place would be offset by the frame it had while full screen.
+            int x = 0;
+            int y = 0;
+            ClientOrigin(window, window.outer, x, y);
+            putBack = dialogue.AskUncover(x, y, nowMs) && window.outer == dialogue.GetWindowed();
+            CarryOut(window, sdl);
+        }
         SDL_SetWindowBordered(sdl, (window.style & Style::Caption) ? SDL_TRUE : SDL_FALSE);
         if (!putBack) {
             Place(window, sdl);
         }
-        window.windowed = window.outer;
-        window.windowedSizeAskedAgain = false;
+        dialogue.SetWindowed(window.outer);
     }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     if (!(window.style & Style::Visible)) {
@@ -433,24 +496,16 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
         return;
     }
     SDL_ShowWindow(sdl);
-    uint32_t flags = SDL_GetWindowFlags(sdl);
-    Keeping& keeping = _keeping[&window];
     if (window.showCommand == ShowCommand::ShowMinimized) {
-        if (window.cover == Window::Cover::DesktopFullscreen) {
-            // A full-screen game minimises when the focus goes: not on a
-            // manager's passing focus change (Keep decides).
-            if (!keeping.minimizePending) {
-                keeping.minimizePending = true;
-                keeping.minimizeDueMs = SDL_GetTicks64() + kFocusSettleMs;
-            }
-        } else if (window.cover == Window::Cover::None) {
-            if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(sdl);
-        }
-        // Placed over the monitor by hand, no manager could give it back.
+        // A full-screen game minimises when the focus goes: the dialogue
+        // tells a manager's passing focus change from another client's.
+        dialogue.OnFocus(SdlWindowManager::ReadFocus(sdl), nowMs);
+        dialogue.AskMinimised(nowMs);
+        CarryOut(window, sdl);
     } else {
-        keeping.minimizePending = false;
+        dialogue.AskShown();
         // Maximised means covering the monitor, which the rectangle already does.
-        if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
+        if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
         if (window.showCommand == ShowCommand::ShowMaximized) SDL_RaiseWindow(sdl);
     }
 }
@@ -491,7 +546,7 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        if (w->cover != Window::Cover::None) {
+        if (DialogueOf(*w).GetCover() != WindowManagerDialogue::Cover::None) {
             // Covering the monitor, the window is the monitor's whatever a
             // manager does with it meanwhile (minimised, say); GL follows
             // the size the server shows.
@@ -505,11 +560,11 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
         break;
     }
     case SDL_WINDOWEVENT_MOVED: {
-        if (w->cover != Window::Cover::None) {
+        if (DialogueOf(*w).GetCover() != WindowManagerDialogue::Cover::None) {
             break;
         }
         // The player moved it, or the manager placed it.
-        FollowMove(*w, event.data1, event.data2, !_keeping[w].placing);
+        FollowMove(*w, event.data1, event.data2, DialogueOf(*w).OnMoved(event.data1, event.data2));
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -574,11 +629,8 @@ void SdlWindowSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         messages.clear();
-        uint64_t xWindow = 0;
-        int width = 0;
-        int height = 0;
-        if (SdlServerSize::ReadConfigure(event, xWindow, width, height)) {
-            NoteShownSize(xWindow, width, height);
+        if (event.type == SDL_SYSWMEVENT) {
+            HearServer(event);
             continue;
         }
         if (event.type == SDL_QUIT) {
@@ -593,134 +645,34 @@ void SdlWindowSystem::PumpEvents() {
     }
     const uint64_t nowMs = SDL_GetTicks64();
     for (const auto& w : Windows()) {
-        Keep(*w, nowMs);
+        FollowUp(*w, nowMs);
         AskWindowedSizeAgain(*w);
     }
 }
 
-void SdlWindowSystem::Keep(Window& window, uint64_t nowMs) {
+void SdlWindowSystem::FollowUp(Window& window, uint64_t nowMs) {
     SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
     if (!sdl) {
         return;
     }
-    Keeping& keeping = _keeping[&window];
-    if (keeping.placing && window.cover != Window::Cover::DesktopFullscreen) {
-        KeepPlace(window, sdl, keeping, nowMs);
-    }
-    if (window.cover != Window::Cover::None) {
-        KeepCover(window, sdl, keeping, nowMs);
-    }
-}
-
-void SdlWindowSystem::KeepCover(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs) {
-    const uint32_t flags = SDL_GetWindowFlags(sdl);
-    if (keeping.minimizePending && nowMs >= keeping.minimizeDueMs) {
-        keeping.minimizePending = false;
-        // Only the manager that took it into full screen gives it back.
-        if (window.showCommand == ShowCommand::ShowMinimized && !(flags & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED)) &&
-            window.cover == Window::Cover::DesktopFullscreen && keeping.manager != 0 &&
-            SdlWindowManager::CurrentManager(sdl) == keeping.manager) {
-            SDL_MinimizeWindow(sdl);
-            return;
-        }
-    }
-    // A window the game takes for minimised may still be on the screen: a
-    // minimise put off, or refused.
-    if (nowMs < keeping.lookMs || !(window.style & Style::Visible) || (flags & SDL_WINDOW_MINIMIZED) || keeping.minimizePending ||
-        SdlServerSize::XWindowOf(sdl) == 0) {
-        return;
-    }
-    keeping.lookMs = nowMs + kManagerLookMs;
-    const uint64_t manager = SdlWindowManager::CurrentManager(sdl);
-    if (manager == 0) {
-        // Gone, or not yet come: the window stays where it is.
-        keeping.manager = 0;
-        return;
-    }
-    if (window.cover == Window::Cover::ByHand) {
-        // A manager started after the game: once it has taken the window
-        // over, it is asked for the full-screen state as one running at the
-        // start would have been, for a window without frame (framed, some
-        // keep room for a title bar in full screen).
-        if (!SdlWindowManager::IsManaged(sdl)) {
-            return;
-        }
-        SdlWindowManager::ForgoFrame(sdl);
-        if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-            window.cover = Window::Cover::DesktopFullscreen;
-            keeping.manager = manager;
-            keeping.askedMs = nowMs;
-            keeping.asks = 1;
-        }
-        return;
-    }
-    if (manager != keeping.manager) {
-        // A new manager reads the state the last one left on the window;
-        // it is asked only when it does not show it.
-        keeping.manager = manager;
-        keeping.askedMs = nowMs;
-        keeping.asks = 0;
-        return;
-    }
-    if (keeping.asks < kFullscreenAsks && nowMs >= keeping.askedMs + kFullscreenAnswerMs &&
-        !SdlWindowManager::IsShownFullscreen(sdl)) {
-        SdlWindowManager::AskFullscreenAgain(sdl);
-        keeping.askedMs = nowMs;
-        ++keeping.asks;
-    }
-}
-
-void SdlWindowSystem::KeepPlace(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs) {
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(sdl, &x, &y);
-    // Over the monitor by hand, the monitor's corner; in a window, its place.
-    const bool byHand = window.cover == Window::Cover::ByHand;
-    int wantedX = 0;
-    int wantedY = 0;
-    ClientOrigin(window, byHand ? window.outer : window.windowed, wantedX, wantedY);
-    // Where it is now is its place from now on; SDL tells no move it made itself.
-    auto settle = [&] {
-        keeping.placing = false;
-        if (!byHand) {
-            FollowMove(window, x, y, true);
-        }
-    };
-    if (nowMs >= keeping.placingSinceMs + kPlaceLimitMs) {
-        settle();
-        return;
-    }
-    // SDL takes a place asked for the window's until the server answers (a
-    // manager held up answers late); and until the manager has framed it
-    // again, a place asked would be offset by the frame it had in full screen.
+    WindowManagerDialogue& dialogue = DialogueOf(window);
+    dialogue.Tick(nowMs);
     const Rect client = ClientRectOf(window);
-    const bool sizeAsked = window.shownWidth == client.right && window.shownHeight == client.bottom;
-    const uint64_t quietMs = sizeAsked ? kPlaceQuietMs : kPlaceQuietOtherSizeMs;
-    if (keeping.configuredMs < keeping.placedMs || nowMs < keeping.configuredMs + quietMs || SdlWindowManager::IsShownFullscreen(sdl)) {
-        return;
+    if (dialogue.IsPlaceCheckDue(nowMs, window.shownWidth == client.right && window.shownHeight == client.bottom)) {
+        int x = 0;
+        int y = 0;
+        if (!SdlWindowManager::ReadPlace(sdl, x, y)) {
+            SDL_GetWindowPosition(sdl, &x, &y);
+        }
+        dialogue.CheckPlace(x, y, nowMs);
     }
-    if ((x == wantedX && y == wantedY) || keeping.placeAsks >= kPlaceAsks) {
-        settle();
-        return;
-    }
-    // Asked once more, and then off by as much as the manager missed the
-    // last place asked by.
-    if (keeping.placeAsks == 0) {
-        keeping.askedX = wantedX;
-        keeping.askedY = wantedY;
-    } else {
-        keeping.askedX += wantedX - x;
-        keeping.askedY += wantedY - y;
-    }
-    ++keeping.placeAsks;
-    keeping.placedMs = nowMs;
-    SDL_SetWindowPosition(sdl, keeping.askedX, keeping.askedY);
+    CarryOut(window, sdl);
 }
 
 void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {
     SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
-    if (!sdl || window.cover != Window::Cover::None || window.windowedSizeAskedAgain ||
-        (window.outer.Width() == window.windowed.Width() && window.outer.Height() == window.windowed.Height())) {
+    WindowManagerDialogue& dialogue = DialogueOf(window);
+    if (!sdl || !dialogue.MayAskWindowedSizeAgain(window.outer.Width(), window.outer.Height())) {
         return;
     }
     // The player cannot size the window: a manager did, as some give a window
@@ -732,15 +684,16 @@ void SdlWindowSystem::AskWindowedSizeAgain(Window& window) {
     SDL_GetWindowPosition(sdl, &x, &y);
     int placeX = 0;
     int placeY = 0;
-    ClientOrigin(window, window.windowed, placeX, placeY);
+    const Rect& windowed = dialogue.GetWindowed();
+    ClientOrigin(window, windowed, placeX, placeY);
     if (x != placeX || y != placeY) {
         return;
     }
     const DisplayFacts& f = GetDisplayFacts();
     const bool caption = (window.style & Style::Caption) != 0;
-    window.windowedSizeAskedAgain = true;
-    const int width = window.windowed.Width() - (caption ? 2 * f.frameWidth : 0);
-    const int height = window.windowed.Height() - (caption ? f.captionHeight + 2 * f.frameHeight : 0);
+    dialogue.NoteWindowedSizeAskedAgain();
+    const int width = windowed.Width() - (caption ? 2 * f.frameWidth : 0);
+    const int height = windowed.Height() - (caption ? f.captionHeight + 2 * f.frameHeight : 0);
     SDL_SetWindowSize(sdl, std::max(width, 1), std::max(height, 1));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gfx/TapSpreader.h"
+#include "platform/gfx/WindowManagerDialogue.h"
 #include "platform/gfx/WindowSystemBase.h"
 #include "platform/gfx/sdl/SdlEventTranslator.h"
 
@@ -50,23 +51,6 @@ protected:
     void OnCursorChanged(CursorHandle cursor) override;
 
 private:
-    // What a window needs of the window manager over time.
-    struct Keeping {
-        uint64_t manager = 0;  // the manager last asked for the full-screen state
-        uint64_t askedMs = 0;
-        int asks = 0;          // asks to that manager
-        uint64_t lookMs = 0;   // when the manager is next looked at
-        bool minimizePending = false;
-        uint64_t minimizeDueMs = 0;
-        bool placing = false;  // placed, or back from full screen: not yet seen where asked
-        uint64_t placingSinceMs = 0;
-        uint64_t placedMs = 0;  // when a place was last asked
-        int placeAsks = 0;
-        int askedX = 0;  // the place last asked of it
-        int askedY = 0;
-        uint64_t configuredMs = 0;  // the server's last configure event for it
-    };
-
     Window* FindBySdlId(uint32_t id) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void NoteShownSize(uint64_t xWindow, int width, int height);
@@ -76,25 +60,23 @@ private:
     // The window now starts its client area there; its windowed place follows
     // unless a place asked of the manager is still on its way.
     void FollowMove(Window& window, int x, int y, bool windowedToo);
-    // A place was asked (or the manager asked to put the window back): where
-    // it lands is looked at once the server has answered.
-    void BeginPlacing(const Window& window, int asks);
     // A window without caption whose rectangle is a whole monitor is full
     // screen, as Win32 takes it too.
     bool CoversMonitor(const Window& window) const;
     void Cover(Window& window, SDL_Window* sdl);
-    // True when the window manager puts the window back where it was.
-    bool Uncover(Window& window, SDL_Window* sdl);
     // Moves and sizes the SDL window to the record's rectangle where it differs.
-    void Place(const Window& window, SDL_Window* sdl);
+    void Place(Window& window, SDL_Window* sdl);
     // A window a manager gave another size than asked is asked for it again, once.
     void AskWindowedSizeAgain(Window& window);
-    // Follows up what was asked of the window manager: a minimise put off, a
-    // manager that came or went, a full-screen state dropped, a window not
-    // where it was put or put back.
-    void Keep(Window& window, uint64_t nowMs);
-    void KeepCover(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
-    void KeepPlace(Window& window, SDL_Window* sdl, Keeping& keeping, uint64_t nowMs);
+    // The window's exchange with the X window manager: made on first use.
+    WindowManagerDialogue& DialogueOf(const Window& window);
+    // Gives the window's dialogue what an X server event says.
+    void HearServer(const SDL_Event& event);
+    void HearManager(const Window& window, SDL_Window* sdl, uint64_t nowMs);
+    // Carries out what the window's dialogue asks, until it asks nothing more.
+    void CarryOut(Window& window, SDL_Window* sdl);
+    // Time passing: a place due a look, a manager that never answers.
+    void FollowUp(Window& window, uint64_t nowMs);
 
     bool _videoReady = false;
     bool _glLoaded = false;
@@ -105,7 +87,7 @@ private:
     bool _terminationTaken = false;
     SDL_Cursor* _arrow = nullptr;
     SDL_Cursor* _hand = nullptr;
-    std::map<const Window*, Keeping> _keeping;
+    std::map<const Window*, WindowManagerDialogue> _dialogues;
 };
 
 } // namespace Platform::Gfx

@@ -1,0 +1,332 @@
+#include "platform/gfx/WindowManagerDialogue.h"
+
+namespace Platform::Gfx {
+
+namespace {
+
+// A manager that has neither shown nor refused the full-screen state this
+// long after it was asked never answers: the window is covered by hand. On a
+// busy machine answers come seconds late; they are waited for.
+constexpr uint64_t kFullscreenAnswerBoundMs = 10000;
+// Asks for the full-screen state to one manager for one cover: each answer
+// that calls for one asks once, and a manager that takes the state away
+// each time is not fought for ever.
+constexpr int kFullscreenAsks = 4;
+// Placed, or back from full screen, a window is looked at once the server has
+// said nothing of it for this long; a manager that has not shown it where
+// asked within the limit, or after a few asks, is left as it is.
+constexpr uint64_t kPlaceQuietMs = 200;
+constexpr uint64_t kPlaceQuietOtherSizeMs = 1000;
+// A place asked where the manager already has the frame (twm, after it
+// framed a window placed by hand) changes nothing, and some managers then
+// say nothing: the window is looked at all the same.
+constexpr uint64_t kPlaceUnansweredMs = 2000;
+constexpr uint64_t kPlaceLimitMs = 10000;
+constexpr int kPlaceAsks = 4;
+
+} // namespace
+
+WindowManagerDialogue::WindowManagerDialogue(bool answered) : _answered(answered) {}
+
+void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
+    _placing = false;
+    _minimiseWanted = false;
+    _asks = 0;
+    if (takesFullscreen && (_refusedBy == 0 || _manager != _refusedBy)) {
+        _cover = Cover::DesktopFullscreen;
+        Ask(Request::Kind::AskFullscreen, nowMs);
+        return;
+    }
+    CoverByHand();
+}
+
+bool WindowManagerDialogue::AskUncover(int x, int y, uint64_t nowMs) {
+    const bool byManager = _cover == Cover::DesktopFullscreen;
+    _cover = Cover::None;
+    _minimiseWanted = false;
+    _asking = false;
+    _placing = false;
+    if (!byManager) {
+        return false;
+    }
+    _requests.push_back({Request::Kind::LeaveFullscreen});
+    // Some managers put it back elsewhere: where it lands is looked at.
+    if (_answered) {
+        _wantedX = x;
+        _wantedY = y;
+        BeginPlacing(0, nowMs);
+    }
+    return true;
+}
+
+void WindowManagerDialogue::NotePlaceAsked(int x, int y, uint64_t nowMs) {
+    if (!_answered) {
+        return;
+    }
+    // A manager that knows no frame extents (twm) moves the frame, not the
+    // window, to the place asked: where it lands is looked at.
+    BeginPlacing(1, nowMs);
+    _askedX = _wantedX = x;
+    _askedY = _wantedY = y;
+}
+
+bool WindowManagerDialogue::OnMoved(int x, int y) {
+    if (_placing && !_landed) {
+        _landed = true;
+        _landedX = x;
+        _landedY = y;
+    }
+    return !_placing;
+}
+
+void WindowManagerDialogue::AskMinimised(uint64_t nowMs) {
+    switch (_cover) {
+    case Cover::None:
+        _requests.push_back({Request::Kind::Minimise});
+        break;
+    case Cover::DesktopFullscreen:
+        // Only once the manager shows it full screen and the focus has gone
+        // to another client: a manager takes the focus for a moment as it
+        // changes a window's state, and gives it back.
+        _minimiseWanted = _answered;
+        Decide(nowMs);
+        break;
+    case Cover::ByHand:
+        // Not in the full-screen state, no manager could give it back.
+        break;
+    }
+}
+
+void WindowManagerDialogue::AskShown() {
+    _minimiseWanted = false;
+}
+
+void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t nowMs) {
+    _probed = probed;
+    if (manager == _manager) {
+        return;
+    }
+    // A new manager reads the state the last one left on the window; it is
+    // asked only when it does not show it. What was asked of the last one
+    // is no longer answered.
+    _manager = manager;
+    _asks = 0;
+    _asking = false;
+    _probesUnanswered = 0;
+    _wmStateByManager = false;
+    Decide(nowMs);
+}
+
+void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs) {
+    _managed = managed;
+    _iconic = iconic;
+    if (!managed || _manager == 0) {
+        Decide(nowMs);
+        return;
+    }
+    // The manager has taken the window over: what was asked before may have
+    // reached it while the window was not yet its own.
+    const bool firstFromManager = !_wmStateByManager;
+    _wmStateByManager = true;
+    if (_cover == Cover::DesktopFullscreen && _asking && !_shownFullscreen && !iconic && (firstFromManager || _asks < kFullscreenAsks)) {
+        Ask(Request::Kind::AskFullscreenAgain, nowMs);
+    }
+    Decide(nowMs);
+}
+
+void WindowManagerDialogue::OnNetWmState(bool fullscreen, bool hidden, uint64_t nowMs) {
+    _shownFullscreen = fullscreen;
+    _hidden = hidden;
+    if (fullscreen) {
+        _asking = false;
+    }
+    Decide(nowMs);
+}
+
+void WindowManagerDialogue::OnFocus(Focus focus, uint64_t nowMs) {
+    _focus = focus;
+    Decide(nowMs);
+}
+
+void WindowManagerDialogue::OnProbeAnswered(uint64_t nowMs) {
+    if (_probesUnanswered == 0) {
+        // Asked of a manager since replaced.
+        return;
+    }
+    // The manager answers its requests in turn: once the probe sent after
+    // the last ask is answered, that ask was handled, and a state it does
+    // not show was refused.
+    if (--_probesUnanswered == 0 && _asking && !_shownFullscreen) {
+        Refuse();
+    }
+    Decide(nowMs);
+}
+
+void WindowManagerDialogue::OnFullscreenUnasked(uint64_t nowMs) {
+    if (_cover == Cover::DesktopFullscreen) {
+        _asking = false;
+        CoverByHand();
+    }
+    Decide(nowMs);
+}
+
+void WindowManagerDialogue::OnConfigured(uint64_t nowMs) {
+    _configuredMs = nowMs;
+}
+
+void WindowManagerDialogue::Tick(uint64_t nowMs) {
+    if (_asking && _manager != 0 && _managed && !_iconic && nowMs >= _askedMs + kFullscreenAnswerBoundMs) {
+        Refuse();
+    }
+    Decide(nowMs);
+}
+
+bool WindowManagerDialogue::IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked) const {
+    if (!_placing || _cover == Cover::DesktopFullscreen) {
+        return false;
+    }
+    if (nowMs >= _placingSinceMs + kPlaceLimitMs) {
+        return true;
+    }
+    // SDL takes a place asked for the window's until the server answers (a
+    // manager held up answers late); and until the manager has framed it
+    // again, a place asked would be offset by the frame it had in full screen.
+    if (_shownFullscreen) {
+        return false;
+    }
+    if (_configuredMs < _placedMs) {
+        return nowMs >= _placedMs + kPlaceUnansweredMs;
+    }
+    const uint64_t quietMs = showsSizeAsked ? kPlaceQuietMs : kPlaceQuietOtherSizeMs;
+    return nowMs >= _configuredMs + quietMs;
+}
+
+void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
+    if (nowMs >= _placingSinceMs + kPlaceLimitMs || (x == _wantedX && y == _wantedY) || _placeAsks >= kPlaceAsks) {
+        Settle(x, y);
+        return;
+    }
+    // Moved since the manager answered the place asked, by nobody but the
+    // player: it stays there.
+    if (_placeAsks > 0 && _landed && (x != _landedX || y != _landedY)) {
+        Settle(x, y);
+        return;
+    }
+    // Asked once more, and then off by as much as the manager missed the
+    // last place asked by.
+    if (_placeAsks == 0) {
+        _askedX = _wantedX;
+        _askedY = _wantedY;
+    } else {
+        _askedX += _wantedX - x;
+        _askedY += _wantedY - y;
+    }
+    ++_placeAsks;
+    _placedMs = nowMs;
+    _landed = false;
+    _requests.push_back({Request::Kind::MoveTo, _askedX, _askedY});
+}
+
+std::vector<WindowManagerDialogue::Request> WindowManagerDialogue::TakeRequests() {
+    std::vector<Request> taken;
+    taken.swap(_requests);
+    return taken;
+}
+
+void WindowManagerDialogue::SetWindowed(const Rect& windowed) {
+    _windowed = windowed;
+    _windowedSizeAskedAgain = false;
+}
+
+void WindowManagerDialogue::MoveWindowed(int32_t left, int32_t top) {
+    // Its size stays the one asked.
+    _windowed = {left, top, left + _windowed.Width(), top + _windowed.Height()};
+}
+
+bool WindowManagerDialogue::MayAskWindowedSizeAgain(int32_t outerWidth, int32_t outerHeight) const {
+    return _cover == Cover::None && !_windowedSizeAskedAgain &&
+           (outerWidth != _windowed.Width() || outerHeight != _windowed.Height());
+}
+
+void WindowManagerDialogue::Decide(uint64_t nowMs) {
+    if (!_answered) {
+        return;
+    }
+    if (_cover == Cover::ByHand) {
+        // A manager started after the game, once it has taken the window
+        // over, is asked for the full-screen state as one running at the
+        // start would have been, for a window without frame (framed, some
+        // keep room for a title bar in full screen).
+        if (_manager != 0 && _managed && _manager != _refusedBy) {
+            _cover = Cover::DesktopFullscreen;
+            _placing = false;
+            _asks = 0;
+            _requests.push_back({Request::Kind::ForgoFrame});
+            Ask(Request::Kind::AskFullscreen, nowMs);
+        }
+        return;
+    }
+    if (_cover != Cover::DesktopFullscreen) {
+        return;
+    }
+    // Taken away (another client, a manager that replaced the one that
+    // granted it): asked again, once the manager has the window and shows it.
+    if (!_shownFullscreen && !_asking && _manager != 0 && _managed && !_iconic && !_hidden && _asks < kFullscreenAsks &&
+        _manager != _refusedBy) {
+        Ask(Request::Kind::AskFullscreenAgain, nowMs);
+    }
+    if (_minimiseWanted && _shownFullscreen && _focus == Focus::AnotherClient) {
+        _minimiseWanted = false;
+        _requests.push_back({Request::Kind::Minimise});
+    }
+}
+
+void WindowManagerDialogue::Ask(Request::Kind kind, uint64_t nowMs) {
+    _requests.push_back({kind});
+    if (!_answered) {
+        return;
+    }
+    _asking = true;
+    _askedMs = nowMs;
+    ++_asks;
+    // Only a manager that has the window answers for it: a probe sent before
+    // would be answered before the ask reached it.
+    if (_probed && _wmStateByManager) {
+        _requests.push_back({Request::Kind::Probe});
+        ++_probesUnanswered;
+    }
+}
+
+void WindowManagerDialogue::Refuse() {
+    // The manager keeps the window out of the full-screen state (fvwm does
+    // for one that was of a fixed size when it appeared): it covers the
+    // monitor as without a manager.
+    _refusedBy = _manager;
+    _asking = false;
+    _requests.push_back({Request::Kind::LeaveFullscreen});
+    CoverByHand();
+}
+
+void WindowManagerDialogue::CoverByHand() {
+    _cover = Cover::ByHand;
+    _minimiseWanted = false;
+    _requests.push_back({Request::Kind::CoverByHand});
+}
+
+void WindowManagerDialogue::BeginPlacing(int asks, uint64_t nowMs) {
+    _placing = true;
+    _placedMs = nowMs;
+    _placingSinceMs = nowMs;
+    _placeAsks = asks;
+    _landed = false;
+}
+
+void WindowManagerDialogue::Settle(int x, int y) {
+    _placing = false;
+    // Where it is now is its place from now on; SDL tells no move it made itself.
+    if (_cover != Cover::ByHand) {
+        _requests.push_back({Request::Kind::Settle, x, y});
+    }
+}
+
+} // namespace Platform::Gfx

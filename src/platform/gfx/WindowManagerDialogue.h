@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/Types.h"
+
+namespace Platform::Gfx {
+
+// One window's exchange with an X window manager. The game asks (cover the
+// monitor, leave it, a place, minimised or shown), the manager answers (its
+// arrival, WM_STATE, _NET_WM_STATE, the active window, configure events, the
+// answer to a probe), and this says what to ask of the server next. It
+// decides by the answers, whenever they come: time only bounds a manager that
+// never answers. No SDL and no X here: the window system reads the server's
+// events, gives them and the time, and carries out the requests in order.
+class WindowManagerDialogue {
+public:
+    // How the window covers its monitor: not at all, in the desktop's
+    // full-screen state, or placed over it by hand without frame.
+    enum class Cover { None, DesktopFullscreen, ByHand };
+    // What _NET_ACTIVE_WINDOW names.
+    enum class Focus { Unknown, ThisWindow, Nobody, AnotherClient };
+
+    struct Request {
+        enum class Kind {
+            AskFullscreen,       // the desktop's full-screen state
+            AskFullscreenAgain,  // the same, once more: SDL holds it asked
+            LeaveFullscreen,
+            ForgoFrame,          // no frame around the window
+            CoverByHand,         // no frame, moved and sized over the monitor
+            Probe,               // a request the manager answers in turn
+            Minimise,
+            MoveTo,              // x, y: where the client area is to start
+            SizeTo,              // x, y: the client area's width and height
+            Settle,              // the window's place is x, y from now on
+        };
+        Kind kind;
+        int x = 0;
+        int y = 0;
+        bool operator==(const Request&) const = default;
+    };
+
+    // Answered: the window is on X, where the manager's answers come.
+    explicit WindowManagerDialogue(bool answered = true);
+
+    // What the game asks.
+    // The window is to cover its monitor: in the full-screen state when a
+    // manager takes such requests (and has not refused it), else by hand.
+    void AskCover(bool takesFullscreen, uint64_t nowMs);
+    // It is to cover none, its client area back at x, y; true when the
+    // manager puts it back there itself (it was in the full-screen state).
+    bool AskUncover(int x, int y, uint64_t nowMs);
+    // A move of the client area to x, y was asked of the server.
+    void NotePlaceAsked(int x, int y, uint64_t nowMs);
+    void AskMinimised(uint64_t nowMs);
+    void AskShown();
+
+    // What the server and the manager answer.
+    // The manager that takes full-screen requests now (0: none), and
+    // whether it owns the selection a probe asks it about.
+    void OnManager(uint64_t manager, bool probed, uint64_t nowMs);
+    // WM_STATE was written (managed: it exists; iconic: minimised).
+    void OnWmState(bool managed, bool iconic, uint64_t nowMs);
+    // _NET_WM_STATE as it is now.
+    void OnNetWmState(bool fullscreen, bool hidden, uint64_t nowMs);
+    void OnFocus(Focus focus, uint64_t nowMs);
+    void OnProbeAnswered(uint64_t nowMs);
+    // SDL could not ask for the full-screen state.
+    void OnFullscreenUnasked(uint64_t nowMs);
+    void OnConfigured(uint64_t nowMs);
+    // The window moved there: true when its windowed place follows (no
+    // place the manager could still be answering).
+    bool OnMoved(int x, int y);
+
+    // Time passing, for a manager that never answers.
+    void Tick(uint64_t nowMs);
+    // Whether the place of the window is due a look: the server answered a
+    // place asked and has been quiet since (longer when it shows another
+    // size than asked), or said nothing of a place that changed nothing.
+    bool IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked) const;
+    // The look: the client area at x, y, as the server has it.
+    void CheckPlace(int x, int y, uint64_t nowMs);
+
+    // What to ask, in order, since the last call.
+    std::vector<Request> TakeRequests();
+
+    Cover GetCover() const { return _cover; }
+    bool IsShownFullscreen() const { return _shownFullscreen; }
+    bool IsPlacing() const { return _placing; }
+
+    // Where the window last was while it covered no monitor (its outer
+    // rectangle), at the size last asked; the size is asked once more when a
+    // manager gave it another.
+    const Rect& GetWindowed() const { return _windowed; }
+    void SetWindowed(const Rect& windowed);
+    void MoveWindowed(int32_t left, int32_t top);
+    bool MayAskWindowedSizeAgain(int32_t outerWidth, int32_t outerHeight) const;
+    void NoteWindowedSizeAskedAgain() { _windowedSizeAskedAgain = true; }
+
+private:
+    void Decide(uint64_t nowMs);
+    void Ask(Request::Kind kind, uint64_t nowMs);
+    void Refuse();
+    void CoverByHand();
+    void BeginPlacing(int asks, uint64_t nowMs);
+    void Settle(int x, int y);
+
+    bool _answered;
+    Cover _cover = Cover::None;
+    std::vector<Request> _requests;
+
+    // The manager and what it shows.
+    uint64_t _manager = 0;
+    bool _probed = false;
+    bool _managed = false;
+    bool _wmStateByManager = false;  // this manager has written WM_STATE: the window is its own
+    bool _iconic = false;
+    bool _shownFullscreen = false;
+    bool _hidden = false;
+    Focus _focus = Focus::Unknown;
+    uint64_t _refusedBy = 0;  // the manager that refused the full-screen state
+
+    // The full-screen state asked and not yet answered.
+    bool _asking = false;
+    uint64_t _askedMs = 0;
+    int _asks = 0;            // asks to this manager for this cover
+    int _probesUnanswered = 0;
+    bool _minimiseWanted = false;
+
+    // A place asked (or the window put back) not yet seen where asked.
+    bool _placing = false;
+    uint64_t _placingSinceMs = 0;
+    uint64_t _placedMs = 0;
+    uint64_t _configuredMs = 0;
+    int _placeAsks = 0;
+    int _askedX = 0;
+    int _askedY = 0;
+    int _wantedX = 0;
+    int _wantedY = 0;
+    bool _landed = false;  // where the manager's answer to the last place asked put it
+    int _landedX = 0;
+    int _landedY = 0;
+
+    Rect _windowed;
+    bool _windowedSizeAskedAgain = false;
+};
+
+} // namespace Platform::Gfx

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/WindowManagerDialogue.h"
+
+using namespace Platform::Gfx;
+using Focus = WindowManagerDialogue::Focus;
+
+namespace {
+
+// One thing the game asks or the manager answers, at a time on a fake
+// clock, and what the dialogue asks of the server in return.
+struct Step {
+    enum What {
+        Manager,       // a: the manager (0: none); b: whether it owns the selection probed
+        WmState,       // a: managed; b: iconic
+        NetWmState,    // a: full screen; b: hidden
+        FocusOn,       // a: a Focus
+        ProbeAnswer,
+        Cover,         // a: whether the manager takes full-screen requests
+        Uncover,       // a, b: the place to come back to
+        PlaceAsked,    // a, b
+        Minimise,
+        Show,
+        Moved,         // a, b: where SDL says it is now
+        Configured,
+        Tick,
+        Look,          // the place, when due: a, b where the window is
+    } what;
+    uint64_t atMs;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    const char* asks = "";  // the requests that follow, in order
+};
+
+std::string Describe(const std::vector<WindowManagerDialogue::Request>& requests) {
+    using Kind = WindowManagerDialogue::Request::Kind;
+    std::string text;
+    for (const auto& r : requests) {
+        if (!text.empty()) {
+            text += " ";
+        }
+        switch (r.kind) {
+        case Kind::AskFullscreen: text += "AskFullscreen"; break;
+        case Kind::AskFullscreenAgain: text += "AskFullscreenAgain"; break;
+        case Kind::LeaveFullscreen: text += "LeaveFullscreen"; break;
+        case Kind::ForgoFrame: text += "ForgoFrame"; break;
+        case Kind::CoverByHand: text += "CoverByHand"; break;
+        case Kind::Probe: text += "Probe"; break;
+        case Kind::Minimise: text += "Minimise"; break;
+        case Kind::MoveTo: text += "MoveTo(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
+        case Kind::SizeTo: text += "SizeTo(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
+        case Kind::Settle: text += "Settle(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
+        }
+    }
+    return text;
+}
+
+void Play(WindowManagerDialogue& dialogue, const Step& step) {
+    const uint64_t t = step.atMs;
+    switch (step.what) {
+    case Step::Manager: dialogue.OnManager(static_cast<uint64_t>(step.a), step.b != 0, t); break;
+    case Step::WmState: dialogue.OnWmState(step.a != 0, step.b != 0, t); break;
+    case Step::NetWmState: dialogue.OnNetWmState(step.a != 0, step.b != 0, t); break;
+    case Step::FocusOn: dialogue.OnFocus(static_cast<Focus>(step.a), t); break;
+    case Step::ProbeAnswer: dialogue.OnProbeAnswered(t); break;
+    case Step::Cover: dialogue.AskCover(step.a != 0, t); break;
+    case Step::Uncover: dialogue.AskUncover(step.a, step.b, t); break;
+    case Step::PlaceAsked: dialogue.NotePlaceAsked(step.a, step.b, t); break;
+    case Step::Minimise: dialogue.AskMinimised(t); break;
+    case Step::Show: dialogue.AskShown(); break;
+    case Step::Moved: dialogue.OnMoved(step.a, step.b); break;
+    case Step::Configured: dialogue.OnConfigured(t); break;
+    case Step::Tick: dialogue.Tick(t); break;
+    case Step::Look:
+        if (dialogue.IsPlaceCheckDue(t, true)) {
+            dialogue.CheckPlace(step.a, step.b, t);
+        }
+        break;
+    }
+}
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    WindowManagerDialogue::Cover cover;  // at the end
+};
+
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowManagerDialogue dialogue;
+        int index = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(testing::Message() << "step " << index++ << " at " << step.atMs << " ms");
+            Play(dialogue, step);
+            EXPECT_EQ(Describe(dialogue.TakeRequests()), step.asks);
+        }
+        EXPECT_EQ(static_cast<int>(dialogue.GetCover()), static_cast<int>(c.cover));
+    }
+}
+
+constexpr int kThis = static_cast<int>(Focus::ThisWindow);
+constexpr int kNobody = static_cast<int>(Focus::Nobody);
+constexpr int kOther = static_cast<int>(Focus::AnotherClient);
+using C = WindowManagerDialogue::Cover;
+
+// A window in a window under a manager that owns its selection (a) and has
+// taken the window over.
+std::vector<Step> Framed(bool probed, std::vector<Step> then) {
+    std::vector<Step> steps = {{Step::Manager, 0, 1, probed}, {Step::WmState, 0, 1, 0}, {Step::FocusOn, 0, kThis}};
+    steps.insert(steps.end(), then.begin(), then.end());
+    return steps;
+}
+
+// The same, switched to full screen and shown so.
+std::vector<Step> Fullscreen(std::vector<Step> then) {
+    std::vector<Step> steps = Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                                            {Step::NetWmState, 20, 1, 0},
+                                            {Step::ProbeAnswer, 21}});
+    steps.insert(steps.end(), then.begin(), then.end());
+    return steps;
+}
+
+} // namespace
+
+TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheManagerAnswers) {
+    RunCases({
+        {"a start in full screen, answered seconds late",
+         {{Step::Manager, 0, 1, 1},
+          // Not yet taken over: a probe now would be answered before the ask.
+          {Step::Cover, 0, 1, 0, 0, 0, "AskFullscreen"},
+          {Step::WmState, 4000, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+          {Step::Tick, 9000},
+          {Step::NetWmState, 9500, 1, 0},
+          {Step::ProbeAnswer, 9600},
+          {Step::Tick, 30000}},
+         C::DesktopFullscreen},
+        {"out of order: a state without full screen, the grant, then the probe's answer",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::NetWmState, 20, 0, 0},
+                       {Step::NetWmState, 3000, 1, 0},
+                       {Step::ProbeAnswer, 3001}}),
+         C::DesktopFullscreen},
+        {"an answer to an earlier probe does not judge a later ask",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::NetWmState, 20, 1, 0},
+                       {Step::NetWmState, 30, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+                       {Step::ProbeAnswer, 40},
+                       {Step::NetWmState, 2000, 1, 0},
+                       {Step::ProbeAnswer, 2001}}),
+         C::DesktopFullscreen},
+        {"a manager held up longer than the other answers",
+         Framed(false, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen"},
+                        {Step::Tick, 9000},
+                        {Step::NetWmState, 9900, 1, 0},
+                        {Step::Tick, 60000}}),
+         C::DesktopFullscreen},
+        {"another client takes the state away: asked again, a few times",
+         Fullscreen({{Step::NetWmState, 1000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+                     {Step::NetWmState, 1100, 1, 0},
+                     {Step::ProbeAnswer, 1101},
+                     {Step::NetWmState, 2000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+                     {Step::NetWmState, 2100, 1, 0},
+                     {Step::ProbeAnswer, 2101},
+                     {Step::NetWmState, 3000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+                     {Step::NetWmState, 3100, 1, 0},
+                     {Step::ProbeAnswer, 3101},
+                     {Step::NetWmState, 4000, 0, 0}}),
+         C::DesktopFullscreen},
+        {"minimised (SDL takes the state away meanwhile): not asked until shown",
+         Fullscreen({{Step::WmState, 1000, 1, 1},
+                     {Step::NetWmState, 1001, 0, 1},
+                     {Step::WmState, 5000, 1, 0},
+                     {Step::NetWmState, 5001, 0, 0, 0, 0, "AskFullscreenAgain Probe"}}),
+         C::DesktopFullscreen},
+    });
+}
+
+TEST(WindowManagerDialogueTest, AManagerThatRefusesOrNeverAnswersLeavesTheWindowCoveringTheMonitorByHand) {
+    RunCases({
+        {"refused: the probe is answered without the state",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::ProbeAnswer, 30, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                       {Step::Uncover, 1000, 41, 80},
+                       // The same manager is not asked again.
+                       {Step::Cover, 2000, 1, 0, 0, 0, "CoverByHand"},
+                       {Step::WmState, 2100, 1, 0},
+                       {Step::Tick, 20000}}),
+         C::ByHand},
+        {"never answered: the bound",
+         Framed(false, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen"},
+                        {Step::Tick, 9000},
+                        {Step::Tick, 10010, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                        {Step::Tick, 30000}}),
+         C::ByHand},
+        {"never answered while minimised: nothing judged",
+         Framed(false, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen"},
+                        {Step::WmState, 20, 1, 1},
+                        {Step::Tick, 30000}}),
+         C::DesktopFullscreen},
+        {"no manager: by hand, and a window placed so is never minimised",
+         {{Step::Manager, 0, 0, 0},
+          {Step::Cover, 10, 0, 0, 0, 0, "CoverByHand"},
+          {Step::FocusOn, 20, kOther},
+          {Step::Minimise, 30}},
+         C::ByHand},
+        {"a refusing manager replaced by one that grants",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::ProbeAnswer, 30, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                       {Step::Manager, 1000, 2, 1, 0, 0, "ForgoFrame AskFullscreen"},
+                       {Step::WmState, 1200, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+                       {Step::NetWmState, 1300, 1, 0},
+                       {Step::ProbeAnswer, 1301}}),
+         C::DesktopFullscreen},
+    });
+}
+
+TEST(WindowManagerDialogueTest, AManagerThatComesOrIsReplacedTakesTheWindowIntoFullScreenOnceItHasIt) {
+    RunCases({
+        {"started after a game in full screen",
+         {{Step::Manager, 0, 0, 0},
+          {Step::Cover, 10, 0, 0, 0, 0, "CoverByHand"},
+          {Step::Manager, 5000, 1, 1},
+          {Step::WmState, 6000, 1, 0, 0, 0, "ForgoFrame AskFullscreen Probe"},
+          {Step::NetWmState, 8000, 1, 0},
+          {Step::ProbeAnswer, 8001}},
+         C::DesktopFullscreen},
+        {"started after, naming itself only once it has the window",
+         {{Step::Manager, 0, 0, 0},
+          {Step::Cover, 10, 0, 0, 0, 0, "CoverByHand"},
+          {Step::WmState, 6000, 1, 0},
+          {Step::Manager, 6100, 1, 0, 0, 0, "ForgoFrame AskFullscreen"},
+          {Step::NetWmState, 7000, 1, 0}},
+         C::DesktopFullscreen},
+        {"replaced: the new one reads the state the last one left",
+         Fullscreen({{Step::FocusOn, 1000, kNobody},
+                     {Step::Minimise, 1001},
+                     {Step::Manager, 1100, 0, 0},
+                     {Step::Manager, 4000, 2, 1},
+                     {Step::WmState, 4500, 1, 0},
+                     {Step::FocusOn, 5000, kThis},
+                     {Step::Show, 5001},
+                     {Step::Tick, 30000}}),
+         C::DesktopFullscreen},
+        {"replaced by one that does not show the state: asked once it has the window",
+         Fullscreen({{Step::Manager, 1100, 0, 0},
+                     {Step::NetWmState, 1200, 0, 0},
+                     {Step::Manager, 4000, 2, 1, 0, 0, "AskFullscreenAgain"},
+                     {Step::WmState, 4500, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+                     {Step::NetWmState, 6000, 1, 0},
+                     {Step::ProbeAnswer, 6001}}),
+         C::DesktopFullscreen},
+    });
+}
+
+TEST(WindowManagerDialogueTest, AFullScreenWindowMinimisesOnlyWhenShownSoWithTheFocusOnAnotherClient) {
+    RunCases({
+        {"a manager's passing focus change",
+         Fullscreen({{Step::FocusOn, 1000, kNobody},
+                     {Step::Minimise, 1001},
+                     {Step::Tick, 1500},
+                     {Step::FocusOn, 2500, kThis},
+                     {Step::Show, 2501},
+                     {Step::FocusOn, 4000, kOther}}),
+         C::DesktopFullscreen},
+        {"the focus on another client, told before the loss",
+         Fullscreen({{Step::FocusOn, 1000, kOther}, {Step::Minimise, 1001, 0, 0, 0, 0, "Minimise"}}),
+         C::DesktopFullscreen},
+        {"the focus on another client, told seconds after the loss",
+         Fullscreen({{Step::Minimise, 1000},
+                     {Step::Tick, 3000},
+                     {Step::FocusOn, 4000, kOther, 0, 0, 0, "Minimise"}}),
+         C::DesktopFullscreen},
+        {"asked, not yet shown full screen: kept until the manager shows it",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::FocusOn, 20, kOther},
+                       {Step::Minimise, 21},
+                       {Step::NetWmState, 3000, 1, 0, 0, 0, "Minimise"}}),
+         C::DesktopFullscreen},
+        {"refused, so by hand: never",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::ProbeAnswer, 30, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                       {Step::FocusOn, 40, kOther},
+                       {Step::Minimise, 41}}),
+         C::ByHand},
+        {"in a window: at once",
+         Framed(true, {{Step::FocusOn, 40, kOther}, {Step::Minimise, 41, 0, 0, 0, 0, "Minimise"}}),
+         C::None},
+    });
+}
+
+TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMoveStays) {
+    RunCases({
+        {"twm moves the frame to the place asked: corrected by its offset",
+         Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 40, 102, 107},
+                        {Step::Configured, 50},
+                        {Step::Look, 100, 102, 107},
+                        {Step::Look, 250, 102, 107, 0, 0, "MoveTo(98,53)"},
+                        {Step::Moved, 390, 100, 80},
+                        {Step::Configured, 400},
+                        {Step::Look, 700, 100, 80, 0, 0, "Settle(100,80)"}}),
+         C::None},
+        {"placed by hand where twm already has the frame: no answer, looked at all the same",
+         Framed(false, {{Step::PlaceAsked, 100, 0, 0},
+                        {Step::Look, 1000, 0, 27},
+                        {Step::Look, 2100, 0, 27, 0, 0, "MoveTo(0,-27)"},
+                        {Step::Moved, 2150, 0, 0},
+                        {Step::Configured, 2150},
+                        {Step::Look, 2400, 0, 0, 0, 0, "Settle(0,0)"}}),
+         C::None},
+        {"a drag by the player while the place is checked",
+         Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Configured, 50},
+                        {Step::Moved, 300, 300, 80},
+                        {Step::Moved, 900, 500, 80},
+                        {Step::Configured, 900},
+                        {Step::Look, 1200, 500, 80, 0, 0, "Settle(500,80)"},
+                        {Step::Configured, 2000},
+                        {Step::Look, 3000, 500, 80}}),
+         C::None},
+        {"a drag by the player after the manager missed",
+         Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 40, 100, 107},
+                        {Step::Configured, 40},
+                        {Step::Moved, 100, 150, 120},
+                        {Step::Configured, 100},
+                        {Step::Look, 400, 150, 120, 0, 0, "Settle(150,120)"}}),
+         C::None},
+        {"put back elsewhere from full screen (answered late): asked where it was",
+         Fullscreen({{Step::Uncover, 1000, 41, 80, 0, 0, "LeaveFullscreen"},
+                     {Step::NetWmState, 3000, 0, 0},
+                     {Step::Moved, 3000, 128, 165},
+                     {Step::Configured, 3000},
+                     {Step::Look, 3100, 128, 165},
+                     {Step::Look, 3300, 128, 165, 0, 0, "MoveTo(41,80)"},
+                     {Step::Moved, 3400, 41, 80},
+                     {Step::Configured, 3400},
+                     {Step::Look, 3700, 41, 80, 0, 0, "Settle(41,80)"}}),
+         C::None},
+        {"a manager that keeps missing is left after a few asks",
+         Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 5, 100, 92},
+                        {Step::Configured, 10},
+                        {Step::Look, 300, 100, 92, 0, 0, "MoveTo(100,68)"},
+                        {Step::Configured, 310},
+                        {Step::Look, 600, 100, 92, 0, 0, "MoveTo(100,56)"},
+                        {Step::Configured, 610},
+                        {Step::Look, 900, 100, 92, 0, 0, "MoveTo(100,44)"},
+                        {Step::Configured, 910},
+                        {Step::Look, 1200, 100, 92, 0, 0, "Settle(100,92)"}}),
+         C::None},
+    });
+}
+
+TEST(WindowManagerDialogueTest, TheWindowedSizeIsAskedAgainOnceAfterAManagerChangedIt) {
+    WindowManagerDialogue dialogue;
+    dialogue.SetWindowed({100, 100, 1124, 868});
+    EXPECT_FALSE(dialogue.MayAskWindowedSizeAgain(1024, 768));
+    EXPECT_TRUE(dialogue.MayAskWindowedSizeAgain(1024, 790));
+    dialogue.NoteWindowedSizeAskedAgain();
+    EXPECT_FALSE(dialogue.MayAskWindowedSizeAgain(1024, 790));
+    dialogue.MoveWindowed(41, 80);
+    EXPECT_EQ(dialogue.GetWindowed(), (Rect{41, 80, 1065, 848}));
+    dialogue.SetWindowed({0, 0, 1024, 768});
+    EXPECT_TRUE(dialogue.MayAskWindowedSizeAgain(1024, 790));
+}
