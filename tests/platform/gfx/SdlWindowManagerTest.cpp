@@ -82,7 +82,7 @@ void RefuseRequests() {
         XSync(unseen.display, False);
     }
     // Wider than the server keeps a pixmap: BadAlloc.
-    XFreePixmap(unseen.display, XCreatePixmap(unseen.display, unseen.window, 65535, 1, 24));
+    XCreatePixmap(unseen.display, unseen.window, 65535, 1, 24);
     XSync(unseen.display, False);
     Platform::LogSeam::SetWriter(nullptr);
     std::exit(0);
