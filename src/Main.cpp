@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     app.SetAppName("Corvane");
     app.SetAppTitle("Corvane");
     app.SetCmdLineArgs(args);
+    // Desktops show this name where they list the game (its screensaver
+    // inhibition, its sound stream); SDL reads it as its video and audio
+    // start. A name the user set is kept.
+    Platform::Program::SetEnvironmentDefault("SDL_APP_NAME", app.GetAppTitle().AsCharPtr());
 
     const bool otherInstance = IsAnotherCopyRunning(app);
     if (otherInstance) {

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "make-font/FontMaker.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,15 +43,14 @@ WonderText::FontServer* FontServerBenchServer() {
         if (!world.ready || fonts == nullptr) {
             return nullptr;
         }
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane-bench-fonts";
-        std::filesystem::create_directories(folder);
+        const std::string folder = BenchSupport::MakeTempFolder("corvane-bench-fonts");
         FontTool::FontMaker::Font font;
         std::string error;
         if (!FontTool::FontMaker::Make(CORVANE_DEJAVU_SANS, "bench", 20, font, error) ||
-            !FontTool::FontMaker::Write(font, folder.string(), error)) {
+            !FontTool::FontMaker::Write(font, folder, error)) {
             return nullptr;
         }
-        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + folder.string()).c_str()));
+        IO::AssignRegistry::Instance()->SetAssign(IO::Assign("fnt", ("file:///" + folder).c_str()));
         Ptr<Font> loaded = fonts->GetFont("bench");
         // A text that never goes keeps the font loaded between the runs.
         Util::Array<CoreUI::RenderBatch> batches;

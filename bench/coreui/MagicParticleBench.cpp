@@ -19,6 +19,7 @@
 #include "mpt/MptPacker.h"
 #include "platform/particles/ParticleLibrary.h"
 #include "support/OwnThread.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +59,7 @@ double MagicParticleBenchSeconds(MagicParticleBenchClock::time_point start) {
 }
 
 void ParticleRequestOnThisThread(benchmark::State& state) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane-bench-particles";
+    const std::filesystem::path folder = BenchSupport::MakeTempFolder("corvane-bench-particles");
     std::filesystem::create_directories(folder / "bench");
     const std::vector<uint8_t> bytes = MagicParticleBenchFile(MagicParticleBenchText(2000));
     std::ofstream(folder / "bench" / "bench.mpt", std::ios::binary)

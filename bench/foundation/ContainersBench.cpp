@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -305,7 +306,10 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s\n", "Util / std (real time)", "ratio");
+        std::ostream& out = GetOutputStream();
+        char line[128];
+        std::snprintf(line, sizeof(line), "\n%-32s %12s\n", "Util / std (real time)", "ratio");
+        out << line;
         for (const auto& [name, utilTime] : _times) {
             const std::string suffix = "_Util";
             if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
@@ -314,7 +318,8 @@ public:
             std::string stem = name.substr(0, name.size() - suffix.size());
             auto std = _times.find(stem + "_Std");
             if (std != _times.end() && std->second > 0.0) {
-                std::printf("%-32s %12.2f\n", stem.substr(3).c_str(), utilTime / std->second);
+                std::snprintf(line, sizeof(line), "%-32s %12.2f\n", stem.substr(3).c_str(), utilTime / std->second);
+                out << line;
             }
         }
     }

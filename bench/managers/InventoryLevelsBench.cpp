@@ -20,13 +20,13 @@
 #include "managers/InventoryManager.h"
 #include "managers/LevelsManager.h"
 #include "support/NumberedGuids.h"
+#include "support/TempFolder.h"
 #include "w2d/W2DModel.h"
 #include "w2d/W2DModelLoader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -73,8 +73,7 @@ std::string PictoModel() {
 class World {
 public:
     World() {
-        char folder[] = "/tmp/corvane-bench-XXXXXX";
-        _folder = mkdtemp(folder);
+        _folder = BenchSupport::MakeTempFolder("corvane-inventorybench");
         std::filesystem::create_directories(_folder + "/models/items");
         std::ofstream(_folder + "/models/items/picto.wmdl", std::ios::binary) << PictoModel();
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + _folder + "/models").c_str()));

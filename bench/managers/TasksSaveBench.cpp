@@ -7,11 +7,11 @@
 #include "io/IoServer.h"
 #include "managers/TasksManager.h"
 #include "support/NumberedGuids.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +27,7 @@ constexpr int kTasks = 1000;
 class TasksWorld {
 public:
     TasksWorld() {
-        char folder[] = "/tmp/corvane-tasksbench-XXXXXX";
-        _folder = mkdtemp(folder);
+        _folder = BenchSupport::MakeTempFolder("corvane-tasksbench");
         sqlite3* db = nullptr;
         sqlite3_open(Path().c_str(), &db);
         std::string sql =

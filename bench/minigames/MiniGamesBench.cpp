@@ -24,11 +24,11 @@
 #include "minigames/MiniGamesManager.h"
 #include "support/MallocCount.h"
 #include "support/NumberedGuids.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -50,8 +50,7 @@ constexpr const char* kLevel = "level_0";
 class BenchWorld {
 public:
     BenchWorld() {
-        char folder[] = "/tmp/corvane-bench-XXXXXX";
-        _folder = mkdtemp(folder);
+        _folder = BenchSupport::MakeTempFolder("corvane-minigamesbench");
         std::string sql =
             "CREATE TABLE _Instance_MiniGame (Guid BLOB PRIMARY KEY ON CONFLICT REPLACE, Name TEXT, GameType TEXT, "
             "GameStatus TEXT, GameLevel TEXT, NormalName TEXT, Text TEXT, Items TEXT, ItemsState TEXT);"

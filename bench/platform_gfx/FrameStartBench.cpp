@@ -72,13 +72,9 @@ struct XWindowScene {
     XWindowScene() {
         problem = BenchSupport::OwnXServer::Get().Problem();
         if (problem.empty()) {
-            problem = BenchSupport::DrawingUnavailable();
+            problem = target.OpenOrSayWhy("Corvane::FrameStartBench", 1024, 768);
         }
         if (!problem.empty()) {
-            return;
-        }
-        if (!target.Open("Corvane::FrameStartBench", 1024, 768)) {
-            problem = "no window with an OpenGL device on the X server: " + Backend::Current().GetLastError();
             return;
         }
         device = target.device;

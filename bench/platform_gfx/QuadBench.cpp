@@ -74,10 +74,14 @@ struct Scene {
     Ref<Query> query;
     Ref<Texture> textures[kBatches];
     std::vector<Vertex> vertices = MakeVertices();
-    bool ready = false;
+    // Why the scene cannot be drawn; empty when it can.
+    std::string problem;
 
     Scene() {
-        if (!target.Open("Corvane::QuadBench", 1024, 768)) return;
+        problem = target.OpenOrSayWhy("Corvane::QuadBench", 1024, 768);
+        if (!problem.empty()) {
+            return;
+        }
         window = target.window;
         device = target.device;
         const VertexElement elements[] = {{0, 0, DeclType::Float3, 0, DeclUsage::Position, 0},
@@ -86,11 +90,23 @@ struct Scene {
                                           kDeclEnd};
         device->CreateVertexDeclaration(elements, declaration.Out());
         device->CreateVertexBuffer(16384 * sizeof(Vertex), Usage::Dynamic | Usage::WriteOnly, 0, Pool::Default, buffer.Out());
-        std::ifstream in(std::string(CORVANE_BENCH_DATA) + "/shd/gui", std::ios::binary);
+        const std::string shader = std::string(CORVANE_BENCH_DATA) + "/shd/gui";
+        std::ifstream in(shader, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        Extensions::CreateEffect(device.Get(), text.data(), static_cast<uint32_t>(text.size()), nullptr, nullptr, 0, nullptr, effect.Out(),
-                                 nullptr);
-        device->CreateQuery(QueryType::Event, query.Out());
+        std::string errors;
+        if (text.empty()) {
+            problem = "the shader '" + shader + "' cannot be read";
+            return;
+        }
+        if (Failed(Extensions::CreateEffect(device.Get(), text.data(), static_cast<uint32_t>(text.size()), nullptr,
+                                            nullptr, 0, nullptr, effect.Out(), &errors))) {
+            problem = "the shader '" + shader + "' does not compile: " + errors;
+            return;
+        }
+        if (Failed(device->CreateQuery(QueryType::Event, query.Out()))) {
+            problem = "the device makes no event query";
+            return;
+        }
         for (int i = 0; i < kBatches; ++i) {
             device->CreateTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed, textures[i].Out());
             LockedRect l;
@@ -99,7 +115,6 @@ struct Scene {
             std::memcpy(l.bits, t.data(), t.size() * 4);
             textures[i]->UnlockRect(0);
         }
-        ready = effect && query;
     }
 };
 
@@ -145,8 +160,7 @@ void LayerFrame(Scene& s) {
 
 void BM_LayerQuads(benchmark::State& state) {
     Scene& s = GetScene();
-    if (!s.ready) {
-        state.SkipWithError(("no offscreen OpenGL: " + SdlBackend::LastError()).c_str());
+    if (!BenchSupport::CanRun(state, s.problem)) {
         return;
     }
     for (auto _ : state) {
@@ -200,8 +214,7 @@ struct RawGl {
 
 void BM_RawGlQuads(benchmark::State& state) {
     Scene& s = GetScene();
-    if (!s.ready) {
-        state.SkipWithError(("no offscreen OpenGL: " + SdlBackend::LastError()).c_str());
+    if (!BenchSupport::CanRun(state, s.problem)) {
         return;
     }
     static RawGl* raw = new RawGl();

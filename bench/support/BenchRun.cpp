@@ -1,6 +1,14 @@
 #include "support/BenchRun.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,57 @@ private:
     std::vector<std::string> _failures;
 };
 
+// The engine reports its steps on standard output through its console (each
+// element a layout makes, each step of a level's load): a hundred thousand
+// lines in a run, among the results. In a benchmark they are debug output,
+// shown with CORVANE_DEBUG_OUTPUT=1 as the game's debug output is; otherwise
+// standard output goes nowhere while the benchmarks run, and the results go
+// where it went.
+class ResultsOutput {
+public:
+    ResultsOutput() {
+        const char* wanted = std::getenv("CORVANE_DEBUG_OUTPUT");
+        if (wanted != nullptr && std::strcmp(wanted, "1") == 0) {
+            return;
+        }
+        std::fflush(stdout);
+        const int results = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (results < 0 || nothing < 0 || dup2(nothing, STDOUT_FILENO) < 0) {
+            // Nothing moved, or standard output is kept: the lines stay with the results.
+            if (results >= 0) {
+                close(results);
+            }
+            if (nothing >= 0) {
+                close(nothing);
+            }
+            return;
+        }
+        close(nothing);
+        _results = results;
+        _buffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(results, std::ios::out);
+        _stream = std::make_unique<std::ostream>(_buffer.get());
+    }
+    // Standard output is back where it was; the buffer closes its copy.
+    ~ResultsOutput() {
+        if (!_stream) {
+            return;
+        }
+        _stream->flush();
+        std::fflush(stdout);
+        dup2(_results, STDOUT_FILENO);
+    }
+    ResultsOutput(const ResultsOutput&) = delete;
+    ResultsOutput& operator=(const ResultsOutput&) = delete;
+
+    std::ostream& Stream() { return _stream ? *_stream : std::cout; }
+
+private:
+    int _results = -1;
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> _buffer;
+    std::unique_ptr<std::ostream> _stream;
+};
+
 } // namespace
 
 bool SetDisplayReporter(benchmark::BenchmarkReporter* reporter) {
@@ -49,14 +108,18 @@ int RunBenchmarks(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ErrorCountingReporter reporter(ownDisplayReporter != nullptr ? *ownDisplayReporter
-                                                                 : *benchmark::CreateDefaultDisplayReporter());
+    benchmark::BenchmarkReporter& display =
+        ownDisplayReporter != nullptr ? *ownDisplayReporter : *benchmark::CreateDefaultDisplayReporter();
+    ResultsOutput results;
+    display.SetOutputStream(&results.Stream());
+    ErrorCountingReporter reporter(display);
+    reporter.SetOutputStream(&results.Stream());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    results.Stream().flush();
     if (reporter.Failures().empty()) {
         return 0;
     }
-    std::fflush(stdout);
     std::fprintf(stderr, "%zu benchmark run%s skipped with an error, measuring nothing:\n", reporter.Failures().size(),
                  reporter.Failures().size() == 1 ? "" : "s");
     for (const std::string& failure : reporter.Failures()) {

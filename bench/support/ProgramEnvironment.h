@@ -4,6 +4,7 @@
 #include "foundation/util/CommandLineArgs.h"
 #include "platform/Clock.h"
 #include "support/DrawingProbe.h"
+#include "support/TempFolder.h"
 #include "ui/UIElementFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -12,22 +13,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace BenchSupport {
-
-// The user folder of this process: a name of the benchmark's own with a
-// random ending, so that two runs at once never play one world; removed at
-// exit.
-inline std::filesystem::path& ProgramUserFolder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-inline void RemoveProgramUserFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(ProgramUserFolder(), ignored);
-}
 
 // Points the program at the data tree the build makes beside the bench
 // folder and at an empty user folder of this process (so the run starts a
@@ -35,14 +23,8 @@ inline void RemoveProgramUserFolder() {
 inline void SetUpProgramEnvironment(const char* userFolderName) {
     namespace fs = std::filesystem;
     const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    fs::path& user = ProgramUserFolder();
-    if (user.empty()) {
-        std::random_device random;
-        do {
-            user = fs::temp_directory_path() / (std::string(userFolderName) + "-" + std::to_string(random()));
-        } while (!fs::create_directory(user));
-        std::atexit(RemoveProgramUserFolder);
-    }
+    // One per process, with a random ending: two runs at once never play one world.
+    static const fs::path user = MakeTempFolder(userFolderName);
     for (const char* folder : {"data", "config", "runtime"}) {
         fs::remove_all(user / folder);
         fs::create_directories(user / folder);

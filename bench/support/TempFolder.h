@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,11 +18,15 @@ inline std::vector<std::string>& TempFolders() {
 
 // A new folder in the temp folder, the prefix with a random ending, removed
 // with all it holds when the program ends, whatever its benchmarks leave
-// open: a benchmark's files are never left behind, run after run.
+// open: a benchmark's files are never left behind, run after run. Every
+// benchmark that asks for one needs it: without it the program ends, saying
+// why, rather than write where an empty path would lead.
 inline std::string MakeTempFolder(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-        return std::string();
+        std::fprintf(stderr, "cannot make the benchmark's temp folder '%s': %s\n", pattern.c_str(),
+                     std::strerror(errno));
+        std::exit(1);
     }
     if (TempFolders().empty()) {
         std::atexit([] {

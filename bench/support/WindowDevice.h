@@ -7,8 +7,10 @@
 #include "platform/gfx/Types.h"
 #include "platform/gfx/WindowSystem.h"
 #include "platform/gfx/WindowTypes.h"
+#include "support/DrawingProbe.h"
 
 #include <cstdint>
+#include <string>
 
 namespace BenchSupport {
 
@@ -44,6 +46,15 @@ struct WindowDevice {
         p.windowed = true;
         p.presentationInterval = Gfx::PresentInterval::Immediate;
         return !Gfx::Failed(d3d->CreateDevice(0, Gfx::DeviceType::Hal, window, 0x24, p, device.Out()));
+    }
+
+    // Opens them where the backend can draw; why not, else (empty when open).
+    std::string OpenOrSayWhy(const char* className, uint32_t width, uint32_t height) {
+        std::string problem = DrawingUnavailable();
+        if (problem.empty() && !Open(className, width, height)) {
+            problem = "no window with an OpenGL device: " + Platform::Gfx::Backend::Current().GetLastError();
+        }
+        return problem;
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/TempFolder.h"
 #include "support/UIBenchScope.h"
 
 #include <cstdlib>
@@ -34,8 +35,7 @@ constexpr const char* kChooserBenchName = "Annabell";
 // (measuring needs no glyph picture).
 struct ChooserBenchEnvironment {
     ChooserBenchEnvironment() {
-        const fs::path user = fs::temp_directory_path() / "corvane-chooser-bench";
-        fs::remove_all(user);
+        const fs::path user = BenchSupport::MakeTempFolder("corvane-chooser-bench");
         fs::create_directories(user / "fnt");
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         std::ofstream font(user / "fnt" / (std::string(ChoosePlayerView::kNicknameFont) + ".fnt"));

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/TempFolder.h"
 #include "support/UIBenchScope.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ constexpr double kFrameGoalUs = 2000.0;
 
 // A credits layout of the bench's own: the band, the prompt and 40 lines.
 std::string CreditsBenchLayoutFolder() {
-    const fs::path folder = fs::temp_directory_path() / "corvane-credits-bench";
+    const fs::path folder = BenchSupport::MakeTempFolder("corvane-credits-bench");
     fs::create_directories(folder / "ui");
     std::ofstream xml(folder / "ui" / "credits_bench.xml");
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Layout>\n<Window xAlign=\"CenterX\" yAlign=\"CenterY\" title=\"credits\" texture=\"ui/credits\">\n"

@@ -23,12 +23,13 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
+#include "support/TempFolder.h"
 #include "support/UIBenchScope.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,8 +60,7 @@ std::string PartsBenchName(int i) {
 // the UI over the demo's layouts, and the play screen on the level "bench".
 struct PartsBenchScope : Bench::UIScope {
     PartsBenchScope() : Bench::UIScope(CORVANE_DEMO_DATA) {
-        char name[] = "/tmp/corvane-partsbench-XXXXXX";
-        folder = mkdtemp(name);
+        folder = BenchSupport::MakeTempFolder("corvane-partsbench");
         std::filesystem::create_directories(folder + "/wmdl/bench");
         IO::AssignRegistry::Instance()->SetAssign(IO::Assign("wmdl", ("file:///" + folder + "/wmdl").c_str()));
         std::string sql =

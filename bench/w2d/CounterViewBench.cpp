@@ -24,10 +24,11 @@
 #include "w2d/W2DStage.h"
 #include "w2d/W2DText.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,8 +43,7 @@ const char* const kCounterGuid = "5d1e0c11-4b7e-4e59-9f4a-0c0a1e2b3c4d";
 // game database with one counter (3 of 20).
 struct CounterViewBenchScope {
     CounterViewBenchScope() {
-        char name[] = "/tmp/corvane-counterbench-XXXXXX";
-        folder = mkdtemp(name);
+        folder = BenchSupport::MakeTempFolder("corvane-counterbench");
         std::ofstream font(folder + "/Aniron16.fnt");
         font << "Bitmap=bench.dds\nwidth=256\nheight=256\n";
         for (int c = 32; c < 127; c++) {

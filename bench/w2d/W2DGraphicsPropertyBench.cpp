@@ -12,6 +12,7 @@
 #include "io/AssignRegistry.h"
 #include "io/IoServer.h"
 #include "support/MallocCount.h"
+#include "support/TempFolder.h"
 #include "support/ThreadCpuClock.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderer.h"
@@ -36,13 +37,14 @@ namespace {
 using Clock = Bench::ThreadCpuClock;
 constexpr int kGraphicsBenchEntities = 1000;
 
-// One 64 x 32 model "quad" in a temp folder that "wmdl:" names.
+// One 64 x 32 model "quad" in a temp folder that "wmdl:" names, written once
+// per process.
 std::string GraphicsBenchModelFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/corvane_graphics_bench";
-    if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) {
-        std::abort();
+    static std::string folder;
+    if (!folder.empty()) {
+        return folder;
     }
+    folder = BenchSupport::MakeTempFolder("corvane-graphics-bench");
     std::string bytes;
     auto u32 = [&bytes](uint32_t v) {
         for (int i = 0; i < 4; i++) {

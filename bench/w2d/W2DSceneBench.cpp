@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/MallocCount.h"
+#include "support/TempFolder.h"
 #include "support/ThreadCpuClock.h"
 
 #include <chrono>
@@ -57,12 +58,7 @@ std::string W2DBenchModelFolder(int n) {
     if (!folder.empty()) {
         return folder;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/corvane_w2d_bench";
-    std::string command = "mkdir -p '" + folder + "'";
-    if (std::system(command.c_str()) != 0) {
-        std::abort();
-    }
+    folder = BenchSupport::MakeTempFolder("corvane-w2d-bench");
     auto u32 = [](std::string& out, uint32_t v) {
         for (int i = 0; i < 4; i++) {
             out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));

@@ -268,12 +268,14 @@ INSERT INTO "_Instance_MiniGame" VALUES (
 
 -- The global values a new game starts with: one row. A new game starts in
 -- the hard mode, and says so, which lets the options switch the difficulty.
--- The others every save writes are there from the start, empty (as an absent
--- global reads), and laid out to the letter as the globals manager writes
--- them: a save that finds the table so only empties and refills it, and the
--- statements the game compiled on the world stay valid.
-CREATE TABLE "_Globals" ( "Tutorial" INTEGER,"StartMode" TEXT,"GameMode" TEXT,"CurrentLevel" TEXT,"PreviousLevel" TEXT,"Name" TEXT,"Offset" TEXT,"CurrentShowingMessageId" TEXT);
-INSERT INTO "_Globals" VALUES (1, 'HardMode', 'HardMode', '', '', '', '', '');
+-- The others every save writes are there from the start, empty or false (as
+-- an absent global reads), and laid out to the letter as the globals manager
+-- writes them: a save that finds the table so only empties and refills it, and
+-- the statements the game compiled on the world stay valid. "FinishGame" is
+-- written once the game has ended: shipped too, no later save makes the table
+-- anew.
+CREATE TABLE "_Globals" ( "Tutorial" INTEGER,"StartMode" TEXT,"GameMode" TEXT,"CurrentLevel" TEXT,"PreviousLevel" TEXT,"Name" TEXT,"Offset" TEXT,"CurrentShowingMessageId" TEXT,"FinishGame" INTEGER);
+INSERT INTO "_Globals" VALUES (1, 'HardMode', 'HardMode', '', '', '', '', '', 0);
 
 -- Script triggers: a condition tree and an action sequence from the script
 -- tables of the static database, the level they run in and how far they have

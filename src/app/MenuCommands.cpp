@@ -10,6 +10,7 @@
 #include "views/ChoosePlayerView.h"
 #include "views/InterfaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -36,6 +37,22 @@ Ptr<Element> MenuCommandsFind(const ViewManager& view, const std::string& name, 
         }
     }
     return nullptr;
+}
+
+// The main menu's element NAME (hidden as for MenuCommandsFind), or null
+// with what is missing.
+Ptr<Element> MenuCommandsMenuElement(const std::string& name, bool& hidden, std::string& missing) {
+    ViewContainer* view = MenuCommandsScreen(InterfaceManagerBase::MainMenu);
+    if (view == nullptr || !view->IsA(BaseMainMenuView::RTTI) ||
+        !static_cast<BaseMainMenuView*>(view)->GetMenuView().IsValid()) {
+        missing = "no main menu";
+        return nullptr;
+    }
+    Ptr<Element> element = MenuCommandsFind(*static_cast<BaseMainMenuView*>(view)->GetMenuView(), name, hidden);
+    if (!element.IsValid()) {
+        missing = "no element " + name;
+    }
+    return element;
 }
 
 bool MenuCommandsParseInt(const std::string& text, int& out) {
@@ -131,6 +148,18 @@ bool MenuCommands::Parse(const std::string& command, const std::string& rest, st
         value = text;
         return true;
     }
+    if (command == "expect" && screen == "menu" && value == "reads") {
+        // The words sought are the rest of the line.
+        std::istringstream line(rest);
+        std::string skip;
+        line >> skip >> skip >> skip;
+        std::getline(line >> std::ws, value);
+        if (name.empty() || value.empty()) {
+            return false;
+        }
+        what = "menu reads " + name;
+        return true;
+    }
     if (command != "expect" || (screen != "menu" && screen != "credits") || name.empty() || !last.empty()) {
         return false;
     }
@@ -181,18 +210,27 @@ std::string MenuCommands::Run(const std::string& what, const std::string& value)
         const std::string outside = MenuCommandsCreditsOutside(*view, top, bottom);
         return outside.empty() ? std::string() : outside;
     }
-    if (what.rfind("menu at ", 0) == 0) {
-        const std::string name = what.substr(8);
-        ViewContainer* view = MenuCommandsScreen(InterfaceManagerBase::MainMenu);
-        if (view == nullptr || !view->IsA(BaseMainMenuView::RTTI) ||
-            !static_cast<BaseMainMenuView*>(view)->GetMenuView().IsValid()) {
-            return "no main menu";
-        }
+    if (what.rfind("menu reads ", 0) == 0) {
         bool hidden = false;
-        const Ptr<Element> element =
-            MenuCommandsFind(*static_cast<BaseMainMenuView*>(view)->GetMenuView(), name, hidden);
+        std::string missing;
+        const Ptr<Element> element = MenuCommandsMenuElement(what.substr(11), hidden, missing);
+        if (!element.IsValid() || !element->IsA(Text::RTTI)) {
+            return missing.empty() ? "not a text" : missing;
+        }
+        // A long path goes over lines: read as one.
+        std::string words = element.Cast<Text>()->GetText().AsCharPtr();
+        words.erase(std::remove(words.begin(), words.end(), '\n'), words.end());
+        if (hidden || !element->IsVisible()) {
+            return "hidden: '" + words + "'";
+        }
+        return words.find(value) != std::string::npos ? std::string() : "'" + words + "'";
+    }
+    if (what.rfind("menu at ", 0) == 0) {
+        bool hidden = false;
+        std::string missing;
+        const Ptr<Element> element = MenuCommandsMenuElement(what.substr(8), hidden, missing);
         if (!element.IsValid()) {
-            return "no element " + name;
+            return missing;
         }
         const Math::float2 position = element->GetPosition();
         const std::string found = std::to_string(static_cast<int>(std::lround(position.x()))) + " " +
@@ -204,13 +242,12 @@ std::string MenuCommands::Run(const std::string& what, const std::string& value)
     Ptr<Element> element;
     bool shown = false;
     if (screen == "menu") {
-        ViewContainer* view = MenuCommandsScreen(InterfaceManagerBase::MainMenu);
-        if (view == nullptr || !view->IsA(BaseMainMenuView::RTTI) ||
-            !static_cast<BaseMainMenuView*>(view)->GetMenuView().IsValid()) {
-            return "no main menu";
-        }
         bool hidden = false;
-        element = MenuCommandsFind(*static_cast<BaseMainMenuView*>(view)->GetMenuView(), name, hidden);
+        std::string missing;
+        element = MenuCommandsMenuElement(name, hidden, missing);
+        if (!element.IsValid()) {
+            return missing;
+        }
         shown = element.IsValid() && !hidden && element->IsVisible() && element->IsEnabled();
     } else {
         ViewContainer* view = MenuCommandsScreen(InterfaceManagerBase::Credits);

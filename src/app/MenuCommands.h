@@ -9,6 +9,9 @@ namespace App {
 //   expect menu NAME shown|hidden      the element NAME of the menu's window
 //                                      "menu" is visible and takes clicks, or not
 //   expect menu NAME at X Y            the element's centre, in whole pixels
+//   expect menu NAME reads TEXT        the text NAME is on screen and holds
+//                                      TEXT (the rest of the line), its line
+//                                      breaks left out
 //   expect credits NAME shown|hidden   the credits element NAME is on screen
 //                                      (visible, not faded out), or not
 //   expect credits inside TOP BOTTOM   every credits element on screen lies

@@ -21,7 +21,10 @@ ShotWriter::~ShotWriter() {
 std::vector<uint8_t> ShotWriter::TakeBuffer(size_t sizeBytes) {
     std::vector<uint8_t> buffer;
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        // A new buffer's zero fill of the whole picture cost a shot's frame
+        // more than the copy; waiting for a written shot's costs it no work.
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait(lock, [this] { return !_spare.empty() || (_queue.empty() && !_busy); });
         if (!_spare.empty()) {
             buffer = std::move(_spare.back());
             _spare.pop_back();
@@ -32,9 +35,11 @@ std::vector<uint8_t> ShotWriter::TakeBuffer(size_t sizeBytes) {
 }
 
 void ShotWriter::Reserve(size_t sizeBytes) {
-    std::vector<uint8_t> buffer(sizeBytes);
+    std::vector<uint8_t> first(sizeBytes);
+    std::vector<uint8_t> second(sizeBytes);
     std::lock_guard<std::mutex> lock(_mutex);
-    _spare.push_back(std::move(buffer));
+    _spare.push_back(std::move(first));
+    _spare.push_back(std::move(second));
 }
 
 void ShotWriter::Write(const std::string& path, const std::string& origin, std::vector<uint8_t> pixels,
@@ -85,9 +90,7 @@ void ShotWriter::Run() {
         if (!written) {
             _failed.push_back(Failure{shot.path, shot.origin, reason});
         }
-        if (_spare.size() < 2) {
-            _spare.push_back(std::move(shot.pixels));
-        }
+        _spare.push_back(std::move(shot.pixels));
         _busy = false;
         _changed.notify_all();
     }

@@ -23,9 +23,12 @@ public:
     ShotWriter& operator=(const ShotWriter&) = delete;
 
     // A buffer of sizeBytes for the next shot's pixels: one that a written
-    // shot gave back when there is one, so taking a shot touches no new memory.
+    // shot gave back, so taking a shot touches no new memory. While every
+    // buffer is out with a shot still being written, waits for the first one
+    // back; a new one is made only when none was made ahead and none is out.
     std::vector<uint8_t> TakeBuffer(size_t sizeBytes);
-    // Makes one such buffer ahead of the first shot.
+    // Makes two such buffers ahead of the first shot: one shot is copied
+    // while the one before it is written.
     void Reserve(size_t sizeBytes);
     // A shot that could not be written: where it was asked for, as the
     // caller named it, and why.
@@ -61,7 +64,7 @@ private:
     bool _busy = false;
     bool _stopping = false;
     std::vector<Failure> _failed;
-    // Buffers of written shots, for the next ones.
+    // Buffers of written shots, for the next ones: all of them are kept.
     std::vector<std::vector<uint8_t>> _spare;
     std::thread _thread;
 };

@@ -165,14 +165,6 @@ Ptr<Database> DbServer::OpenDatabase(const Util::String& uri, int accessMode, co
     return database;
 }
 
-void DbServer::RequireWritable(const Util::String& locator, const char* origin) {
-    Util::String reason;
-    if (!IO::IoServer::Instance()->CanWrite(IO::URI(locator), reason)) {
-        Core::Error("%s: can't write '%s': %s", origin, IO::MessagePath::Name(IO::URI(locator)).AsCharPtr(),
-                    reason.AsCharPtr());
-    }
-}
-
 void DbServer::RequireFolder(const Util::String& locator, const char* origin) {
     IO::IoServer* ioServer = IO::IoServer::Instance();
     const IO::URI uri(locator);
@@ -248,12 +240,17 @@ bool DbServer::ReopenGameDatabase(const Util::String& uri) {
 }
 
 void DbServer::CannotOpenError(const Util::String& database, const Util::String& reason) {
-    const IO::URI uri(database);
-    const char* remedy = DbServerPathBytesOver(uri) > 0 ? "move the user data folder to a shorter path"
-                                                         : "let the game read and write it";
-    Core::ConditionError("The saved world '%s' cannot be opened: %s. It is left as it is: %s, then start the game "
-                         "again.",
-                         IO::MessagePath::Name(uri).AsCharPtr(), reason.AsCharPtr(), remedy);
+    const char* remedy = DbServerPathBytesOver(IO::URI(database)) > 0 ? "move the user data folder to a shorter path"
+                                                                       : kLetTheGameIn;
+    Core::ConditionError("%s", CannotOpenWords("saved world", database, reason, remedy).AsCharPtr());
+}
+
+Util::String DbServer::CannotOpenWords(const char* what, const Util::String& locator, const Util::String& reason,
+                                       const char* remedy) {
+    Util::String words;
+    words.Format("The %s '%s' cannot be opened: %s. It is left as it is: %s, then start the game again.", what,
+                 IO::MessagePath::Name(IO::URI(locator)).AsCharPtr(), reason.AsCharPtr(), remedy);
+    return words;
 }
 
 Util::String DbServer::RequireNotHeld(const Util::String& database) {
@@ -317,7 +314,14 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
         RequireNotHeld(database);
     }
     RequireFolder(folder, "Db::DbServer::StartGame()");
-    RequireWritable(folder, "Db::DbServer::StartGame()");
+    // The folder is the player's, and so may be what it holds, as a world in
+    // it would be: named in plain words and left as it is.
+    Util::String why;
+    if (!ioServer->CanWrite(IO::URI(folder), why)) {
+        Util::String reason;
+        reason.Format("it cannot be written (%s)", why.AsCharPtr());
+        Core::ConditionError("%s", CannotOpenWords("player's folder", folder, reason).AsCharPtr());
+    }
     ioServer->CopyFile(IO::URI(kShippedGameDatabase), partialUri);
     // A journal left by a kill while an earlier copy was stamped belongs to
     // that copy, not to this one.

@@ -20,12 +20,12 @@ class Sqlite3Factory;
 // No statistic database is opened; its member stays null.
 //
 // A per-thread singleton; the server, its factory and its databases belong to
-// the thread that created them. A database that cannot be opened, a damaged
-// one and a player's folder the process may not write end the process with a
-// message naming the file and the reason; a file another program holds, after
-// one busy while, as busy (BusyError), never as damaged; a player's world
-// the process cannot open at all (CannotOpenError) is never called damaged
-// either.
+// the thread that created them. A database that cannot be opened and a
+// damaged one end the process with a message naming the file and the reason;
+// a file another program holds, after one busy while, as busy (BusyError),
+// never as damaged; a player's world the process cannot open at all
+// (CannotOpenError) is never called damaged either, and a player's folder it
+// may not write is named in the same plain words.
 //
 // The world's stamp is the build stamp followed by the schema version of the
 // shipped game database (a checksum of the statements that made its tables
@@ -39,6 +39,7 @@ public:
     static constexpr const char* kBuildStamp = "Mon Jan 30 10:51:33 2012";
     static constexpr const char* kShippedGameDatabase = "export:db/game.db4";
     static constexpr const char* kVersionTable = "_Version_";
+    static constexpr const char* kLetTheGameIn = "let the game read and write it";
 
     DbServer();
 
@@ -72,6 +73,8 @@ public:
     // with a warning and false. The copy is made under "<database>.tmp" and
     // renamed into place; a copy that cannot replace the old one is fatal,
     // and an old one another program holds is not written over (BusyError).
+    // An existing folder this process may not write ends it in plain words
+    // (CannotOpenWords), exit code 3 without a crash report, nothing written.
     bool StartGame(const Util::String& folder, const Util::String& database);
     // True when the file exists and its "_Version_" table's first row holds
     // this build's world stamp. Leaves the game database closed.
@@ -105,6 +108,11 @@ public:
     // can do: a known condition, no fault, so exit code 3 without a crash
     // report. The world is left as it is: nothing is set aside.
     [[noreturn]] static void CannotOpenError(const Util::String& database, const Util::String& reason);
+    // "The <what> '<path>' cannot be opened: <reason>. It is left as it is:
+    // <remedy>, then start the game again." for a player's file or folder (a
+    // locator).
+    static Util::String CannotOpenWords(const char* what, const Util::String& locator, const Util::String& reason,
+                                        const char* remedy = kLetTheGameIn);
 
 protected:
     ~DbServer() override;
@@ -114,8 +122,6 @@ private:
     void WriteVersion();
     // The stamp from the shipped game database's schema statements.
     void SetWorldStamp(const Util::String& schemaText);
-    // A player's file or folder this process may not write ends the process.
-    static void RequireWritable(const Util::String& locator, const char* origin);
     // Makes the folder with every missing level; one that cannot be made ends
     // the process naming the folder that refused and the system's reason.
     static void RequireFolder(const Util::String& locator, const char* origin);

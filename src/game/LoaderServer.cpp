@@ -2,6 +2,7 @@
 
 #include "foundation/core/Debug.h"
 #include "game/LevelLoader.h"
+#include "game/PlayerFiles.h"
 
 CORVANE_IMPLEMENT_CLASS(LoaderServer, "LOSV", Core::RefCounted);
 
@@ -45,32 +46,36 @@ Ptr<UserProfile> LoaderServer::ChooseProfile() {
     if (!why.IsEmpty()) {
         Core::ConditionError("%s", UserProfile::CannotOpenWords("players' folder", root, "entered", why).AsCharPtr());
     }
-    // Someone's, whole or not: passed over, and said once the start goes on.
-    Util::Array<Util::String> passedOver;
-    const auto chosen = [&passedOver](const Ptr<UserProfile>& profile) {
-        for (const Util::String& words : passedOver) {
-            Core::Warning("%s\n", words.AsCharPtr());
-        }
-        return profile;
-    };
+    // Every player passed over is named, also those listed after the one
+    // chosen: only looked at, as a load would set a damaged profile aside.
+    Ptr<UserProfile> chosen;
+    Util::Array<Ptr<UserProfile>> passedOver;
     for (const Util::String& name : UserProfile::ListProfiles()) {
         Ptr<UserProfile> profile = CreateUserProfile();
         profile->SetName(name);
-        if (profile->Load(Util::String()) && profile->IsDefault()) {
-            return chosen(profile);
+        if (chosen.IsValid()) {
+            profile->FindCannotOpen();
+        } else if (profile->Load(Util::String()) && profile->IsDefault()) {
+            chosen = profile;
         }
         if (!profile->GetCannotOpen().IsEmpty()) {
-            passedOver.Append(profile->GetCannotOpen());
+            passedOver.Append(profile);
         }
     }
-    Ptr<UserProfile> fallback = CreateUserProfile();
-    fallback->SetName("player_1");
-    fallback->Load(Util::String());
-    // The start would write a new game over that player's files.
-    if (!fallback->GetCannotOpen().IsEmpty()) {
-        Core::ConditionError("%s", fallback->GetCannotOpen().AsCharPtr());
+    if (!chosen.IsValid()) {
+        chosen = CreateUserProfile();
+        chosen->SetName("player_1");
+        chosen->Load(Util::String());
+        // The start would write a new game over that player's files.
+        if (!chosen->GetCannotOpen().IsEmpty()) {
+            Core::ConditionError("%s", chosen->GetCannotOpen().AsCharPtr());
+        }
     }
-    return chosen(fallback);
+    for (const Ptr<UserProfile>& profile : passedOver) {
+        Core::Warning("%s\n", profile->GetCannotOpen().AsCharPtr());
+        PlayerFiles::PassOver(profile->GetProfilePath());
+    }
+    return chosen;
 }
 
 void LoaderServer::AttachLoader(const Ptr<EntityLoaderBase>& loader) {

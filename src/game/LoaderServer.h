@@ -26,8 +26,9 @@ public:
     virtual bool LoadLevel(const Util::String& level);
 
     // The first profile, by sorted folder name, that loads and is the
-    // default; else "player_1", loaded when its file reads. A profile this
-    // process cannot open is passed over with a warning; when it is
+    // default; else "player_1", loaded when its file reads. Every profile
+    // this process cannot open is passed over with a warning and a notice
+    // naming its folder (PlayerFiles::PassOver); when it is
     // "player_1" and no default was found, the process ends in plain words
     // (exit code 3, no crash report), its files left as they are; so it does
     // at once when it cannot enter the profiles root.

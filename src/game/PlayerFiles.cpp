@@ -9,9 +9,20 @@
 namespace {
 
 // Made on first use and kept to process exit, as the heaps are.
-Util::Array<PlayerFiles::Notice>& PlayerFilesNotices() {
-    static auto* notices = new Util::Array<PlayerFiles::Notice>();
+Util::Array<PlayerFiles::Filed>& PlayerFilesNotices() {
+    static auto* notices = new Util::Array<PlayerFiles::Filed>();
     return *notices;
+}
+
+// Files the notice unless one alike waits.
+void PlayerFilesFile(PlayerFiles::Notice notice, const Util::String& folder) {
+    Util::Array<PlayerFiles::Filed>& notices = PlayerFilesNotices();
+    for (const PlayerFiles::Filed& filed : notices) {
+        if (filed.notice == notice && filed.folder == folder) {
+            return;
+        }
+    }
+    notices.Append(PlayerFiles::Filed{notice, folder});
 }
 
 // The time of the last set-aside: files that go together share it.
@@ -55,11 +66,14 @@ Util::String PlayerFilesMove(const Util::String& file, PlayerFiles::Notice notic
 Util::String PlayerFiles::SetAside(const Util::String& file, Notice notice) {
     PlayerFilesLastTime() = Timing::CalendarTime::GetLocalTime();
     const Util::String aside = PlayerFilesMove(file, notice, PlayerFilesLastTime());
-    Util::Array<Notice>& notices = PlayerFilesNotices();
-    if (!aside.IsEmpty() && notices.FindIndex(notice) == -1) {
-        notices.Append(notice);
+    if (!aside.IsEmpty()) {
+        PlayerFilesFile(notice, Util::String());
     }
     return aside;
+}
+
+void PlayerFiles::PassOver(const Util::String& folder) {
+    PlayerFilesFile(Notice::PassedOver, IO::MessagePath::Name(IO::URI(folder)));
 }
 
 Util::String PlayerFiles::SetAsideWith(const Util::String& file, Notice notice) {
@@ -81,8 +95,8 @@ bool PlayerFiles::HasNotices() {
     return !PlayerFilesNotices().IsEmpty();
 }
 
-Util::Array<PlayerFiles::Notice> PlayerFiles::TakeNotices() {
-    Util::Array<Notice> taken = PlayerFilesNotices();
+Util::Array<PlayerFiles::Filed> PlayerFiles::TakeNotices() {
+    Util::Array<Filed> taken = PlayerFilesNotices();
     PlayerFilesNotices().Clear();
     return taken;
 }

@@ -192,22 +192,10 @@ bool UserProfile::Load(const Util::String& path) {
     const Util::String file = path.IsEmpty() ? GetProfileFilePath() : path;
     IO::IoServer* ioServer = IO::IoServer::Instance();
     const IO::URI uri(file);
-    if (path.IsEmpty()) {
-        _cannotOpen = Util::String();
-    }
-    // A folder this process may not enter hides the file; a file it may not
-    // read is no damaged one. Either is the player's, and so is the world
-    // that would go aside with it: they stay as they are.
-    if (!ioServer->FileExists(uri)) {
-        const Util::String why = path.IsEmpty() ? WhyCannotEnter(GetProfilePath()) : Util::String();
-        if (!why.IsEmpty()) {
-            _cannotOpen = CannotOpenWords("player's folder", GetProfilePath(), "entered", why);
-        }
+    if (path.IsEmpty() && !FindCannotOpen().IsEmpty()) {
         return false;
     }
-    Util::String why;
-    if (path.IsEmpty() && !ioServer->CanRead(uri, why)) {
-        _cannotOpen = CannotOpenWords("player's profile", file, "read", why);
+    if (!ioServer->FileExists(uri)) {
         return false;
     }
     Ptr<IO::XmlReader> reader = IO::XmlReader::Create();
@@ -284,13 +272,33 @@ bool UserProfile::Load(const Util::String& path) {
     return true;
 }
 
+const Util::String& UserProfile::FindCannotOpen() {
+    _cannotOpen = Util::String();
+    if (!HasSafeName()) {
+        return _cannotOpen;
+    }
+    IO::IoServer* ioServer = IO::IoServer::Instance();
+    const IO::URI uri(GetProfileFilePath());
+    // A folder this process may not enter hides the file; a file it may not
+    // read is no damaged one. Either is the player's, and so is the world
+    // that would go aside with it: they stay as they are.
+    Util::String why;
+    if (!ioServer->FileExists(uri)) {
+        why = WhyCannotEnter(GetProfilePath());
+        if (!why.IsEmpty()) {
+            _cannotOpen = CannotOpenWords("player's folder", GetProfilePath(), "entered", why);
+        }
+    } else if (!ioServer->CanRead(uri, why)) {
+        _cannotOpen = CannotOpenWords("player's profile", GetProfileFilePath(), "read", why);
+    }
+    return _cannotOpen;
+}
+
 Util::String UserProfile::CannotOpenWords(const char* what, const Util::String& locator, const char* done,
                                           const Util::String& why) {
-    Util::String words;
-    words.Format("The %s '%s' cannot be opened: it cannot be %s (%s). It is left as it is: let the game read and "
-                 "write it, then start the game again.",
-                 what, IO::MessagePath::Name(IO::URI(locator)).AsCharPtr(), done, why.AsCharPtr());
-    return words;
+    Util::String reason;
+    reason.Format("it cannot be %s (%s)", done, why.AsCharPtr());
+    return Db::DbServer::CannotOpenWords(what, locator, reason);
 }
 
 Util::String UserProfile::WhyCannotEnter(const Util::String& folder) {

@@ -70,6 +70,9 @@ public:
     // the profile (its file it may not read, its folder it may not enter), in
     // the plain words that end a start which needs it; empty when it can.
     const Util::String& GetCannotOpen() const { return _cannotOpen; }
+    // The same look without reading the file, so nothing is set aside; the
+    // answer is kept for GetCannotOpen too.
+    const Util::String& FindCannotOpen();
     // Why this process cannot enter the existing folder (a locator), in the
     // system's words; empty when it can, or when there is no such folder.
     static Util::String WhyCannotEnter(const Util::String& folder);

@@ -3,6 +3,11 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 // The leak check at exit scans the thread-local blocks of libraries loaded at
 // run time (the software GL driver's) from the sanitizer's own record of them.
 // That record takes a block that starts 16 bytes into a page for one with an
@@ -24,6 +29,22 @@ extern "C" const char* __asan_default_options() {
 // anywhere else, are still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
+}
+
+// A library unloaded before the leak check at exit takes out of the check's
+// sight what only its globals still point to, and the check then reports it
+// from no module, which no suppression can name. The software GL driver keeps
+// such a block on some processors (its record of the caches it found on
+// AMD's) and is unloaded when the last window system goes. In these builds
+// the GL drivers stay loaded to the end of the process.
+extern "C" int dlclose(void* handle) {
+    static auto* const unload = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
+    link_map* library = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &library) == 0 && library != nullptr && library->l_name != nullptr &&
+        std::strstr(library->l_name, "/dri/") != nullptr) {
+        return 0;
+    }
+    return unload(handle);
 }
 
 #endif

@@ -28,6 +28,8 @@ namespace {
 constexpr float kBaseMenuViewScreenWidth = 1024.0f;
 constexpr float kBaseMenuViewScreenHeight = 768.0f;
 constexpr float kBaseMenuViewBlendingTime = 1.0f;
+// A box no line fills: a measure of one line as it is.
+constexpr float kBaseMenuViewUnbounded = 100000.0f;
 
 Ptr<Element> BaseMenuViewRoot(const Ptr<Window>& window) {
     return window.IsValid() ? window->GetRootCanvas().Cast<Element>() : Ptr<Element>();
@@ -57,6 +59,41 @@ void BaseMenuViewSendInterface(const char* name) {
         message->visible = true;
         interfaces->HandleMessage(message.Cast<Messaging::Message>());
     }
+}
+
+// The font breaks lines at spaces only, so a long path would stand out of
+// the text's box on one line: it is broken after a '/' wherever the next
+// part would not fit (quoted, with a comma after it).
+Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
+    FontManager* fonts = FontManager::Instance();
+    if (fonts == nullptr) {
+        return path;
+    }
+    const auto fits = [&](const Util::String& line) {
+        const Util::String quoted = "'" + line + "',";
+        return fonts->GetTextExtent(0.0f, 0.0f, kBaseMenuViewUnbounded, kBaseMenuViewUnbounded, 0, quoted,
+                                    text.GetFontName())
+                   .z() <= text.GetSize().x();
+    };
+    Util::String broken;
+    Util::String line;
+    int start = 0;
+    for (int i = 0; i < path.Length(); i++) {
+        if (path[i] != '/' && i + 1 < path.Length()) {
+            continue;
+        }
+        const Util::String part = path.ExtractRange(start, i + 1 - start);
+        start = i + 1;
+        if (!line.IsEmpty() && !fits(line + part)) {
+            broken.Append(line);
+            broken.Append("\n");
+            line = part;
+        } else {
+            line.Append(part);
+        }
+    }
+    broken.Append(line);
+    return broken;
 }
 
 void BaseMenuViewSetNextLevel(const Util::String& level) {
@@ -137,18 +174,25 @@ bool BaseMenuView::ShowNextNotice() {
     if (!_noticeWindow.IsValid()) {
         return false;
     }
-    for (PlayerFiles::Notice notice : PlayerFiles::TakeNotices()) {
-        switch (notice) {
-        case PlayerFiles::Notice::DamagedWorld: _noticeTextIds.Append(kDamagedWorldTextId); break;
-        case PlayerFiles::Notice::OldWorld: _noticeTextIds.Append(kOldWorldTextId); break;
-        case PlayerFiles::Notice::DamagedProfile: _noticeTextIds.Append(kDamagedProfileTextId); break;
-        }
-    }
-    if (_noticeTextIds.IsEmpty()) {
+    _notices.AppendArray(PlayerFiles::TakeNotices());
+    if (_notices.IsEmpty()) {
         return false;
     }
-    BaseMenuViewRoot(_noticeWindow)->FindChild("notice_text").Cast<Text>()->ShowTextOf(_noticeTextIds[0]);
-    _noticeTextIds.EraseIndex(0);
+    const PlayerFiles::Filed filed = _notices[0];
+    _notices.EraseIndex(0);
+    const Ptr<Text> text = BaseMenuViewRoot(_noticeWindow)->FindChild("notice_text").Cast<Text>();
+    switch (filed.notice) {
+    case PlayerFiles::Notice::DamagedWorld: text->ShowTextOf(kDamagedWorldTextId); break;
+    case PlayerFiles::Notice::OldWorld: text->ShowTextOf(kOldWorldTextId); break;
+    case PlayerFiles::Notice::DamagedProfile: text->ShowTextOf(kDamagedProfileTextId); break;
+    case PlayerFiles::Notice::PassedOver: {
+        text->ShowTextOf(kPassedOverTextId);
+        Util::String words = text->GetText();
+        words.SubstituteString("%s", BaseMenuViewBreakPath(filed.folder, *text));
+        text->SetText(words);
+        break;
+    }
+    }
     // Alone on screen: the menu's buttons wait until it is read.
     _windows[0]->Hide();
     _windows[1]->Hide();

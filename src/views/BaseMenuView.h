@@ -3,6 +3,7 @@
 #include "foundation/math/float2.h"
 #include "foundation/util/Array.h"
 #include "foundation/util/String.h"
+#include "game/PlayerFiles.h"
 #include "views/ViewManager.h"
 
 class AnimatedBlendingLabel;
@@ -18,8 +19,9 @@ class UIEvent;
 //
 // A window "notice", when attached as window 2, tells the player in one
 // sentence each what became of a saved game or player file the game could
-// not use (PlayerFiles); the menu, and the player chooser a first start
-// opens, come once the player has pressed its "notice_ok".
+// not use, or of a player passed over, named by the folder (PlayerFiles);
+// the menu, and the player chooser a first start opens, come once the player
+// has pressed its "notice_ok".
 class BaseMenuView : public ViewManager {
     CORVANE_DECLARE_CLASS(BaseMenuView);
 
@@ -30,6 +32,8 @@ public:
     static constexpr const char* kDamagedWorldTextId = "49463F3E-9EC1-468B-A7F5-F97EA196563B";
     static constexpr const char* kOldWorldTextId = "83C2CAAC-0FB6-491E-91DA-36547B1CAF1A";
     static constexpr const char* kDamagedProfileTextId = "A9FE27E1-D2EE-45D2-8C65-88875936E655";
+    // "%s" in it stands for the folder.
+    static constexpr const char* kPassedOverTextId = "14E8A3F6-A141-4513-8C43-ED468612B254";
     static constexpr const char* kWelcomeTextId = "7CBE3DF3-BDB9-4def-B181-8B1F2356E765";
     // The demo's first level, for a configuration without "start_level".
     static constexpr const char* kDefaultStartLevel = "hall";
@@ -101,7 +105,7 @@ private:
     Util::Array<Ptr<AnimatedBlendingLabel>> _exitLabels;
     Ptr<Window> _exitWindow;
     Ptr<Window> _noticeWindow;
-    Util::Array<Util::String> _noticeTextIds;
+    Util::Array<PlayerFiles::Filed> _notices;
     bool _noticeShown = false;
     Ptr<Text> _changeProfileHighlight;
     Ptr<Text> _changeProfileText;

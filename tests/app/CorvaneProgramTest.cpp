@@ -685,10 +685,12 @@ std::map<std::string, std::string> ProgramTestTriggerRows(const std::string& pat
 // A new world's saves keep the layout the shipped game database gives its
 // tables: no table is dropped, made or altered, so no statement the game has
 // compiled on the world expires. Here a first start: a player named, "play",
-// the hall, the exit. The globals and the inventory were laid out otherwise
-// than their managers write them and the clocks' table was missing: the first
-// save made all three anew, and every statement was compiled again at the
-// first load of the hall; the next save made the globals anew once more.
+// the hall, then the garden's end of the game, the credits, the exit. The
+// globals and the inventory were laid out otherwise than their managers write
+// them and the clocks' table was missing: the first save made all three anew,
+// and every statement was compiled again at the first load of the hall; the
+// next save made the globals anew once more. The game's end adds a global, and
+// made the globals anew again, had it not been shipped.
 TEST_F(CorvaneProgramTest, ANewWorldsSavesKeepTheShippedLayout) {
     const std::string script = WriteScript("first_start.play",
                                            "until level menu_final\n"
@@ -698,12 +700,19 @@ TEST_F(CorvaneProgramTest, ANewWorldsSavesKeepTheShippedLayout) {
                                            "wait 160\n"
                                            "click 512 254\n"
                                            "until level hall\n"
+                                           "wait 30\n"
+                                           "switch level garden\n"
+                                           "until level garden\n"
+                                           "start trigger garden_actions\n"
+                                           "until level credits\n"
+                                           "expect global FinishGame true\n"
                                            "wait 30\n");
     const ProgramRun run = RunProgram("-headless -playthrough '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     DbTest::RawDb shipped(std::string(CORVANE_DATA_TREE) + "/export/db/game.db4");
     DbTest::RawDb world(_data.ProfileFolder("player_1") + "/world.db4");
     EXPECT_EQ(world.Text("SELECT Name FROM _Globals"), "Ann");
+    EXPECT_EQ(world.Text("SELECT FinishGame FROM _Globals"), "1");
     // The stamp's table is the only schema change, made before the world opens.
     EXPECT_EQ(std::stoi(world.Text("PRAGMA schema_version")), std::stoi(shipped.Text("PRAGMA schema_version")) + 1);
     const char* const tables = "SELECT name, sql FROM sqlite_master WHERE name <> '_Version_' ORDER BY rowid";
@@ -817,13 +826,15 @@ std::string ProgramTestProgress(const std::string& world) {
 // enter; no write permission, its own or its folder's, also with a save's hot
 // journal beside it) or that another program holds is someone's world: named in
 // plain words with the reason, exit code 3, no crash report, left as it is with
-// its journal and nothing set aside; a missing one is a new game. A world the
+// its journal and nothing set aside; so is a player folder it may not write
+// with no world in it; a missing one is a new game. A world the
 // player could not read was set aside as damaged, byte for byte whole, and a
 // new game written in its place: the player's progress was gone from the menu.
 // A profile the player could not read went aside with the world. A world the
 // player could not write passed the look and ended in a fatal error with a
 // crash report. A player folder the game could not enter hid the player: the
-// start made a new game there and ended in a crash report.
+// start made a new game there and ended in a crash report; so did one it could
+// enter but not write, with no world in it.
 TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamagedOrOld) {
     SeedPlayer();
     const std::string folder = _data.ProfileFolder("player_1");
@@ -886,6 +897,8 @@ TEST_F(CorvaneProgramTest, ASavedWorldIsSetAsideOnlyWhenItOpenedAndProvedDamaged
          "The saved world '" + world + folderCannotWrite, nullptr, true},
         {"in a folder without write permission with a hot journal", leaveHotJournal, folder, 0555, nullptr, 3,
          "The saved world '" + world + folderCannotWrite, nullptr, true},
+        {"none in a folder without write permission", [&] { std::remove(world.c_str()); }, folder, 0555, nullptr, 3,
+         "The player's folder '" + folder + cannotWrite, nullptr, true},
         {"a profile without read permission", [] {}, profile, 0000, nullptr, 3,
          "The player's profile '" + profile + cannotRead, nullptr, true},
         {"a player folder without permissions", [] {}, folder, 0000, nullptr, 3,

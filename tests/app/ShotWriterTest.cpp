@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +90,48 @@ TEST_F(ShotWriterTest, EveryShotHandedOverIsWrittenBeforeTheWriterGoes) {
         EXPECT_EQ(FirstPixel(At(("shot" + std::to_string(i) + ".png").c_str())),
                   (std::vector<uint8_t>{static_cast<uint8_t>(i), 0, 0}));
     }
+}
+
+// A shot taken while the earlier ones are still being written gets one of
+// their buffers back, never a new one: a new buffer's zero fill of the whole
+// picture was most of a shot's frame. The first shot goes to a pipe, which
+// holds the writer until the test reads it.
+TEST_F(ShotWriterTest, AShotTakenWhileOthersAreWrittenReusesTheirBuffers) {
+    ASSERT_EQ(mkfifo(At("held.png").c_str(), 0600), 0);
+    App::ShotWriter writer;
+    writer.Reserve(8);
+    std::vector<uint8_t> first = writer.TakeBuffer(8);
+    const uint8_t* const firstPixels = first.data();
+    const std::vector<uint8_t> red = Pixels(0, 0, 255);
+    std::copy(red.begin(), red.end(), first.begin());
+    writer.Write(At("held.png"), "s.play:1", std::move(first), 2, 1);
+    std::vector<uint8_t> second = writer.TakeBuffer(8);
+    const uint8_t* const secondPixels = second.data();
+    const std::vector<uint8_t> green = Pixels(0, 255, 0);
+    std::copy(green.begin(), green.end(), second.begin());
+    writer.Write(At("second.png"), "s.play:2", std::move(second), 2, 1);
+
+    // The third is asked for before the first is let go.
+    std::promise<void> asking;
+    std::future<std::vector<uint8_t>> third = std::async(std::launch::async, [&writer, &asking] {
+        asking.set_value();
+        return writer.TakeBuffer(8);
+    });
+    asking.get_future().wait();
+    const int pipe = open(At("held.png").c_str(), O_RDONLY);
+    ASSERT_GE(pipe, 0);
+    std::string png;
+    char chunk[4096];
+    for (ssize_t got = 0; (got = read(pipe, chunk, sizeof(chunk))) > 0;) {
+        png.append(chunk, static_cast<size_t>(got));
+    }
+    close(pipe);
+    const uint8_t* const thirdPixels = third.get().data();
+    EXPECT_TRUE(thirdPixels == firstPixels || thirdPixels == secondPixels)
+        << "the third shot got a new buffer while the first two were being written";
+    EXPECT_TRUE(writer.Finish().empty());
+    EXPECT_FALSE(png.empty());
+    EXPECT_EQ(FirstPixel(At("second.png")), (std::vector<uint8_t>{0, 255, 0}));
 }
 
 } // namespace

@@ -566,9 +566,9 @@ TEST_F(DbServerTest, RecordDamagedInsideIsFatalNamingTheFileAtItsStatement) {
 }
 
 // A player's folder that refuses writes fails at the first save otherwise;
-// it is named, with the reason, before anything is written: a new game's
-// folder as a fatal error, a saved world's (and the world itself) in the
-// plain words of a world the game cannot open.
+// it is named, with the reason, before anything is written, in the plain
+// words of a world the game cannot open: a new game's folder, a saved
+// world's, and the world itself. A new game's folder ended in a fatal error.
 TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     TestSupport::ForkingDeathTests forking;
     ASSERT_TRUE(_server->StartGame(kFolder, kCopy));
@@ -587,7 +587,9 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
             TestSupport::BecomeUnprivileged();
             _server->StartGame(kFolder, kCopy);
         },
-        ::testing::ExitedWithCode(3), "StartGame\\(\\): can't write '.*/Bob': Permission denied");
+        ::testing::ExitedWithCode(3),
+        "The player's folder '.*/Bob' cannot be opened: it cannot be written \\(Permission denied\\). It is left as "
+        "it is: let the game read and write it, then start the game again.");
     chmod(Path("appdata/Quellant/Corvane/Bob").c_str(), 0755);
     chmod(CopyPath().c_str(), 0444);
     EXPECT_EXIT(
@@ -714,7 +716,8 @@ TEST_F(DbServerTest, AWorldPathTooLongForTheDatabaseIsFatalBeforeAnythingIsMade)
 // asks for another user than the one opening the file, as on a file system
 // whose access() answers from local bits): a world it could open only for
 // reading was called whole, and opened to end at the first save in a crash
-// report; with a save's journal beside it, it was called damaged.
+// report; with a save's journal beside it, it was called damaged. SQLite's
+// refusal to open a journal it is to play back is one too.
 TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
     using State = DbServer::WorldState;
     const int limit = Db::Sqlite3Os::kMaxPathBytes - static_cast<int>(std::strlen("-journal"));
@@ -738,6 +741,7 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         // The files are opened by another user than the one access() asks for.
         bool openedByAnother = false;
         bool hotJournal = false;
+        std::string reopenReason = {};  // the open's, when it differs from the look's
     };
     const std::string unreadable = "it cannot be read (Permission denied)";
     const std::string unwritable = "it cannot be written (Permission denied)";
@@ -747,6 +751,11 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         {"no read permission", "Quellant/Corvane/Bob/world.db4", 0000, unreadable, readable},
         {"write only", "Quellant/Corvane/Bob/world.db4", 0200, unreadable, readable},
         {"read only", "Quellant/Corvane/Bob/world.db4", 0444, unwritable, readable},
+        // SQLite cannot open the journal to play it back: the open's own
+        // answer, where the look before had none.
+        {"writable, with a save's journal only the look's answer may play back", "Quellant/Corvane/Bob/world.db4",
+         0666, "it cannot be written (attempt to write a readonly database)", readable, true, true,
+         "SQLite cannot open it (unable to open database file)"},
         {"writable only by the look's answer", "Quellant/Corvane/Bob/world.db4", 0644, unwritable, readable, true},
         {"writable only by the look's answer, with a save's journal", "Quellant/Corvane/Bob/world.db4", 0644,
          unwritable, readable, true, true},
@@ -821,7 +830,8 @@ TEST_F(DbServerTest, AWorldItCannotOpenIsNotDamagedAndIsNamedWithTheReason) {
         // Named by its beginning and, right before the reason, its end.
         const size_t ends = std::min<size_t>(world.size(), 200);
         EXPECT_NE(text.find("The saved world '" + world.substr(0, ends)), std::string::npos) << text;
-        EXPECT_NE(text.find(world.substr(world.size() - ends) + "' cannot be opened: " + c.reason +
+        const std::string& reopenReason = c.reopenReason.empty() ? c.reason : c.reopenReason;
+        EXPECT_NE(text.find(world.substr(world.size() - ends) + "' cannot be opened: " + reopenReason +
                             ". It is left as it is: " + c.advice + ", then start the game again."),
                   std::string::npos)
             << text;

@@ -371,9 +371,9 @@ TEST_F(BaseGameFeatureUnitTest, LoadGameSetsAnUnusableWorldAsideAndStartsANewGam
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].rfind(std::string("world.db4.") + c.reason + "-", 0), 0u) << aside[0];
         EXPECT_EQ(TestSupport::ReadFile(folder + "/" + aside[0]), before);
-        const Util::Array<PlayerFiles::Notice> notices = PlayerFiles::TakeNotices();
+        const Util::Array<PlayerFiles::Filed> notices = PlayerFiles::TakeNotices();
         ASSERT_EQ(notices.Size(), 1);
-        EXPECT_EQ(notices[0], c.notice);
+        EXPECT_EQ(notices[0].notice, c.notice);
         Platform::FileSystem::DeleteFile((folder + "/" + aside[0]).c_str());
     }
 }

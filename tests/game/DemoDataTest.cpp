@@ -293,8 +293,8 @@ TEST_F(DemoDataTest, TheLawnsHintTargetsHaveAnchors) {
         EXPECT_EQ(rows.ValueAtIndex(index).table, anchors);
         targets++;
     }
-    // The trowel, the bird, the glove, the gate, its spot and the statue's.
-    EXPECT_EQ(targets, 6);
+    // The trowel, the bird, the glove, the gate, its spot, the statue's and its cover.
+    EXPECT_EQ(targets, 7);
 }
 
 // A hint's scroll ends where the anchor's x less 512 says, to within the

@@ -222,9 +222,9 @@ TEST_F(UserProfileTest, DamagedFilesArePassedOverAndSetAsideWithTheWorld) {
         EXPECT_EQ(files[1], "world.db4.damaged-" + files[0].substr(std::string("ada.xml.damaged-").size()));
         EXPECT_EQ(TestSupport::ReadFile(Folder("ada") + "/" + files[0]), c.text);
         EXPECT_EQ(TestSupport::ReadFile(Folder("ada") + "/" + files[1]), "Ada's world");
-        const Util::Array<PlayerFiles::Notice> notices = PlayerFiles::TakeNotices();
+        const Util::Array<PlayerFiles::Filed> notices = PlayerFiles::TakeNotices();
         ASSERT_EQ(notices.Size(), 1);
-        EXPECT_EQ(notices[0], PlayerFiles::Notice::DamagedProfile);
+        EXPECT_EQ(notices[0].notice, PlayerFiles::Notice::DamagedProfile);
     }
     EXPECT_EQ(TestSupport::ReadFile(File("ben")), ben);
 }
@@ -232,8 +232,10 @@ TEST_F(UserProfileTest, DamagedFilesArePassedOverAndSetAsideWithTheWorld) {
 // A profile this process cannot open (its file it may not read, its folder
 // it may not enter) may be whole: it is the player's. Load answers false and
 // says so in plain words; nothing is set aside or written. The start passes
-// over such a player, and ends in those words (exit code 3) only when it
-// would start with that player. An unreadable file ended the process at any
+// over such a player, wherever it is listed, with a notice naming its folder,
+// and ends in those words (exit code 3) only when it would start with that
+// player. A player listed after the default went unnamed. An unreadable file
+// ended the process at any
 // Load, for another player too; a folder that could not be entered counted
 // as no player: the start wrote a new game over it and ended in a crash.
 TEST_F(UserProfileTest, AProfileThatCannotBeOpenedIsNamedAndLeftWithItsWorld) {
@@ -281,15 +283,26 @@ TEST_F(UserProfileTest, AProfileThatCannotBeOpenedIsNamedAndLeftWithItsWorld) {
                 loader->ChooseProfile();
             },
             ::testing::ExitedWithCode(3), ::testing::HasSubstr(c.says));
-        // Another player is the default: the start passes over this one.
-        WriteProfile("player_2", "<attrName title=\"default\" type=\"bool\" value=\"true\"/>\n");
-        const int chosen = DbTest::RunWithin(60.0, [&] {
-            TestSupport::BecomeUnprivileged();
-            Ptr<LoaderServer> loader = LoaderServer::Create();
-            return loader->ChooseProfile()->GetName() == "player_2" ? 0 : 1;
-        });
-        EXPECT_EQ(chosen, 0);
-        PlatformTest::TempFolder::RemoveTree(Folder("player_2"));
+        // Another player is the default, listed before this one or after it:
+        // the start passes over this one, and files a notice naming its folder.
+        for (const char* other : {"player_0", "player_2"}) {
+            SCOPED_TRACE(other);
+            WriteProfile(other, "<attrName title=\"default\" type=\"bool\" value=\"true\"/>\n");
+            const int chosen = DbTest::RunWithin(60.0, [&] {
+                TestSupport::BecomeUnprivileged();
+                PlayerFiles::ClearNotices();
+                Ptr<LoaderServer> loader = LoaderServer::Create();
+                if (loader->ChooseProfile()->GetName() != other) {
+                    return 1;
+                }
+                const Util::Array<PlayerFiles::Filed> notices = PlayerFiles::TakeNotices();
+                const bool named = notices.Size() == 1 && notices[0].notice == PlayerFiles::Notice::PassedOver &&
+                                   notices[0].folder == Folder("player_1").c_str();
+                return named ? 0 : 2;
+            });
+            EXPECT_EQ(chosen, 0);
+            PlatformTest::TempFolder::RemoveTree(Folder(other));
+        }
         chmod(c.file.c_str(), c.file == File("player_1") ? 0644 : 0755);
         EXPECT_EQ(Platform::FileSystem::ListFiles(Folder("player_1").c_str(), "*"),
                   std::vector<std::string>({"player_1.xml", "world.db4"}));

@@ -9,6 +9,9 @@
 #include "ui/UISeams.h"
 #include "views/BaseMainMenuView.h"
 
+#include <algorithm>
+#include <sstream>
+
 namespace {
 
 using MenuScreensTest::Log;
@@ -222,12 +225,13 @@ TEST_F(BaseMenuViewTest, TheChangeOfPlayerLightsUpUnderTheMouseAndFontsApplyOnce
     EXPECT_TRUE(Menu().AreFontsApplied());
 }
 
-// What became of player files the game could not use comes first, alone on
-// screen, one sentence per notice; the chooser a first start opens waits for
-// the last OK.
+// What became of player files the game could not use, or of a player passed
+// over (named by the folder), comes first, alone on screen, one sentence per
+// notice; the chooser a first start opens waits for the last OK.
 TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     _texts->Set(BaseMenuView::kDamagedProfileTextId, "A player's file was kept aside.");
     _texts->Set(BaseMenuView::kOldWorldTextId, "An old game was kept aside.");
+    _texts->Set(BaseMenuView::kPassedOverTextId, "The files in '%s' are left out.");
     UI::Seams().getText = [this](const Util::Guid& id) { return _texts->GetText(id); };
     Platform::FileSystem::CreateDirectories(Folder("player_2").c_str());
     for (const char* file : {"player_2.xml", "world.db4"}) {
@@ -236,6 +240,9 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     PlayerFiles::ClearNotices();
     PlayerFiles::SetAside("user:Quellant/Corvane/player_2/player_2.xml", PlayerFiles::Notice::DamagedProfile);
     PlayerFiles::SetAside("user:Quellant/Corvane/player_2/world.db4", PlayerFiles::Notice::OldWorld);
+    // Deeper than the notice is wide.
+    const std::string deep = std::string(40, 'd') + "/" + std::string(40, 'e') + "/player_3";
+    PlayerFiles::PassOver(("user:Quellant/Corvane/" + deep).c_str());
 
     Enter();
     const Util::Array<Ptr<Window>>& windows = Menu().GetWindows();
@@ -250,10 +257,30 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     EXPECT_EQ(notice(), "An old game was kept aside.");
     EXPECT_TRUE(windows[0]->IsHidden());
     Press(2, "notice_ok");
+    // The font breaks lines at spaces only: the path goes over lines, broken
+    // after a '/', each of its lines within the box.
+    const std::string shown = notice();
+    std::string read = shown;
+    read.erase(std::remove(read.begin(), read.end(), '\n'), read.end());
+    EXPECT_EQ(read, "The files in '" + Folder(deep) + "' are left out.");
+    const Ptr<Text> text = Find(2, "notice_text").Cast<Text>();
+    std::istringstream lines(shown.substr(shown.find('\'')));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); count++) {
+        const std::string part = line.substr(0, line.find(' '));
+        EXPECT_LE(_fonts->GetTextExtent(0.0f, 0.0f, 1e5f, 1e5f, 0, part.c_str(), text->GetFontName()).z(),
+                  text->GetSize().x())
+            << part;
+        EXPECT_TRUE(line.find(' ') != std::string::npos || line.back() == '/') << line;
+    }
+    EXPECT_GT(count, 1) << shown;
+    EXPECT_TRUE(windows[0]->IsHidden());
+    Press(2, "notice_ok");
     EXPECT_FALSE(Menu().IsNoticeShown());
     EXPECT_FALSE(windows[0]->IsHidden());
     EXPECT_TRUE(windows[2]->IsHidden());
-    EXPECT_EQ(_log, (Log{"effect click_button", "effect click_button", "interface ChoosePlayer shown"}));
+    EXPECT_EQ(_log, (Log{"effect click_button", "effect click_button", "effect click_button",
+                         "interface ChoosePlayer shown"}));
     EXPECT_FALSE(PlayerFiles::HasNotices());
     UI::Seams().getText = nullptr;
 }

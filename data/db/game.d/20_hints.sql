@@ -102,7 +102,10 @@ UPDATE "_Instance_HotSpot" SET Anchor = 'e4a91c6b-7d28-4b3f-9e05-2f6c8a1d4b97'
 -- the lawn is at the middle of its scroll. A click on it opens the close-up of
 -- its plaque, which closes again after four seconds (the trigger
 -- "garden_plaque"); the statue's spot takes no click until it has closed. The
--- lawn is the level's "background" the close-up zooms.
+-- lawn is the level's "background" the close-up zooms. While the plaque is up
+-- a cover stands over the spot, shown and disabled: a press on the statue
+-- then lands on the cover, so one let go after the plaque has shut is no
+-- click on the spot. The cover shares the spot's place and anchor.
 UPDATE "_Instance_Background" SET Name = 'background' WHERE Guid = guid('1f6abe61-08ea-492d-978d-d3988749ac46');
 INSERT INTO "_Instance_Background" VALUES (
     guid('dc94640c-1833-4498-9d0d-a1f1e3ac64b6'), 'garden', '', 'garden_statue', 'garden_statue',
@@ -112,17 +115,22 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
     guid('9991627f-b560-48de-8568-9cf1563a55ce'), 'garden', '', 'garden_statue_spot', 'garden_statue_spot',
     translation(412, 180, 105), float4(200, 300, 0, 0), '', 1, 1, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '',
     float4(200, 300, 0, 0), '');
+INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, Container, ItemsToBeFeeded, HintMsg, W2DInputSize, HotSpotBehaviour) VALUES (
+    guid('aca9bbe9-475e-4163-a6b8-2ccc7bf7b4fc'), 'garden', '', 'garden_statue_cover', 'garden_statue_cover',
+    translation(412, 180, 106), float4(200, 300, 0, 0), '', 0, 0, guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62'), '', '',
+    float4(200, 300, 0, 0), '');
 -- The statue's spot gets a hint only once no spot before it wants one: the
 -- lawn then scrolls the statue to the middle of the screen.
 INSERT INTO "_Instance_Anchor" VALUES (
     guid('a7c3e5d1-2b94-4f08-b6e2-9d1f4c7a3e86'), 'garden', '', 'anchor_statue', 'anchor_statue',
     translation(512, 330, 0));
 UPDATE "_Instance_HotSpot" SET Anchor = 'a7c3e5d1-2b94-4f08-b6e2-9d1f4c7a3e86'
-    WHERE Guid = guid('9991627f-b560-48de-8568-9cf1563a55ce');
+    WHERE Guid IN (guid('9991627f-b560-48de-8568-9cf1563a55ce'), guid('aca9bbe9-475e-4163-a6b8-2ccc7bf7b4fc'));
 UPDATE "_Instance_Container"
-    SET Entities = Entities || 'dc94640c-1833-4498-9d0d-a1f1e3ac64b6;9991627f-b560-48de-8568-9cf1563a55ce;',
-        EntityStateVisible = EntityStateVisible || '1;1;',
-        EntityStateEnabled = EntityStateEnabled || '1;1;'
+    SET Entities = Entities || 'dc94640c-1833-4498-9d0d-a1f1e3ac64b6;9991627f-b560-48de-8568-9cf1563a55ce;aca9bbe9-475e-4163-a6b8-2ccc7bf7b4fc;',
+        EntityStateVisible = EntityStateVisible || '1;1;0;',
+        EntityStateEnabled = EntityStateEnabled || '1;1;0;'
     WHERE Guid = guid('ff3dd691-aacd-4ff4-88db-850ca78e5e62');
 INSERT INTO "_Instance_Closeup" VALUES (
     guid('7abd3230-d868-43c8-93ed-fa6fdc2e0483'), 'garden', '', 'garden_plaque', 'garden_plaque',
