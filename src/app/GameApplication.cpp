@@ -18,6 +18,7 @@
 #include "io/LogFileConsoleHandler.h"
 #include "io/URI.h"
 #include "platform/FileSystem.h"
+#include "platform/LogSeam.h"
 #include "platform/SystemFolders.h"
 #include "script/ScriptFeatureUnit.h"
 #include "ui/UIFeatureUnit.h"
@@ -30,7 +31,23 @@ namespace App {
 
 namespace {
 const char* const kGameApplicationExitState = "Exit";
+
+// The platform layer's lines (an X request refused, a display lost) in the
+// game's log and, when fatal, ended as the game's own plain errors are.
+void WritePlatformLine(Platform::LogSeam::Kind kind, const char* line) {
+    switch (kind) {
+    case Platform::LogSeam::Kind::DebugOut:
+        Core::DebugPrintf("%s", line);
+        return;
+    case Platform::LogSeam::Kind::Warning:
+        Core::Warning("%s", line);
+        return;
+    case Platform::LogSeam::Kind::Fatal:
+        Core::ConditionError("%s", line);
+    }
 }
+
+} // namespace
 
 GameApplication::GameApplication()
     : _companyName("Quellant"), _appName("Corvane"), _appTitle("Corvane"), _appVersion("1.00") {
@@ -92,6 +109,7 @@ bool GameApplication::Open() {
     // At the front of the handlers: every line reaches the log before the
     // terminal handler, which ends the process on an error.
     IO::Console::Instance()->AttachHandler(IO::LogFileConsoleHandler::Create());
+    Platform::LogSeam::SetWriter(WritePlatformLine);
     CheckDataTree();
 
     _gameServer = Game::GameServer::Create();
@@ -195,6 +213,7 @@ void GameApplication::Close() {
     _ioInterface = nullptr;
     // Not closed: released with its last reference.
     _ioServer = nullptr;
+    Platform::LogSeam::SetWriter(nullptr);
     _coreServer->Close();
     _coreServer = nullptr;
     _gameContentServer->Close();

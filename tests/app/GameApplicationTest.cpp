@@ -11,11 +11,15 @@
 #include "io/GameContentServer.h"
 #include "io/IoInterface.h"
 #include "platform/EnvScope.h"
+#include "platform/LogSeam.h"
 #include "platform/SystemFolders.h"
 #include "support/ClassRegistration.h"
 #include "ui/UIFeatureUnit.h"
 #include "ui/UIManager.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,6 +222,40 @@ TEST_F(GameApplicationTest, ScriptedFramesRunUnpaced) {
     EXPECT_EQ(app.GetFramePacer().GetIntervalSec(), 0.0);
     app.Close();
     runner.Detach();
+}
+
+// The platform layer stands below the console: while the game is open its
+// lines (an X request refused, a display lost) go to the game's log, and a
+// fatal one ends the game as its other plain errors do.
+TEST_F(GameApplicationTest, ThePlatformLayersLinesReachTheGamesLogWhileItIsOpen) {
+    Log log;
+    TestApplication app(&log);
+    ASSERT_TRUE(app.Open());
+    const std::string logFile = std::string(std::getenv("XDG_DATA_HOME")) + "/Quellant/game/game.txt";
+    Platform::LogSeam::Warning("The X server refused X_ChangeProperty.\n");
+    Platform::LogSeam::DebugOut("The X server refused X_SetInputFocus.\n");
+    app.Close();
+    std::stringstream written;
+    written << std::ifstream(logFile).rdbuf();
+    EXPECT_NE(written.str().find("[WARNING] The X server refused X_ChangeProperty.\n"), std::string::npos) << written.str();
+    EXPECT_NE(written.str().find("[DEBUGOUT] The X server refused X_SetInputFocus.\n"), std::string::npos) << written.str();
+
+    testing::internal::CaptureStderr();
+    Platform::LogSeam::Warning("Once the game has closed.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Once the game has closed.\n");
+}
+
+void LoseThePlatformInAnOpenGame() {
+    Log log;
+    TestApplication app(&log);
+    app.Open();
+    Platform::LogSeam::Fatal("The display ':9' was lost.\n");
+}
+
+TEST_F(GameApplicationTest, AFatalLineOfThePlatformLayerEndsTheGameAsItsPlainErrorsDo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoseThePlatformInAnOpenGame(), testing::ExitedWithCode(3),
+                "\\*\\*\\* ERROR \\*\\*\\*\nApplication: Corvane\n.*Error: The display ':9' was lost.\n$");
 }
 
 } // namespace

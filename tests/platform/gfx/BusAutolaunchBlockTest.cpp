@@ -90,39 +90,45 @@ TEST(BusAutolaunchBlockTest, BlocksOnlyWhereNoBusCanBeReached) {
     }
 }
 
-// A client comes and goes, leaving a mark (an atom of its own) on the X
-// server; true when a client that comes next still finds it, so the server
-// did not reset in between (one left without a client does). That next
-// client is handed over in kept when asked for, still connected, so that
-// what comes after it does not meet a server in the middle of its reset.
-bool MarkOutlivesItsClient(const char* display, const std::string& mark, Display** kept = nullptr) {
-    Display* first = XOpenDisplay(display);
-    if (first == nullptr) {
-        return false;
+// A connection made as the server resets is dropped: a client waits for the
+// reset's end. Null, with a failure, when the server is not there.
+Display* Connect(const char* display) {
+    for (int tries = 0; tries < 50; tries++) {
+        if (Display* connection = XOpenDisplay(display)) {
+            return connection;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    XInternAtom(first, mark.c_str(), False);
-    XCloseDisplay(first);
-    // Time for the server to notice the client has gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Display* next = nullptr;
-    // A connection made as the server resets is dropped: the next one waits.
-    for (int tries = 0; next == nullptr && tries < 50; tries++) {
-        next = XOpenDisplay(display);
-        if (next == nullptr) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ADD_FAILURE() << "the X server " << display << " could not be opened";
+    return nullptr;
+}
+
+// The client leaves a mark (an atom of its own) on the X server and goes; true
+// when a client that comes after the wait still finds it, so the server did
+// not reset in between (one left without a client does). That next client
+// is handed back still connected, so that what comes after it does not meet a
+// server in the middle of its reset.
+bool MarkOutlivesItsClient(const char* display, Display* client, const std::string& mark, std::chrono::milliseconds wait,
+                           Display** next) {
+    XInternAtom(client, mark.c_str(), False);
+    XCloseDisplay(client);
+    std::this_thread::sleep_for(wait);
+    *next = Connect(display);
+    return *next != nullptr && XInternAtom(*next, mark.c_str(), True) != None;
+}
+
+// How long the server takes to reset once its last client has gone: a busy
+// machine runs it late, so the wait grows until the reset is seen, within a
+// generous bound; zero when it was never seen (the server has another
+// client, or does not reset). The client is given back connected.
+std::chrono::milliseconds TimeToReset(const char* display, const std::string& mark, Display** client) {
+    *client = Connect(display);
+    for (std::chrono::milliseconds wait(100); *client != nullptr && wait <= std::chrono::milliseconds(6400); wait *= 2) {
+        if (!MarkOutlivesItsClient(display, *client, mark + "_" + std::to_string(wait.count()), wait, client)) {
+            return *client != nullptr ? wait : std::chrono::milliseconds(0);
         }
     }
-    if (next == nullptr) {
-        ADD_FAILURE() << "the X server " << display << " could not be opened again";
-        return false;
-    }
-    const bool found = XInternAtom(next, mark.c_str(), True) != None;
-    if (kept != nullptr) {
-        *kept = next;
-    } else {
-        XCloseDisplay(next);
-    }
-    return found;
+    return std::chrono::milliseconds(0);
 }
 
 // On a bare X server the game is the only client. The block's look at the
@@ -138,22 +144,26 @@ TEST(BusAutolaunchBlockTest, TheServerIsNotLeftWithoutAClientWhileSdlStarts) {
     }
     const std::string mark = "CORVANE_TEST_MARK_" + std::to_string(getpid());
     Display* meanwhile = nullptr;
-    const bool noReset = MarkOutlivesItsClient(named, mark + "_ALONE", &meanwhile);
-    if (noReset) {
+    const std::chrono::milliseconds resetMs = TimeToReset(named, mark + "_ALONE", &meanwhile);
+    ASSERT_NE(meanwhile, nullptr);
+    if (resetMs.count() == 0) {
         XCloseDisplay(meanwhile);
         GTEST_SKIP() << "the X server " << named << " has another client or does not reset: nothing to tell";
     }
-    ASSERT_NE(meanwhile, nullptr);
     PlatformTest::TempFolder runtime("/tmp");
     EnvScope runtimeDir("XDG_RUNTIME_DIR", runtime.Path().c_str());
     EnvScope displayName("DISPLAY", named);
     EnvScope address("DBUS_SESSION_BUS_ADDRESS", nullptr);
     // Made while another client holds the server, as in a game started on it.
     const BusAutolaunchBlock block;
-    XCloseDisplay(meanwhile);
-    // What SDL does meanwhile: a client comes, and the server must not reset.
-    EXPECT_TRUE(MarkOutlivesItsClient(named, mark + "_WITH_BLOCK"))
+    // What SDL does meanwhile: a client comes, and the server must not reset,
+    // given twice the time it took to.
+    Display* next = nullptr;
+    EXPECT_TRUE(MarkOutlivesItsClient(named, meanwhile, mark + "_WITH_BLOCK", 2 * resetMs, &next))
         << "the X server reset while the block lived: a connection made then is dropped";
+    if (next != nullptr) {
+        XCloseDisplay(next);
+    }
 }
 
 } // namespace

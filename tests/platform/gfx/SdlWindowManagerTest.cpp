@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/EnvScope.h"
+#include "platform/LogSeam.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/WindowSystem.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
@@ -10,6 +14,7 @@
 #include <SDL_syswm.h>
 
 // Last: its macros (None, Status, Bool...) would reach the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 using namespace Platform::Gfx;
@@ -20,45 +25,109 @@ intptr_t QuietProc(WindowHandle window, uint32_t message, uintptr_t wParam, intp
     return Backend::Current().GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
 }
 
-// SDL's own connection to the X server named for the test, with a window
-// of the game's that no one shows. Only with an X server of its own
-// (CORVANE_TEST_X_DISPLAY, as the display test sets it).
-void RefuseAFocusRequest() {
-    const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
-    PlatformTest::EnvScope display("DISPLAY", named);
-    PlatformTest::EnvScope driver("SDL_VIDEODRIVER", "x11");
-    WindowSystem& windows = Backend::Current().GetWindowSystem();
-    auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&windows);
-    if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
-        std::exit(4);
+// A window of the game's that no one shows, on SDL's own connection to the X
+// server named for the test. Only with an X server of its own
+// (CORVANE_TEST_X_DISPLAY, as the display test sets it); in a death test's
+// child, which ends with code 4 or 5 when the window cannot be had.
+class UnseenWindow {
+public:
+    UnseenWindow() : _display("DISPLAY", std::getenv("CORVANE_TEST_X_DISPLAY")), _driver("SDL_VIDEODRIVER", "x11") {
+        auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&_windows);
+        if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
+            std::exit(4);
+        }
+        WindowClass cls;
+        cls.className = "Corvane::SdlWindowManagerTest";
+        cls.procedure = QuietProc;
+        _windows.RegisterClass(cls);
+        _window = _windows.CreateWindow(0, cls.className, "unseen", Style::Popup, 0, 0, 640, 480, nullptr);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (_window == nullptr || !SDL_GetWindowWMInfo(sdlWindows->GetSdlWindow(_window), &info) ||
+            info.subsystem != SDL_SYSWM_X11) {
+            std::exit(5);
+        }
+        display = info.info.x11.display;
+        window = info.info.x11.window;
     }
-    WindowClass cls;
-    cls.className = "Corvane::SdlWindowManagerTest";
-    cls.procedure = QuietProc;
-    windows.RegisterClass(cls);
-    WindowHandle window = windows.CreateWindow(0, cls.className, "unseen", Style::Popup, 0, 0, 640, 480, nullptr);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(sdlWindows->GetSdlWindow(window), &info) || info.subsystem != SDL_SYSWM_X11) {
-        std::exit(5);
-    }
+    ~UnseenWindow() { _windows.DestroyWindow(_window); }
+
+    ::Display* display = nullptr;
+    ::Window window = 0;
+
+private:
+    PlatformTest::EnvScope _display;
+    PlatformTest::EnvScope _driver;
+    WindowSystem& _windows = Backend::Current().GetWindowSystem();
+    WindowHandle _window = nullptr;
+};
+
+// What reaches the game's log, and its debug output, on standard error.
+void WriteMarked(Platform::LogSeam::Kind kind, const char* line) {
+    const char* mark = kind == Platform::LogSeam::Kind::Warning ? "[log] " : kind == Platform::LogSeam::Kind::DebugOut ? "[debug] " : "";
+    std::fprintf(stderr, "%s%s", mark, line);
+}
+
+void RefuseRequests() {
+    UnseenWindow unseen;
+    Platform::LogSeam::SetWriter(WriteMarked);
     // What SDL does itself when it shows a window under a manager that
     // started after it, and the manager unmaps it meanwhile: BadMatch.
-    XSetInputFocus(info.info.x11.display, info.info.x11.window, RevertToNone, CurrentTime);
-    XSync(info.info.x11.display, False);
-    windows.DestroyWindow(window);
+    XSetInputFocus(unseen.display, unseen.window, RevertToNone, CurrentTime);
+    XSync(unseen.display, False);
+    // A request of our own the server refuses, twice: BadWindow.
+    for (int i = 0; i < 2; i++) {
+        const unsigned char value = 1;
+        XChangeProperty(unseen.display, 0, XA_WM_NAME, XA_STRING, 8, PropModeReplace, &value, 1);
+        XSync(unseen.display, False);
+    }
+    // Wider than the server keeps a pixmap: BadAlloc.
+    XCreatePixmap(unseen.display, unseen.window, 65535, 1, 24);
+    XSync(unseen.display, False);
+    Platform::LogSeam::SetWriter(nullptr);
     std::exit(0);
+}
+
+void LoseTheDisplay() {
+    UnseenWindow unseen;
+    // As when the server ends: the connection's reads meet its end.
+    shutdown(ConnectionNumber(unseen.display), SHUT_RD);
+    XSync(unseen.display, False);
+    std::exit(0);
+}
+
+bool HasOwnXServer() {
+    const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
+    return named != nullptr && *named != 0;
 }
 
 } // namespace
 
-TEST(SdlWindowManagerTest, ARequestTheXServerRefusesDoesNotEndTheGame) {
-    const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
-    if (named == nullptr || *named == 0) {
+// Xlib's own handler ended the process on any refusal (exit code 1), and
+// then ours only noted it on the debug output, never in the log.
+TEST(SdlWindowManagerTest, ARefusedRequestIsNotedInTheLogOnceForEachKindAndTheGameGoesOn) {
+    if (!HasOwnXServer()) {
         GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RefuseAFocusRequest(), ::testing::ExitedWithCode(0), "");
+    using ::testing::HasSubstr;
+    using ::testing::Not;
+    EXPECT_EXIT(RefuseRequests(), ::testing::ExitedWithCode(0),
+                ::testing::AllOf(HasSubstr("[debug] The X server refused X_SetInputFocus (request 42.0, error 8): BadMatch"),
+                                 Not(HasSubstr("[log] The X server refused X_SetInputFocus")),
+                                 HasSubstr("[log] The X server refused X_ChangeProperty (request 18.0, error 3): BadWindow"),
+                                 HasSubstr("[debug] The X server refused X_ChangeProperty (request 18.0, error 3)"),
+                                 HasSubstr("[log] The X server refused X_CreatePixmap (request 53.0, error 11): BadAlloc")));
+}
+
+// Xlib's own handler ended the game in its words with exit code 1.
+TEST(SdlWindowManagerTest, ALostDisplayEndsTheGameWithItsOwnLine) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoseTheDisplay(), ::testing::ExitedWithCode(3),
+                "The display ':[0-9.]+' was lost: its X server ended or closed the game's connection");
 }
 
 TEST(SdlWindowManagerTest, AWindowMovedAlongOneAxisIsMovedThere) {

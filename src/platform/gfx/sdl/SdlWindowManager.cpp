@@ -17,16 +17,6 @@ int IgnoreError(::Display*, XErrorEvent*) {
     return 0;
 }
 
-int NoteRefusal(::Display* display, XErrorEvent* error) {
-    char what[160] = {};
-    XGetErrorText(display, error->error_code, what, sizeof what - 1);
-    char line[256];
-    std::snprintf(line, sizeof line, "The X server refused request %d.%d (%s); the game goes on.\n", error->request_code,
-                  error->minor_code, what);
-    Program::DebugOutput(line);
-    return 0;
-}
-
 // The window a property of type WINDOW names; 0 when there is none. A
 // window manager that died may leave its check window's id behind: reading a
 // window that is gone must not end the game, so errors are ignored meanwhile.
@@ -273,10 +263,6 @@ void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
     event.xclient.data.l[3] = 1;  // from an application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(display);
-}
-
-void SdlWindowManager::SurviveRefusedRequests() {
-    XSetErrorHandler(NoteRefusal);
 }
 
 } // namespace Platform::Gfx

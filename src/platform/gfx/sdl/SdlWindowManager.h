@@ -56,10 +56,6 @@ public:
     // Asks the X manager for the full-screen state once more: SDL takes its
     // first request as granted and would send none.
     static void AskFullscreenAgain(SDL_Window* window);
-    // An X request the server refuses (a focus given to a window a manager
-    // has just unmapped) ends the process in Xlib's own handler: from now on
-    // it is only noted on the debug output. Xlib's handler is process-wide.
-    static void SurviveRefusedRequests();
 };
 
 } // namespace Platform::Gfx

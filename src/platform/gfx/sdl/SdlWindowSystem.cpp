@@ -4,6 +4,7 @@
 #include "platform/gfx/sdl/GlDevice.h"
 #include "platform/gfx/sdl/SdlServerSize.h"
 #include "platform/gfx/sdl/SdlWindowManager.h"
+#include "platform/gfx/sdl/XErrorLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -80,7 +81,7 @@ SdlWindowSystem::SdlWindowSystem(const DisplayFacts* facts)
     _videoReady = true;
     SdlServerSize::Listen();
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-        SdlWindowManager::SurviveRefusedRequests();
+        XErrorLog::Install();
     }
     // Held for the window system's life: otherwise closing the last window
     // unloads the driver, and reopening one (a mode switch, the next test)
