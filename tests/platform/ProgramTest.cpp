@@ -130,6 +130,7 @@ void WorkSlowly(double seconds) {
         WorkSlowly(Program::kTerminationTakeSeconds + 1.5);
         Program::MarkTerminationRequestTaken();
         save();
+        break;
     case Game::StoppedThenWorks:
         if (fork() == 0) {
             close(STDERR_FILENO);
@@ -141,10 +142,12 @@ void WorkSlowly(double seconds) {
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
         save();
+        break;
     case Game::SavesSlowly:
         Program::MarkTerminationRequestTaken();
         WorkSlowly(Program::kTerminationEndSeconds + 1.0);
         save();
+        break;
     case Game::TakesAndEndsLate:
         Program::MarkTerminationRequestTaken();
         Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
@@ -154,7 +157,8 @@ void WorkSlowly(double seconds) {
         HoldForever();
     case Game::TakesAndSpins:
         Program::MarkTerminationRequestTaken();
-        for (volatile uint64_t spin = 0;; spin = spin + 1) {
+        for (;;) {
+            asm volatile("");
         }
     }
     _exit(21);
