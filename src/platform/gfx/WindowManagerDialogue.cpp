@@ -23,6 +23,14 @@ constexpr uint64_t kPlaceQuietOtherSizeMs = 1000;
 constexpr uint64_t kPlaceUnansweredMs = 2000;
 constexpr uint64_t kPlaceLimitMs = 10000;
 constexpr int kPlaceAsks = 4;
+// No manager here misses a place by more than its frame (a title bar and a
+// border: 12 to 54 px seen, twm's the most): a window further than that from
+// where it was asked, or from where the manager put it, was moved by the player.
+constexpr int kManagerMissPx = 64;
+
+bool BeyondAMiss(int x, int y, int fromX, int fromY) {
+    return x - fromX > kManagerMissPx || fromX - x > kManagerMissPx || y - fromY > kManagerMissPx || fromY - y > kManagerMissPx;
+}
 
 } // namespace
 
@@ -77,6 +85,12 @@ bool WindowManagerDialogue::OnMoved(int x, int y) {
         _landedY = y;
     }
     return !_placing;
+}
+
+void WindowManagerDialogue::OnPlacedByManager(int x, int y) {
+    if (_placeAsks == 0) {
+        OnMoved(x, y);
+    }
 }
 
 void WindowManagerDialogue::AskMinimised(uint64_t nowMs) {
@@ -207,8 +221,15 @@ void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
         return;
     }
     // Moved since the manager answered the place asked, by nobody but the
-    // player: it stays there.
-    if (_placeAsks > 0 && _landed && (x != _landedX || y != _landedY)) {
+    // player: it stays there. Back from full screen, a manager may still take
+    // a step of its own, within its frame.
+    if (_landed && (x != _landedX || y != _landedY) && (_placeAsks > 0 || BeyondAMiss(x, y, _landedX, _landedY))) {
+        Settle(x, y);
+        return;
+    }
+    // Far from every place asked, the player's move, even one that came before
+    // the manager's answer (twm gives none to a place where the frame is).
+    if (_placeAsks > 0 && BeyondAMiss(x, y, _askedX, _askedY) && BeyondAMiss(x, y, _wantedX, _wantedY)) {
         Settle(x, y);
         return;
     }

@@ -72,6 +72,12 @@ public:
     // The window moved there: true when its windowed place follows (no
     // place the manager could still be answering).
     bool OnMoved(int x, int y);
+    // A manager's own word on where it put the window at the size asked (its
+    // synthetic configure event). SDL tells no move back to where it takes
+    // the window to be, so only this says where a window put back from full
+    // screen landed; for a place asked, some managers (twm, fvwm) give their
+    // frame's corner here, and SDL's moves are taken instead.
+    void OnPlacedByManager(int x, int y);
 
     // Time passing, for a manager that never answers.
     void Tick(uint64_t nowMs);

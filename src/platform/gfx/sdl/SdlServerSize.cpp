@@ -22,7 +22,7 @@ uint64_t SdlServerSize::XWindowOf(SDL_Window* window) {
     return static_cast<uint64_t>(info.info.x11.window);
 }
 
-bool SdlServerSize::ReadConfigure(const SDL_Event& event, uint64_t& xWindow, int& width, int& height) {
+bool SdlServerSize::ReadConfigure(const SDL_Event& event, Configure& configure) {
     if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
         return false;
     }
@@ -30,9 +30,12 @@ bool SdlServerSize::ReadConfigure(const SDL_Event& event, uint64_t& xWindow, int
     if (x.type != ConfigureNotify) {
         return false;
     }
-    xWindow = static_cast<uint64_t>(x.xconfigure.window);
-    width = x.xconfigure.width;
-    height = x.xconfigure.height;
+    configure.xWindow = static_cast<uint64_t>(x.xconfigure.window);
+    configure.width = x.xconfigure.width;
+    configure.height = x.xconfigure.height;
+    configure.placeOnScreen = x.xconfigure.send_event != 0;
+    configure.x = x.xconfigure.x;
+    configure.y = x.xconfigure.y;
     return true;
 }
 

@@ -17,8 +17,19 @@ public:
     static void Listen();
     // The X window under an SDL window; 0 on another driver.
     static uint64_t XWindowOf(SDL_Window* window);
-    // True for the X server's configure event of a window: which, and its size.
-    static bool ReadConfigure(const SDL_Event& event, uint64_t& xWindow, int& width, int& height);
+    // What a configure event of the X server says of a window.
+    struct Configure {
+        uint64_t xWindow = 0;
+        int width = 0;
+        int height = 0;
+        // A window manager's own word (a synthetic event) gives the place on
+        // the screen; the server's gives it within the manager's frame.
+        bool placeOnScreen = false;
+        int x = 0;
+        int y = 0;
+    };
+    // True for the X server's configure event of a window.
+    static bool ReadConfigure(const SDL_Event& event, Configure& configure);
 };
 
 } // namespace Platform::Gfx

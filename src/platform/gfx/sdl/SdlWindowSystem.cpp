@@ -147,13 +147,12 @@ bool SdlWindowSystem::NoteShownSizesSincePump(SDL_Window* window) {
 }
 
 void SdlWindowSystem::HearServer(const SDL_Event& event) {
-    uint64_t xWindow = 0;
-    int width = 0;
-    int height = 0;
-    if (SdlServerSize::ReadConfigure(event, xWindow, width, height)) {
-        NoteShownSize(xWindow, width, height);
+    SdlServerSize::Configure configure;
+    if (SdlServerSize::ReadConfigure(event, configure)) {
+        NoteShownSize(configure);
         return;
     }
+    uint64_t xWindow = 0;
     const SdlWindowManager::Answer answer = SdlWindowManager::HearAnswer(event, xWindow);
     if (answer == SdlWindowManager::Answer::Nothing) {
         return;
@@ -216,12 +215,17 @@ WindowManagerDialogue& SdlWindowSystem::DialogueOf(const Window& window) {
     return found->second;
 }
 
-void SdlWindowSystem::NoteShownSize(uint64_t xWindow, int width, int height) {
+void SdlWindowSystem::NoteShownSize(const SdlServerSize::Configure& configure) {
     for (const auto& w : Windows()) {
-        if (w->platform && SdlServerSize::XWindowOf(static_cast<SDL_Window*>(w->platform)) == xWindow) {
-            w->shownWidth = width;
-            w->shownHeight = height;
-            DialogueOf(*w).OnConfigured(SDL_GetTicks64());
+        if (w->platform && SdlServerSize::XWindowOf(static_cast<SDL_Window*>(w->platform)) == configure.xWindow) {
+            w->shownWidth = configure.width;
+            w->shownHeight = configure.height;
+            WindowManagerDialogue& dialogue = DialogueOf(*w);
+            dialogue.OnConfigured(SDL_GetTicks64());
+            const Rect client = ClientRectOf(*w);
+            if (configure.placeOnScreen && configure.width == client.right && configure.height == client.bottom) {
+                dialogue.OnPlacedByManager(configure.x, configure.y);
+            }
         }
     }
 }
@@ -300,12 +304,10 @@ void SdlWindowSystem::ClientOrigin(const Window& window, const Rect& outer, int&
     y = outer.top + (caption ? f.captionHeight + f.frameHeight : 0);
 }
 
-void SdlWindowSystem::FollowMove(Window& window, int x, int y, bool windowedToo) {
+void SdlWindowSystem::FollowMove(Window& window, int x, int y) {
     const Rect client = ClientRectOf(window);
     window.outer = ClientToOuter(window, x, y, client.right, client.bottom);
-    if (windowedToo) {
-        DialogueOf(window).MoveWindowed(window.outer.left, window.outer.top);
-    }
+    DialogueOf(window).MoveWindowed(window.outer.left, window.outer.top);
 }
 
 bool SdlWindowSystem::CoversMonitor(const Window& window) const {
@@ -412,7 +414,7 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
                 SDL_SetWindowSize(sdl, std::max(request.x, 1), std::max(request.y, 1));
                 break;
             case Kind::Settle:
-                FollowMove(window, request.x, request.y, true);
+                FollowMove(window, request.x, request.y);
                 break;
             }
         }
@@ -564,8 +566,12 @@ void SdlWindowSystem::HandleWindowEvent(const SDL_WindowEvent& event) {
         if (DialogueOf(*w).GetCover() != WindowManagerDialogue::Cover::None) {
             break;
         }
-        // The player moved it, or the manager placed it.
-        FollowMove(*w, event.data1, event.data2, DialogueOf(*w).OnMoved(event.data1, event.data2));
+        // The player moved it, or the manager placed it. While a place asked
+        // is looked at, the record keeps that place: a switch to full screen
+        // meanwhile must not take a manager's miss for where to come back to.
+        if (DialogueOf(*w).OnMoved(event.data1, event.data2)) {
+            FollowMove(*w, event.data1, event.data2);
+        }
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:

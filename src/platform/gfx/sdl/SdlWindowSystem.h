@@ -11,6 +11,7 @@
 #include "platform/gfx/WindowManagerDialogue.h"
 #include "platform/gfx/WindowSystemBase.h"
 #include "platform/gfx/sdl/SdlEventTranslator.h"
+#include "platform/gfx/sdl/SdlServerSize.h"
 
 namespace Platform::Gfx {
 
@@ -53,13 +54,13 @@ protected:
 private:
     Window* FindBySdlId(uint32_t id) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
-    void NoteShownSize(uint64_t xWindow, int width, int height);
+    void NoteShownSize(const SdlServerSize::Configure& configure);
     Rect ClientToOuter(const Window& window, int32_t x, int32_t y, int32_t width, int32_t height) const;
     // The other way: where the client area of a window of this outer rectangle starts.
     void ClientOrigin(const Window& window, const Rect& outer, int& x, int& y) const;
-    // The window now starts its client area there; its windowed place follows
-    // unless a place asked of the manager is still on its way.
-    void FollowMove(Window& window, int x, int y, bool windowedToo);
+    // The window now starts its client area there, and its windowed place
+    // follows.
+    void FollowMove(Window& window, int x, int y);
     // A window without caption whose rectangle is a whole monitor is full
     // screen, as Win32 takes it too.
     bool CoversMonitor(const Window& window) const;
