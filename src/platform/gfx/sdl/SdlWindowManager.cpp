@@ -1,7 +1,5 @@
 #include "platform/gfx/sdl/SdlWindowManager.h"
 
-#include "platform/Program.h"
-
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
