@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/EnvScope.h"
 #include "platform/LogSeam.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/WindowSystem.h"
+#include "platform/gfx/sdl/SdlWindowManager.h"
 #include "platform/gfx/sdl/SdlWindowSystem.h"
 
 #include <SDL_syswm.h>
@@ -49,11 +51,13 @@ public:
         }
         display = info.info.x11.display;
         window = info.info.x11.window;
+        sdl = sdlWindows->GetSdlWindow(_window);
     }
     ~UnseenWindow() { _windows.DestroyWindow(_window); }
 
     ::Display* display = nullptr;
     ::Window window = 0;
+    SDL_Window* sdl = nullptr;
 
 private:
     PlatformTest::EnvScope _display;
@@ -96,6 +100,59 @@ void LoseTheDisplay() {
     std::exit(0);
 }
 
+// Plays a manager that owns the screen's selection, on a connection of its
+// own, and answers the game's probe by refusing the conversion.
+void AnswerAProbe() {
+    UnseenWindow unseen;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    ::Display* manager = XOpenDisplay(nullptr);
+    if (manager == nullptr) {
+        std::exit(6);
+    }
+    const Atom selection = XInternAtom(manager, ("WM_S" + std::to_string(DefaultScreen(manager))).c_str(), False);
+    const ::Window owner = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(manager, selection, owner, CurrentTime);
+    XSync(manager, False);
+    SdlWindowManager::Probe(unseen.sdl);
+    XEvent request{};
+    for (int i = 0; i < 500 && request.type != SelectionRequest; i++) {
+        if (XPending(manager) > 0) {
+            XNextEvent(manager, &request);
+        } else {
+            SDL_Delay(10);
+        }
+    }
+    if (request.type != SelectionRequest) {
+        std::fprintf(stderr, "the probe never reached the manager\n");
+        std::exit(1);
+    }
+    if (request.xselectionrequest.requestor == unseen.window) {
+        std::fprintf(stderr, "the probe's requestor is the game's window\n");
+    }
+    XEvent answer{};
+    answer.xselection.type = SelectionNotify;
+    answer.xselection.requestor = request.xselectionrequest.requestor;
+    answer.xselection.selection = request.xselectionrequest.selection;
+    answer.xselection.target = request.xselectionrequest.target;
+    answer.xselection.property = 0;
+    answer.xselection.time = request.xselectionrequest.time;
+    XSendEvent(manager, request.xselectionrequest.requestor, False, 0, &answer);
+    XSync(manager, False);
+    for (int i = 0; i < 500; i++) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            uint64_t xWindow = 0;
+            if (SdlWindowManager::HearAnswer(event, xWindow) == SdlWindowManager::Answer::Probe) {
+                std::fprintf(stderr, "the answer is the probe's of window %s\n", xWindow == unseen.window ? "the game's" : "another");
+                std::exit(0);
+            }
+        }
+        SDL_Delay(10);
+    }
+    std::fprintf(stderr, "the answer was never heard\n");
+    std::exit(1);
+}
+
 bool HasOwnXServer() {
     const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
     return named != nullptr && *named != 0;
@@ -128,6 +185,22 @@ TEST(SdlWindowManagerTest, ALostDisplayEndsTheGameWithItsOwnLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LoseTheDisplay(), ::testing::ExitedWithCode(3),
                 "The display ':[0-9.]+' was lost: its X server ended or closed the game's connection");
+}
+
+// A manager built on GTK (metacity) wraps a conversion's requestor under the
+// frame it has then, and sends it WM_DELETE_WINDOW when that frame goes, as
+// the window turns full screen: with the game's window asking, the game
+// ended now and then at Alt+Enter.
+TEST(SdlWindowManagerTest, AProbeOfTheManagerIsAnsweredOnAWindowOfItsOwnAndHeardForTheGamesWindow) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using ::testing::HasSubstr;
+    using ::testing::Not;
+    EXPECT_EXIT(AnswerAProbe(), ::testing::ExitedWithCode(0),
+                ::testing::AllOf(Not(HasSubstr("the probe's requestor is the game's window")),
+                                 HasSubstr("the answer is the probe's of window the game's")));
 }
 
 TEST(SdlWindowManagerTest, AWindowMovedAlongOneAxisIsMovedThere) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace Platform::Gfx {
 
@@ -66,6 +67,37 @@ bool ListHolds(::Display* display, ::Window window, const char* list, const char
     XSync(display, False);
     XSetErrorHandler(previous);
     return alive && ListHolds(display, root, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN") ? manager : 0;
+}
+
+// The window a probe's answer is written to: an unmapped child of the
+// game's window, never the game's window itself. A manager built on GTK
+// wraps a conversion's requestor in a window of its own, under the frame the
+// requestor has then, and when that frame goes (as the window turns full
+// screen) it sends what it wrapped WM_DELETE_WINDOW: the game would end.
+std::map<::Window, ::Window>& ProbeWindows() {
+    static std::map<::Window, ::Window> windows;
+    return windows;
+}
+
+::Window ProbeWindowOf(::Display* display, ::Window window) {
+    auto found = ProbeWindows().find(window);
+    if (found != ProbeWindows().end()) {
+        return found->second;
+    }
+    XSetWindowAttributes attributes{};
+    const ::Window probe = XCreateWindow(display, window, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+    ProbeWindows()[window] = probe;
+    return probe;
+}
+
+// The game's window whose probe this requestor is; 0 for another.
+::Window ProbedWindow(::Window requestor) {
+    for (const auto& [window, probe] : ProbeWindows()) {
+        if (probe == requestor) {
+            return window;
+        }
+    }
+    return 0;
 }
 
 bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
@@ -208,7 +240,10 @@ SdlWindowManager::Answer SdlWindowManager::HearAnswer(const SDL_Event& event, ui
     }
     if (x.type == SelectionNotify && x.xselection.target == XInternAtom(display, "TARGETS", False) &&
         x.xselection.selection == ManagerSelection(display)) {
-        xWindow = static_cast<uint64_t>(x.xselection.requestor);
+        xWindow = static_cast<uint64_t>(ProbedWindow(x.xselection.requestor));
+        if (xWindow == 0) {
+            return Answer::Nothing;
+        }
         if (x.xselection.property != 0) {
             XDeleteProperty(display, x.xselection.requestor, x.xselection.property);
         }
@@ -230,7 +265,8 @@ void SdlWindowManager::Probe(SDL_Window* window) {
     ::Display* display = info.info.x11.display;
     // Every owner answers a conversion, if only to refuse it.
     XConvertSelection(display, ManagerSelection(display), XInternAtom(display, "TARGETS", False),
-                      XInternAtom(display, "CORVANE_MANAGER_PROBE", False), info.info.x11.window, CurrentTime);
+                      XInternAtom(display, "CORVANE_MANAGER_PROBE", False), ProbeWindowOf(display, info.info.x11.window),
+                      CurrentTime);
     XFlush(display);
 }
 
