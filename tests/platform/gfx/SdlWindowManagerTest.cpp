@@ -129,6 +129,18 @@ void AnswerAProbe() {
     if (request.xselectionrequest.requestor == unseen.window) {
         std::fprintf(stderr, "the probe's requestor is the game's window\n");
     }
+    // SDL asks the game's window for its children as it moves it, and loses
+    // the list it is given.
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(manager, unseen.window, &root, &parent, &children, &count) && count > 0) {
+        std::fprintf(stderr, "the game's window has %u children\n", count);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
     XEvent answer{};
     answer.xselection.type = SelectionNotify;
     answer.xselection.requestor = request.xselectionrequest.requestor;
@@ -199,7 +211,7 @@ TEST(SdlWindowManagerTest, AProbeOfTheManagerIsAnsweredOnAWindowOfItsOwnAndHeard
     using ::testing::HasSubstr;
     using ::testing::Not;
     EXPECT_EXIT(AnswerAProbe(), ::testing::ExitedWithCode(0),
-                ::testing::AllOf(Not(HasSubstr("the probe's requestor is the game's window")),
+                ::testing::AllOf(Not(HasSubstr("the probe's requestor is the game's window")), Not(HasSubstr("children")),
                                  HasSubstr("the answer is the probe's of window the game's")));
 }
 

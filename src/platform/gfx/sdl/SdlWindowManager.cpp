@@ -69,11 +69,12 @@ bool ListHolds(::Display* display, ::Window window, const char* list, const char
     return alive && ListHolds(display, root, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN") ? manager : 0;
 }
 
-// The window a probe's answer is written to: an unmapped child of the
-// game's window, never the game's window itself. A manager built on GTK
-// wraps a conversion's requestor in a window of its own, under the frame the
-// requestor has then, and when that frame goes (as the window turns full
-// screen) it sends what it wrapped WM_DELETE_WINDOW: the game would end.
+// The window a probe's answer is written to: one of the game's own that is
+// never shown, never the game's window, nor a child of it. A manager built
+// on GTK wraps a conversion's requestor in a window of its own, under the
+// frame the requestor has then, and when that frame goes (as the window
+// turns full screen) it sends what it wrapped WM_DELETE_WINDOW: the game
+// would end. SDL loses the list of children it asks of the game's window.
 std::map<::Window, ::Window>& ProbeWindows() {
     static std::map<::Window, ::Window> windows;
     return windows;
@@ -85,7 +86,8 @@ std::map<::Window, ::Window>& ProbeWindows() {
         return found->second;
     }
     XSetWindowAttributes attributes{};
-    const ::Window probe = XCreateWindow(display, window, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+    const ::Window probe =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
     ProbeWindows()[window] = probe;
     return probe;
 }
@@ -255,6 +257,18 @@ SdlWindowManager::Answer SdlWindowManager::HearAnswer(const SDL_Event& event, ui
 bool SdlWindowManager::OwnsManagerSelection(SDL_Window* window) {
     SDL_SysWMinfo info;
     return X11Info(window, info) && XGetSelectionOwner(info.info.x11.display, ManagerSelection(info.info.x11.display)) != 0;
+}
+
+void SdlWindowManager::ForgetProbe(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    auto found = ProbeWindows().find(info.info.x11.window);
+    if (found != ProbeWindows().end()) {
+        XDestroyWindow(info.info.x11.display, found->second);
+        ProbeWindows().erase(found);
+    }
 }
 
 void SdlWindowManager::Probe(SDL_Window* window) {

@@ -53,6 +53,8 @@ public:
     // to it before, which it handled in turn.
     static bool OwnsManagerSelection(SDL_Window* window);
     static void Probe(SDL_Window* window);
+    // Lets go of what a probe used, as the window goes.
+    static void ForgetProbe(SDL_Window* window);
     // Asks the X manager for the full-screen state once more: SDL takes its
     // first request as granted and would send none.
     static void AskFullscreenAgain(SDL_Window* window);

@@ -453,6 +453,7 @@ void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     _dialogues.erase(&window);
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
+        SdlWindowManager::ForgetProbe(sdl);
         SDL_SetWindowData(sdl, kSdlWindowRecord, nullptr);
         SDL_SetWindowData(sdl, kSdlWindowSystem, nullptr);
         if (!GlDevice::DeferWindowDestroy(sdl)) {
