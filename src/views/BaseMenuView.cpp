@@ -63,7 +63,8 @@ void BaseMenuViewSendInterface(const char* name) {
 
 // The font breaks lines at spaces only, so a long path would stand out of
 // the text's box on one line: it is broken after a '/' wherever the next
-// part would not fit (quoted, with a comma after it).
+// part would not fit (quoted, with a comma after it), and a folder's name
+// wider than the box where the box is full.
 Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
     FontManager* fonts = FontManager::Instance();
     if (fonts == nullptr) {
@@ -84,12 +85,23 @@ Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
         }
         const Util::String part = path.ExtractRange(start, i + 1 - start);
         start = i + 1;
-        if (!line.IsEmpty() && !fits(line + part)) {
+        if (fits(line + part)) {
+            line.Append(part);
+            continue;
+        }
+        if (!line.IsEmpty()) {
             broken.Append(line);
             broken.Append("\n");
-            line = part;
-        } else {
-            line.Append(part);
+            line = Util::String();
+        }
+        for (int c = 0; c < part.Length(); c++) {
+            const Util::String next = part.ExtractRange(c, 1);
+            if (!line.IsEmpty() && !fits(line + next)) {
+                broken.Append(line);
+                broken.Append("\n");
+                line = Util::String();
+            }
+            line.Append(next);
         }
     }
     broken.Append(line);

@@ -240,8 +240,8 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     PlayerFiles::ClearNotices();
     PlayerFiles::SetAside("user:Quellant/Corvane/player_2/player_2.xml", PlayerFiles::Notice::DamagedProfile);
     PlayerFiles::SetAside("user:Quellant/Corvane/player_2/world.db4", PlayerFiles::Notice::OldWorld);
-    // Deeper than the notice is wide.
-    const std::string deep = std::string(40, 'd') + "/" + std::string(40, 'e') + "/player_3";
+    // Deeper than the notice is wide, with a folder's name wider than it.
+    const std::string deep = std::string(40, 'd') + "/" + std::string(120, 'e') + "/player_3";
     PlayerFiles::PassOver(("user:Quellant/Corvane/" + deep).c_str());
 
     Enter();
@@ -258,7 +258,7 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     EXPECT_TRUE(windows[0]->IsHidden());
     Press(2, "notice_ok");
     // The font breaks lines at spaces only: the path goes over lines, broken
-    // after a '/', each of its lines within the box.
+    // after a '/' or where the box is full, each of its lines within the box.
     const std::string shown = notice();
     std::string read = shown;
     read.erase(std::remove(read.begin(), read.end(), '\n'), read.end());
@@ -271,7 +271,9 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
         EXPECT_LE(_fonts->GetTextExtent(0.0f, 0.0f, 1e5f, 1e5f, 0, part.c_str(), text->GetFontName()).z(),
                   text->GetSize().x())
             << part;
-        EXPECT_TRUE(line.find(' ') != std::string::npos || line.back() == '/') << line;
+        const bool full = _fonts->GetTextExtent(0.0f, 0.0f, 1e5f, 1e5f, 0, ("'" + part + "e',").c_str(), text->GetFontName()).z() >
+                          text->GetSize().x();
+        EXPECT_TRUE(line.find(' ') != std::string::npos || line.back() == '/' || full) << line;
     }
     EXPECT_GT(count, 1) << shown;
     EXPECT_TRUE(windows[0]->IsHidden());
