@@ -276,6 +276,12 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
         EXPECT_TRUE(line.find(' ') != std::string::npos || line.back() == '/' || full) << line;
     }
     EXPECT_GT(count, 1) << shown;
+    // All of it within its box, and the box clear of the button under it.
+    EXPECT_LE(_fonts->GetTextExtent(0.0f, 0.0f, text->GetSize().x(), 1e5f, 0, shown.c_str(), text->GetFontName()).w(),
+              text->GetSize().y())
+        << shown;
+    const Ptr<Element> ok = Find(2, "notice_ok");
+    EXPECT_LE(text->GetPosition().y() + text->GetSize().y() / 2, ok->GetPosition().y() - ok->GetSize().y() / 2);
     EXPECT_TRUE(windows[0]->IsHidden());
     Press(2, "notice_ok");
     EXPECT_FALSE(Menu().IsNoticeShown());
