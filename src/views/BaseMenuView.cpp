@@ -21,6 +21,8 @@
 #include "ui/Window.h"
 #include "views/InterfaceManagerBase.h"
 
+#include <vector>
+
 CORVANE_IMPLEMENT_CLASS(BaseMenuView, "BMVI", ViewManager);
 
 namespace {
@@ -30,6 +32,9 @@ constexpr float kBaseMenuViewScreenHeight = 768.0f;
 constexpr float kBaseMenuViewBlendingTime = 1.0f;
 // A box no line fills: a measure of one line as it is.
 constexpr float kBaseMenuViewUnbounded = 100000.0f;
+// A path takes at most this many of the notice's lines, the words around it
+// the others.
+constexpr int kBaseMenuViewPathLines = 5;
 
 Ptr<Element> BaseMenuViewRoot(const Ptr<Window>& window) {
     return window.IsValid() ? window->GetRootCanvas().Cast<Element>() : Ptr<Element>();
@@ -64,7 +69,9 @@ void BaseMenuViewSendInterface(const char* name) {
 // The font breaks lines at spaces only, so a long path would stand out of
 // the text's box on one line: it is broken after a '/' wherever the next
 // part would not fit (quoted, with a comma after it), and a folder's name
-// wider than the box where the box is full.
+// wider than the box where the box is full, never inside a character. A path
+// over more lines than the notice has room for keeps its beginning and its
+// end, as messages name such paths.
 Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
     FontManager* fonts = FontManager::Instance();
     if (fonts == nullptr) {
@@ -76,8 +83,13 @@ Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
                                     text.GetFontName())
                    .z() <= text.GetSize().x();
     };
-    Util::String broken;
-    Util::String line;
+    std::vector<Util::String> lines(1);
+    const auto add = [&](const Util::String& part) {
+        if (!lines.back().IsEmpty() && !fits(lines.back() + part)) {
+            lines.emplace_back();
+        }
+        lines.back().Append(part);
+    };
     int start = 0;
     for (int i = 0; i < path.Length(); i++) {
         if (path[i] != '/' && i + 1 < path.Length()) {
@@ -85,26 +97,37 @@ Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
         }
         const Util::String part = path.ExtractRange(start, i + 1 - start);
         start = i + 1;
-        if (fits(line + part)) {
-            line.Append(part);
+        if (fits(part) || fits(lines.back() + part)) {
+            add(part);
             continue;
         }
-        if (!line.IsEmpty()) {
-            broken.Append(line);
-            broken.Append("\n");
-            line = Util::String();
-        }
-        for (int c = 0; c < part.Length(); c++) {
-            const Util::String next = part.ExtractRange(c, 1);
-            if (!line.IsEmpty() && !fits(line + next)) {
-                broken.Append(line);
-                broken.Append("\n");
-                line = Util::String();
+        for (int c = 0; c < part.Length();) {
+            int end = c + 1;
+            while (end < part.Length() && (static_cast<unsigned char>(part[end]) & 0xC0) == 0x80) {
+                end++;
             }
-            line.Append(next);
+            add(part.ExtractRange(c, end - c));
+            c = end;
         }
     }
-    broken.Append(line);
+    if (static_cast<int>(lines.size()) > kBaseMenuViewPathLines) {
+        const int kept = kBaseMenuViewPathLines / 2;
+        int cut = 0;
+        for (size_t i = kept; i < lines.size() - kept; i++) {
+            cut += lines[i].Length();
+        }
+        Util::String gap;
+        gap.Format("[... %d bytes ...]", cut);
+        lines.erase(lines.begin() + kept, lines.end() - kept);
+        lines.insert(lines.begin() + kept, gap);
+    }
+    Util::String broken;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (i > 0) {
+            broken.Append("\n");
+        }
+        broken.Append(lines[i]);
+    }
     return broken;
 }
 

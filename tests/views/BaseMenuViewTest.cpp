@@ -240,8 +240,13 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     PlayerFiles::ClearNotices();
     PlayerFiles::SetAside("user:Quellant/Corvane/player_2/player_2.xml", PlayerFiles::Notice::DamagedProfile);
     PlayerFiles::SetAside("user:Quellant/Corvane/player_2/world.db4", PlayerFiles::Notice::OldWorld);
-    // Deeper than the notice is wide, with a folder's name wider than it.
-    const std::string deep = std::string(40, 'd') + "/" + std::string(120, 'e') + "/player_3";
+    // Deeper than the notice has room for, with folders' names wider than it,
+    // one of them of letters two bytes long.
+    std::string wide;
+    for (int i = 0; i < 60; i++) {
+        wide += "\xc3\xa9";
+    }
+    const std::string deep = std::string(40, 'd') + "/" + std::string(120, 'e') + "/" + wide + "/" + std::string(120, 'f') + "/player_3";
     PlayerFiles::PassOver(("user:Quellant/Corvane/" + deep).c_str());
 
     Enter();
@@ -262,11 +267,20 @@ TEST_F(BaseMenuViewTest, NoticesComeAloneAndTheChooserAfterTheLastOk) {
     const std::string shown = notice();
     std::string read = shown;
     read.erase(std::remove(read.begin(), read.end(), '\n'), read.end());
-    EXPECT_EQ(read, "The files in '" + Folder(deep) + "' are left out.");
+    // Its beginning and its end, the bytes between them counted.
+    const std::string folder = Folder(deep);
+    const size_t gap = read.find("[... ");
+    ASSERT_NE(gap, std::string::npos) << shown;
+    const size_t head = gap - std::string("The files in '").size();
+    const size_t tail = read.size() - read.find(" bytes ...]") - std::string(" bytes ...]' are left out.").size();
+    EXPECT_EQ(read, "The files in '" + folder.substr(0, head) + "[... " + std::to_string(folder.size() - head - tail) +
+                        " bytes ...]" + folder.substr(folder.size() - tail) + "' are left out.");
+    EXPECT_EQ(folder.substr(folder.size() - tail).back(), '3');
     const Ptr<Text> text = Find(2, "notice_text").Cast<Text>();
     std::istringstream lines(shown.substr(shown.find('\'')));
     int count = 0;
     for (std::string line; std::getline(lines, line); count++) {
+        EXPECT_FALSE(!line.empty() && (static_cast<unsigned char>(line[0]) & 0xC0) == 0x80) << "a letter split: " << line;
         const std::string part = line.substr(0, line.find(' '));
         EXPECT_LE(_fonts->GetTextExtent(0.0f, 0.0f, 1e5f, 1e5f, 0, part.c_str(), text->GetFontName()).z(),
                   text->GetSize().x())
