@@ -27,11 +27,15 @@ Util::String MessagePath::Name(const Util::String& path) {
         tailStart++;
     }
     Util::String named = path.ExtractRange(0, headEnd);
-    Util::String gap;
-    gap.Format("[... %d bytes ...]", tailStart - headEnd);
-    named.Append(gap);
+    named.Append(Gap(tailStart - headEnd));
     named.Append(path.ExtractToEnd(tailStart));
     return named;
+}
+
+Util::String MessagePath::Gap(int bytes) {
+    Util::String gap;
+    gap.Format("[... %d bytes ...]", bytes);
+    return gap;
 }
 
 Util::String MessagePath::Name(const URI& uri) {

@@ -18,6 +18,8 @@ public:
     static Util::String Name(const Util::String& path);
     // The native path of the URI (GetHostAndLocalPath).
     static Util::String Name(const URI& uri);
+    // What stands for the bytes left out of a path.
+    static Util::String Gap(int bytes);
 };
 
 } // namespace IO

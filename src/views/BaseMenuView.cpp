@@ -7,6 +7,7 @@
 #include "game/GameAttributes.h"
 #include "game/GlobalAttrsManager.h"
 #include "game/PlayerFiles.h"
+#include "io/MessagePath.h"
 #include "managers/ChangePlayerManager.h"
 #include "managers/ConfigManager.h"
 #include "managers/FontManager.h"
@@ -116,10 +117,8 @@ Util::String BaseMenuViewBreakPath(const Util::String& path, const Text& text) {
         for (size_t i = kept; i < lines.size() - kept; i++) {
             cut += lines[i].Length();
         }
-        Util::String gap;
-        gap.Format("[... %d bytes ...]", cut);
         lines.erase(lines.begin() + kept, lines.end() - kept);
-        lines.insert(lines.begin() + kept, gap);
+        lines.insert(lines.begin() + kept, IO::MessagePath::Gap(cut));
     }
     Util::String broken;
     for (size_t i = 0; i < lines.size(); i++) {
