@@ -185,6 +185,7 @@ void WatchTermination() {
     Progress seen = {terminationArrivalMs.load(), arrivalCpuNs, false, arrivalCpuNs};
     // The first look was due as the signal came.
     int64_t dueMs = seen.atMs;
+    int64_t graceUntilMs = 0;
     for (;;) {
         const int64_t nowMs = MonotonicMilliseconds();
         const int64_t cpuNs = LookAtMainThread(seen, nowMs);
@@ -196,11 +197,15 @@ void WatchTermination() {
             static_cast<int64_t>(taken ? Program::kTerminationEndSeconds : Program::kTerminationTakeSeconds) * 1000;
         // A late look saw a stretch the main thread may not have run in
         // either (a stopped process, a starved one): the next look decides.
+        // The grace holds however soon the watchdog is woken again.
         const bool late = nowMs - dueMs > kLateLookMs;
-        if (!late && nowMs - seen.atMs >= stillMs) {
+        if (late) {
+            graceUntilMs = nowMs + kGraceAfterLateLookMs;
+        }
+        if (nowMs >= graceUntilMs && nowMs - seen.atMs >= stillMs) {
             EndForTermination(stoodStill[taken]);
         }
-        dueMs = late ? nowMs + kGraceAfterLateLookMs : std::min(seen.atMs + stillMs, nowMs + kLookMs);
+        dueMs = nowMs < graceUntilMs ? graceUntilMs : std::min(seen.atMs + stillMs, nowMs + kLookMs);
         AwaitTerminationWakeUp(dueMs);
         // Woken before its time (by the take), the next look is due now.
         dueMs = std::min(dueMs, MonotonicMilliseconds());
