@@ -1,5 +1,7 @@
 #include "platform/gfx/WindowManagerDialogue.h"
 
+#include <cstdlib>
+
 namespace Platform::Gfx {
 
 namespace {
@@ -29,7 +31,7 @@ constexpr int kPlaceAsks = 4;
 constexpr int kManagerMissPx = 64;
 
 bool BeyondAMiss(int x, int y, int fromX, int fromY) {
-    return x - fromX > kManagerMissPx || fromX - x > kManagerMissPx || y - fromY > kManagerMissPx || fromY - y > kManagerMissPx;
+    return std::abs(x - fromX) > kManagerMissPx || std::abs(y - fromY) > kManagerMissPx;
 }
 
 } // namespace

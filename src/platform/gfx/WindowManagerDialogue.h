@@ -32,7 +32,6 @@ public:
             Probe,               // a request the manager answers in turn
             Minimise,
             MoveTo,              // x, y: where the client area is to start
-            SizeTo,              // x, y: the client area's width and height
             Settle,              // the window's place is x, y from now on
         };
         Kind kind;
@@ -92,8 +91,6 @@ public:
     std::vector<Request> TakeRequests();
 
     Cover GetCover() const { return _cover; }
-    bool IsShownFullscreen() const { return _shownFullscreen; }
-    bool IsPlacing() const { return _placing; }
 
     // Where the window last was while it covered no monitor (its outer
     // rectangle), at the size last asked; the size is asked once more when a

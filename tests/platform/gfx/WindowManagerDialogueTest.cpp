@@ -53,7 +53,6 @@ std::string Describe(const std::vector<WindowManagerDialogue::Request>& requests
         case Kind::Probe: text += "Probe"; break;
         case Kind::Minimise: text += "Minimise"; break;
         case Kind::MoveTo: text += "MoveTo(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
-        case Kind::SizeTo: text += "SizeTo(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
         case Kind::Settle: text += "Settle(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
         }
     }

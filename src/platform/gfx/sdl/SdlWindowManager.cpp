@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace Platform::Gfx {
 
@@ -16,45 +17,38 @@ int IgnoreError(::Display*, XErrorEvent*) {
     return 0;
 }
 
+// The 32-bit items of a window's property of this type (at most length of
+// them); none when it is missing or of another type.
+std::vector<unsigned long> Items(::Display* display, ::Window window, Atom property, Atom type, long length) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, length, False, type, &actual, &format, &count, &after, &data) == Success &&
+        actual == type && format == 32 && data != nullptr) {
+        const auto* longs = reinterpret_cast<unsigned long*>(data);
+        items.assign(longs, longs + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
+}
+
 // The window a property of type WINDOW names; 0 when there is none. A
 // window manager that died may leave its check window's id behind: reading a
 // window that is gone must not end the game, so errors are ignored meanwhile.
 ::Window WindowProperty(::Display* display, ::Window window, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    ::Window named = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
-        named = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return named;
+    const std::vector<unsigned long> named = Items(display, window, property, XA_WINDOW, 1);
+    return named.size() == 1 ? static_cast<::Window>(named[0]) : 0;
 }
 
 // Whether the window's ATOM list property holds the atom.
 bool ListHolds(::Display* display, ::Window window, const char* list, const char* wanted) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    const Atom atom = XInternAtom(display, wanted, False);
-    if (XGetWindowProperty(display, window, XInternAtom(display, list, False), 0, 4096, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success &&
-        type == XA_ATOM && format == 32 && data != nullptr) {
-        const auto* atoms = reinterpret_cast<unsigned long*>(data);
-        found = std::find(atoms, atoms + count, static_cast<unsigned long>(atom)) != atoms + count;
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return found;
+    const std::vector<unsigned long> atoms = Items(display, window, XInternAtom(display, list, False), XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), static_cast<unsigned long>(XInternAtom(display, wanted, False))) != atoms.end();
 }
 
 ::Window X11Manager(::Display* display) {
@@ -146,20 +140,10 @@ void SdlWindowManager::ReadWmState(SDL_Window* window, bool& managed, bool& icon
     }
     ::Display* display = info.info.x11.display;
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, info.info.x11.window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
-            Success &&
-        type == wmState && format == 32 && count > 0 && data != nullptr) {
-        const unsigned long state = *reinterpret_cast<unsigned long*>(data);
-        managed = state != WithdrawnState;
-        iconic = state == IconicState;
-    }
-    if (data != nullptr) {
-        XFree(data);
+    const std::vector<unsigned long> state = Items(display, info.info.x11.window, wmState, wmState, 2);
+    if (!state.empty()) {
+        managed = state[0] != WithdrawnState;
+        iconic = state[0] == IconicState;
     }
 }
 

@@ -410,9 +410,6 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
             case Kind::MoveTo:
                 SDL_SetWindowPosition(sdl, request.x, request.y);
                 break;
-            case Kind::SizeTo:
-                SDL_SetWindowSize(sdl, std::max(request.x, 1), std::max(request.y, 1));
-                break;
             case Kind::Settle:
                 FollowMove(window, request.x, request.y);
                 break;
