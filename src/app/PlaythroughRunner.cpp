@@ -63,6 +63,9 @@ namespace App {
 
 namespace {
 
+// A shot of a windowed run's back buffer, 1024 x 768 B, G, R, A pixels.
+constexpr size_t kWindowedShotBytes = size_t{1024} * 768 * 4;
+
 // The stepped frame clock: the runner sets the frame, the clock reads it.
 std::atomic<int64_t> playthroughRunnerClockFrame{0};
 
@@ -337,8 +340,6 @@ bool PlaythroughRunner::Configure(const Util::CommandLineArgs& args, bool hasWin
     }
     // A folder that takes no pictures is found before the window opens; one
     // is made only for a script that takes shots.
-    _takesShots = std::any_of(_commands.begin(), _commands.end(),
-                              [](const Command& command) { return command.kind == Command::Kind::Shot; });
     if (_takesShots || !_shotsFolder.empty()) {
         const std::string folder = _shotsFolder.empty() ? std::string(kDefaultShotsFolder) : _shotsFolder;
         if (!PlaythroughRunnerCanWriteFolder(folder)) {
@@ -416,6 +417,8 @@ bool PlaythroughRunner::LoadScript(const std::string& name, const std::string& t
         }
         _commands.push_back(parsed);
     }
+    _takesShots = std::any_of(_commands.begin(), _commands.end(),
+                              [](const Command& command) { return command.kind == Command::Kind::Shot; });
     _isActive = true;
     return true;
 }
@@ -450,6 +453,13 @@ void PlaythroughRunner::Attach(GameApplication* app) {
     _app->SetFrameCallback([this] { OnFrame(); });
     // Fixed steps run as fast as they can.
     _app->SetFramesPaced(false);
+    if (_takesShots) {
+        // Made now, their zero fill costs no frame: on the first one it was
+        // most of that frame's time.
+        _shotWriter = std::make_unique<ShotWriter>();
+        _shotWriter->Reserve(kWindowedShotBytes);
+        _shotsPrepared = false;
+    }
 }
 
 void PlaythroughRunner::Detach() {
@@ -481,13 +491,13 @@ void PlaythroughRunner::OnFrame() {
     if (_finished) {
         return;
     }
+    if (_shotWriter && !_shotsPrepared) {
+        // Before the first frame is timed: a shot's frame then touches no new memory.
+        PrepareShots();
+    }
     MarkFrameTime();
     if (!CheckShots()) {
         return;
-    }
-    if (_takesShots && !_shotWriter) {
-        // While the game starts: a shot's frame then touches no new memory.
-        PrepareShots();
     }
     if (_app->GetCurrentState() == "Exit") {
         OnProgramLeaving();
@@ -1102,8 +1112,12 @@ void PlaythroughRunner::PrepareShots() {
     if (!PlaythroughBackBuffer(backBuffer, desc)) {
         return;  // the shot itself reports it
     }
-    _shotWriter = std::make_unique<ShotWriter>();
-    _shotWriter->Reserve(static_cast<size_t>(desc.width) * desc.height * 4);
+    _shotsPrepared = true;
+    // A full-screen back buffer has the monitor's size.
+    const size_t sizeBytes = static_cast<size_t>(desc.width) * desc.height * 4;
+    if (sizeBytes != kWindowedShotBytes) {
+        _shotWriter->Reserve(sizeBytes);
+    }
     // The back buffer keeps the memory of its first read for the next ones.
     if (Gfx::Succeeded(backBuffer->LockRect(locked, nullptr, Gfx::LockFlags::ReadOnly))) {
         backBuffer->UnlockRect();

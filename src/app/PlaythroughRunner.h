@@ -136,7 +136,9 @@ private:
     // Saves the back buffer as NAME.png in the shots folder; the picture is
     // written off the frame.
     bool SaveShot(const Command& command);
-    // Makes the memory the shots are read into, before the first one.
+    // Reads the back buffer once before the first frame is timed, so that
+    // its memory is there for the first shot, and makes the shots' buffers
+    // again for a back buffer of another size than a window's.
     void PrepareShots();
     // Waits for the shots being written; a shot that could not be written
     // fails the run.
@@ -181,6 +183,7 @@ private:
     std::string _shotsFolder;
     bool _takesShots = false;
     std::unique_ptr<ShotWriter> _shotWriter;
+    bool _shotsPrepared = false;
     // "-frametimes FILE".
     FrameTimeLog _frameTimes;
     bool _finished = false;

@@ -35,11 +35,11 @@ std::vector<uint8_t> ShotWriter::TakeBuffer(size_t sizeBytes) {
 }
 
 void ShotWriter::Reserve(size_t sizeBytes) {
-    std::vector<uint8_t> first(sizeBytes);
-    std::vector<uint8_t> second(sizeBytes);
+    std::vector<std::vector<uint8_t>> ahead;
+    ahead.emplace_back(sizeBytes);
+    ahead.emplace_back(sizeBytes);
     std::lock_guard<std::mutex> lock(_mutex);
-    _spare.push_back(std::move(first));
-    _spare.push_back(std::move(second));
+    _spare = std::move(ahead);
 }
 
 void ShotWriter::Write(const std::string& path, const std::string& origin, std::vector<uint8_t> pixels,

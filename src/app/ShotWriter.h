@@ -28,7 +28,8 @@ public:
     // back; a new one is made only when none was made ahead and none is out.
     std::vector<uint8_t> TakeBuffer(size_t sizeBytes);
     // Makes two such buffers ahead of the first shot: one shot is copied
-    // while the one before it is written.
+    // while the one before it is written. They take the place of those kept
+    // so far (made ahead for another size).
     void Reserve(size_t sizeBytes);
     // A shot that could not be written: where it was asked for, as the
     // caller named it, and why.

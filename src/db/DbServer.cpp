@@ -181,13 +181,21 @@ void DbServer::RequireFolder(const Util::String& locator, const char* origin) {
         Core::Error("%s: can't make the folder '%s': '%s' is a file", origin, folder.AsCharPtr(),
                     IO::MessagePath::Name(failedLevel).AsCharPtr());
     }
-    // The folder that refuses is the one the missing level was to be made in.
+    // The folder that refuses is the one the missing level was to be made in:
+    // the players' folder, or one above it, which is the player's to mend.
     Util::String refusing = failedLevel.ExtractToLastSlash();
     if (refusing.Length() > 1) {
         refusing.TrimRight("/");
     }
-    Core::Error("%s: can't make the folder '%s': can't write '%s': %s", origin, folder.AsCharPtr(),
-                IO::MessagePath::Name(refusing).AsCharPtr(), reason.AsCharPtr());
+    level.SetLocalPath(refusing);
+    CannotWriteError(failedLevel == uri.GetHostAndLocalPath() ? "players' folder" : "folder", level.AsString(),
+                     reason);
+}
+
+void DbServer::CannotWriteError(const char* what, const Util::String& locator, const Util::String& why) {
+    Util::String reason;
+    reason.Format("it cannot be written (%s)", why.AsCharPtr());
+    Core::ConditionError("%s", CannotOpenWords(what, locator, reason).AsCharPtr());
 }
 
 bool DbServer::OpenStaticDatabase(const Util::String& uri) {
@@ -318,9 +326,7 @@ bool DbServer::StartGame(const Util::String& folder, const Util::String& databas
     // it would be: named in plain words and left as it is.
     Util::String why;
     if (!ioServer->CanWrite(IO::URI(folder), why)) {
-        Util::String reason;
-        reason.Format("it cannot be written (%s)", why.AsCharPtr());
-        Core::ConditionError("%s", CannotOpenWords("player's folder", folder, reason).AsCharPtr());
+        CannotWriteError("player's folder", folder, why);
     }
     ioServer->CopyFile(IO::URI(kShippedGameDatabase), partialUri);
     // A journal left by a kill while an earlier copy was stamped belongs to

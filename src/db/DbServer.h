@@ -74,7 +74,9 @@ public:
     // renamed into place; a copy that cannot replace the old one is fatal,
     // and an old one another program holds is not written over (BusyError).
     // An existing folder this process may not write ends it in plain words
-    // (CannotOpenWords), exit code 3 without a crash report, nothing written.
+    // (CannotOpenWords), exit code 3 without a crash report, nothing written;
+    // so does a missing one whose players' folder, or a folder above it,
+    // refuses to take it.
     bool StartGame(const Util::String& folder, const Util::String& database);
     // True when the file exists and its "_Version_" table's first row holds
     // this build's world stamp. Leaves the game database closed.
@@ -122,9 +124,15 @@ private:
     void WriteVersion();
     // The stamp from the shipped game database's schema statements.
     void SetWorldStamp(const Util::String& schemaText);
-    // Makes the folder with every missing level; one that cannot be made ends
-    // the process naming the folder that refused and the system's reason.
+    // Makes the folder with every missing level. A folder that refuses the
+    // level below it (the players' folder, or one above it) ends the process
+    // in plain words (CannotWriteError), nothing made; a file where a level
+    // should be is fatal, named by origin.
     static void RequireFolder(const Util::String& locator, const char* origin);
+    // Ends the process for a folder of the player's (a locator) this process
+    // may not write, in the words of CannotOpenWords with the system's reason:
+    // exit code 3 without a crash report.
+    [[noreturn]] static void CannotWriteError(const char* what, const Util::String& locator, const Util::String& why);
     // A player's world another program holds (any lock) is waited for one
     // while; still held, it ends the process as busy (BusyError), the world
     // left as it is. Returns why SQLite refuses to open it for writing, in a

@@ -603,27 +603,38 @@ TEST_F(DbServerTest, PlayerFolderThatRefusesWritesIsFatalNamingIt) {
     EXPECT_FALSE(Exists(CopyPath() + ".tmp"));
 }
 
-// A player folder that cannot be made (on a first start, a user data folder
-// that refuses writes) names the folder that refuses and the system's reason,
-// not the missing folder below it.
-TEST_F(DbServerTest, PlayerFolderThatCannotBeMadeIsFatalNamingTheFolderThatRefuses) {
+// A player folder that cannot be made names the folder that refuses it and
+// the system's reason, not the missing folder below it. A folder that refuses
+// writes (the players' folder with no player's folder in it yet, or one above
+// it: a first start on a user data folder the player may not write) is the
+// player's to mend: plain words, no crash report, nothing made. The players'
+// folder ended in a fatal error with a crash report.
+TEST_F(DbServerTest, APlayerFolderThatCannotBeMadeIsNamedByTheFolderThatRefuses) {
     struct Case {
         const char* name;
-        const char* readOnly;   // below the sandbox; made and then refusing writes
-        const char* file;       // below the sandbox; a file where a folder should be
-        const char* expected;
+        const char* readOnly;  // below the sandbox; made and then refusing writes
+        const char* file;      // below the sandbox; a file where a folder should be
+        std::string expected;
+        bool plain;  // no crash report
     };
+    const std::string refused = "' cannot be opened: it cannot be written (Permission denied). It is left as it is: "
+                                "let the game read and write it, then start the game again.";
     const Case cases[] = {
-        {"the user data folder", "appdata", nullptr,
-         "StartGame\\(\\): can't make the folder '.*/appdata/Quellant/Corvane/Bob': can't write '.*/appdata': "
-         "Permission denied"},
-        {"a level between", "appdata/Quellant", nullptr,
-         "can't make the folder '.*/Bob': can't write '.*/appdata/Quellant': Permission denied"},
+        {"the players' folder", "appdata/Quellant/Corvane", nullptr,
+         "The players' folder '" + Path("appdata/Quellant/Corvane") + refused, true},
+        {"the user data folder", "appdata", nullptr, "The folder '" + Path("appdata") + refused, true},
+        {"a level between", "appdata/Quellant", nullptr, "The folder '" + Path("appdata/Quellant") + refused, true},
         {"a file in the way", nullptr, "appdata/Quellant/Corvane",
-         "can't make the folder '.*/Bob': '.*/appdata/Quellant/Corvane' is a file"},
+         "StartGame(): can't make the folder '" + Path("appdata/Quellant/Corvane/Bob") + "': '" +
+             Path("appdata/Quellant/Corvane") + "' is a file",
+         false},
     };
+    const std::string reports = Path("reports");
+    const std::string said = Path("said.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Platform::FileSystem::CreateDirectories(reports.c_str()));
+        chmod(reports.c_str(), 0777);
         if (c.readOnly != nullptr) {
             Platform::FileSystem::CreateDirectories(Path(c.readOnly).c_str());
             chmod(Path(c.readOnly).c_str(), 0555);
@@ -632,15 +643,27 @@ TEST_F(DbServerTest, PlayerFolderThatCannotBeMadeIsFatalNamingTheFolderThatRefus
             Platform::FileSystem::CreateDirectories(Path("appdata/Quellant").c_str());
             ASSERT_TRUE(TestSupport::WriteFile(Path(c.file), "not a folder"));
         }
-        EXPECT_EXIT(
-            {
-                TestSupport::BecomeUnprivileged();
-                _server->StartGame(kFolder, kCopy);
-            },
-            ::testing::ExitedWithCode(3), c.expected);
+        const int exitCode = DbTest::RunWithin(60.0, [&] {
+            const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(file, 2);
+            unsetenv("CORVANE_NO_CRASH_REPORT");
+            Platform::CrashReport::Install((reports + "/Corvane").c_str());
+            TestSupport::BecomeUnprivileged();
+            _server->StartGame(kFolder, kCopy);
+            return 0;
+        });
+        EXPECT_EQ(exitCode, 3);
+        const std::string text = TestSupport::ReadFile(said);
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+        if (c.plain) {
+            EXPECT_EQ(Platform::FileSystem::ListFiles(reports.c_str(), "*"), std::vector<std::string>()) << text;
+            EXPECT_TRUE(std::filesystem::is_empty(Path(c.readOnly))) << "a folder was made";
+        }
         chmod(Path("appdata").c_str(), 0755);
         chmod(Path("appdata/Quellant").c_str(), 0755);
+        chmod(Path("appdata/Quellant/Corvane").c_str(), 0755);
         PlatformTest::TempFolder::RemoveTree(Path("appdata"));
+        PlatformTest::TempFolder::RemoveTree(reports);
     }
 }
 
