@@ -154,11 +154,21 @@ void W2DInputManager::OnSave() {
 }
 
 void W2DInputManager::SetInputEnabled(bool enabled) {
+    const bool wasBlocked = IsInputBlocked();
+    _inputBlocked = !enabled;
+    SayMouseOutOnBlock(wasBlocked);
+}
+
+void W2DInputManager::SetDragHold(bool held) {
+    const bool wasBlocked = IsInputBlocked();
+    _dragHold = held;
+    SayMouseOutOnBlock(wasBlocked);
+}
+
+void W2DInputManager::SayMouseOutOnBlock(bool wasBlocked) {
     // Only the step from enabled to blocked says mouse-out: callers that block
     // every frame (a drag scroll, a punishment) would otherwise repeat it.
-    const bool wasBlocked = _inputBlocked;
-    _inputBlocked = !enabled;
-    if (!enabled && !wasBlocked && _hoverEntity.IsValid()) {
+    if (IsInputBlocked() && !wasBlocked && _hoverEntity.IsValid()) {
         W2DInputManagerSend(*_hoverEntity, W2DInputFeature::MouseOut::Create());
     }
 }
@@ -184,13 +194,13 @@ void W2DInputManager::OnBeginFrame() {
     }
     const bool loadScreen =
         InterfaceManagerBase::HasInstance() && InterfaceManagerBase::Instance()->IsLoadScreenActive();
-    W2DInputManagerSetUIHasMouse(_inputBlocked);
+    W2DInputManagerSetUIHasMouse(IsInputBlocked());
     if (mouse.IsFocusLost() && !loadScreen) {
         W2DInputManagerToInterface(W2DGameFeature::ShowPauseScreen::Create());
         return;
     }
     W2DInputManagerToInterface(W2DGameFeature::HidePauseScreen::Create());
-    if (_inputBlocked || loadScreen) {
+    if (IsInputBlocked() || loadScreen) {
         W2DInputManagerUpdateCursor(nullptr);
         return;
     }

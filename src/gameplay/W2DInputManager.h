@@ -31,7 +31,14 @@ public:
     // Turning input off sends MouseOut to the entity under the mouse, which
     // stays the hovered entity.
     void SetInputEnabled(bool enabled);
-    bool IsInputBlocked() const { return _inputBlocked; }
+    // The scene's own drag holds the input apart from SetInputEnabled: the
+    // drag's end must not give the scene back the input a dialog took, nor a
+    // dialog's close the input a drag still holds.
+    void SetDragHold(bool held);
+    bool IsInputBlocked() const { return _inputBlocked || _dragHold; }
+    // Blocked through SetInputEnabled: a dialog, the pause screen, a
+    // punishment or a script keeps the mouse from the scene.
+    bool IsInputTaken() const { return _inputBlocked; }
     // The entity under the mouse's current position, or null.
     Ptr<Game::Entity> PickAtMouse() const;
     // The enabled (or disabled but visible) entity of the largest depth whose
@@ -72,11 +79,13 @@ private:
     void RestoreDraggedDepth();
     void PlayEmptyClickEffect();
     void HoverOut();
+    void SayMouseOutOnBlock(bool wasBlocked);
     // Cases A and B of the left button.
     void HandlePickedButton(const Ptr<Game::Entity>& picked, bool wentDown, bool wentUp);
     void HandleEmptyButton(bool windowUnderMouse, bool wentDown, bool wentUp);
 
     bool _inputBlocked = false;
+    bool _dragHold = false;
     bool _messageWindowHasMouse = false;
     Ptr<Game::Entity> _hoverEntity;
     Ptr<Game::Entity> _pressedEntity;

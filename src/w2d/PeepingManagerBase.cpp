@@ -244,8 +244,14 @@ void PeepingManagerBase::ResetDrag() {
     _holdTime = 0.0f;
     _dragging = false;
     _travel = 0.0f;
+    // Only a drag that began took the input and showed the walk cursor: a
+    // plain click gives nothing back, least of all what a dialog took.
+    if (!_dragHeld) {
+        return;
+    }
+    _dragHeld = false;
     if (W2DInputManager::HasInstance()) {
-        W2DInputManager::Instance()->SetInputEnabled(true);
+        W2DInputManager::Instance()->SetDragHold(false);
     }
     PeepingRestoreCursor();
 }
@@ -288,6 +294,13 @@ void PeepingManagerBase::Update() {
     if (GameTimeSource::HasInstance()) {
         dt = static_cast<float>(GameTimeSource::Instance()->GetFrameTime());
     }
+    // A dialog (or the pause screen, a punishment, a script) that took the
+    // scene's input takes its scrolling too: a press on the dialog's bare
+    // box is no press in the scene, and a drag under way ends with it.
+    if (W2DInputManager::HasInstance() && W2DInputManager::Instance()->IsInputTaken()) {
+        ResetDrag();
+        return;
+    }
     if (_scrollLocked || _autoScroll) {
         return;
     }
@@ -328,8 +341,9 @@ void PeepingManagerBase::DragStep(float x, float y, bool held, float dt) {
         const bool moved = hasLast && (_lastMouse.x() != x || _lastMouse.y() != y);
         if (moved && (_holdTime > 0.5f || _travel > 25.0f)) {
             if (W2DInputManager::HasInstance()) {
-                W2DInputManager::Instance()->SetInputEnabled(false);
+                W2DInputManager::Instance()->SetDragHold(true);
             }
+            _dragHeld = true;
             PeepingWalkCursor();
             const float dx = ClampStep(x - _lastMouse.x());
             _scrollOffset += dx;

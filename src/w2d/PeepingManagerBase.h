@@ -85,6 +85,8 @@ private:
     Math::float2 _lastMouse{-1.0f, -1.0f};
     bool _dragging = false;
     bool _dragScrolled = false;
+    // The drag began: it holds the scene's input and shows the walk cursor.
+    bool _dragHeld = false;
     float _holdTime = 0.0f;
     float _travel = 0.0f;
     Util::String _levelName;

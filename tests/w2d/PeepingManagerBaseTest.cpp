@@ -244,6 +244,38 @@ TEST_F(PeepingScroll, QuickClicksInARowAreClicksOfTheirOwn) {
     EXPECT_FALSE(_inputManager->IsInputBlocked());
 }
 
+// The options box over the garden: a click on its bare box went to the
+// scene as a press, and its release gave the scene back the input the
+// dialog had taken, so the hot spot under the box set the pointer again.
+// Nothing the mouse does under a dialog scrolls the scene or ends the
+// dialog's hold; a drag under way when one opens ends, and its end leaves
+// the dialog's hold.
+TEST_F(PeepingScroll, ADialogKeepsTheSceneItTookWhateverTheMouseDoes) {
+    _inputManager->SetInputEnabled(false);
+    Frame(500.0f, 0.02, Press);
+    Frame(500.0f, 0.02, Release);
+    EXPECT_TRUE(_inputManager->IsInputBlocked());
+    Frame(500.0f, 0.3, Press);
+    Frame(500.0f, 0.3, Held);
+    EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
+    Frame(560.0f, 0.02, Release);
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 0.0f);
+    EXPECT_TRUE(_inputManager->IsInputBlocked());
+    _inputManager->SetInputEnabled(true);
+    EXPECT_FALSE(_inputManager->IsInputBlocked());
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 4.0f);
+
+    Frame(500.0f, 0.3, Press);
+    Frame(500.0f, 0.3, Held);
+    EXPECT_FLOAT_EQ(Scrolled(520.0f, 0.02, Held), 20.0f);
+    _inputManager->SetInputEnabled(false);
+    EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
+    Frame(560.0f, 0.02, Release);
+    EXPECT_TRUE(_inputManager->IsInputBlocked());
+    _inputManager->SetInputEnabled(true);
+    EXPECT_FALSE(_inputManager->IsInputBlocked());
+}
+
 TEST_F(PeepingScroll, AfterADragReleasedAtTheEdgeEdgeScrollingWaitsForTheMiddle) {
     Frame(500.0f, 0.3, Press);
     Frame(500.0f, 0.3, Held);

@@ -7,7 +7,7 @@ ALTER TABLE "_Instance_Levels" ADD COLUMN NormalName TEXT DEFAULT '';
 UPDATE "_Instance_Levels" SET Name = Id;
 UPDATE "_Instance_Levels" SET NormalName = '7e000000-0000-4000-8000-000000000002',
     Textures = 'background;objects;door_highlight;rooms' WHERE Id = 'hall';
-UPDATE "_Instance_Levels" SET NormalName = '511318cd-4773-496a-abb8-3983b7a0f053', Textures = 'background;objects',
+UPDATE "_Instance_Levels" SET NormalName = '511318cd-4773-496a-abb8-3983b7a0f053', Textures = 'background;objects;desk',
     LevelInfo = 'childs=study_desk' WHERE Id = 'study';
 UPDATE "_Instance_Levels" SET NormalName = '89e54636-ae67-444e-9aa8-7317eec505e8', Textures = 'background',
     LevelInfo = 'root=study' WHERE Id = 'study_desk';

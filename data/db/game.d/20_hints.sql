@@ -56,13 +56,16 @@ CREATE TABLE "_Instance_ZoomSpot" (
 -- The study's way into its desk is a zoom spot: its highlight shows and
 -- pulses under the mouse, it leads to the box (so a hint for what lies in the
 -- box lights it up), and its switch spot does the zoom. It keeps the switch
--- spot's Guid and name.
+-- spot's Guid and name. It is the whole drawn desk, its drawers and legs and
+-- the lamp on it too, not only its top: its picture, the desk's light, is
+-- also its click mask, so the floor between the legs and the wall around
+-- the desk neither light it nor open it.
 DELETE FROM "_Instance_SwitchSpot" WHERE Guid = guid('cc049427-1135-4a60-ba95-5a6acb037447');
 INSERT INTO "_Instance_ZoomSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
     W2DEnabled, W2DInputSize, W2DInputClickMask, W2DTargetScreen, ToContainer, ZoomSpotBehaviour,
     HotSpotBehaviour) VALUES (
     guid('cc049427-1135-4a60-ba95-5a6acb037447'), 'study', '', 'study_to_desk', 'study_to_desk',
-    translation(570, 340, 20), float4(300, 110, 0, 0), 'study/to_desk', 0, 1, float4(300, 110, 0, 0), NULL,
+    translation(552, 322, 20), float4(336, 256, 0, 0), 'study/to_desk', 0, 1, float4(336, 256, 0, 0), 'study/to_desk',
     'study_desk', guid('ad69aac1-6159-4495-8b72-70e97f0f3127'), 'Zoom_In', 'Zoom_In');
 
 -- The garden's hint targets: every one lies beyond one border or the other,

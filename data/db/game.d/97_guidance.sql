@@ -1,5 +1,6 @@
 -- The demo's guidance: the tasks that always name the next step, the places
--- a hint goes to while something is left to do there, the note the desk's
+-- a hint goes to while something is left to do there (which keep a room's
+-- reminder quiet meanwhile), the note the desk's
 -- puzzle uncovers, the way back from the desk, and the garden gate that is
 -- seen to open (scripts in static.d/97_guidance.sql).
 
@@ -62,6 +63,22 @@ INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, Nor
     translation(690, 631, 5), float4(0, 0, 0, 0), '', 1, 1, NULL, '', '');
 UPDATE "_Instance_HotSpot" SET Transform = translation(0, 0, 0)
     WHERE Guid = guid('6f1c2a40-3d5e-4b7a-9c14-0a2b3c4d5e03');
+
+-- Where the study's hints go once its list is won, and what keeps the
+-- reminder from sending the player to another room: the desk's close-up
+-- waits (its puzzle, then the lens's handle it uncovers), and its way in is
+-- a zoom spot, neither an item nor a hot spot, which the reminder does not
+-- count. This spot marks the desk until the handle is taken (the trigger
+-- "study_desk_emptied"); it takes no click (no input size) and lands the
+-- hint on the desk's front.
+INSERT INTO "_Instance_HotSpot" (Guid, _Level, _Layers, Id, Name, Transform, NormalSize, W2DGraphics, W2DVisible,
+    W2DEnabled, Container, ItemsToBeFeeded, HintMsg) VALUES (
+    guid('73d38bca-bc7a-4e0e-9131-20859f85c0fb'), 'study', '', 'study_desk_spot', 'study_desk_spot',
+    translation(720, 475, 5), float4(0, 0, 0, 0), '', 1, 1, NULL, '', '');
+INSERT INTO "_Instance_Trigger" VALUES (
+    guid('96ec08db-9062-4a66-9eeb-b00038f68074'), 'study_desk_emptied', 'study', '', '', '', 0, 0,
+    guid('7bcc15df-de06-4f10-83b8-6f56b137de76'), guid('441702bc-fef3-4a97-bb5b-41678d8fb25a'),
+    guid('ec8bee5c-aec5-4fee-bf4c-3ba9f9a9bf7e'), guid('3c4c1a04-b78f-4d2d-acf5-879f888300e1'));
 
 -- The note the solved puzzle uncovers reads at a click: it was drawn as a
 -- letter and took none.

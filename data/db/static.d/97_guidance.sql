@@ -9,6 +9,20 @@ INSERT INTO "_Scripts_Conditions" VALUES (
 INSERT INTO "_Scripts_Statements" VALUES (
     guid('394c609d-9014-40e8-b7ee-e12a723cf69a'), guid('901bde60-48d3-4915-8095-9df2c45b3416'), 'Action',
     'SetEnable entity=cfb2d7ea-0fb0-45b5-a053-5faa455813c5 state=no');
+-- study_desk_emptied: the lens's handle taken (a part still, or made one
+-- with the glass), the desk leaves the hints and the study may be done.
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('7bcc15df-de06-4f10-83b8-6f56b137de76'), guid('441702bc-fef3-4a97-bb5b-41678d8fb25a'), 'Or',
+    'f8122322-a61d-4b9f-ac36-18959a40bde5;9195963f-0f3b-4328-b247-0354a2901877');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('7bcc15df-de06-4f10-83b8-6f56b137de76'), guid('f8122322-a61d-4b9f-ac36-18959a40bde5'), 'Atom',
+    'ConditionItemInInventory itemguid=6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e06');
+INSERT INTO "_Scripts_Conditions" VALUES (
+    guid('7bcc15df-de06-4f10-83b8-6f56b137de76'), guid('9195963f-0f3b-4328-b247-0354a2901877'), 'Atom',
+    'ConditionItemInInventory itemguid=6f1c2a40-3d5e-4b7a-9c13-0a2b3c4d5e07');
+INSERT INTO "_Scripts_Statements" VALUES (
+    guid('ec8bee5c-aec5-4fee-bf4c-3ba9f9a9bf7e'), guid('3c4c1a04-b78f-4d2d-acf5-879f888300e1'), 'Action',
+    'SetEnable entity=73d38bca-bc7a-4e0e-9131-20859f85c0fb state=no');
 -- hall_task_chest_done: the ribbon taken once the chest is a task (the door open), in
 -- either order.
 INSERT INTO "_Scripts_Conditions" VALUES (
