@@ -50,7 +50,7 @@ std::atomic<int64_t> terminationArrivalProcessNs{0};
 // Set to watch the main thread before the handlers and the watchdog exist;
 // the handler reads its clocks, and only the watchdog looks through it.
 ProcessWork gameWork;
-// How long the watchdog lingers once woken by the signal; see
+// How long the watchdog is held before its first wait; see
 // SetTerminationWatchdogLag.
 std::atomic<unsigned> terminationWatchdogLagMs{0};
 // The watchdog sleeps on the read end; the handler and the frame loop wake it.
@@ -171,11 +171,11 @@ void WatchTermination() {
     std::snprintf(spun[1], sizeof(spun[1]),
                   "Asked to end, the game ran %d seconds of processor time without ending: it ends now.\n",
                   Program::kTerminationSpinSeconds);
-    while (terminationArrivalMs.load() == kNotYet) {
-        AwaitTerminationWakeUp(kNoDeadline);
-    }
     if (const unsigned lagMs = terminationWatchdogLagMs.load()) {
         Program::SleepMilliseconds(lagMs);
+    }
+    while (terminationArrivalMs.load() == kNotYet) {
+        AwaitTerminationWakeUp(kNoDeadline);
     }
     gameWork.Begin({terminationArrivalMainNs.load(), terminationArrivalProcessNs.load()});
     Progress seen = {terminationArrivalMs.load(), 0, false, 0};

@@ -61,9 +61,11 @@ public:
     // The frame loop has turned the request into the game's end: from now on
     // the game may stand still for the end's longer time. Any thread.
     static void MarkTerminationRequestTaken();
-    // Tests stand in a loaded machine, where the watchdog wakes late: once
-    // woken by the signal it sleeps this long. Its times still count from the
-    // signal's arrival and from the frame loop's take.
+    // Tests stand in a loaded machine, where the watchdog runs late: it is
+    // held this long from its start, before its first wait, so a signal that
+    // comes meanwhile finds its wake-up still unread at a late first look.
+    // Its times still count from the signal's arrival and from the frame
+    // loop's take. Set before CatchTerminationSignals.
     static void SetTerminationWatchdogLag(unsigned milliseconds);
 
     // Writes the text to the channel a debugger would show: standard error

@@ -63,6 +63,7 @@ enum class Game {
     WaitsOnItsDisk,           // in disk wait past the take's time, then saves
     WaitsOnAThreadOnItsDisk,  // waits on another thread in disk wait past the take's time, then saves
     StoppedThenWorks,         // the whole process stopped past the take's time, then works and saves
+    StillWhileWatchdogHeld,   // stands still while the watchdog is held past the take's time, then works and saves
     SavesSlowly,              // takes it, then saves with slow work past the end's time
     TakesAndEndsLate,         // takes it, sleeps past the take's time, ends
     TakesAndStalls,           // takes it, then blocked
@@ -167,7 +168,17 @@ void WaitOnAThread(Work work) {
 [[noreturn]] void PlayGame(const GameCase& c) {
     Program::SetTerminationWatchdogLag(c.lagMs);
     Program::CatchTerminationSignals();
-    raise(c.signal);
+    if (c.game == Game::StillWhileWatchdogHeld) {
+        // Asleep before the signal comes, on another thread: a child's first
+        // steps after the fork (the handler's among them) cost its main
+        // thread a millisecond now and then, which is work.
+        std::thread([&] {
+            Program::SleepMilliseconds(100);
+            raise(c.signal);
+        }).detach();
+    } else {
+        raise(c.signal);
+    }
     auto save = [] {
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kSaved.data(), kSaved.size());
         _exit(0);
@@ -221,6 +232,15 @@ void WaitOnAThread(Work work) {
             _exit(0);
         }
         raise(SIGSTOP);
+        WorkSlowly(1.0);
+        Program::MarkTerminationRequestTaken();
+        save();
+        break;
+    case Game::StillWhileWatchdogHeld:
+        // Past the watchdog's first look, which finds the signal's wake-up
+        // still unread and so is woken again at once, and well within the
+        // second after it.
+        Program::SleepMilliseconds(c.lagMs + 550);
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
         save();
@@ -343,6 +363,16 @@ TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
         {Game::StoppedThenWorks, SIGTERM, 0, kSaved, 5.0, 90.0},
         {Game::SavesSlowly, SIGTERM, 0, kSaved, 11.0, 90.0},
     });
+}
+
+// A watchdog kept from running past the take's time (held before its first
+// wait) sees, at its late first look, a stretch the game may not have run in
+// either: that look decides nothing, however soon the watchdog is woken again
+// (here at once, by the signal's wake-up still unread). A game that stood
+// still through it and works right after saves; it was cut off at the second
+// look when the grace after a late look ended with the first wake-up.
+TEST(ProgramTest, ALateLookDecidesNothingHoweverSoonTheWatchdogWakesAgain) {
+    PlayGamesAskedToEnd({{Game::StillWhileWatchdogHeld, SIGTERM, 0, kSaved, 5.5, 90.0, 4000}});
 }
 
 } // namespace
