@@ -290,7 +290,7 @@ void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
         int status = 0;
         pid_t ended = 0;
         // Well past every bound: a child still there then is not ending.
-        for (int waited = 0; waited < 90 * 20 && ended == 0; waited++) {
+        for (int waited = 0; waited < 240 * 20 && ended == 0; waited++) {
             ended = waitpid(children[i].pid, &status, WNOHANG);
             if (ended == 0) {
                 usleep(50 * 1000);
@@ -310,7 +310,7 @@ void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
             said.append(buffer, static_cast<size_t>(read));
         }
         close(children[i].errorFd);
-        ASSERT_NE(ended, 0) << "still running 90 s after the signal";
+        ASSERT_NE(ended, 0) << "still running 240 s after the signal";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), cases[i].exitCode) << said;
         EXPECT_EQ(said, cases[i].says);
@@ -329,7 +329,8 @@ void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
 // waking, a taken request's 10 s ran out at 16 s with a watchdog 6 s late).
 // A request taken in time leaves the end to the game, and a game that burns
 // the processor and never ends, on its main thread or on one the main thread
-// waits on, is cut off after 10 s of that time. In the order they end.
+// waits on, is cut off after 10 s of that time (two such games beside the
+// others take minutes of a loaded two-core machine). In the order they end.
 TEST(ProgramTest, OneTerminationSignalEndsAHeldGame) {
     PlayGamesAskedToEnd({
         {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0},
@@ -341,8 +342,8 @@ TEST(ProgramTest, OneTerminationSignalEndsAHeldGame) {
         {Game::WorksThenHeld, SIGTERM, 128 + SIGTERM, kNotTaken, 4.5, 10.0},
         {Game::TakesAndStalls, SIGINT, 128 + SIGINT, kNotEnded, 10.0, 15.0},
         {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, kNotEnded, 10.0, 14.0, 6000},
-        {Game::WaitsOnASpinningThread, SIGTERM, 128 + SIGTERM, kSpunNotTaken, 10.0, 90.0},
-        {Game::TakesAndSpins, SIGTERM, 128 + SIGTERM, kSpun, 10.0, 90.0},
+        {Game::WaitsOnASpinningThread, SIGTERM, 128 + SIGTERM, kSpunNotTaken, 10.0, 200.0},
+        {Game::TakesAndSpins, SIGTERM, 128 + SIGTERM, kSpun, 10.0, 200.0},
     });
 }
 
