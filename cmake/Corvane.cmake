@@ -140,11 +140,14 @@ function(corvane_library name)
     endif()
 endfunction()
 
-# corvane_test(NAME [DIR dir] DEPS engine-libs... [LIBS ...])
+# corvane_test(NAME [DIR dir] DEPS engine-libs... [LIBS ...] [TIMED tests...])
 #   One GoogleTest binary test_NAME from every .cpp below DIR; its tests are
-#   listed to CTest one by one.
+#   listed to CTest one by one. The TIMED tests (GoogleTest names, wildcards
+#   allowed) bound how long something takes on a loaded machine: they hold the
+#   lock busy_cores, which the tests that keep the cores busy on purpose hold
+#   too, so that the two never run side by side.
 function(corvane_test name)
-    cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "DIR" "DEPS;LIBS;TIMED" ${ARGN})
     corvane_collect_sources(srcs "${A_DIR}")
     if(NOT srcs)
         return()
@@ -163,9 +166,22 @@ function(corvane_test name)
         CORVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
         CORVANE_DEMO_DATA="${CORVANE_DATA}"
         CORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    if(NOT A_TIMED)
+        gtest_discover_tests(test_${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60)
+        return()
+    endif()
+    list(JOIN A_TIMED ":" timed)
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60)
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "-${timed}")
+    gtest_discover_tests(test_${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${timed}"
+        PROPERTIES RESOURCE_LOCK busy_cores)
 endfunction()
 
 # corvane_fuzzer(NAME SOURCE file LIB engine-lib [INCLUDES dirs...] [LIBS ...])

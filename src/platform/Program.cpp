@@ -1,6 +1,7 @@
 #include "platform/Program.h"
 
 #include "platform/Clock.h"
+#include "platform/ProcessWork.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,26 +43,27 @@ std::atomic<bool> terminationTaken{false};
 // woke, which a loaded machine may put off by seconds.
 std::atomic<int64_t> terminationArrivalMs{kNotYet};
 std::atomic<int64_t> terminationTakenMs{kNotYet};
-// The main thread's processor time as the signal came: what it does from
-// then on tells a game at work from a held one.
-std::atomic<int64_t> terminationArrivalCpuNs{0};
-// Set before the handlers and the watchdog exist, read by both.
-clockid_t mainThreadClock;
-bool mainThreadClockKnown = false;
-// How long the watchdog lingers once woken by the signal; see
+// The main thread's and the whole process's processor time as the signal
+// came: what the game does from then on tells a game at work from a held one.
+std::atomic<int64_t> terminationArrivalMainNs{0};
+std::atomic<int64_t> terminationArrivalProcessNs{0};
+// Set to watch the main thread before the handlers and the watchdog exist;
+// the handler reads its clocks, and only the watchdog looks through it.
+ProcessWork gameWork;
+// How long the watchdog is held before its first wait; see
 // SetTerminationWatchdogLag.
 std::atomic<unsigned> terminationWatchdogLagMs{0};
 // The watchdog sleeps on the read end; the handler and the frame loop wake it.
 int terminationWakeFds[2] = {-1, -1};
 
-// Less than this over a stretch is a thread blocked in a call: the signal's
-// own handler and a restarted wait cost microseconds, while a game's work,
-// even with 1 % of a core, costs far more.
+// Less than this over a stretch is a game held: the signal's own handler and
+// a restarted wait cost microseconds, while a game's work, even with 1 % of a
+// core, costs far more.
 constexpr int64_t kWorkingCpuNs = 1000000;
-// How often the watchdog looks at the main thread once asked to end, and how
+// How often the watchdog looks at the game once asked to end, and how
 // late a look may come before it tells only that the watchdog (and perhaps
-// the whole process) was kept from running. After such a look the main
-// thread is given a while to show its work before the next look decides.
+// the whole process) was kept from running. After such a look the game is
+// given a while to show its work before the next look decides.
 constexpr int64_t kLookMs = 250;
 constexpr int64_t kLateLookMs = 500;
 constexpr int64_t kGraceAfterLateLookMs = 1000;
@@ -80,19 +82,9 @@ int64_t MonotonicMilliseconds() {
     return Clock::SystemNanoseconds() / 1000000;
 }
 
-// Safe in a signal handler. 0 when the clock cannot be read: then only the
-// take tells that the game works.
-int64_t MainThreadCpuNanoseconds() {
-    timespec ts;
-    if (!mainThreadClockKnown || clock_gettime(mainThreadClock, &ts) != 0) {
-        return 0;
-    }
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 void OnTerminationSignal(int number) {
     const int64_t arrivalMs = MonotonicMilliseconds();
-    const int64_t arrivalCpuNs = MainThreadCpuNanoseconds();
+    const ProcessWork::Clocks arrivalClocks = gameWork.ReadClocks();
     int expected = 0;
     if (!terminationSignal.compare_exchange_strong(expected, number)) {
         // Asked before and not ended yet: end now, as if never caught. The
@@ -101,7 +93,8 @@ void OnTerminationSignal(int number) {
         raise(number);
         return;
     }
-    terminationArrivalCpuNs.store(arrivalCpuNs);
+    terminationArrivalMainNs.store(arrivalClocks.watchedNs);
+    terminationArrivalProcessNs.store(arrivalClocks.processNs);
     terminationArrivalMs.store(arrivalMs);
     WakeTerminationWatchdog();
 }
@@ -132,31 +125,34 @@ void AwaitTerminationWakeUp(int64_t deadlineMs) {
     _exit(128 + terminationSignal.load());
 }
 
-// What the watchdog last saw of the main thread's work.
+// What the watchdog last saw of the game's work: the processor time of the
+// main thread, and of the other threads while the main thread waits on them
+// (see ProcessWork; the watchdog's own is left out).
 struct Progress {
-    int64_t atMs;         // when it last moved on
-    int64_t cpuNs;        // its processor time then
-    bool taken;           // whether the take was seen
-    int64_t stageCpuNs;   // its processor time at the signal or the take
+    int64_t atMs;          // when it last moved on
+    int64_t workNs;        // the work counted then
+    bool taken;            // whether the take was seen
+    int64_t stageWorkNs;   // the work counted at the signal or the take
 };
 
-// Brings the record up to now and returns the processor time read. The take
-// counts from its own time, as a watchdog woken late must not count a game's
-// wait from its waking.
-int64_t LookAtMainThread(Progress& seen, int64_t nowMs) {
-    const int64_t cpuNs = MainThreadCpuNanoseconds();
+// Brings the record up to now and returns the work counted. The take counts
+// from its own time, as a watchdog woken late must not count a game's wait
+// from its waking. A thread in disk wait is working, however long its disk
+// takes.
+int64_t LookAtGame(Progress& seen, int64_t nowMs) {
+    const ProcessWork::Look look = gameWork.LookNow();
     const int64_t takenMs = terminationTakenMs.load();
     if (!seen.taken && takenMs != kNotYet) {
         seen.taken = true;
         seen.atMs = std::max(seen.atMs, takenMs);
-        seen.cpuNs = cpuNs;
-        seen.stageCpuNs = cpuNs;
+        seen.workNs = look.countedNs;
+        seen.stageWorkNs = look.countedNs;
     }
-    if (cpuNs - seen.cpuNs >= kWorkingCpuNs) {
+    if (look.diskWait || look.countedNs - seen.workNs >= kWorkingCpuNs) {
         seen.atMs = nowMs;
-        seen.cpuNs = cpuNs;
+        seen.workNs = look.countedNs;
     }
-    return cpuNs;
+    return look.countedNs;
 }
 
 void WatchTermination() {
@@ -175,27 +171,27 @@ void WatchTermination() {
     std::snprintf(spun[1], sizeof(spun[1]),
                   "Asked to end, the game ran %d seconds of processor time without ending: it ends now.\n",
                   Program::kTerminationSpinSeconds);
-    while (terminationArrivalMs.load() == kNotYet) {
-        AwaitTerminationWakeUp(kNoDeadline);
-    }
     if (const unsigned lagMs = terminationWatchdogLagMs.load()) {
         Program::SleepMilliseconds(lagMs);
     }
-    const int64_t arrivalCpuNs = terminationArrivalCpuNs.load();
-    Progress seen = {terminationArrivalMs.load(), arrivalCpuNs, false, arrivalCpuNs};
+    while (terminationArrivalMs.load() == kNotYet) {
+        AwaitTerminationWakeUp(kNoDeadline);
+    }
+    gameWork.Begin({terminationArrivalMainNs.load(), terminationArrivalProcessNs.load()});
+    Progress seen = {terminationArrivalMs.load(), 0, false, 0};
     // The first look was due as the signal came.
     int64_t dueMs = seen.atMs;
     int64_t graceUntilMs = 0;
     for (;;) {
         const int64_t nowMs = MonotonicMilliseconds();
-        const int64_t cpuNs = LookAtMainThread(seen, nowMs);
+        const int64_t workNs = LookAtGame(seen, nowMs);
         const bool taken = seen.taken;
-        if (cpuNs - seen.stageCpuNs >= static_cast<int64_t>(Program::kTerminationSpinSeconds) * 1000000000) {
+        if (workNs - seen.stageWorkNs >= static_cast<int64_t>(Program::kTerminationSpinSeconds) * 1000000000) {
             EndForTermination(spun[taken]);
         }
         const int64_t stillMs =
             static_cast<int64_t>(taken ? Program::kTerminationEndSeconds : Program::kTerminationTakeSeconds) * 1000;
-        // A late look saw a stretch the main thread may not have run in
+        // A late look saw a stretch the game may not have run in
         // either (a stopped process, a starved one): the next look decides.
         // The grace holds however soon the watchdog is woken again.
         const bool late = nowMs - dueMs > kLateLookMs;
@@ -213,9 +209,9 @@ void WatchTermination() {
 }
 
 void StartTerminationWatchdog() {
-    // Called on the thread that runs the frames: its processor time is what
-    // the watchdog reads.
-    mainThreadClockKnown = pthread_getcpuclockid(pthread_self(), &mainThreadClock) == 0;
+    // Called on the thread that runs the frames: what it does and waits on
+    // is what the watchdog reads.
+    gameWork.WatchCallingThread();
     if (pipe2(terminationWakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         // Without the pipe the frame loop still takes the request; only a
         // game held up needs a second signal.

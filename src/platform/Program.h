@@ -36,18 +36,21 @@ public:
     // ends, however slowly a loaded machine lets it. A watchdog thread ends a
     // game that is held (a display server that never answers, a driver that
     // stalls) with a line on standard error and exit code 128 + the signal's
-    // number. It tells held from slow by what the main thread does: held is
-    // a main thread that uses no processor time (blocked in a call) for
+    // number. It tells held from slow by what the whole game does: the main
+    // thread's processor time and, while the main thread waits on another
+    // thread of the game (a lock, a condition, a join), every other thread's
+    // but the watchdog's; a thread whose work counts that waits on its disk
+    // works too (see ProcessWork). Held is a game whose work stands still for
     // kTerminationTakeSeconds while the request is not taken, or for
     // kTerminationEndSeconds once it is; these count from the signal's
     // arrival, the take and the last work seen, not from when the watchdog
     // woke, and a look the watchdog itself was kept from making in time
     // decides nothing (the whole process may have been kept from running).
-    // A main thread that burns kTerminationSpinSeconds of its own processor
+    // A game whose counted work reaches kTerminationSpinSeconds of processor
     // time without taking the request, or then without ending, is spinning
-    // and ends too: counted in its own time, that bound holds however loaded
-    // the machine. A second signal ends the process at once. Call on the
-    // thread that runs the frames, before the window system, which then
+    // and ends too: counted in processor time, that bound holds however
+    // loaded the machine. A second signal ends the process at once. Call on
+    // the thread that runs the frames, before the window system, which then
     // keeps its own handlers away; a second call starts no second watchdog.
     static void CatchTerminationSignals();
     static constexpr int kTerminationTakeSeconds = 3;
@@ -58,9 +61,11 @@ public:
     // The frame loop has turned the request into the game's end: from now on
     // the game may stand still for the end's longer time. Any thread.
     static void MarkTerminationRequestTaken();
-    // Tests stand in a loaded machine, where the watchdog wakes late: once
-    // woken by the signal it sleeps this long. Its times still count from the
-    // signal's arrival and from the frame loop's take.
+    // Tests stand in a loaded machine, where the watchdog runs late: it is
+    // held this long from its start, before its first wait, so a signal that
+    // comes meanwhile finds its wake-up still unread at a late first look.
+    // Its times still count from the signal's arrival and from the frame
+    // loop's take. Set before CatchTerminationSignals.
     static void SetTerminationWatchdogLag(unsigned milliseconds);
 
     // Writes the text to the channel a debugger would show: standard error

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <csignal>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,17 +50,24 @@ TEST(ProgramTest, ASecondTerminationSignalEndsTheProcessAtOnce) {
 
 // One termination signal ends the process within seconds when the game is
 // held, and leaves a game that is still working to finish and save however
-// slowly it goes. Each child stands for a game; what its main thread does
-// after the signal is its case.
+// slowly it goes. Each child stands for a game; what its main thread (and
+// another thread of the game) does after the signal is its case.
 enum class Game {
-    Held,                 // blocked in a call, never taking the request
-    WorksThenHeld,        // works on for 2 s without taking it, then blocked
-    FrameLongerThanTake,  // one frame of slow work past the take's time, then saves
-    StoppedThenWorks,     // the whole process stopped past the take's time, then works and saves
-    SavesSlowly,          // takes it, then saves with slow work past the end's time
-    TakesAndEndsLate,     // takes it, sleeps past the take's time, ends
-    TakesAndStalls,       // takes it, then blocked
-    TakesAndSpins,        // takes it, then burns the processor for ever
+    Held,                     // blocked in a call, never taking the request
+    HeldWhileAThreadWorks,    // blocked in a call, while another thread works a little for ever (audio mixing)
+    WaitsOnAHeldThread,       // waits on another thread, which is blocked in a call
+    WaitsOnASpinningThread,   // waits on another thread, which burns the processor for ever
+    WorksThenHeld,            // works on for 2 s without taking it, then blocked
+    FrameLongerThanTake,      // one frame of slow work past the take's time, then saves
+    WaitsOnASlowThread,       // waits past the take's time on another thread's slow work, then saves
+    WaitsOnItsDisk,           // in disk wait past the take's time, then saves
+    WaitsOnAThreadOnItsDisk,  // waits on another thread in disk wait past the take's time, then saves
+    StoppedThenWorks,         // the whole process stopped past the take's time, then works and saves
+    StillWhileWatchdogHeld,   // stands still while the watchdog is held past the take's time, then works and saves
+    SavesSlowly,              // takes it, then saves with slow work past the end's time
+    TakesAndEndsLate,         // takes it, sleeps past the take's time, ends
+    TakesAndStalls,           // takes it, then blocked
+    TakesAndSpins,            // takes it, then burns the processor for ever
 };
 
 struct GameCase {
@@ -74,6 +85,8 @@ struct GameCase {
 const std::string kNotTaken =
     "Asked to end, the game stood still for 3 seconds without answering: it ends now, without saving.\n";
 const std::string kNotEnded = "Asked to end, the game stood still for 10 seconds while ending: it ends now.\n";
+const std::string kSpunNotTaken =
+    "Asked to end, the game ran 10 seconds of processor time without answering: it ends now, without saving.\n";
 const std::string kSpun = "Asked to end, the game ran 10 seconds of processor time without ending: it ends now.\n";
 const std::string kSaved = "saved\n";
 
@@ -82,8 +95,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Real work, slowly, as a game on a loaded machine does it: a millisecond of
-// the processor at a time, with a rest of 20 ms between.
-void WorkSlowly(double seconds) {
+// the processor at a time, with a rest between.
+void WorkSlowly(double seconds, unsigned restMs = 20) {
     const auto start = std::chrono::steady_clock::now();
     while (SecondsSince(start) < seconds) {
         timespec cpu;
@@ -96,7 +109,13 @@ void WorkSlowly(double seconds) {
             }
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
         } while (cpu.tv_sec * 1000000000LL + cpu.tv_nsec < until);
-        usleep(20 * 1000);
+        usleep(restMs * 1000);
+    }
+}
+
+[[noreturn]] void Spin() {
+    for (;;) {
+        asm volatile("");
     }
 }
 
@@ -112,22 +131,96 @@ void WorkSlowly(double seconds) {
     }
 }
 
+// The caller waits without running for the seconds in the uninterruptible
+// sleep of a thread in disk wait (state D), as in an fsync on a slow disk:
+// a thread whose vfork child has not yet ended waits so, and a test needs
+// no root to make one. The child sleeps in the kernel and ends.
+void WaitAsOnADisk(double seconds) {
+    if (vfork() == 0) {
+        const timespec rest = {static_cast<time_t>(seconds),
+                               static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+        syscall(SYS_nanosleep, &rest, nullptr);
+        _exit(0);
+    }
+    wait(nullptr);
+}
+
+// Runs the work on another thread of the game while this one waits for it
+// to end (a lock, a condition: a futex), as the main thread waits on a
+// software renderer's threads.
+template <typename Work>
+void WaitOnAThread(Work work) {
+    std::mutex lock;
+    std::condition_variable endedChanged;
+    bool ended = false;
+    std::thread worker([&] {
+        work();
+        const std::lock_guard<std::mutex> held(lock);
+        ended = true;
+        endedChanged.notify_one();
+    });
+    std::unique_lock<std::mutex> held(lock);
+    endedChanged.wait(held, [&] { return ended; });
+    held.unlock();
+    worker.join();
+}
+
 [[noreturn]] void PlayGame(const GameCase& c) {
     Program::SetTerminationWatchdogLag(c.lagMs);
     Program::CatchTerminationSignals();
-    raise(c.signal);
+    if (c.game == Game::StillWhileWatchdogHeld) {
+        // Asleep before the signal comes, on another thread: a child's first
+        // steps after the fork (the handler's among them) cost its main
+        // thread a millisecond now and then, which is work.
+        std::thread([&] {
+            Program::SleepMilliseconds(100);
+            raise(c.signal);
+        }).detach();
+    } else {
+        raise(c.signal);
+    }
     auto save = [] {
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kSaved.data(), kSaved.size());
         _exit(0);
     };
+    const double pastTheTake = Program::kTerminationTakeSeconds + 1.5;
     switch (c.game) {
     case Game::Held:
         HoldForever();
+    case Game::HeldWhileAThreadWorks:
+        std::thread([] {
+            for (;;) {
+                WorkSlowly(1.0);
+            }
+        }).detach();
+        HoldForever();
+    case Game::WaitsOnAHeldThread:
+        WaitOnAThread(HoldForever);
+        break;
+    case Game::WaitsOnASpinningThread:
+        WaitOnAThread(Spin);
+        break;
     case Game::WorksThenHeld:
         WorkSlowly(2.0);
         HoldForever();
     case Game::FrameLongerThanTake:
-        WorkSlowly(Program::kTerminationTakeSeconds + 1.5);
+        WorkSlowly(pastTheTake);
+        Program::MarkTerminationRequestTaken();
+        save();
+        break;
+    case Game::WaitsOnASlowThread:
+        // With 1 % of a core, as a game under a processor quota.
+        WaitOnAThread([&] { WorkSlowly(pastTheTake, 100); });
+        Program::MarkTerminationRequestTaken();
+        save();
+        break;
+    case Game::WaitsOnItsDisk:
+        WaitAsOnADisk(pastTheTake);
+        Program::MarkTerminationRequestTaken();
+        save();
+        break;
+    case Game::WaitsOnAThreadOnItsDisk:
+        WaitOnAThread([&] { WaitAsOnADisk(pastTheTake); });
         Program::MarkTerminationRequestTaken();
         save();
         break;
@@ -139,6 +232,15 @@ void WorkSlowly(double seconds) {
             _exit(0);
         }
         raise(SIGSTOP);
+        WorkSlowly(1.0);
+        Program::MarkTerminationRequestTaken();
+        save();
+        break;
+    case Game::StillWhileWatchdogHeld:
+        // Past the watchdog's first look, which finds the signal's wake-up
+        // still unread and so is woken again at once, and well within the
+        // second after it.
+        Program::SleepMilliseconds(c.lagMs + 550);
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
         save();
@@ -157,9 +259,7 @@ void WorkSlowly(double seconds) {
         HoldForever();
     case Game::TakesAndSpins:
         Program::MarkTerminationRequestTaken();
-        for (;;) {
-            asm volatile("");
-        }
+        Spin();
     }
     _exit(21);
 }
@@ -190,7 +290,7 @@ void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
         int status = 0;
         pid_t ended = 0;
         // Well past every bound: a child still there then is not ending.
-        for (int waited = 0; waited < 90 * 20 && ended == 0; waited++) {
+        for (int waited = 0; waited < 240 * 20 && ended == 0; waited++) {
             ended = waitpid(children[i].pid, &status, WNOHANG);
             if (ended == 0) {
                 usleep(50 * 1000);
@@ -210,7 +310,7 @@ void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
             said.append(buffer, static_cast<size_t>(read));
         }
         close(children[i].errorFd);
-        ASSERT_NE(ended, 0) << "still running 90 s after the signal";
+        ASSERT_NE(ended, 0) << "still running 240 s after the signal";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), cases[i].exitCode) << said;
         EXPECT_EQ(said, cases[i].says);
@@ -222,36 +322,58 @@ void PlayGamesAskedToEnd(const std::vector<GameCase>& cases) {
 // A held game ends on one signal, with a line on standard error: held before
 // it takes the request, it ends after 3 s of standing still, never sooner (a
 // slow start is no hang) and well before 10; held after the take, after 10 s.
-// The times count from the signal, the take and the last work even when the
-// watchdog wakes seconds late (it gave 3 s more from its waking: 5.5 s and
-// 12.5 s). A request taken in time leaves the end to the game, and a main
-// thread that burns the processor and never ends is cut off after 10 s of
-// its own time. In the order they end.
+// Held is the whole game: a main thread blocked in a call while another
+// thread works a little all along (audio mixing), or waiting on a thread of
+// its own that is blocked. The times count from the signal, the take and the
+// last work even when the watchdog wakes seconds late (counted from its
+// waking, a taken request's 10 s ran out at 16 s with a watchdog 6 s late).
+// A request taken in time leaves the end to the game, and a game that burns
+// the processor and never ends, on its main thread or on one the main thread
+// waits on, is cut off after 10 s of that time (two such games beside the
+// others take minutes of a loaded two-core machine). In the order they end.
 TEST(ProgramTest, OneTerminationSignalEndsAHeldGame) {
     PlayGamesAskedToEnd({
         {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0},
-        {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 5.0, 2500},
+        {Game::HeldWhileAThreadWorks, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0},
+        {Game::WaitsOnAHeldThread, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0},
+        {Game::Held, SIGTERM, 128 + SIGTERM, kNotTaken, 3.0, 8.0, 2500},
         {Game::TakesAndEndsLate, SIGINT, 0, "", 4.0, 60.0},
         // 3 s after its last work, which the watchdog sees within a look.
         {Game::WorksThenHeld, SIGTERM, 128 + SIGTERM, kNotTaken, 4.5, 10.0},
         {Game::TakesAndStalls, SIGINT, 128 + SIGINT, kNotEnded, 10.0, 15.0},
-        {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, kNotEnded, 10.0, 12.0, 2500},
-        {Game::TakesAndSpins, SIGTERM, 128 + SIGTERM, kSpun, 10.0, 90.0},
+        {Game::TakesAndStalls, SIGTERM, 128 + SIGTERM, kNotEnded, 10.0, 14.0, 6000},
+        {Game::WaitsOnASpinningThread, SIGTERM, 128 + SIGTERM, kSpunNotTaken, 10.0, 200.0},
+        {Game::TakesAndSpins, SIGTERM, 128 + SIGTERM, kSpun, 10.0, 200.0},
     });
 }
 
 // A game still working when asked to end, however slowly a loaded machine
 // lets it, takes the request and saves: a frame of slow work far longer than
-// the 3 s a held game is given, a process stopped as a whole (its watchdog
-// with it) that works once it goes on, and a save of slow work past the 10 s
-// a held end is given. Each was cut off with 128 + the signal's number and
-// nothing saved.
+// the 3 s a held game is given, a main thread waiting as long on another
+// thread's work at 1 % of a core (a software renderer's under a processor
+// quota), on its disk or on a thread waiting on its disk, a process stopped
+// as a whole (its watchdog with it) that works once it goes on, and a save of
+// slow work past the 10 s a held end is given. Each was cut off with 128 +
+// the signal's number and nothing saved.
 TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
     PlayGamesAskedToEnd({
         {Game::FrameLongerThanTake, SIGTERM, 0, kSaved, 4.5, 90.0},
+        {Game::WaitsOnASlowThread, SIGTERM, 0, kSaved, 4.5, 90.0},
+        {Game::WaitsOnItsDisk, SIGTERM, 0, kSaved, 4.5, 90.0},
+        {Game::WaitsOnAThreadOnItsDisk, SIGTERM, 0, kSaved, 4.5, 90.0},
         {Game::StoppedThenWorks, SIGTERM, 0, kSaved, 5.0, 90.0},
         {Game::SavesSlowly, SIGTERM, 0, kSaved, 11.0, 90.0},
     });
+}
+
+// A watchdog kept from running past the take's time (held before its first
+// wait) sees, at its late first look, a stretch the game may not have run in
+// either: that look decides nothing, however soon the watchdog is woken again
+// (here at once, by the signal's wake-up still unread). A game that stood
+// still through it and works right after saves; it was cut off at the second
+// look when the grace after a late look ended with the first wake-up.
+TEST(ProgramTest, ALateLookDecidesNothingHoweverSoonTheWatchdogWakesAgain) {
+    PlayGamesAskedToEnd({{Game::StillWhileWatchdogHeld, SIGTERM, 0, kSaved, 5.5, 90.0, 4000}});
 }
 
 } // namespace
