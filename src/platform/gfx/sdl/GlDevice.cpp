@@ -469,7 +469,7 @@ void GlDevice::TakeWindowSize() {
             _takenWidth = width;
             _takenHeight = height;
         }
-        UseWindow();
+        ClearNothingOnWindow();
         if (round == kSizeRounds || !SdlWindowSystem::NoteShownSizesSincePump(_window)) {
             break;
         }
@@ -481,7 +481,7 @@ void GlDevice::TakeWindowSize() {
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
 }
 
-void GlDevice::UseWindow() {
+void GlDevice::ClearNothingOnWindow() {
     // A clear is a use as a read is; with every channel masked it writes
     // nothing: no wait for the rasteriser (on a hardware driver, the GPU),
     // no copy back, no work for the rasteriser's threads. Mesa 22.3's

@@ -114,8 +114,10 @@ private:
     // size it took as the one the window shows.
     void TakeWindowSize();
     static constexpr int kSizeRounds = 4;
-    // The first use of the window since the swap, which has GL take its size.
-    void UseWindow();
+    // Clears nothing on the window (every channel masked): a use of it all
+    // the same, the first since the swap, at which a software GL takes the
+    // window's size from the server.
+    void ClearNothingOnWindow();
     // Has GL take the window's size from the server again, even without a
     // swap since it last took one.
     void FollowWindowSize();
