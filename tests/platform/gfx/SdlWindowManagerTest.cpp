@@ -165,6 +165,46 @@ void AnswerAProbe() {
     std::exit(1);
 }
 
+// Reads the active window the root names, as a manager leaves it, and says
+// where the game reads another than it should.
+void ReadTheActiveWindow() {
+    UnseenWindow unseen;
+    const ::Window root = DefaultRootWindow(unseen.display);
+    const Atom active = XInternAtom(unseen.display, "_NET_ACTIVE_WINDOW", False);
+    const ::Window other = XCreateSimpleWindow(unseen.display, root, 0, 0, 1, 1, 0, 0, 0);
+    using Focus = WindowManagerDialogue::Focus;
+    struct Case {
+        const char* name;
+        bool written;
+        ::Window named;
+        Focus focus;
+    };
+    const Case cases[] = {
+        {"no active window", true, 0, Focus::Nobody},
+        {"another program's window", true, other, Focus::AnotherClient},
+        {"the game's window", true, unseen.window, Focus::ThisWindow},
+        {"nothing written, as without a manager", false, 0, Focus::Nobody},
+    };
+    for (const Case& c : cases) {
+        if (c.written) {
+            const unsigned long named = c.named;
+            XChangeProperty(unseen.display, root, active, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&named), 1);
+        } else {
+            XDeleteProperty(unseen.display, root, active);
+        }
+        XSync(unseen.display, False);
+        const Focus read = SdlWindowManager::ReadFocus(unseen.sdl);
+        if (read != c.focus) {
+            const char* const names[] = {"unknown", "this window", "nobody", "another client"};
+            std::fprintf(stderr, "%s: read as %s, not %s\n", c.name, names[static_cast<int>(read)], names[static_cast<int>(c.focus)]);
+        }
+    }
+    XDeleteProperty(unseen.display, root, active);
+    XDestroyWindow(unseen.display, other);
+    XSync(unseen.display, False);
+    std::exit(0);
+}
+
 bool HasOwnXServer() {
     const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
     return named != nullptr && *named != 0;
@@ -213,6 +253,16 @@ TEST(SdlWindowManagerTest, AProbeOfTheManagerIsAnsweredOnAWindowOfItsOwnAndHeard
     EXPECT_EXIT(AnswerAProbe(), ::testing::ExitedWithCode(0),
                 ::testing::AllOf(Not(HasSubstr("the probe's requestor is the game's window")), Not(HasSubstr("children")),
                                  HasSubstr("the answer is the probe's of window the game's")));
+}
+
+// Taken for another program's window, "no active window" (a manager passing
+// the focus around as it changes a window's state) minimised a full-screen game.
+TEST(SdlWindowManagerTest, TheActiveWindowIsReadAsTheManagerNamesIt) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadTheActiveWindow(), ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("read as")));
 }
 
 TEST(SdlWindowManagerTest, AWindowMovedAlongOneAxisIsMovedThere) {
