@@ -31,8 +31,10 @@ public:
     // frames a window meant to have none.
     static void ForgoFrame(SDL_Window* window);
     // Whether the X manager shows the window in the full-screen state now,
-    // and whether hidden (minimised).
-    static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden);
+    // whether hidden (minimised) and whether maximised (either way).
+    static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden, bool& maximised);
+    // Asks the X manager to take the maximised states off the window.
+    static void Unmaximise(SDL_Window* window);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.
     static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
     // Where the server has the window's client area on the screen; false

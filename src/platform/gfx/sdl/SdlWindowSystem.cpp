@@ -180,8 +180,9 @@ void SdlWindowSystem::HearServer(const SDL_Event& event) {
             if (xWindow == own) {
                 bool fullscreen = false;
                 bool hidden = false;
-                SdlWindowManager::ReadNetWmState(sdl, fullscreen, hidden);
-                dialogue.OnNetWmState(fullscreen, hidden, nowMs);
+                bool maximised = false;
+                SdlWindowManager::ReadNetWmState(sdl, fullscreen, hidden, maximised);
+                dialogue.OnNetWmState(fullscreen, hidden, maximised, nowMs);
             }
             break;
         case SdlWindowManager::Answer::Focus:
@@ -407,6 +408,9 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
                     SDL_MinimizeWindow(sdl);
                 }
                 break;
+            case Kind::Unmaximise:
+                SdlWindowManager::Unmaximise(sdl);
+                break;
             case Kind::MoveTo:
                 SDL_SetWindowPosition(sdl, request.x, request.y);
                 break;
@@ -426,18 +430,24 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     const int width = std::max(client.right, 1);
     const int height = std::max(client.bottom, 1);
     // SDL on X waits up to 100 ms for a move or a size that does not come
-    // when the window is already there.
+    // when the window is already there. Where the server has it counts as
+    // much as where SDL takes it to be: out of a state that no manager left
+    // (it died), SDL takes the window back at the size it had before.
     int nowX = 0;
     int nowY = 0;
     SDL_GetWindowPosition(sdl, &nowX, &nowY);
-    const bool move = nowX != x || nowY != y;
+    int serverX = nowX;
+    int serverY = nowY;
+    SdlWindowManager::ReadPlace(sdl, serverX, serverY);
+    const bool move = nowX != x || nowY != y || serverX != x || serverY != y;
     if (move) {
         SDL_SetWindowPosition(sdl, x, y);
     }
     int nowWidth = 0;
     int nowHeight = 0;
     SDL_GetWindowSize(sdl, &nowWidth, &nowHeight);
-    if (nowWidth != width || nowHeight != height) {
+    const bool shownOther = window.shownWidth >= 0 && (window.shownWidth != width || window.shownHeight != height);
+    if (nowWidth != width || nowHeight != height || shownOther) {
         SDL_SetWindowSize(sdl, width, height);
     }
     if (move) {
