@@ -41,6 +41,7 @@ WindowManagerDialogue::WindowManagerDialogue(bool onX) : _onX(onX) {}
 void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
     _placing = false;
     _minimiseWanted = false;
+    _minimised = false;
     _asks = 0;
     if (takesFullscreen && !(IsRefusedByThisManager() && _refusedForGood)) {
         // A refusal judged on time or on asks was the game's guess: the
@@ -124,6 +125,16 @@ void WindowManagerDialogue::AskMinimised(uint64_t nowMs) {
 
 void WindowManagerDialogue::AskShown() {
     _minimiseWanted = false;
+    ShownAgain();
+}
+
+void WindowManagerDialogue::ShownAgain() {
+    if (_minimised) {
+        // Shown anew, as at a switch: the asks spent before the minimise
+        // were not the manager taking the state away.
+        _minimised = false;
+        _asks = 0;
+    }
 }
 
 void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t nowMs) {
@@ -143,6 +154,9 @@ void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t no
 }
 
 void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs) {
+    if (_iconic && !iconic) {
+        ShownAgain();
+    }
     _managed = managed;
     _iconic = iconic;
     if (!managed) {
@@ -331,6 +345,7 @@ void WindowManagerDialogue::Decide(uint64_t nowMs) {
     }
     if (_minimiseWanted && _shownFullscreen && _focus == Focus::AnotherClient) {
         _minimiseWanted = false;
+        _minimised = true;
         _requests.push_back({Request::Kind::Minimise});
     }
 }
@@ -340,7 +355,7 @@ bool WindowManagerDialogue::IsDueAnotherAsk() const {
     // granted it, one that took the window over after the ask): once the
     // manager has the window and shows it.
     return _cover == Cover::DesktopFullscreen && !_shownFullscreen && !_asking && _manager != 0 && _managed && !_iconic &&
-           !_hidden && !IsRefusedByThisManager();
+           !_hidden && !_minimised && !IsRefusedByThisManager();
 }
 
 void WindowManagerDialogue::Ask(Request::Kind kind, uint64_t nowMs) {

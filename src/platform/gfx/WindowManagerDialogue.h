@@ -112,6 +112,8 @@ private:
     // the manager once more now.
     bool IsDueAnotherAsk() const;
     bool IsRefusedByThisManager() const { return _refusedBy != 0 && _refusedBy == _manager; }
+    // Back from a minimise the game asked.
+    void ShownAgain();
     void Ask(Request::Kind kind, uint64_t nowMs);
     // Covers the monitor by hand, out of the full-screen state. For good
     // when the manager said no; else (time or asks run out) until the
@@ -147,6 +149,9 @@ private:
     int _asks = 0;            // asks to this manager for this cover
     int _probesUnanswered = 0;
     bool _minimiseWanted = false;
+    // Minimised in the full-screen state: SDL leaves the state first, and
+    // asks it again itself when the window is shown.
+    bool _minimised = false;
 
     // A place asked (or the window put back) not yet seen where asked.
     bool _placing = false;
