@@ -316,6 +316,19 @@ void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
     ChangeNetWmState(window, 1, "_NET_WM_STATE_FULLSCREEN", nullptr);
 }
 
+void SdlWindowManager::PresetFullscreen(SDL_Window* window, int x, int y, int width, int height) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    const long state = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&state), 1);
+    XMoveResizeWindow(display, info.info.x11.window, x, y, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XFlush(display);
+}
+
 void SdlWindowManager::Unmaximise(SDL_Window* window) {
     ChangeNetWmState(window, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
 }

@@ -13,6 +13,9 @@ namespace Platform::Gfx {
 
 namespace {
 
+// A window nobody draws in is shown all the same after this long.
+constexpr uint64_t kHeldForFirstFrameMs = 5000;
+
 // The SDL window's data that leads back to its window record.
 const char* const kSdlWindowRecord = "corvane.window";
 // And to the window system it belongs to.
@@ -356,10 +359,34 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
     }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     if (window.style & Style::Visible) {
-        SDL_ShowWindow(sdl);
+        // Mapped now, the window would show framed and black until the game
+        // draws, and a game that then turns full screen would show it so
+        // for seconds.
+        _held[&window] = SDL_GetTicks64();
     }
     SDL_StartTextInput();
     return true;
+}
+
+void SdlWindowSystem::ShowWithFirstFrame(SDL_Window* window) {
+    auto* system = static_cast<SdlWindowSystem*>(SDL_GetWindowData(window, kSdlWindowSystem));
+    auto* record = static_cast<Window*>(SDL_GetWindowData(window, kSdlWindowRecord));
+    if (system != nullptr && record != nullptr) {
+        system->ShowHeld(*record, window);
+    }
+}
+
+void SdlWindowSystem::ShowHeld(Window& window, SDL_Window* sdl) {
+    if (_held.erase(&window) == 0) {
+        return;
+    }
+    if (DialogueOf(window).GetCover() == WindowManagerDialogue::Cover::DesktopFullscreen) {
+        // SDL asks for the state only once the window is mapped, and the
+        // manager frames it meanwhile: asked on the window itself, it is
+        // full screen as it first appears.
+        SdlWindowManager::PresetFullscreen(sdl, window.outer.left, window.outer.top, window.outer.Width(), window.outer.Height());
+    }
+    SDL_ShowWindow(sdl);
 }
 
 void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
@@ -458,6 +485,7 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     _taps.Forget(HandleOf(&window));
     _dialogues.erase(&window);
+    _held.erase(&window);
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
         SdlWindowManager::ForgetProbe(sdl);
@@ -503,10 +531,13 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
     }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     if (!(window.style & Style::Visible)) {
+        _held.erase(&window);
         SDL_HideWindow(sdl);
         return;
     }
-    SDL_ShowWindow(sdl);
+    if (_held.count(&window) == 0) {
+        SDL_ShowWindow(sdl);
+    }
     if (window.showCommand == ShowCommand::ShowMinimized) {
         // A full-screen game minimises when the focus goes: the dialogue
         // tells a manager's passing focus change from another client's.
@@ -660,6 +691,10 @@ void SdlWindowSystem::PumpEvents() {
     }
     const uint64_t nowMs = SDL_GetTicks64();
     for (const auto& w : Windows()) {
+        auto held = _held.find(w.get());
+        if (held != _held.end() && nowMs >= held->second + kHeldForFirstFrameMs && w->platform != nullptr) {
+            ShowHeld(*w, static_cast<SDL_Window*>(w->platform));
+        }
         FollowUp(*w, nowMs);
         AskWindowedSizeAgain(*w);
     }
