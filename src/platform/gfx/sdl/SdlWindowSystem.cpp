@@ -517,6 +517,9 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
         if (dialogue.GetCover() != WindowManagerDialogue::Cover::None) {
             // The manager puts the window back where it was; asked again now,
             // the place would be offset by the frame it had while full screen.
+            // A manager killed leaves its name on the root: only its check
+            // window's end tells it is gone.
+            HearManager(window, sdl, nowMs);
             int x = 0;
             int y = 0;
             ClientOrigin(window, window.outer, x, y);
