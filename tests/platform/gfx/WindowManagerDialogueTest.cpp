@@ -113,19 +113,49 @@ using C = WindowManagerDialogue::Cover;
 
 // A window in a window under a manager that owns its selection (a) and has
 // taken the window over.
-std::vector<Step> Framed(bool probed, std::vector<Step> then) {
-    std::vector<Step> steps = {{Step::Manager, 0, 1, probed}, {Step::WmState, 0, 1, 0}, {Step::FocusOn, 0, kThis}};
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& then) {
     steps.insert(steps.end(), then.begin(), then.end());
     return steps;
 }
 
+std::vector<Step> Framed(bool probed, const std::vector<Step>& then) {
+    return Then({{Step::Manager, 0, 1, probed}, {Step::WmState, 0, 1, 0}, {Step::FocusOn, 0, kThis}}, then);
+}
+
 // The same, switched to full screen and shown so.
-std::vector<Step> Fullscreen(std::vector<Step> then) {
-    std::vector<Step> steps = Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
-                                            {Step::NetWmState, 20, 1, 0},
-                                            {Step::ProbeAnswer, 21}});
-    steps.insert(steps.end(), then.begin(), then.end());
+std::vector<Step> Fullscreen(const std::vector<Step>& then) {
+    return Then(Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"}, {Step::NetWmState, 20, 1, 0}, {Step::ProbeAnswer, 21}}),
+                then);
+}
+
+// The state taken away at each second from 1 s on and granted again when
+// asked, so many times.
+std::vector<Step> TakenAwayAndGranted(int times) {
+    std::vector<Step> steps;
+    for (int i = 1; i <= times; i++) {
+        const uint64_t t = 1000u * static_cast<uint64_t>(i);
+        steps.push_back({Step::NetWmState, t, 0, 0, 0, 0, "AskFullscreenAgain Probe"});
+        steps.push_back({Step::NetWmState, t + 100, 1, 0});
+        steps.push_back({Step::ProbeAnswer, t + 101});
+    }
     return steps;
+}
+
+// Minimised by the game at t, the focus gone to another client (SDL leaves
+// the state first), and shown again 3 s later, where SDL's own ask has not
+// come yet.
+std::vector<Step> MinimisedAndShown(uint64_t t) {
+    return {{Step::FocusOn, t, kOther},
+            {Step::Minimise, t + 1, 0, 0, 0, 0, "Minimise"},
+            {Step::NetWmState, t + 10, 0, 0},
+            {Step::WmState, t + 20, 1, 1},
+            {Step::NetWmState, t + 30, 0, 1},
+            {Step::WmState, t + 3000, 1, 0},
+            {Step::NetWmState, t + 3010, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+            {Step::NetWmState, t + 3020, 1, 0},
+            {Step::ProbeAnswer, t + 3021},
+            {Step::FocusOn, t + 3030, kThis},
+            {Step::Show, t + 3031}};
 }
 
 } // namespace
@@ -163,48 +193,10 @@ TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheMa
                         {Step::Tick, 60000}}),
          C::DesktopFullscreen},
         {"another client takes the state away: asked again, a few times",
-         Fullscreen({{Step::NetWmState, 1000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 1100, 1, 0},
-                     {Step::ProbeAnswer, 1101},
-                     {Step::NetWmState, 2000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 2100, 1, 0},
-                     {Step::ProbeAnswer, 2101},
-                     {Step::NetWmState, 3000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 3100, 1, 0},
-                     {Step::ProbeAnswer, 3101}}),
+         Fullscreen(TakenAwayAndGranted(3)),
          C::DesktopFullscreen},
         {"minimised by the game, again and again (SDL leaves the state first, and asks it again as it shows the window)",
-         Fullscreen({{Step::FocusOn, 1000, kOther},
-                     {Step::Minimise, 1001, 0, 0, 0, 0, "Minimise"},
-                     {Step::NetWmState, 1010, 0, 0},
-                     {Step::WmState, 1020, 1, 1},
-                     {Step::NetWmState, 1030, 0, 1},
-                     {Step::WmState, 5000, 1, 0},
-                     {Step::NetWmState, 5010, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 5020, 1, 0},
-                     {Step::ProbeAnswer, 5021},
-                     {Step::FocusOn, 5030, kThis},
-                     {Step::Show, 5031},
-                     {Step::FocusOn, 6000, kOther},
-                     {Step::Minimise, 6001, 0, 0, 0, 0, "Minimise"},
-                     {Step::NetWmState, 6010, 0, 0},
-                     {Step::WmState, 6020, 1, 1},
-                     {Step::NetWmState, 6030, 0, 1},
-                     {Step::WmState, 9000, 1, 0},
-                     {Step::NetWmState, 9010, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 9020, 1, 0},
-                     {Step::ProbeAnswer, 9021},
-                     {Step::FocusOn, 9030, kThis},
-                     {Step::Show, 9031},
-                     {Step::FocusOn, 10000, kOther},
-                     {Step::Minimise, 10001, 0, 0, 0, 0, "Minimise"},
-                     {Step::NetWmState, 10010, 0, 0},
-                     {Step::WmState, 10020, 1, 1},
-                     {Step::NetWmState, 10030, 0, 1},
-                     {Step::WmState, 13000, 1, 0},
-                     {Step::NetWmState, 13010, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 13020, 1, 0},
-                     {Step::ProbeAnswer, 13021}}),
+         Fullscreen(Then(MinimisedAndShown(1000), Then(MinimisedAndShown(6000), MinimisedAndShown(11000)))),
          C::DesktopFullscreen},
         {"minimised (SDL takes the state away meanwhile): not asked until shown",
          Fullscreen({{Step::WmState, 1000, 1, 1},
@@ -259,37 +251,20 @@ TEST(WindowManagerDialogueTest, AManagerThatRefusesOrNeverAnswersLeavesTheWindow
 TEST(WindowManagerDialogueTest, WhereTheAsksOrTheTimeRunOutTheWindowCoversTheMonitorByHandUntilAskingAgainCanHelp) {
     RunCases({
         {"the player takes the state away with the manager's own key, each time it is asked again",
-         Fullscreen({{Step::NetWmState, 1000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 1100, 1, 0},
-                     {Step::ProbeAnswer, 1101},
-                     {Step::NetWmState, 2000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 2100, 1, 0},
-                     {Step::ProbeAnswer, 2101},
-                     {Step::NetWmState, 3000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 3100, 1, 0},
-                     {Step::ProbeAnswer, 3101},
-                     {Step::NetWmState, 4000, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
-                     {Step::Tick, 30000},
-                     // The player's own switch, to a window and back, asks again.
-                     {Step::Uncover, 40000, 129, 148},
-                     {Step::Cover, 41000, 1, 0, 0, 0, "AskFullscreen Probe"}}),
+         Fullscreen(Then(TakenAwayAndGranted(3),
+                         {{Step::NetWmState, 4000, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                          {Step::Tick, 30000},
+                          // The player's own switch, to a window and back, asks again.
+                          {Step::Uncover, 40000, 129, 148},
+                          {Step::Cover, 41000, 1, 0, 0, 0, "AskFullscreen Probe"}})),
          C::DesktopFullscreen},
         {"a new manager does not inherit the asks spent on the last",
-         Fullscreen({{Step::NetWmState, 1000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 1100, 1, 0},
-                     {Step::ProbeAnswer, 1101},
-                     {Step::NetWmState, 2000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 2100, 1, 0},
-                     {Step::ProbeAnswer, 2101},
-                     {Step::NetWmState, 3000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 3100, 1, 0},
-                     {Step::ProbeAnswer, 3101},
-                     {Step::Manager, 4000, 0, 0},
-                     {Step::NetWmState, 4100, 0, 0},
-                     {Step::Manager, 5000, 2, 1, 0, 0, "AskFullscreenAgain"},
-                     {Step::WmState, 5500, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 6000, 1, 0},
-                     {Step::ProbeAnswer, 6001}}),
+         Fullscreen(Then(TakenAwayAndGranted(3), {{Step::Manager, 4000, 0, 0},
+                                                  {Step::NetWmState, 4100, 0, 0},
+                                                  {Step::Manager, 5000, 2, 1, 0, 0, "AskFullscreenAgain"},
+                                                  {Step::WmState, 5500, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+                                                  {Step::NetWmState, 6000, 1, 0},
+                                                  {Step::ProbeAnswer, 6001}})),
          C::DesktopFullscreen},
         {"slower than the bound, and no probe answered: judged on time, granted after all",
          Framed(false, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen"},
