@@ -161,13 +161,18 @@ void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs)
     _iconic = iconic;
     if (!managed) {
         // Withdrawn: the manager forgets the window's state, and takes it over
-        // anew when it is mapped again (mutter, as it starts under a game).
+        // anew when it is mapped again.
         _wmStateByManager = false;
-    } else if (_manager != 0 && !_wmStateByManager) {
-        // Taken over: what was asked before may have reached the manager
-        // while the window was not yet its own, and is asked again.
+    } else if (_manager != 0) {
+        // Taken over, or written again as the manager takes the window over
+        // anew (mutter, as it starts under a game, withdraws it and maps it
+        // again quicker than the state can be read): an ask not yet answered
+        // may have reached it while the window was not its own.
         _wmStateByManager = true;
-        _asking = false;
+        if (_asking) {
+            _asking = false;
+            --_asks;
+        }
     }
     Decide(nowMs);
 }
