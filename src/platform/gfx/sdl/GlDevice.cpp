@@ -431,7 +431,10 @@ Result GlDevice::Present() {
         glBlitFramebuffer(0, 0, static_cast<GLint>(_width), static_cast<GLint>(_height), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                           sameSize ? GL_NEAREST : GL_LINEAR);
     }
-    SdlWindowSystem::ShowWithFirstFrame(_window);
+    if (!_framePresented) {
+        _framePresented = true;
+        SdlWindowSystem::ShowWithFirstFrame(_window);
+    }
     SDL_GL_SwapWindow(_window);
     // Nothing else uses the window until the next frame takes its size.
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);

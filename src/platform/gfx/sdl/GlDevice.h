@@ -164,6 +164,8 @@ private:
     // Under a driver that shows nothing no one sees the window: the frame
     // stays in the back buffer, where screenshots read it.
     bool _windowUnseen = false;
+    // The first frame was presented, and so the window shown.
+    bool _framePresented = false;
     // Only on X does GL take the window's size as the frame begins.
     bool _windowOnX = false;
     // The size GL took for the window as the frame began, which the frame

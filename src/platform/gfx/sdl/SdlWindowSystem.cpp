@@ -694,9 +694,11 @@ void SdlWindowSystem::PumpEvents() {
     }
     const uint64_t nowMs = SDL_GetTicks64();
     for (const auto& w : Windows()) {
-        auto held = _held.find(w.get());
-        if (held != _held.end() && nowMs >= held->second + kHeldForFirstFrameMs && w->platform != nullptr) {
-            ShowHeld(*w, static_cast<SDL_Window*>(w->platform));
+        if (!_held.empty()) {
+            auto held = _held.find(w.get());
+            if (held != _held.end() && nowMs >= held->second + kHeldForFirstFrameMs && w->platform != nullptr) {
+                ShowHeld(*w, static_cast<SDL_Window*>(w->platform));
+            }
         }
         FollowUp(*w, nowMs);
         AskWindowedSizeAgain(*w);
