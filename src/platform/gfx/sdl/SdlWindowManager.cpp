@@ -325,6 +325,17 @@ void SdlWindowManager::PresetFullscreen(SDL_Window* window, int x, int y, int wi
     const long state = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
     XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&state), 1);
+    // Of a fixed size as it appears, a window is kept out of the state by
+    // some managers (fvwm): SDL lifts the bounds only as it asks on a window
+    // already shown.
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    if (hints != nullptr) {
+        XGetWMNormalHints(display, info.info.x11.window, hints, &supplied);
+        hints->flags &= ~(PMinSize | PMaxSize);
+        XSetWMNormalHints(display, info.info.x11.window, hints);
+        XFree(hints);
+    }
     XMoveResizeWindow(display, info.info.x11.window, x, y, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
     XFlush(display);
 }
