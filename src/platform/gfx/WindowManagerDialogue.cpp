@@ -36,13 +36,17 @@ bool BeyondAMiss(int x, int y, int fromX, int fromY) {
 
 } // namespace
 
-WindowManagerDialogue::WindowManagerDialogue(bool answered) : _answered(answered) {}
+WindowManagerDialogue::WindowManagerDialogue(bool onX) : _onX(onX) {}
 
 void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
     _placing = false;
     _minimiseWanted = false;
+    _minimised = false;
     _asks = 0;
-    if (takesFullscreen && (_refusedBy == 0 || _manager != _refusedBy)) {
+    if (takesFullscreen && !(IsRefusedByThisManager() && _refusedForGood)) {
+        // A refusal judged on time or on asks was the game's guess: the
+        // player's switch asks again.
+        _refusedBy = 0;
         _cover = Cover::DesktopFullscreen;
         Ask(Request::Kind::AskFullscreen, nowMs);
         return;
@@ -51,17 +55,23 @@ void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
 }
 
 bool WindowManagerDialogue::AskUncover(int x, int y, uint64_t nowMs) {
-    const bool byManager = _cover == Cover::DesktopFullscreen;
+    const bool inState = _cover == Cover::DesktopFullscreen;
     _cover = Cover::None;
     _minimiseWanted = false;
     _asking = false;
     _placing = false;
-    if (!byManager) {
+    if (!inState) {
         return false;
     }
+    // SDL holds the state asked until it is left, whoever still runs.
     _requests.push_back({Request::Kind::LeaveFullscreen});
+    _unmaximiseAsked = false;
+    if (_onX && _manager == 0) {
+        // The manager that granted it is gone: nobody puts the window back.
+        return false;
+    }
     // Some managers put it back elsewhere: where it lands is looked at.
-    if (_answered) {
+    if (_onX) {
         _wantedX = x;
         _wantedY = y;
         BeginPlacing(0, nowMs);
@@ -70,7 +80,7 @@ bool WindowManagerDialogue::AskUncover(int x, int y, uint64_t nowMs) {
 }
 
 void WindowManagerDialogue::NotePlaceAsked(int x, int y, uint64_t nowMs) {
-    if (!_answered) {
+    if (!_onX) {
         return;
     }
     // A manager that knows no frame extents (twm) moves the frame, not the
@@ -104,7 +114,7 @@ void WindowManagerDialogue::AskMinimised(uint64_t nowMs) {
         // Only once the manager shows it full screen and the focus has gone
         // to another client: a manager takes the focus for a moment as it
         // changes a window's state, and gives it back.
-        _minimiseWanted = _answered;
+        _minimiseWanted = _onX;
         Decide(nowMs);
         break;
     case Cover::ByHand:
@@ -115,6 +125,16 @@ void WindowManagerDialogue::AskMinimised(uint64_t nowMs) {
 
 void WindowManagerDialogue::AskShown() {
     _minimiseWanted = false;
+    ShownAgain();
+}
+
+void WindowManagerDialogue::ShownAgain() {
+    if (_minimised) {
+        // Shown anew, as at a switch: the asks spent before the minimise
+        // were not the manager taking the state away.
+        _minimised = false;
+        _asks = 0;
+    }
 }
 
 void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t nowMs) {
@@ -134,27 +154,39 @@ void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t no
 }
 
 void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs) {
+    if (_iconic && !iconic) {
+        ShownAgain();
+    }
     _managed = managed;
     _iconic = iconic;
-    if (!managed || _manager == 0) {
-        Decide(nowMs);
-        return;
-    }
-    // The manager has taken the window over: what was asked before may have
-    // reached it while the window was not yet its own.
-    const bool firstFromManager = !_wmStateByManager;
-    _wmStateByManager = true;
-    if (_cover == Cover::DesktopFullscreen && _asking && !_shownFullscreen && !iconic && (firstFromManager || _asks < kFullscreenAsks)) {
-        Ask(Request::Kind::AskFullscreenAgain, nowMs);
+    if (!managed) {
+        // Withdrawn: the manager forgets the window's state, and takes it over
+        // anew when it is mapped again.
+        _wmStateByManager = false;
+    } else if (_manager != 0) {
+        // Taken over, or written again as the manager takes the window over
+        // anew (mutter, as it starts under a game, withdraws it and maps it
+        // again quicker than the state can be read): an ask not yet answered
+        // may have reached it while the window was not its own.
+        _wmStateByManager = true;
+        if (_asking) {
+            _asking = false;
+            --_asks;
+        }
     }
     Decide(nowMs);
 }
 
-void WindowManagerDialogue::OnNetWmState(bool fullscreen, bool hidden, uint64_t nowMs) {
+void WindowManagerDialogue::OnNetWmState(bool fullscreen, bool hidden, bool maximised, uint64_t nowMs) {
     _shownFullscreen = fullscreen;
     _hidden = hidden;
+    _maximised = maximised;
     if (fullscreen) {
         _asking = false;
+        if (IsRefusedByThisManager() && !_refusedForGood) {
+            // Granted after all, later than judged: it is asked again.
+            _refusedBy = 0;
+        }
     }
     Decide(nowMs);
 }
@@ -171,15 +203,20 @@ void WindowManagerDialogue::OnProbeAnswered(uint64_t nowMs) {
     }
     // The manager answers its requests in turn: once the probe sent after
     // the last ask is answered, that ask was handled, and a state it does
-    // not show was refused.
-    if (--_probesUnanswered == 0 && _asking && !_shownFullscreen) {
-        Refuse();
+    // not show was refused. Unless the window was withdrawn meanwhile (mutter
+    // does as it starts): the ask was lost, and is made again once the
+    // manager has the window anew.
+    if (--_probesUnanswered == 0 && _asking && !_shownFullscreen && _wmStateByManager) {
+        Refuse(true);
     }
     Decide(nowMs);
 }
 
 void WindowManagerDialogue::OnFullscreenUnasked(uint64_t nowMs) {
     if (_cover == Cover::DesktopFullscreen) {
+        // Asked again at once, it would fail again, for ever.
+        _refusedBy = _manager;
+        _refusedForGood = false;
         _asking = false;
         CoverByHand();
     }
@@ -192,7 +229,7 @@ void WindowManagerDialogue::OnConfigured(uint64_t nowMs) {
 
 void WindowManagerDialogue::Tick(uint64_t nowMs) {
     if (_asking && _manager != 0 && _managed && !_iconic && nowMs >= _askedMs + kFullscreenAnswerBoundMs) {
-        Refuse();
+        Refuse(false);
     }
     Decide(nowMs);
 }
@@ -272,7 +309,7 @@ bool WindowManagerDialogue::MayAskWindowedSizeAgain(int32_t outerWidth, int32_t 
 }
 
 void WindowManagerDialogue::Decide(uint64_t nowMs) {
-    if (!_answered) {
+    if (!_onX) {
         return;
     }
     if (_cover == Cover::ByHand) {
@@ -280,33 +317,55 @@ void WindowManagerDialogue::Decide(uint64_t nowMs) {
         // over, is asked for the full-screen state as one running at the
         // start would have been, for a window without frame (framed, some
         // keep room for a title bar in full screen).
-        if (_manager != 0 && _managed && _manager != _refusedBy) {
+        if (_manager != 0 && _managed && !IsRefusedByThisManager() && _asks < kFullscreenAsks) {
             _cover = Cover::DesktopFullscreen;
             _placing = false;
-            _asks = 0;
             _requests.push_back({Request::Kind::ForgoFrame});
             Ask(Request::Kind::AskFullscreen, nowMs);
+        }
+        return;
+    }
+    if (_cover == Cover::None) {
+        // The game never maximises a window of a fixed size. Left on it, pekwm
+        // puts the window back from its next full screen where it would be
+        // maximised, not where the player put it.
+        if (_maximised && !_shownFullscreen && !_unmaximiseAsked) {
+            _unmaximiseAsked = true;
+            _requests.push_back({Request::Kind::Unmaximise});
         }
         return;
     }
     if (_cover != Cover::DesktopFullscreen) {
         return;
     }
-    // Taken away (another client, a manager that replaced the one that
-    // granted it): asked again, once the manager has the window and shows it.
-    if (!_shownFullscreen && !_asking && _manager != 0 && _managed && !_iconic && !_hidden && _asks < kFullscreenAsks &&
-        _manager != _refusedBy) {
-        Ask(Request::Kind::AskFullscreenAgain, nowMs);
+    if (IsDueAnotherAsk()) {
+        if (_asks < kFullscreenAsks) {
+            Ask(Request::Kind::AskFullscreenAgain, nowMs);
+        } else {
+            // Taken away each time (the player, with the manager's own key):
+            // a window the game took for full screen would stay framed.
+            Refuse(false);
+            return;
+        }
     }
     if (_minimiseWanted && _shownFullscreen && _focus == Focus::AnotherClient) {
         _minimiseWanted = false;
+        _minimised = true;
         _requests.push_back({Request::Kind::Minimise});
     }
 }
 
+bool WindowManagerDialogue::IsDueAnotherAsk() const {
+    // Taken away (another client, a manager that replaced the one that
+    // granted it, one that took the window over after the ask): once the
+    // manager has the window and shows it.
+    return _cover == Cover::DesktopFullscreen && !_shownFullscreen && !_asking && _manager != 0 && _managed && !_iconic &&
+           !_hidden && !_minimised && !IsRefusedByThisManager();
+}
+
 void WindowManagerDialogue::Ask(Request::Kind kind, uint64_t nowMs) {
     _requests.push_back({kind});
-    if (!_answered) {
+    if (!_onX) {
         return;
     }
     _asking = true;
@@ -320,11 +379,12 @@ void WindowManagerDialogue::Ask(Request::Kind kind, uint64_t nowMs) {
     }
 }
 
-void WindowManagerDialogue::Refuse() {
+void WindowManagerDialogue::Refuse(bool forGood) {
     // The manager keeps the window out of the full-screen state (fvwm does
-    // for one that was of a fixed size when it appeared): it covers the
-    // monitor as without a manager.
+    // for one that was of a fixed size when it appeared), or the game cannot
+    // tell it grants it: it covers the monitor as without a manager.
     _refusedBy = _manager;
+    _refusedForGood = forGood;
     _asking = false;
     _requests.push_back({Request::Kind::LeaveFullscreen});
     CoverByHand();

@@ -31,6 +31,7 @@ public:
             CoverByHand,         // no frame, moved and sized over the monitor
             Probe,               // a request the manager answers in turn
             Minimise,
+            Unmaximise,          // the manager's maximised states off
             MoveTo,              // x, y: where the client area is to start
             Settle,              // the window's place is x, y from now on
         };
@@ -40,15 +41,18 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    // Answered: the window is on X, where the manager's answers come.
-    explicit WindowManagerDialogue(bool answered = true);
+    // On X: where a manager answers; elsewhere (Wayland) the compositor
+    // keeps the window and nothing is looked at.
+    explicit WindowManagerDialogue(bool onX = true);
 
     // What the game asks.
     // The window is to cover its monitor: in the full-screen state when a
-    // manager takes such requests (and has not refused it), else by hand.
+    // manager takes such requests (and has not refused it for good), else by
+    // hand.
     void AskCover(bool takesFullscreen, uint64_t nowMs);
     // It is to cover none, its client area back at x, y; true when the
-    // manager puts it back there itself (it was in the full-screen state).
+    // manager puts it back there itself (it was in the full-screen state and
+    // a manager still runs), false when the caller places it.
     bool AskUncover(int x, int y, uint64_t nowMs);
     // A move of the client area to x, y was asked of the server.
     void NotePlaceAsked(int x, int y, uint64_t nowMs);
@@ -61,11 +65,12 @@ public:
     void OnManager(uint64_t manager, bool probed, uint64_t nowMs);
     // WM_STATE was written (managed: it exists; iconic: minimised).
     void OnWmState(bool managed, bool iconic, uint64_t nowMs);
-    // _NET_WM_STATE as it is now.
-    void OnNetWmState(bool fullscreen, bool hidden, uint64_t nowMs);
+    // _NET_WM_STATE as it is now (maximised: either way).
+    void OnNetWmState(bool fullscreen, bool hidden, bool maximised, uint64_t nowMs);
     void OnFocus(Focus focus, uint64_t nowMs);
     void OnProbeAnswered(uint64_t nowMs);
-    // SDL could not ask for the full-screen state.
+    // SDL could not ask for the full-screen state: covered by hand until the
+    // player's next switch or another manager.
     void OnFullscreenUnasked(uint64_t nowMs);
     void OnConfigured(uint64_t nowMs);
     // The window moved there: true when its windowed place follows (no
@@ -103,13 +108,22 @@ public:
 
 private:
     void Decide(uint64_t nowMs);
+    // Whether the full-screen state, asked and not shown, is to be asked of
+    // the manager once more now.
+    bool IsDueAnotherAsk() const;
+    bool IsRefusedByThisManager() const { return _refusedBy != 0 && _refusedBy == _manager; }
+    // Back from a minimise the game asked.
+    void ShownAgain();
     void Ask(Request::Kind kind, uint64_t nowMs);
-    void Refuse();
+    // Covers the monitor by hand, out of the full-screen state. For good
+    // when the manager said no; else (time or asks run out) until the
+    // player's next switch, another manager or a late grant.
+    void Refuse(bool forGood);
     void CoverByHand();
     void BeginPlacing(int asks, uint64_t nowMs);
     void Settle(int x, int y);
 
-    bool _answered;
+    bool _onX;
     Cover _cover = Cover::None;
     std::vector<Request> _requests;
 
@@ -121,8 +135,13 @@ private:
     bool _iconic = false;
     bool _shownFullscreen = false;
     bool _hidden = false;
+    bool _maximised = false;
+    // The maximised states taken off once since the last return from full
+    // screen, which is where a manager (pekwm) leaves them.
+    bool _unmaximiseAsked = false;
     Focus _focus = Focus::Unknown;
     uint64_t _refusedBy = 0;  // the manager that refused the full-screen state
+    bool _refusedForGood = false;  // in its own word, not judged on time or asks
 
     // The full-screen state asked and not yet answered.
     bool _asking = false;
@@ -130,6 +149,9 @@ private:
     int _asks = 0;            // asks to this manager for this cover
     int _probesUnanswered = 0;
     bool _minimiseWanted = false;
+    // Minimised in the full-screen state: SDL leaves the state first, and
+    // asks it again itself when the window is shown.
+    bool _minimised = false;
 
     // A place asked (or the window put back) not yet seen where asked.
     bool _placing = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -165,6 +166,121 @@ void AnswerAProbe() {
     std::exit(1);
 }
 
+// Reads the active window the root names, as a manager leaves it, and says
+// where the game reads another than it should.
+void ReadTheActiveWindow() {
+    UnseenWindow unseen;
+    const ::Window root = DefaultRootWindow(unseen.display);
+    const Atom active = XInternAtom(unseen.display, "_NET_ACTIVE_WINDOW", False);
+    const ::Window other = XCreateSimpleWindow(unseen.display, root, 0, 0, 1, 1, 0, 0, 0);
+    using Focus = WindowManagerDialogue::Focus;
+    struct Case {
+        const char* name;
+        bool written;
+        ::Window named;
+        Focus focus;
+    };
+    const Case cases[] = {
+        {"no active window", true, 0, Focus::Nobody},
+        {"another program's window", true, other, Focus::AnotherClient},
+        {"the game's window", true, unseen.window, Focus::ThisWindow},
+        {"nothing written, as without a manager", false, 0, Focus::Nobody},
+    };
+    for (const Case& c : cases) {
+        if (c.written) {
+            const unsigned long named = c.named;
+            XChangeProperty(unseen.display, root, active, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&named), 1);
+        } else {
+            XDeleteProperty(unseen.display, root, active);
+        }
+        XSync(unseen.display, False);
+        const Focus read = SdlWindowManager::ReadFocus(unseen.sdl);
+        if (read != c.focus) {
+            const char* const names[] = {"unknown", "this window", "nobody", "another client"};
+            std::fprintf(stderr, "%s: read as %s, not %s\n", c.name, names[static_cast<int>(read)], names[static_cast<int>(c.focus)]);
+        }
+    }
+    XDeleteProperty(unseen.display, root, active);
+    XDestroyWindow(unseen.display, other);
+    XSync(unseen.display, False);
+    std::exit(0);
+}
+
+// A game that reads its options after it made its window, and finds full
+// screen there: the window must not be seen framed first. A manager is played
+// by a check window that names the full-screen state, and never answers.
+void StartInFullScreen() {
+    ::Display* own = XOpenDisplay(std::getenv("CORVANE_TEST_X_DISPLAY"));
+    if (own == nullptr) {
+        std::exit(6);
+    }
+    const ::Window root = DefaultRootWindow(own);
+    const Atom check = XInternAtom(own, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom supported = XInternAtom(own, "_NET_SUPPORTED", False);
+    const ::Window manager = XCreateSimpleWindow(own, root, 0, 0, 1, 1, 0, 0, 0);
+    XChangeProperty(own, manager, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&manager), 1);
+    XChangeProperty(own, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&manager), 1);
+    const Atom fullscreen = XInternAtom(own, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(own, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+    XSync(own, False);
+    {
+        PlatformTest::EnvScope display("DISPLAY", std::getenv("CORVANE_TEST_X_DISPLAY"));
+        PlatformTest::EnvScope driver("SDL_VIDEODRIVER", "x11");
+        WindowSystem& windows = Backend::Current().GetWindowSystem();
+        auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&windows);
+        if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
+            std::exit(4);
+        }
+        WindowClass cls;
+        cls.className = "Corvane::SdlWindowStartTest";
+        cls.procedure = QuietProc;
+        windows.RegisterClass(cls);
+        const uint32_t windowed = Style::Popup | Style::Visible | Style::Caption | Style::SysMenu;
+        WindowHandle window = windows.CreateWindow(0, cls.className, "started", windowed, 128, 128, 1030, 793, nullptr);
+        SDL_Window* sdl = sdlWindows->GetSdlWindow(window);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window == nullptr || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+            std::exit(5);
+        }
+        auto look = [&](const char* when) {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(own, info.info.x11.window, &attributes);
+            std::fprintf(stderr, "%s: %s at %d %d %d %d\n", when, attributes.map_state == IsUnmapped ? "unmapped" : "mapped",
+                         attributes.x, attributes.y, attributes.width, attributes.height);
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            bool asked = false;
+            if (XGetWindowProperty(own, info.info.x11.window, XInternAtom(own, "_NET_WM_STATE", False), 0, 16, False, XA_ATOM, &type,
+                                   &format, &count, &after, &data) == Success && data != nullptr) {
+                const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+                asked = std::find(atoms, atoms + count, fullscreen) != atoms + count;
+                XFree(data);
+            }
+            std::fprintf(stderr, "%s: the full-screen state %s\n", when, asked ? "written" : "not written");
+        };
+        look("made");
+        // As the game turns full screen once it has read its options.
+        const Rect& monitor = windows.GetDisplayFacts().monitors.front();
+        windows.SetWindowLong(window, WindowLong::Style, Style::Popup | Style::Visible);
+        windows.SetWindowPos(window, nullptr, monitor.left, monitor.top, monitor.Width(), monitor.Height(), SetPosFlags::FrameChanged);
+        look("turned full screen");
+        SdlWindowSystem::ShowWithFirstFrame(sdl);
+        XSync(own, False);
+        look("first frame");
+        windows.DestroyWindow(window);
+        windows.UnregisterClass(cls.className);
+    }
+    XDeleteProperty(own, root, check);
+    XDeleteProperty(own, root, supported);
+    XDestroyWindow(own, manager);
+    XCloseDisplay(own);
+    std::exit(0);
+}
+
 bool HasOwnXServer() {
     const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
     return named != nullptr && *named != 0;
@@ -213,6 +329,30 @@ TEST(SdlWindowManagerTest, AProbeOfTheManagerIsAnsweredOnAWindowOfItsOwnAndHeard
     EXPECT_EXIT(AnswerAProbe(), ::testing::ExitedWithCode(0),
                 ::testing::AllOf(Not(HasSubstr("the probe's requestor is the game's window")), Not(HasSubstr("children")),
                                  HasSubstr("the answer is the probe's of window the game's")));
+}
+
+// Taken for another program's window, "no active window" (a manager passing
+// the focus around as it changes a window's state) minimised a full-screen game.
+TEST(SdlWindowManagerTest, TheActiveWindowIsReadAsTheManagerNamesIt) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadTheActiveWindow(), ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("read as")));
+}
+
+// The window was mapped as it was made, framed at 1024 x 768, and shown so,
+// black, until the game read its options seconds later.
+TEST(SdlWindowManagerTest, AWindowIsFirstMappedWithItsFirstFrameInTheStateAskedMeanwhile) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using ::testing::HasSubstr;
+    EXPECT_EXIT(StartInFullScreen(), ::testing::ExitedWithCode(0),
+                ::testing::AllOf(HasSubstr("made: unmapped"), HasSubstr("turned full screen: unmapped"),
+                                 ::testing::ContainsRegex("first frame: mapped at 0 0 [0-9]+ [0-9]+"),
+                                 HasSubstr("first frame: the full-screen state written")));
 }
 
 TEST(SdlWindowManagerTest, AWindowMovedAlongOneAxisIsMovedThere) {

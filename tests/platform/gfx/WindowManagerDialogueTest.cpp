@@ -16,11 +16,12 @@ struct Step {
     enum What {
         Manager,       // a: the manager (0: none); b: whether it owns the selection probed
         WmState,       // a: managed; b: iconic
-        NetWmState,    // a: full screen; b: hidden
+        NetWmState,    // a: full screen; b: hidden; c: maximised
         FocusOn,       // a: a Focus
         ProbeAnswer,
+        Unasked,       // SDL could not ask for the full-screen state
         Cover,         // a: whether the manager takes full-screen requests
-        Uncover,       // a, b: the place to come back to
+        Uncover,       // a, b: the place to come back to; c: whether the manager puts it back
         PlaceAsked,    // a, b
         Minimise,
         Show,
@@ -52,6 +53,7 @@ std::string Describe(const std::vector<WindowManagerDialogue::Request>& requests
         case Kind::CoverByHand: text += "CoverByHand"; break;
         case Kind::Probe: text += "Probe"; break;
         case Kind::Minimise: text += "Minimise"; break;
+        case Kind::Unmaximise: text += "Unmaximise"; break;
         case Kind::MoveTo: text += "MoveTo(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
         case Kind::Settle: text += "Settle(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
         }
@@ -64,11 +66,12 @@ void Play(WindowManagerDialogue& dialogue, const Step& step) {
     switch (step.what) {
     case Step::Manager: dialogue.OnManager(static_cast<uint64_t>(step.a), step.b != 0, t); break;
     case Step::WmState: dialogue.OnWmState(step.a != 0, step.b != 0, t); break;
-    case Step::NetWmState: dialogue.OnNetWmState(step.a != 0, step.b != 0, t); break;
+    case Step::NetWmState: dialogue.OnNetWmState(step.a != 0, step.b != 0, step.c != 0, t); break;
     case Step::FocusOn: dialogue.OnFocus(static_cast<Focus>(step.a), t); break;
     case Step::ProbeAnswer: dialogue.OnProbeAnswered(t); break;
+    case Step::Unasked: dialogue.OnFullscreenUnasked(t); break;
     case Step::Cover: dialogue.AskCover(step.a != 0, t); break;
-    case Step::Uncover: dialogue.AskUncover(step.a, step.b, t); break;
+    case Step::Uncover: EXPECT_EQ(dialogue.AskUncover(step.a, step.b, t), step.c != 0) << "whether the manager puts it back"; break;
     case Step::PlaceAsked: dialogue.NotePlaceAsked(step.a, step.b, t); break;
     case Step::Minimise: dialogue.AskMinimised(t); break;
     case Step::Show: dialogue.AskShown(); break;
@@ -110,19 +113,49 @@ using C = WindowManagerDialogue::Cover;
 
 // A window in a window under a manager that owns its selection (a) and has
 // taken the window over.
-std::vector<Step> Framed(bool probed, std::vector<Step> then) {
-    std::vector<Step> steps = {{Step::Manager, 0, 1, probed}, {Step::WmState, 0, 1, 0}, {Step::FocusOn, 0, kThis}};
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& then) {
     steps.insert(steps.end(), then.begin(), then.end());
     return steps;
 }
 
+std::vector<Step> Framed(bool probed, const std::vector<Step>& then) {
+    return Then({{Step::Manager, 0, 1, probed}, {Step::WmState, 0, 1, 0}, {Step::FocusOn, 0, kThis}}, then);
+}
+
 // The same, switched to full screen and shown so.
-std::vector<Step> Fullscreen(std::vector<Step> then) {
-    std::vector<Step> steps = Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
-                                            {Step::NetWmState, 20, 1, 0},
-                                            {Step::ProbeAnswer, 21}});
-    steps.insert(steps.end(), then.begin(), then.end());
+std::vector<Step> Fullscreen(const std::vector<Step>& then) {
+    return Then(Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"}, {Step::NetWmState, 20, 1, 0}, {Step::ProbeAnswer, 21}}),
+                then);
+}
+
+// The state taken away at each second from 1 s on and granted again when
+// asked, so many times.
+std::vector<Step> TakenAwayAndGranted(int times) {
+    std::vector<Step> steps;
+    for (int i = 1; i <= times; i++) {
+        const uint64_t t = 1000u * static_cast<uint64_t>(i);
+        steps.push_back({Step::NetWmState, t, 0, 0, 0, 0, "AskFullscreenAgain Probe"});
+        steps.push_back({Step::NetWmState, t + 100, 1, 0});
+        steps.push_back({Step::ProbeAnswer, t + 101});
+    }
     return steps;
+}
+
+// Minimised by the game at t, the focus gone to another client (SDL leaves
+// the state first), and shown again 3 s later, where SDL's own ask has not
+// come yet.
+std::vector<Step> MinimisedAndShown(uint64_t t) {
+    return {{Step::FocusOn, t, kOther},
+            {Step::Minimise, t + 1, 0, 0, 0, 0, "Minimise"},
+            {Step::NetWmState, t + 10, 0, 0},
+            {Step::WmState, t + 20, 1, 1},
+            {Step::NetWmState, t + 30, 0, 1},
+            {Step::WmState, t + 3000, 1, 0},
+            {Step::NetWmState, t + 3010, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+            {Step::NetWmState, t + 3020, 1, 0},
+            {Step::ProbeAnswer, t + 3021},
+            {Step::FocusOn, t + 3030, kThis},
+            {Step::Show, t + 3031}};
 }
 
 } // namespace
@@ -160,16 +193,10 @@ TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheMa
                         {Step::Tick, 60000}}),
          C::DesktopFullscreen},
         {"another client takes the state away: asked again, a few times",
-         Fullscreen({{Step::NetWmState, 1000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 1100, 1, 0},
-                     {Step::ProbeAnswer, 1101},
-                     {Step::NetWmState, 2000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 2100, 1, 0},
-                     {Step::ProbeAnswer, 2101},
-                     {Step::NetWmState, 3000, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
-                     {Step::NetWmState, 3100, 1, 0},
-                     {Step::ProbeAnswer, 3101},
-                     {Step::NetWmState, 4000, 0, 0}}),
+         Fullscreen(TakenAwayAndGranted(3)),
+         C::DesktopFullscreen},
+        {"minimised by the game, again and again (SDL leaves the state first, and asks it again as it shows the window)",
+         Fullscreen(Then(MinimisedAndShown(1000), Then(MinimisedAndShown(6000), MinimisedAndShown(11000)))),
          C::DesktopFullscreen},
         {"minimised (SDL takes the state away meanwhile): not asked until shown",
          Fullscreen({{Step::WmState, 1000, 1, 1},
@@ -186,7 +213,7 @@ TEST(WindowManagerDialogueTest, AManagerThatRefusesOrNeverAnswersLeavesTheWindow
          Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
                        {Step::ProbeAnswer, 30, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
                        {Step::Uncover, 1000, 41, 80},
-                       // The same manager is not asked again.
+                       // The same manager, having said no, is not asked again.
                        {Step::Cover, 2000, 1, 0, 0, 0, "CoverByHand"},
                        {Step::WmState, 2100, 1, 0},
                        {Step::Tick, 20000}}),
@@ -219,6 +246,61 @@ TEST(WindowManagerDialogueTest, AManagerThatRefusesOrNeverAnswersLeavesTheWindow
     });
 }
 
+// Each case ended with the game taking itself for full screen while the
+// manager did not show it so, or showed another size.
+TEST(WindowManagerDialogueTest, WhereTheAsksOrTheTimeRunOutTheWindowCoversTheMonitorByHandUntilAskingAgainCanHelp) {
+    RunCases({
+        {"the player takes the state away with the manager's own key, each time it is asked again",
+         Fullscreen(Then(TakenAwayAndGranted(3),
+                         {{Step::NetWmState, 4000, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                          {Step::Tick, 30000},
+                          // The player's own switch, to a window and back, asks again.
+                          {Step::Uncover, 40000, 129, 148},
+                          {Step::Cover, 41000, 1, 0, 0, 0, "AskFullscreen Probe"}})),
+         C::DesktopFullscreen},
+        {"a new manager does not inherit the asks spent on the last",
+         Fullscreen(Then(TakenAwayAndGranted(3), {{Step::Manager, 4000, 0, 0},
+                                                  {Step::NetWmState, 4100, 0, 0},
+                                                  {Step::Manager, 5000, 2, 1, 0, 0, "AskFullscreenAgain"},
+                                                  {Step::WmState, 5500, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+                                                  {Step::NetWmState, 6000, 1, 0},
+                                                  {Step::ProbeAnswer, 6001}})),
+         C::DesktopFullscreen},
+        {"slower than the bound, and no probe answered: judged on time, granted after all",
+         Framed(false, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen"},
+                        {Step::Tick, 10010, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                        {Step::NetWmState, 12000, 1, 0, 0, 0, "ForgoFrame AskFullscreen"},
+                        {Step::NetWmState, 12100, 0, 0},
+                        {Step::NetWmState, 13000, 1, 0},
+                        {Step::Tick, 40000}}),
+         C::DesktopFullscreen},
+        {"slower than the bound: the player's next switch asks again",
+         Framed(false, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen"},
+                        {Step::Tick, 10010, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                        {Step::Tick, 60000},
+                        {Step::Uncover, 70000, 129, 148},
+                        {Step::Cover, 71000, 1, 0, 0, 0, "AskFullscreen"},
+                        {Step::NetWmState, 72000, 1, 0}}),
+         C::DesktopFullscreen},
+        {"the manager dies for good: back from full screen, nobody puts the window back",
+         Fullscreen({{Step::Manager, 1000, 0, 0},
+                     {Step::Tick, 20000},
+                     {Step::Uncover, 30000, 129, 148, 0, 0, "LeaveFullscreen"},
+                     {Step::Look, 45000, 1280, 1024}}),
+         C::None},
+        {"SDL cannot ask for the state: covered by hand once, asked again at the player's switch or of a new manager",
+         Framed(true, {{Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::Unasked, 11, 0, 0, 0, 0, "CoverByHand"},
+                       {Step::ProbeAnswer, 30},
+                       {Step::Tick, 20000},
+                       {Step::Uncover, 30000, 129, 148},
+                       {Step::Cover, 31000, 1, 0, 0, 0, "AskFullscreen Probe"},
+                       {Step::Unasked, 31001, 0, 0, 0, 0, "CoverByHand"},
+                       {Step::Manager, 40000, 2, 1, 0, 0, "ForgoFrame AskFullscreen"}}),
+         C::DesktopFullscreen},
+    });
+}
+
 TEST(WindowManagerDialogueTest, AManagerThatComesOrIsReplacedTakesTheWindowIntoFullScreenOnceItHasIt) {
     RunCases({
         {"started after a game in full screen",
@@ -228,6 +310,33 @@ TEST(WindowManagerDialogueTest, AManagerThatComesOrIsReplacedTakesTheWindowIntoF
           {Step::WmState, 6000, 1, 0, 0, 0, "ForgoFrame AskFullscreen Probe"},
           {Step::NetWmState, 8000, 1, 0},
           {Step::ProbeAnswer, 8001}},
+         C::DesktopFullscreen},
+        {"mutter, started after, withdraws the window and maps it again: a probe answered meanwhile judges nothing",
+         {{Step::Manager, 0, 0, 0},
+          {Step::Cover, 10, 0, 0, 0, 0, "CoverByHand"},
+          {Step::Manager, 5000, 1, 1},
+          {Step::WmState, 6000, 1, 0, 0, 0, "ForgoFrame AskFullscreen Probe"},
+          {Step::NetWmState, 6100, 0, 0},
+          {Step::NetWmState, 6200, 1, 0},
+          {Step::ProbeAnswer, 6201},
+          {Step::NetWmState, 6300, 0, 0, 0, 0, "AskFullscreenAgain Probe"},
+          {Step::WmState, 6301, 0, 0},
+          {Step::ProbeAnswer, 6400},
+          {Step::WmState, 6500, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+          {Step::NetWmState, 6600, 0, 0},
+          {Step::NetWmState, 7000, 1, 0},
+          {Step::ProbeAnswer, 7001}},
+         C::DesktopFullscreen},
+        {"mutter, started after, withdraws the window and maps it again between two reads of its state: asked again",
+         {{Step::Manager, 0, 0, 0},
+          {Step::Cover, 10, 0, 0, 0, 0, "CoverByHand"},
+          {Step::Manager, 24000, 1, 1},
+          {Step::WmState, 26480, 1, 0, 0, 0, "ForgoFrame AskFullscreen Probe"},
+          {Step::NetWmState, 26484, 0, 0},
+          {Step::WmState, 28036, 1, 0, 0, 0, "AskFullscreenAgain Probe"},
+          {Step::ProbeAnswer, 28046},
+          {Step::NetWmState, 28500, 1, 0},
+          {Step::ProbeAnswer, 28501}},
          C::DesktopFullscreen},
         {"started after, naming itself only once it has the window",
          {{Step::Manager, 0, 0, 0},
@@ -305,9 +414,19 @@ TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMo
                         {Step::Configured, 400},
                         {Step::Look, 700, 100, 80, 0, 0, "Settle(100,80)"}}),
          C::None},
+        {"a miss as wide as twm's title bar and border, 54 px, is the manager's",
+         Framed(false, {{Step::PlaceAsked, 0, 100, 80},
+                        {Step::Moved, 40, 100, 134},
+                        {Step::Configured, 50},
+                        {Step::Look, 250, 100, 134, 0, 0, "MoveTo(100,26)"},
+                        {Step::Moved, 390, 100, 80},
+                        {Step::Configured, 400},
+                        {Step::Look, 700, 100, 80, 0, 0, "Settle(100,80)"}}),
+         C::None},
         {"placed by hand where twm already has the frame: no answer, looked at all the same",
          Framed(false, {{Step::PlaceAsked, 100, 0, 0},
                         {Step::Look, 1000, 0, 27},
+                        {Step::Look, 2050, 0, 27},
                         {Step::Look, 2100, 0, 27, 0, 0, "MoveTo(0,-27)"},
                         {Step::Moved, 2150, 0, 0},
                         {Step::Configured, 2150},
@@ -332,7 +451,7 @@ TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMo
                         {Step::Look, 400, 150, 120, 0, 0, "Settle(150,120)"}}),
          C::None},
         {"moved by the player as soon as it is back from full screen",
-         Fullscreen({{Step::Uncover, 1000, 129, 148, 0, 0, "LeaveFullscreen"},
+         Fullscreen({{Step::Uncover, 1000, 129, 148, 1, 0, "LeaveFullscreen"},
                      {Step::NetWmState, 1100, 0, 0},
                      {Step::Moved, 1100, 129, 148},
                      {Step::Configured, 1100},
@@ -350,7 +469,7 @@ TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMo
                         {Step::Look, 600, 41, 107, 0, 0, "Settle(41,107)"}}),
          C::None},
         {"put back elsewhere from full screen (answered late): asked where it was",
-         Fullscreen({{Step::Uncover, 1000, 41, 80, 0, 0, "LeaveFullscreen"},
+         Fullscreen({{Step::Uncover, 1000, 41, 80, 1, 0, "LeaveFullscreen"},
                      {Step::NetWmState, 3000, 0, 0},
                      {Step::Moved, 3000, 128, 165},
                      {Step::Configured, 3000},
@@ -359,6 +478,25 @@ TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMo
                      {Step::Moved, 3400, 41, 80},
                      {Step::Configured, 3400},
                      {Step::Look, 3700, 41, 80, 0, 0, "Settle(41,80)"}}),
+         C::None},
+        {"pekwm leaves its maximised states on a window back from full screen: taken off, once",
+         Fullscreen({{Step::Uncover, 1000, 129, 148, 1, 0, "LeaveFullscreen"},
+                     {Step::NetWmState, 1100, 0, 0, 1, 0, "Unmaximise"},
+                     {Step::Moved, 1100, 129, 148},
+                     {Step::Configured, 1100},
+                     {Step::NetWmState, 1150, 0, 0, 1},
+                     {Step::Look, 1400, 129, 148, 0, 0, "Settle(129,148)"},
+                     {Step::NetWmState, 1500, 0, 0, 0},
+                     // Then dragged, and back from full screen there.
+                     {Step::Moved, 2000, 302, 222},
+                     {Step::Cover, 3000, 1, 0, 0, 0, "AskFullscreen Probe"},
+                     {Step::NetWmState, 3100, 1, 0},
+                     {Step::ProbeAnswer, 3101},
+                     {Step::Uncover, 4000, 302, 222, 1, 0, "LeaveFullscreen"},
+                     {Step::NetWmState, 4100, 0, 0, 1, 0, "Unmaximise"},
+                     {Step::Moved, 4100, 302, 222},
+                     {Step::Configured, 4100},
+                     {Step::Look, 4400, 302, 222, 0, 0, "Settle(302,222)"}}),
          C::None},
         {"a manager that keeps missing is left after a few asks",
          Framed(false, {{Step::PlaceAsked, 0, 100, 80},

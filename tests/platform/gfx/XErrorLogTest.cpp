@@ -22,6 +22,7 @@ TEST(XErrorLogTest, TheFirstRefusalOfEachKindReachesTheLogUnlessAManagerMadeItEx
         {"a focus given to a window just unmapped", {X_SetInputFocus, 0, BadMatch}, false},
         {"the same again", {X_SetInputFocus, 0, BadMatch}, false},
         {"a focus given to a window that is gone", {X_SetInputFocus, 0, BadWindow}, true},
+        {"a mismatch on any other request", {X_ConfigureWindow, 0, BadMatch}, true},
         {"a property of our own refused", {X_ChangeProperty, 0, BadWindow}, true},
         {"the same again", {X_ChangeProperty, 0, BadWindow}, false},
         {"the same request, another error", {X_ChangeProperty, 0, BadAtom}, true},

@@ -431,6 +431,10 @@ Result GlDevice::Present() {
         glBlitFramebuffer(0, 0, static_cast<GLint>(_width), static_cast<GLint>(_height), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                           sameSize ? GL_NEAREST : GL_LINEAR);
     }
+    if (!_framePresented) {
+        _framePresented = true;
+        SdlWindowSystem::ShowWithFirstFrame(_window);
+    }
     SDL_GL_SwapWindow(_window);
     // Nothing else uses the window until the next frame takes its size.
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
@@ -469,7 +473,7 @@ void GlDevice::TakeWindowSize() {
             _takenWidth = width;
             _takenHeight = height;
         }
-        UseWindow();
+        ClearNothingOnWindow();
         if (round == kSizeRounds || !SdlWindowSystem::NoteShownSizesSincePump(_window)) {
             break;
         }
@@ -481,7 +485,7 @@ void GlDevice::TakeWindowSize() {
     glBindFramebuffer(GL_FRAMEBUFFER, _backFramebuffer);
 }
 
-void GlDevice::UseWindow() {
+void GlDevice::ClearNothingOnWindow() {
     // A clear is a use as a read is; with every channel masked it writes
     // nothing: no wait for the rasteriser (on a hardware driver, the GPU),
     // no copy back, no work for the rasteriser's threads. Mesa 22.3's

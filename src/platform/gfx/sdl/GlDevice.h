@@ -114,8 +114,10 @@ private:
     // size it took as the one the window shows.
     void TakeWindowSize();
     static constexpr int kSizeRounds = 4;
-    // The first use of the window since the swap, which has GL take its size.
-    void UseWindow();
+    // Clears nothing on the window (every channel masked): a use of it all
+    // the same, the first since the swap, at which a software GL takes the
+    // window's size from the server.
+    void ClearNothingOnWindow();
     // Has GL take the window's size from the server again, even without a
     // swap since it last took one.
     void FollowWindowSize();
@@ -162,6 +164,8 @@ private:
     // Under a driver that shows nothing no one sees the window: the frame
     // stays in the back buffer, where screenshots read it.
     bool _windowUnseen = false;
+    // The first frame was presented, and so the window shown.
+    bool _framePresented = false;
     // Only on X does GL take the window's size as the frame begins.
     bool _windowOnX = false;
     // The size GL took for the window as the frame began, which the frame

@@ -37,9 +37,7 @@ std::vector<unsigned long> Items(::Display* display, ::Window window, Atom prope
     return items;
 }
 
-// The window a property of type WINDOW names; 0 when there is none. A
-// window manager that died may leave its check window's id behind: reading a
-// window that is gone must not end the game, so errors are ignored meanwhile.
+// The window a property of type WINDOW names; 0 when there is none.
 ::Window WindowProperty(::Display* display, ::Window window, Atom property) {
     const std::vector<unsigned long> named = Items(display, window, property, XA_WINDOW, 1);
     return named.size() == 1 ? static_cast<::Window>(named[0]) : 0;
@@ -54,6 +52,9 @@ bool ListHolds(::Display* display, ::Window window, const char* list, const char
 ::Window X11Manager(::Display* display) {
     const ::Window root = DefaultRootWindow(display);
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    // A manager that died may leave its check window's id behind: reading a
+    // window that is gone must not end the game, nor reach its log, so errors
+    // are ignored meanwhile.
     XSync(display, False);
     int (*previous)(::Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
     const ::Window manager = WindowProperty(display, root, check);
@@ -268,18 +269,29 @@ void SdlWindowManager::Probe(SDL_Window* window) {
     XFlush(display);
 }
 
-void SdlWindowManager::ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden) {
+void SdlWindowManager::ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden, bool& maximised) {
     fullscreen = false;
     hidden = false;
+    maximised = false;
     SDL_SysWMinfo info;
     if (!X11Info(window, info)) {
         return;
     }
-    fullscreen = ListHolds(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
-    hidden = ListHolds(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+    ::Display* display = info.info.x11.display;
+    const std::vector<unsigned long> state =
+        Items(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 4096);
+    auto holds = [&](const char* name) {
+        return std::find(state.begin(), state.end(), static_cast<unsigned long>(XInternAtom(display, name, False))) != state.end();
+    };
+    fullscreen = holds("_NET_WM_STATE_FULLSCREEN");
+    hidden = holds("_NET_WM_STATE_HIDDEN");
+    maximised = holds("_NET_WM_STATE_MAXIMIZED_VERT") || holds("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
-void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
+namespace {
+
+// Asks the X manager to add (1) or remove (0) up to two of the window's states.
+void ChangeNetWmState(SDL_Window* window, long change, const char* first, const char* second) {
     SDL_SysWMinfo info;
     if (!X11Info(window, info)) {
         return;
@@ -290,11 +302,46 @@ void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
     event.xclient.window = info.info.x11.window;
     event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[0] = change;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, first, False));
+    event.xclient.data.l[2] = second != nullptr ? static_cast<long>(XInternAtom(display, second, False)) : 0;
     event.xclient.data.l[3] = 1;  // from an application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(display);
+}
+
+} // namespace
+
+void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
+    ChangeNetWmState(window, 1, "_NET_WM_STATE_FULLSCREEN", nullptr);
+}
+
+void SdlWindowManager::PresetFullscreen(SDL_Window* window, int x, int y, int width, int height) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    const long state = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&state), 1);
+    // Of a fixed size as it appears, a window is kept out of the state by
+    // some managers (fvwm): SDL lifts the bounds only as it asks on a window
+    // already shown.
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    if (hints != nullptr) {
+        XGetWMNormalHints(display, info.info.x11.window, hints, &supplied);
+        hints->flags &= ~(PMinSize | PMaxSize);
+        XSetWMNormalHints(display, info.info.x11.window, hints);
+        XFree(hints);
+    }
+    XMoveResizeWindow(display, info.info.x11.window, x, y, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XFlush(display);
+}
+
+void SdlWindowManager::Unmaximise(SDL_Window* window) {
+    ChangeNetWmState(window, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 } // namespace Platform::Gfx

@@ -31,8 +31,14 @@ public:
     // frames a window meant to have none.
     static void ForgoFrame(SDL_Window* window);
     // Whether the X manager shows the window in the full-screen state now,
-    // and whether hidden (minimised).
-    static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden);
+    // whether hidden (minimised) and whether maximised (either way).
+    static void ReadNetWmState(SDL_Window* window, bool& fullscreen, bool& hidden, bool& maximised);
+    // Writes the full-screen state on a window not yet mapped, where the
+    // manager reads it as it takes the window over, and places it over the
+    // monitor, which some managers size it to only after they showed it.
+    static void PresetFullscreen(SDL_Window* window, int x, int y, int width, int height);
+    // Asks the X manager to take the maximised states off the window.
+    static void Unmaximise(SDL_Window* window);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.
     static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
     // Where the server has the window's client area on the screen; false

@@ -13,6 +13,9 @@ namespace Platform::Gfx {
 
 namespace {
 
+// A window nobody draws in is shown all the same after this long.
+constexpr uint64_t kHeldForFirstFrameMs = 5000;
+
 // The SDL window's data that leads back to its window record.
 const char* const kSdlWindowRecord = "corvane.window";
 // And to the window system it belongs to.
@@ -180,8 +183,9 @@ void SdlWindowSystem::HearServer(const SDL_Event& event) {
             if (xWindow == own) {
                 bool fullscreen = false;
                 bool hidden = false;
-                SdlWindowManager::ReadNetWmState(sdl, fullscreen, hidden);
-                dialogue.OnNetWmState(fullscreen, hidden, nowMs);
+                bool maximised = false;
+                SdlWindowManager::ReadNetWmState(sdl, fullscreen, hidden, maximised);
+                dialogue.OnNetWmState(fullscreen, hidden, maximised, nowMs);
             }
             break;
         case SdlWindowManager::Answer::Focus:
@@ -355,10 +359,34 @@ bool SdlWindowSystem::OnWindowCreated(Window& window) {
     }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     if (window.style & Style::Visible) {
-        SDL_ShowWindow(sdl);
+        // Mapped now, the window would show framed and black until the game
+        // draws, and a game that then turns full screen would show it so
+        // for seconds.
+        _held[&window] = SDL_GetTicks64();
     }
     SDL_StartTextInput();
     return true;
+}
+
+void SdlWindowSystem::ShowWithFirstFrame(SDL_Window* window) {
+    auto* system = static_cast<SdlWindowSystem*>(SDL_GetWindowData(window, kSdlWindowSystem));
+    auto* record = static_cast<Window*>(SDL_GetWindowData(window, kSdlWindowRecord));
+    if (system != nullptr && record != nullptr) {
+        system->ShowHeld(*record, window);
+    }
+}
+
+void SdlWindowSystem::ShowHeld(Window& window, SDL_Window* sdl) {
+    if (_held.erase(&window) == 0) {
+        return;
+    }
+    if (DialogueOf(window).GetCover() == WindowManagerDialogue::Cover::DesktopFullscreen) {
+        // SDL asks for the state only once the window is mapped, and the
+        // manager frames it meanwhile: asked on the window itself, it is
+        // full screen as it first appears.
+        SdlWindowManager::PresetFullscreen(sdl, window.outer.left, window.outer.top, window.outer.Width(), window.outer.Height());
+    }
+    SDL_ShowWindow(sdl);
 }
 
 void SdlWindowSystem::Cover(Window& window, SDL_Window* sdl) {
@@ -407,6 +435,9 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
                     SDL_MinimizeWindow(sdl);
                 }
                 break;
+            case Kind::Unmaximise:
+                SdlWindowManager::Unmaximise(sdl);
+                break;
             case Kind::MoveTo:
                 SDL_SetWindowPosition(sdl, request.x, request.y);
                 break;
@@ -426,18 +457,24 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     const int width = std::max(client.right, 1);
     const int height = std::max(client.bottom, 1);
     // SDL on X waits up to 100 ms for a move or a size that does not come
-    // when the window is already there.
+    // when the window is already there. Where the server has it counts as
+    // much as where SDL takes it to be: out of a state that no manager left
+    // (it died), SDL takes the window back at the size it had before.
     int nowX = 0;
     int nowY = 0;
     SDL_GetWindowPosition(sdl, &nowX, &nowY);
-    const bool move = nowX != x || nowY != y;
+    int serverX = nowX;
+    int serverY = nowY;
+    SdlWindowManager::ReadPlace(sdl, serverX, serverY);
+    const bool move = nowX != x || nowY != y || serverX != x || serverY != y;
     if (move) {
         SDL_SetWindowPosition(sdl, x, y);
     }
     int nowWidth = 0;
     int nowHeight = 0;
     SDL_GetWindowSize(sdl, &nowWidth, &nowHeight);
-    if (nowWidth != width || nowHeight != height) {
+    const bool shownOther = window.shownWidth >= 0 && (window.shownWidth != width || window.shownHeight != height);
+    if (nowWidth != width || nowHeight != height || shownOther) {
         SDL_SetWindowSize(sdl, width, height);
     }
     if (move) {
@@ -448,6 +485,7 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
 void SdlWindowSystem::OnWindowDestroyed(Window& window) {
     _taps.Forget(HandleOf(&window));
     _dialogues.erase(&window);
+    _held.erase(&window);
     if (window.platform) {
         SDL_Window* sdl = static_cast<SDL_Window*>(window.platform);
         SdlWindowManager::ForgetProbe(sdl);
@@ -479,6 +517,9 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
         if (dialogue.GetCover() != WindowManagerDialogue::Cover::None) {
             // The manager puts the window back where it was; asked again now,
             // the place would be offset by the frame it had while full screen.
+            // A manager killed leaves its name on the root: only its check
+            // window's end tells it is gone.
+            HearManager(window, sdl, nowMs);
             int x = 0;
             int y = 0;
             ClientOrigin(window, window.outer, x, y);
@@ -493,10 +534,13 @@ void SdlWindowSystem::OnWindowChanged(Window& window) {
     }
     SDL_SetWindowAlwaysOnTop(sdl, (window.exStyle & Style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
     if (!(window.style & Style::Visible)) {
+        _held.erase(&window);
         SDL_HideWindow(sdl);
         return;
     }
-    SDL_ShowWindow(sdl);
+    if (_held.count(&window) == 0) {
+        SDL_ShowWindow(sdl);
+    }
     if (window.showCommand == ShowCommand::ShowMinimized) {
         // A full-screen game minimises when the focus goes: the dialogue
         // tells a manager's passing focus change from another client's.
@@ -650,6 +694,12 @@ void SdlWindowSystem::PumpEvents() {
     }
     const uint64_t nowMs = SDL_GetTicks64();
     for (const auto& w : Windows()) {
+        if (!_held.empty()) {
+            auto held = _held.find(w.get());
+            if (held != _held.end() && nowMs >= held->second + kHeldForFirstFrameMs && w->platform != nullptr) {
+                ShowHeld(*w, static_cast<SDL_Window*>(w->platform));
+            }
+        }
         FollowUp(*w, nowMs);
         AskWindowedSizeAgain(*w);
     }

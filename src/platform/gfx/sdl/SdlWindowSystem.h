@@ -41,6 +41,11 @@ public:
     // system's windows, leaving every other event queued in order for the
     // next pump; false (nothing done) for a window not on X.
     static bool NoteShownSizesSincePump(SDL_Window* window);
+    // A window made visible is first shown with its first frame: a game
+    // that reads its options after it made its window, and finds full
+    // screen there, shows no framed black window first. Called as a frame is
+    // presented; nothing for a window already shown.
+    static void ShowWithFirstFrame(SDL_Window* window);
 
 protected:
     void PumpEvents() override;
@@ -78,6 +83,8 @@ private:
     void CarryOut(Window& window, SDL_Window* sdl);
     // Time passing: a place due a look, a manager that never answers.
     void FollowUp(Window& window, uint64_t nowMs);
+    // Maps a window held back for its first frame, in the state asked of it.
+    void ShowHeld(Window& window, SDL_Window* sdl);
 
     bool _videoReady = false;
     bool _glLoaded = false;
@@ -89,6 +96,8 @@ private:
     SDL_Cursor* _arrow = nullptr;
     SDL_Cursor* _hand = nullptr;
     std::map<const Window*, WindowManagerDialogue> _dialogues;
+    // Visible windows not yet mapped, since when: their first frame maps them.
+    std::map<const Window*, uint64_t> _held;
 };
 
 } // namespace Platform::Gfx
