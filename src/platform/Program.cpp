@@ -201,7 +201,9 @@ void WatchTermination() {
         if (nowMs >= graceUntilMs && nowMs - seen.atMs >= stillMs) {
             EndForTermination(stoodStill[taken]);
         }
-        dueMs = nowMs < graceUntilMs ? graceUntilMs : std::min(seen.atMs + stillMs, nowMs + kLookMs);
+        // Looks go on through the grace: a game kept from running but for
+        // moments (stopped in turns, starved) makes each of them late again.
+        dueMs = std::min(nowMs < graceUntilMs ? graceUntilMs : seen.atMs + stillMs, nowMs + kLookMs);
         AwaitTerminationWakeUp(dueMs);
         // Woken before its time (by the take), the next look is due now.
         dueMs = std::min(dueMs, MonotonicMilliseconds());

@@ -63,6 +63,7 @@ enum class Game {
     WaitsOnItsDisk,           // in disk wait past the take's time, then saves
     WaitsOnAThreadOnItsDisk,  // waits on another thread in disk wait past the take's time, then saves
     StoppedThenWorks,         // the whole process stopped past the take's time, then works and saves
+    StoppedInTurnsThenWorks,  // the whole process stopped but for 2 ms a second past the take's time, then works and saves
     StillWhileWatchdogHeld,   // stands still while the watchdog is held past the take's time, then works and saves
     SavesSlowly,              // takes it, then saves with slow work past the end's time
     TakesAndEndsLate,         // takes it, sleeps past the take's time, ends
@@ -236,6 +237,26 @@ void WaitOnAThread(Work work) {
         Program::MarkTerminationRequestTaken();
         save();
         break;
+    case Game::StoppedInTurnsThenWorks: {
+        // As a machine loaded far past its processors may: the moments the
+        // game gets go by before its main thread works in one.
+        const int turns = Program::kTerminationTakeSeconds + 1;
+        if (fork() == 0) {
+            close(STDERR_FILENO);
+            for (int turn = 0; turn < turns; turn++) {
+                kill(getppid(), SIGSTOP);
+                usleep(998 * 1000);
+                kill(getppid(), SIGCONT);
+                usleep(2 * 1000);
+            }
+            _exit(0);
+        }
+        Program::SleepMilliseconds(turns * 1000 - 100);
+        WorkSlowly(1.0);
+        Program::MarkTerminationRequestTaken();
+        save();
+        break;
+    }
     case Game::StillWhileWatchdogHeld:
         // Past the watchdog's first look, which finds the signal's wake-up
         // still unread and so is woken again at once, and well within the
@@ -352,7 +373,8 @@ TEST(ProgramTest, OneTerminationSignalEndsAHeldGame) {
 // the 3 s a held game is given, a main thread waiting as long on another
 // thread's work at 1 % of a core (a software renderer's under a processor
 // quota), on its disk or on a thread waiting on its disk, a process stopped
-// as a whole (its watchdog with it) that works once it goes on, and a save of
+// as a whole (its watchdog with it), at once or but for moments (looks late
+// in turn with on-time ones), that works once it goes on, and a save of
 // slow work past the 10 s a held end is given. Each was cut off with 128 +
 // the signal's number and nothing saved.
 TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
@@ -362,6 +384,7 @@ TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
         {Game::WaitsOnItsDisk, SIGTERM, 0, kSaved, 4.5, 90.0},
         {Game::WaitsOnAThreadOnItsDisk, SIGTERM, 0, kSaved, 4.5, 90.0},
         {Game::StoppedThenWorks, SIGTERM, 0, kSaved, 5.0, 90.0},
+        {Game::StoppedInTurnsThenWorks, SIGTERM, 0, kSaved, 4.5, 90.0},
         {Game::SavesSlowly, SIGTERM, 0, kSaved, 11.0, 90.0},
     });
 }
