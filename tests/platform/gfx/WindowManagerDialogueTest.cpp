@@ -29,6 +29,7 @@ struct Step {
         Configured,
         Tick,
         Look,          // the place, when due: a, b where the window is
+        LookCover,     // in the full-screen state, when due: a, whether the window covers the monitor
     } what;
     uint64_t atMs;
     int a = 0;
@@ -48,6 +49,7 @@ std::string Describe(const std::vector<WindowManagerDialogue::Request>& requests
         switch (r.kind) {
         case Kind::AskFullscreen: text += "AskFullscreen"; break;
         case Kind::AskFullscreenAgain: text += "AskFullscreenAgain"; break;
+        case Kind::AskFullscreenAnew: text += "AskFullscreenAnew"; break;
         case Kind::LeaveFullscreen: text += "LeaveFullscreen"; break;
         case Kind::ForgoFrame: text += "ForgoFrame"; break;
         case Kind::CoverByHand: text += "CoverByHand"; break;
@@ -81,6 +83,11 @@ void Play(WindowManagerDialogue& dialogue, const Step& step) {
     case Step::Look:
         if (dialogue.IsPlaceCheckDue(t, true)) {
             dialogue.CheckPlace(step.a, step.b, t);
+        }
+        break;
+    case Step::LookCover:
+        if (dialogue.IsCoverCheckDue(t)) {
+            dialogue.CheckCover(step.a != 0, t);
         }
         break;
     }
@@ -203,6 +210,63 @@ TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheMa
                      {Step::NetWmState, 1001, 0, 1},
                      {Step::WmState, 5000, 1, 0},
                      {Step::NetWmState, 5001, 0, 0, 0, 0, "AskFullscreenAgain Probe"}}),
+         C::DesktopFullscreen},
+    });
+}
+
+// The manager shows the state, and the window is elsewhere than over the
+// monitor: the game would take itself for full screen.
+TEST(WindowManagerDialogueTest, AWindowShownInTheStateElsewhereThanOverTheMonitorIsAskedIntoItAnew) {
+    // Started in full screen: the state is written on the window before it
+    // is mapped, and read back.
+    const std::vector<Step> appeared = {{Step::Manager, 0, 1, 1},
+                                        {Step::Cover, 0, 1, 0, 0, 0, "AskFullscreen"},
+                                        {Step::NetWmState, 10, 1, 0},
+                                        {Step::WmState, 2000, 1, 0},
+                                        {Step::Configured, 2010}};
+    RunCases({
+        {"awesome places a window that appears in the state below its bar, in the state",
+         Then(appeared, {{Step::LookCover, 2500, 0},
+                         {Step::LookCover, 3100, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::NetWmState, 3110, 0, 0},
+                         {Step::NetWmState, 3120, 1, 0},
+                         {Step::Configured, 3130},
+                         {Step::ProbeAnswer, 3140},
+                         {Step::LookCover, 4200, 1},
+                         // Idle, the window is not looked at again.
+                         {Step::LookCover, 60000, 0},
+                         {Step::Tick, 60000}}),
+         C::DesktopFullscreen},
+        {"asked anew, a manager that writes the state no differently",
+         Then(appeared, {{Step::LookCover, 3100, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::Configured, 3130},
+                         {Step::ProbeAnswer, 3140},
+                         {Step::LookCover, 4200, 1},
+                         {Step::Tick, 60000}}),
+         C::DesktopFullscreen},
+        {"a manager that keeps it elsewhere: covered by hand once the asks are spent",
+         Then(appeared, {{Step::LookCover, 3100, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::ProbeAnswer, 3140},
+                         {Step::Configured, 3150},
+                         {Step::LookCover, 4200, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::ProbeAnswer, 4240},
+                         {Step::Configured, 4250},
+                         {Step::LookCover, 5300, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::ProbeAnswer, 5340},
+                         {Step::Configured, 5350},
+                         {Step::LookCover, 6400, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
+                         {Step::Tick, 60000}}),
+         C::ByHand},
+        {"moved off the monitor in the state later, by a manager's own doing",
+         Fullscreen({{Step::Configured, 30},
+                     {Step::LookCover, 1100, 1},
+                     {Step::Configured, 5000},
+                     {Step::LookCover, 6000, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                     {Step::NetWmState, 6010, 0, 0},
+                     {Step::NetWmState, 6020, 1, 0},
+                     {Step::ProbeAnswer, 6021},
+                     {Step::Configured, 6030},
+                     {Step::LookCover, 7100, 1}}),
          C::DesktopFullscreen},
     });
 }

@@ -413,6 +413,9 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
             case Kind::AskFullscreenAgain:
                 SdlWindowManager::AskFullscreenAgain(sdl);
                 break;
+            case Kind::AskFullscreenAnew:
+                SdlWindowManager::AskFullscreenAnew(sdl);
+                break;
             case Kind::LeaveFullscreen: {
                 // Asked while full screen, the size is the one SDL gives the window back.
                 const Rect client = ClientRectOf(window);
@@ -720,6 +723,15 @@ void SdlWindowSystem::FollowUp(Window& window, uint64_t nowMs) {
             SDL_GetWindowPosition(sdl, &x, &y);
         }
         dialogue.CheckPlace(x, y, nowMs);
+    }
+    if (dialogue.IsCoverCheckDue(nowMs)) {
+        // Covering, the record's rectangle is the monitor's.
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        const bool read = SdlWindowManager::ReadShownRect(sdl, x, y, width, height);
+        dialogue.CheckCover(!read || Rect{x, y, x + width, y + height} == window.outer, nowMs);
     }
     CarryOut(window, sdl);
 }
