@@ -275,10 +275,21 @@ void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
         Settle(x, y);
         return;
     }
+    // A manager that knows no frame extents (vtwm) puts its frame at each
+    // place asked, the window a frame further; SDL, as it sizes the window,
+    // asks again for the place it saw the window land at, which the manager
+    // moves by its frame once more. The same step again is the manager's:
+    // the next ask is reckoned from the place it answered.
+    const bool stepAgain = _landed && _placeAsks > 0 && (x != _landedX || y != _landedY) && x - _landedX == _landedX - _askedX &&
+                           y - _landedY == _landedY - _askedY;
+    if (stepAgain) {
+        _askedX = _landedX;
+        _askedY = _landedY;
+    }
     // Moved since the manager answered the place asked, by nobody but the
     // player: it stays there. Back from full screen, a manager may still take
     // a step of its own, within its frame.
-    if (_landed && (x != _landedX || y != _landedY) && (_placeAsks > 0 || BeyondAMiss(x, y, _landedX, _landedY))) {
+    if (!stepAgain && _landed && (x != _landedX || y != _landedY) && (_placeAsks > 0 || BeyondAMiss(x, y, _landedX, _landedY))) {
         Settle(x, y);
         return;
     }

@@ -180,8 +180,12 @@ bool SdlWindowManager::ReadPlace(SDL_Window* window, int& x, int& y) {
         return false;
     }
     ::Display* display = info.info.x11.display;
+    // Some managers (dwm) give the window itself a border: SDL names and
+    // asks the corner outside it, the picture starts inside it.
+    XWindowAttributes attributes;
+    const int border = XGetWindowAttributes(display, info.info.x11.window, &attributes) ? attributes.border_width : 0;
     ::Window child = 0;
-    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), -border, -border, &x, &y, &child) != 0;
 }
 
 bool SdlWindowManager::ReadShownRect(SDL_Window* window, int& x, int& y, int& width, int& height) {

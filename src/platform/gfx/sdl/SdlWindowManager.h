@@ -41,9 +41,10 @@ public:
     static void Unmaximise(SDL_Window* window);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.
     static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
-    // Where the server has the window's client area on the screen; false
-    // off X. SDL takes a place asked for the window's until the server
-    // answers, and a manager may never answer one that changed nothing.
+    // Where the server has the window on the screen, as SDL names a place
+    // (the corner outside a border of the window's own); false off X. SDL
+    // takes a place asked for the window's until the server answers, and a
+    // manager may never answer one that changed nothing.
     static bool ReadPlace(SDL_Window* window, int& x, int& y);
     // Where the server shows the window's picture on the screen, and its
     // size; false off X.

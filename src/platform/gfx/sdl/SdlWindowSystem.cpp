@@ -442,7 +442,7 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
                 SdlWindowManager::Unmaximise(sdl);
                 break;
             case Kind::MoveTo:
-                SDL_SetWindowPosition(sdl, request.x, request.y);
+                MoveAsked(window, sdl, request.x, request.y);
                 break;
             case Kind::Settle:
                 FollowMove(window, request.x, request.y);
@@ -471,7 +471,8 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     SdlWindowManager::ReadPlace(sdl, serverX, serverY);
     const bool move = nowX != x || nowY != y || serverX != x || serverY != y;
     if (move) {
-        SDL_SetWindowPosition(sdl, x, y);
+        DialogueOf(window).NotePlaceAsked(x, y, SDL_GetTicks64());
+        MoveAsked(window, sdl, x, y);
     }
     int nowWidth = 0;
     int nowHeight = 0;
@@ -480,8 +481,17 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     if (nowWidth != width || nowHeight != height || shownOther) {
         SDL_SetWindowSize(sdl, width, height);
     }
-    if (move) {
-        DialogueOf(window).NotePlaceAsked(x, y, SDL_GetTicks64());
+}
+
+void SdlWindowSystem::MoveAsked(Window& window, SDL_Window* sdl, int x, int y) {
+    SDL_SetWindowPosition(sdl, x, y);
+    // SDL waits a moment for the manager's answer, and takes the place the
+    // window landed at for its own: it tells no move there.
+    int landedX = x;
+    int landedY = y;
+    SDL_GetWindowPosition(sdl, &landedX, &landedY);
+    if ((landedX != x || landedY != y) && DialogueOf(window).OnMoved(landedX, landedY)) {
+        FollowMove(window, landedX, landedY);
     }
 }
 
