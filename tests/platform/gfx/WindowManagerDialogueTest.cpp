@@ -165,6 +165,20 @@ std::vector<Step> MinimisedAndShown(uint64_t t) {
             {Step::Show, t + 3031}};
 }
 
+// Looked at from 3.1 s on, each 1.1 s, elsewhere than over the monitor:
+// asked anew so many times, the manager answering and moving the window
+// again, not over the monitor.
+std::vector<Step> AskedAnewAndLeftElsewhere(int times) {
+    std::vector<Step> steps;
+    for (int i = 0; i < times; i++) {
+        const uint64_t t = 3100u + 1100u * static_cast<uint64_t>(i);
+        steps.push_back({Step::LookCover, t, 0, 0, 0, 0, "AskFullscreenAnew Probe"});
+        steps.push_back({Step::ProbeAnswer, t + 40});
+        steps.push_back({Step::Configured, t + 50});
+    }
+    return steps;
+}
+
 } // namespace
 
 TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheManagerAnswers) {
@@ -245,17 +259,8 @@ TEST(WindowManagerDialogueTest, AWindowShownInTheStateElsewhereThanOverTheMonito
                          {Step::Tick, 60000}}),
          C::DesktopFullscreen},
         {"a manager that keeps it elsewhere: covered by hand once the asks are spent",
-         Then(appeared, {{Step::LookCover, 3100, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
-                         {Step::ProbeAnswer, 3140},
-                         {Step::Configured, 3150},
-                         {Step::LookCover, 4200, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
-                         {Step::ProbeAnswer, 4240},
-                         {Step::Configured, 4250},
-                         {Step::LookCover, 5300, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
-                         {Step::ProbeAnswer, 5340},
-                         {Step::Configured, 5350},
-                         {Step::LookCover, 6400, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"},
-                         {Step::Tick, 60000}}),
+         Then(Then(appeared, AskedAnewAndLeftElsewhere(3)),
+              {{Step::LookCover, 6400, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"}, {Step::Tick, 60000}}),
          C::ByHand},
         {"moved off the monitor in the state later, by a manager's own doing",
          Fullscreen({{Step::Configured, 30},
