@@ -1,5 +1,6 @@
 #include "platform/gfx/WindowManagerDialogue.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Platform::Gfx {
@@ -24,6 +25,10 @@ constexpr uint64_t kPlaceQuietOtherSizeMs = 1000;
 // say nothing: the window is looked at all the same.
 constexpr uint64_t kPlaceUnansweredMs = 2000;
 constexpr uint64_t kPlaceLimitMs = 10000;
+// A window in the full-screen state is looked at once the manager has said
+// nothing of it for this long: it may write the state before it sizes the
+// window.
+constexpr uint64_t kCoverQuietMs = 1000;
 constexpr int kPlaceAsks = 4;
 // No manager here misses a place by more than its frame (a title bar and a
 // border: 12 to 54 px seen, twm's the most): a window further than that from
@@ -159,6 +164,8 @@ void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs)
     }
     _managed = managed;
     _iconic = iconic;
+    _stateMs = nowMs;
+    _coverUnchecked = true;
     if (!managed) {
         // Withdrawn: the manager forgets the window's state, and takes it over
         // anew when it is mapped again.
@@ -181,6 +188,8 @@ void WindowManagerDialogue::OnNetWmState(bool fullscreen, bool hidden, bool maxi
     _shownFullscreen = fullscreen;
     _hidden = hidden;
     _maximised = maximised;
+    _stateMs = nowMs;
+    _coverUnchecked = true;
     if (fullscreen) {
         _asking = false;
         if (IsRefusedByThisManager() && !_refusedForGood) {
@@ -206,8 +215,14 @@ void WindowManagerDialogue::OnProbeAnswered(uint64_t nowMs) {
     // not show was refused. Unless the window was withdrawn meanwhile (mutter
     // does as it starts): the ask was lost, and is made again once the
     // manager has the window anew.
-    if (--_probesUnanswered == 0 && _asking && !_shownFullscreen && _wmStateByManager) {
-        Refuse(true);
+    if (--_probesUnanswered == 0 && _asking && _wmStateByManager) {
+        if (!_shownFullscreen) {
+            Refuse(true);
+        } else {
+            // Granted: a manager asked out of the state and into it again
+            // may write it no differently.
+            _asking = false;
+        }
     }
     Decide(nowMs);
 }
@@ -225,6 +240,7 @@ void WindowManagerDialogue::OnFullscreenUnasked(uint64_t nowMs) {
 
 void WindowManagerDialogue::OnConfigured(uint64_t nowMs) {
     _configuredMs = nowMs;
+    _coverUnchecked = true;
 }
 
 void WindowManagerDialogue::Tick(uint64_t nowMs) {
@@ -259,10 +275,21 @@ void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
         Settle(x, y);
         return;
     }
+    // A manager that knows no frame extents (vtwm) puts its frame at each
+    // place asked, the window a frame further; SDL, as it sizes the window,
+    // asks again for the place it saw the window land at, which the manager
+    // moves by its frame once more. The same step again is the manager's:
+    // the next ask is reckoned from the place it answered.
+    const bool stepAgain = _landed && _placeAsks > 0 && (x != _landedX || y != _landedY) && x - _landedX == _landedX - _askedX &&
+                           y - _landedY == _landedY - _askedY;
+    if (stepAgain) {
+        _askedX = _landedX;
+        _askedY = _landedY;
+    }
     // Moved since the manager answered the place asked, by nobody but the
     // player: it stays there. Back from full screen, a manager may still take
     // a step of its own, within its frame.
-    if (_landed && (x != _landedX || y != _landedY) && (_placeAsks > 0 || BeyondAMiss(x, y, _landedX, _landedY))) {
+    if (!stepAgain && _landed && (x != _landedX || y != _landedY) && (_placeAsks > 0 || BeyondAMiss(x, y, _landedX, _landedY))) {
         Settle(x, y);
         return;
     }
@@ -285,6 +312,28 @@ void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
     _placedMs = nowMs;
     _landed = false;
     _requests.push_back({Request::Kind::MoveTo, _askedX, _askedY});
+}
+
+bool WindowManagerDialogue::IsCoverCheckDue(uint64_t nowMs) const {
+    return _onX && _coverUnchecked && _cover == Cover::DesktopFullscreen && _shownFullscreen && !_asking && _wmStateByManager &&
+           !_iconic && !_hidden && !_minimised && nowMs >= std::max(_configuredMs, _stateMs) + kCoverQuietMs;
+}
+
+void WindowManagerDialogue::CheckCover(bool covers, uint64_t nowMs) {
+    _coverUnchecked = false;
+    if (covers) {
+        return;
+    }
+    // The state shown, the window elsewhere: awesome, taking over a window
+    // that appears in the state, sizes it to the monitor and then places it
+    // below its bar, where its picture's last rows are off the monitor. Only
+    // the state taken and granted anew sizes and places it again; a manager
+    // that keeps it so is not fought for ever.
+    if (_asks < kFullscreenAsks) {
+        Ask(Request::Kind::AskFullscreenAnew, nowMs);
+    } else {
+        Refuse(false);
+    }
 }
 
 std::vector<WindowManagerDialogue::Request> WindowManagerDialogue::TakeRequests() {

@@ -26,6 +26,7 @@ public:
         enum class Kind {
             AskFullscreen,       // the desktop's full-screen state
             AskFullscreenAgain,  // the same, once more: SDL holds it asked
+            AskFullscreenAnew,   // out of the state and into it again, SDL's own left as it is
             LeaveFullscreen,
             ForgoFrame,          // no frame around the window
             CoverByHand,         // no frame, moved and sized over the monitor
@@ -91,6 +92,12 @@ public:
     bool IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked) const;
     // The look: the client area at x, y, as the server has it.
     void CheckPlace(int x, int y, uint64_t nowMs);
+    // Whether the window shown in the full-screen state is due a look at
+    // where the server has it: the manager has said nothing of it for a
+    // while since it last moved or sized it, or wrote its state.
+    bool IsCoverCheckDue(uint64_t nowMs) const;
+    // The look: whether the window covers its monitor, its place and size.
+    void CheckCover(bool covers, uint64_t nowMs);
 
     // What to ask, in order, since the last call.
     std::vector<Request> TakeRequests();
@@ -134,6 +141,10 @@ private:
     bool _wmStateByManager = false;  // this manager has written WM_STATE: the window is its own
     bool _iconic = false;
     bool _shownFullscreen = false;
+    uint64_t _stateMs = 0;  // the manager last wrote the window's states
+    // Moved, sized or its states written since the window last covered its
+    // monitor when looked at.
+    bool _coverUnchecked = false;
     bool _hidden = false;
     bool _maximised = false;
     // The maximised states taken off once since the last return from full

@@ -281,6 +281,24 @@ void StartInFullScreen() {
     std::exit(0);
 }
 
+// dwm gives the game's window a border of its own: its place read there
+// was the picture's, a pixel off the place SDL names and asks, and each
+// return from full screen was corrected by that pixel.
+void ReadThePlaceOfAWindowWithABorder() {
+    UnseenWindow unseen;
+    XSetWindowBorderWidth(unseen.display, unseen.window, 1);
+    SDL_SetWindowPosition(unseen.sdl, 100, 50);
+    XSync(unseen.display, False);
+    int x = 0;
+    int y = 0;
+    SdlWindowManager::ReadPlace(unseen.sdl, x, y);
+    int sdlX = 0;
+    int sdlY = 0;
+    SDL_GetWindowPosition(unseen.sdl, &sdlX, &sdlY);
+    std::fprintf(stderr, "read %d %d, SDL's %d %d\n", x, y, sdlX, sdlY);
+    std::exit(0);
+}
+
 bool HasOwnXServer() {
     const char* named = std::getenv("CORVANE_TEST_X_DISPLAY");
     return named != nullptr && *named != 0;
@@ -353,6 +371,14 @@ TEST(SdlWindowManagerTest, AWindowIsFirstMappedWithItsFirstFrameInTheStateAskedM
                 ::testing::AllOf(HasSubstr("made: unmapped"), HasSubstr("turned full screen: unmapped"),
                                  ::testing::ContainsRegex("first frame: mapped at 0 0 [0-9]+ [0-9]+"),
                                  HasSubstr("first frame: the full-screen state written")));
+}
+
+TEST(SdlWindowManagerTest, AWindowsPlaceIsReadAsSdlNamesItOutsideABorderOfItsOwn) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadThePlaceOfAWindowWithABorder(), ::testing::ExitedWithCode(0), ::testing::HasSubstr("read 100 50, SDL's 100 50"));
 }
 
 TEST(SdlWindowManagerTest, AWindowMovedAlongOneAxisIsMovedThere) {

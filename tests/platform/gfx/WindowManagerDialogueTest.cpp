@@ -29,6 +29,7 @@ struct Step {
         Configured,
         Tick,
         Look,          // the place, when due: a, b where the window is
+        LookCover,     // in the full-screen state, when due: a, whether the window covers the monitor
     } what;
     uint64_t atMs;
     int a = 0;
@@ -48,6 +49,7 @@ std::string Describe(const std::vector<WindowManagerDialogue::Request>& requests
         switch (r.kind) {
         case Kind::AskFullscreen: text += "AskFullscreen"; break;
         case Kind::AskFullscreenAgain: text += "AskFullscreenAgain"; break;
+        case Kind::AskFullscreenAnew: text += "AskFullscreenAnew"; break;
         case Kind::LeaveFullscreen: text += "LeaveFullscreen"; break;
         case Kind::ForgoFrame: text += "ForgoFrame"; break;
         case Kind::CoverByHand: text += "CoverByHand"; break;
@@ -81,6 +83,11 @@ void Play(WindowManagerDialogue& dialogue, const Step& step) {
     case Step::Look:
         if (dialogue.IsPlaceCheckDue(t, true)) {
             dialogue.CheckPlace(step.a, step.b, t);
+        }
+        break;
+    case Step::LookCover:
+        if (dialogue.IsCoverCheckDue(t)) {
+            dialogue.CheckCover(step.a != 0, t);
         }
         break;
     }
@@ -158,6 +165,20 @@ std::vector<Step> MinimisedAndShown(uint64_t t) {
             {Step::Show, t + 3031}};
 }
 
+// Looked at from 3.1 s on, each 1.1 s, elsewhere than over the monitor:
+// asked anew so many times, the manager answering and moving the window
+// again, not over the monitor.
+std::vector<Step> AskedAnewAndLeftElsewhere(int times) {
+    std::vector<Step> steps;
+    for (int i = 0; i < times; i++) {
+        const uint64_t t = 3100u + 1100u * static_cast<uint64_t>(i);
+        steps.push_back({Step::LookCover, t, 0, 0, 0, 0, "AskFullscreenAnew Probe"});
+        steps.push_back({Step::ProbeAnswer, t + 40});
+        steps.push_back({Step::Configured, t + 50});
+    }
+    return steps;
+}
+
 } // namespace
 
 TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheManagerAnswers) {
@@ -203,6 +224,54 @@ TEST(WindowManagerDialogueTest, FullScreenHoldsHoweverLateOrInWhateverOrderTheMa
                      {Step::NetWmState, 1001, 0, 1},
                      {Step::WmState, 5000, 1, 0},
                      {Step::NetWmState, 5001, 0, 0, 0, 0, "AskFullscreenAgain Probe"}}),
+         C::DesktopFullscreen},
+    });
+}
+
+// The manager shows the state, and the window is elsewhere than over the
+// monitor: the game would take itself for full screen.
+TEST(WindowManagerDialogueTest, AWindowShownInTheStateElsewhereThanOverTheMonitorIsAskedIntoItAnew) {
+    // Started in full screen: the state is written on the window before it
+    // is mapped, and read back.
+    const std::vector<Step> appeared = {{Step::Manager, 0, 1, 1},
+                                        {Step::Cover, 0, 1, 0, 0, 0, "AskFullscreen"},
+                                        {Step::NetWmState, 10, 1, 0},
+                                        {Step::WmState, 2000, 1, 0},
+                                        {Step::Configured, 2010}};
+    RunCases({
+        {"awesome places a window that appears in the state below its bar, in the state",
+         Then(appeared, {{Step::LookCover, 2500, 0},
+                         {Step::LookCover, 3100, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::NetWmState, 3110, 0, 0},
+                         {Step::NetWmState, 3120, 1, 0},
+                         {Step::Configured, 3130},
+                         {Step::ProbeAnswer, 3140},
+                         {Step::LookCover, 4200, 1},
+                         // Idle, the window is not looked at again.
+                         {Step::LookCover, 60000, 0},
+                         {Step::Tick, 60000}}),
+         C::DesktopFullscreen},
+        {"asked anew, a manager that writes the state no differently",
+         Then(appeared, {{Step::LookCover, 3100, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                         {Step::Configured, 3130},
+                         {Step::ProbeAnswer, 3140},
+                         {Step::LookCover, 4200, 1},
+                         {Step::Tick, 60000}}),
+         C::DesktopFullscreen},
+        {"a manager that keeps it elsewhere: covered by hand once the asks are spent",
+         Then(Then(appeared, AskedAnewAndLeftElsewhere(3)),
+              {{Step::LookCover, 6400, 0, 0, 0, 0, "LeaveFullscreen CoverByHand"}, {Step::Tick, 60000}}),
+         C::ByHand},
+        {"moved off the monitor in the state later, by a manager's own doing",
+         Fullscreen({{Step::Configured, 30},
+                     {Step::LookCover, 1100, 1},
+                     {Step::Configured, 5000},
+                     {Step::LookCover, 6000, 0, 0, 0, 0, "AskFullscreenAnew Probe"},
+                     {Step::NetWmState, 6010, 0, 0},
+                     {Step::NetWmState, 6020, 1, 0},
+                     {Step::ProbeAnswer, 6021},
+                     {Step::Configured, 6030},
+                     {Step::LookCover, 7100, 1}}),
          C::DesktopFullscreen},
     });
 }
@@ -413,6 +482,20 @@ TEST(WindowManagerDialogueTest, APlaceIsAskedAgainByTheManagersMissButAPlayersMo
                         {Step::Moved, 390, 100, 80},
                         {Step::Configured, 400},
                         {Step::Look, 700, 100, 80, 0, 0, "Settle(100,80)"}}),
+         C::None},
+        {"vtwm, back from covering by hand: SDL, sizing the window, asks again where it saw it land, a frame further each time",
+         {{Step::Manager, 0, 0, 0},
+          {Step::WmState, 0, 1, 0},
+          {Step::Cover, 1000, 0, 0, 0, 0, "CoverByHand"},
+          {Step::Uncover, 5000, 134, 173},
+          {Step::PlaceAsked, 5000, 134, 173},
+          {Step::Moved, 5000, 140, 218},
+          {Step::Moved, 5030, 146, 263},
+          {Step::Configured, 5040},
+          {Step::Look, 5300, 146, 263, 0, 0, "MoveTo(128,128)"},
+          {Step::Moved, 5300, 134, 173},
+          {Step::Configured, 5330},
+          {Step::Look, 5600, 134, 173, 0, 0, "Settle(134,173)"}},
          C::None},
         {"a miss as wide as twm's title bar and border, 54 px, is the manager's",
          Framed(false, {{Step::PlaceAsked, 0, 100, 80},

@@ -180,8 +180,35 @@ bool SdlWindowManager::ReadPlace(SDL_Window* window, int& x, int& y) {
         return false;
     }
     ::Display* display = info.info.x11.display;
+    // Some managers (dwm) give the window itself a border: SDL names and
+    // asks the corner outside it, the picture starts inside it.
+    XWindowAttributes attributes;
+    const int border = XGetWindowAttributes(display, info.info.x11.window, &attributes) ? attributes.border_width : 0;
     ::Window child = 0;
-    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), -border, -border, &x, &y, &child) != 0;
+}
+
+bool SdlWindowManager::ReadShownRect(SDL_Window* window, int& x, int& y, int& width, int& height) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return false;
+    }
+    ::Display* display = info.info.x11.display;
+    ::Window root = 0;
+    ::Window child = 0;
+    int ownX = 0;
+    int ownY = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (!XGetGeometry(display, info.info.x11.window, &root, &ownX, &ownY, &w, &h, &border, &depth) ||
+        !XTranslateCoordinates(display, info.info.x11.window, root, 0, 0, &x, &y, &child)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 void SdlWindowManager::WatchRoot(SDL_Window* window) {
@@ -313,6 +340,11 @@ void ChangeNetWmState(SDL_Window* window, long change, const char* first, const 
 } // namespace
 
 void SdlWindowManager::AskFullscreenAgain(SDL_Window* window) {
+    ChangeNetWmState(window, 1, "_NET_WM_STATE_FULLSCREEN", nullptr);
+}
+
+void SdlWindowManager::AskFullscreenAnew(SDL_Window* window) {
+    ChangeNetWmState(window, 0, "_NET_WM_STATE_FULLSCREEN", nullptr);
     ChangeNetWmState(window, 1, "_NET_WM_STATE_FULLSCREEN", nullptr);
 }
 

@@ -41,10 +41,14 @@ public:
     static void Unmaximise(SDL_Window* window);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.
     static WindowManagerDialogue::Focus ReadFocus(SDL_Window* window);
-    // Where the server has the window's client area on the screen; false
-    // off X. SDL takes a place asked for the window's until the server
-    // answers, and a manager may never answer one that changed nothing.
+    // Where the server has the window on the screen, as SDL names a place
+    // (the corner outside a border of the window's own); false off X. SDL
+    // takes a place asked for the window's until the server answers, and a
+    // manager may never answer one that changed nothing.
     static bool ReadPlace(SDL_Window* window, int& x, int& y);
+    // Where the server shows the window's picture on the screen, and its
+    // size; false off X.
+    static bool ReadShownRect(SDL_Window* window, int& x, int& y, int& width, int& height);
     // Has the server tell this client of changes to the root window's
     // properties (the manager's check window, the active window), added to
     // what this client has asked of the root before.
@@ -64,6 +68,9 @@ public:
     // Asks the X manager for the full-screen state once more: SDL takes its
     // first request as granted and would send none.
     static void AskFullscreenAgain(SDL_Window* window);
+    // Asks the X manager to take the full-screen state off and to give it
+    // again, in one go, SDL's own request left as it is.
+    static void AskFullscreenAnew(SDL_Window* window);
 };
 
 } // namespace Platform::Gfx

@@ -413,6 +413,9 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
             case Kind::AskFullscreenAgain:
                 SdlWindowManager::AskFullscreenAgain(sdl);
                 break;
+            case Kind::AskFullscreenAnew:
+                SdlWindowManager::AskFullscreenAnew(sdl);
+                break;
             case Kind::LeaveFullscreen: {
                 // Asked while full screen, the size is the one SDL gives the window back.
                 const Rect client = ClientRectOf(window);
@@ -439,7 +442,7 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
                 SdlWindowManager::Unmaximise(sdl);
                 break;
             case Kind::MoveTo:
-                SDL_SetWindowPosition(sdl, request.x, request.y);
+                MoveAsked(window, sdl, request.x, request.y);
                 break;
             case Kind::Settle:
                 FollowMove(window, request.x, request.y);
@@ -468,7 +471,8 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     SdlWindowManager::ReadPlace(sdl, serverX, serverY);
     const bool move = nowX != x || nowY != y || serverX != x || serverY != y;
     if (move) {
-        SDL_SetWindowPosition(sdl, x, y);
+        DialogueOf(window).NotePlaceAsked(x, y, SDL_GetTicks64());
+        MoveAsked(window, sdl, x, y);
     }
     int nowWidth = 0;
     int nowHeight = 0;
@@ -477,8 +481,17 @@ void SdlWindowSystem::Place(Window& window, SDL_Window* sdl) {
     if (nowWidth != width || nowHeight != height || shownOther) {
         SDL_SetWindowSize(sdl, width, height);
     }
-    if (move) {
-        DialogueOf(window).NotePlaceAsked(x, y, SDL_GetTicks64());
+}
+
+void SdlWindowSystem::MoveAsked(Window& window, SDL_Window* sdl, int x, int y) {
+    SDL_SetWindowPosition(sdl, x, y);
+    // SDL waits a moment for the manager's answer, and takes the place the
+    // window landed at for its own: it tells no move there.
+    int landedX = x;
+    int landedY = y;
+    SDL_GetWindowPosition(sdl, &landedX, &landedY);
+    if ((landedX != x || landedY != y) && DialogueOf(window).OnMoved(landedX, landedY)) {
+        FollowMove(window, landedX, landedY);
     }
 }
 
@@ -720,6 +733,15 @@ void SdlWindowSystem::FollowUp(Window& window, uint64_t nowMs) {
             SDL_GetWindowPosition(sdl, &x, &y);
         }
         dialogue.CheckPlace(x, y, nowMs);
+    }
+    if (dialogue.IsCoverCheckDue(nowMs)) {
+        // Covering, the record's rectangle is the monitor's.
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        const bool read = SdlWindowManager::ReadShownRect(sdl, x, y, width, height);
+        dialogue.CheckCover(!read || Rect{x, y, x + width, y + height} == window.outer, nowMs);
     }
     CarryOut(window, sdl);
 }

@@ -72,6 +72,8 @@ private:
     void Cover(Window& window, SDL_Window* sdl);
     // Moves and sizes the SDL window to the record's rectangle where it differs.
     void Place(Window& window, SDL_Window* sdl);
+    // Asks the server to move the window's client area to x, y.
+    void MoveAsked(Window& window, SDL_Window* sdl, int x, int y);
     // A window a manager gave another size than asked is asked for it again, once.
     void AskWindowedSizeAgain(Window& window);
     // The window's exchange with the X window manager: made on first use.
