@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +167,25 @@ void WaitOnAThread(Work work) {
     worker.join();
 }
 
+// Plays on the game, from a process of its own, what a machine does to it
+// (stops it, lets it go on). The game is named by the pid it had before the
+// fork: once it has ended, the parent is whoever adopted the stopper (a
+// desktop's subreaper), which was stopped in its place. The stopper ends
+// with the game.
+template <typename Plays>
+void StartStopper(Plays plays) {
+    const pid_t game = getpid();
+    if (fork() != 0) {
+        return;
+    }
+    close(STDERR_FILENO);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == game) {
+        plays(game);
+    }
+    _exit(0);
+}
+
 [[noreturn]] void PlayGame(const GameCase& c) {
     Program::SetTerminationWatchdogLag(c.lagMs);
     Program::CatchTerminationSignals();
@@ -226,12 +246,10 @@ void WaitOnAThread(Work work) {
         save();
         break;
     case Game::StoppedThenWorks:
-        if (fork() == 0) {
-            close(STDERR_FILENO);
+        StartStopper([](pid_t game) {
             Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
-            kill(getppid(), SIGCONT);
-            _exit(0);
-        }
+            kill(game, SIGCONT);
+        });
         raise(SIGSTOP);
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
@@ -241,16 +259,14 @@ void WaitOnAThread(Work work) {
         // As a machine loaded far past its processors may: the moments the
         // game gets go by before its main thread works in one.
         const int turns = Program::kTerminationTakeSeconds + 1;
-        if (fork() == 0) {
-            close(STDERR_FILENO);
+        StartStopper([turns](pid_t game) {
             for (int turn = 0; turn < turns; turn++) {
-                kill(getppid(), SIGSTOP);
+                kill(game, SIGSTOP);
                 usleep(998 * 1000);
-                kill(getppid(), SIGCONT);
+                kill(game, SIGCONT);
                 usleep(2 * 1000);
             }
-            _exit(0);
-        }
+        });
         Program::SleepMilliseconds(turns * 1000 - 100);
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
