@@ -125,36 +125,6 @@ void AwaitTerminationWakeUp(int64_t deadlineMs) {
     _exit(128 + terminationSignal.load());
 }
 
-// What the watchdog last saw of the game's work: the processor time of the
-// main thread, and of the other threads while the main thread waits on them
-// (see ProcessWork; the watchdog's own is left out).
-struct Progress {
-    int64_t atMs;          // when it last moved on
-    int64_t workNs;        // the work counted then
-    bool taken;            // whether the take was seen
-    int64_t stageWorkNs;   // the work counted at the signal or the take
-};
-
-// Brings the record up to now and returns the work counted. The take counts
-// from its own time, as a watchdog woken late must not count a game's wait
-// from its waking. A thread in disk wait is working, however long its disk
-// takes.
-int64_t LookAtGame(Progress& seen, int64_t nowMs) {
-    const ProcessWork::Look look = gameWork.LookNow();
-    const int64_t takenMs = terminationTakenMs.load();
-    if (!seen.taken && takenMs != kNotYet) {
-        seen.taken = true;
-        seen.atMs = std::max(seen.atMs, takenMs);
-        seen.workNs = look.countedNs;
-        seen.stageWorkNs = look.countedNs;
-    }
-    if (look.diskWait || look.countedNs - seen.workNs >= kWorkingCpuNs) {
-        seen.atMs = nowMs;
-        seen.workNs = look.countedNs;
-    }
-    return look.countedNs;
-}
-
 void WatchTermination() {
     char stoodStill[2][160];
     char spun[2][200];
@@ -178,35 +148,20 @@ void WatchTermination() {
         AwaitTerminationWakeUp(kNoDeadline);
     }
     gameWork.Begin({terminationArrivalMainNs.load(), terminationArrivalProcessNs.load()});
-    Progress seen = {terminationArrivalMs.load(), 0, false, 0};
-    // The first look was due as the signal came.
-    int64_t dueMs = seen.atMs;
-    int64_t graceUntilMs = 0;
+    Program::TerminationReckoning reckoning(terminationArrivalMs.load());
     for (;;) {
         const int64_t nowMs = MonotonicMilliseconds();
-        const int64_t workNs = LookAtGame(seen, nowMs);
-        const bool taken = seen.taken;
-        if (workNs - seen.stageWorkNs >= static_cast<int64_t>(Program::kTerminationSpinSeconds) * 1000000000) {
-            EndForTermination(spun[taken]);
+        const ProcessWork::Look look = gameWork.LookNow();
+        switch (reckoning.Look(nowMs, look.countedNs, look.diskWait, terminationTakenMs.load())) {
+        case Program::TerminationReckoning::Verdict::GoesOn:
+            break;
+        case Program::TerminationReckoning::Verdict::StoodStill:
+            EndForTermination(stoodStill[reckoning.Taken()]);
+        case Program::TerminationReckoning::Verdict::Spun:
+            EndForTermination(spun[reckoning.Taken()]);
         }
-        const int64_t stillMs =
-            static_cast<int64_t>(taken ? Program::kTerminationEndSeconds : Program::kTerminationTakeSeconds) * 1000;
-        // A late look saw a stretch the game may not have run in
-        // either (a stopped process, a starved one): the next look decides.
-        // The grace holds however soon the watchdog is woken again.
-        const bool late = nowMs - dueMs > kLateLookMs;
-        if (late) {
-            graceUntilMs = nowMs + kGraceAfterLateLookMs;
-        }
-        if (nowMs >= graceUntilMs && nowMs - seen.atMs >= stillMs) {
-            EndForTermination(stoodStill[taken]);
-        }
-        // Looks go on through the grace: a game kept from running but for
-        // moments (stopped in turns, starved) makes each of them late again.
-        dueMs = std::min(nowMs < graceUntilMs ? graceUntilMs : seen.atMs + stillMs, nowMs + kLookMs);
-        AwaitTerminationWakeUp(dueMs);
-        // Woken before its time (by the take), the next look is due now.
-        dueMs = std::min(dueMs, MonotonicMilliseconds());
+        AwaitTerminationWakeUp(reckoning.NextLookMs());
+        reckoning.WokeAt(MonotonicMilliseconds());
     }
 }
 
@@ -236,6 +191,50 @@ void StartTerminationWatchdog() {
 }
 
 } // namespace
+
+static_assert(Program::TerminationReckoning::kNotTaken == kNotYet);
+
+// The first look was due as the signal came.
+Program::TerminationReckoning::TerminationReckoning(int64_t arrivalMs) : _atMs(arrivalMs), _dueMs(arrivalMs) {}
+
+// The take counts from its own time, as a watchdog woken late must not count
+// a game's wait from its waking. A thread in disk wait is working, however
+// long its disk takes.
+Program::TerminationReckoning::Verdict Program::TerminationReckoning::Look(int64_t nowMs, int64_t countedNs,
+                                                                             bool diskWait, int64_t takenMs) {
+    if (!_taken && takenMs != kNotTaken) {
+        _taken = true;
+        _atMs = std::max(_atMs, takenMs);
+        _workNs = countedNs;
+        _stageWorkNs = countedNs;
+    }
+    if (diskWait || countedNs - _workNs >= kWorkingCpuNs) {
+        _atMs = nowMs;
+        _workNs = countedNs;
+    }
+    if (countedNs - _stageWorkNs >= static_cast<int64_t>(kTerminationSpinSeconds) * 1000000000) {
+        return Verdict::Spun;
+    }
+    const int64_t stillMs = static_cast<int64_t>(_taken ? kTerminationEndSeconds : kTerminationTakeSeconds) * 1000;
+    // A late look saw a stretch the game may not have run in either (a
+    // stopped process, a starved one): the next look decides. The grace
+    // holds however soon the watchdog is woken again.
+    if (nowMs - _dueMs > kLateLookMs) {
+        _graceUntilMs = nowMs + kGraceAfterLateLookMs;
+    }
+    if (nowMs >= _graceUntilMs && nowMs - _atMs >= stillMs) {
+        return Verdict::StoodStill;
+    }
+    // Looks go on through the grace: a game kept from running but for
+    // moments (stopped in turns, starved) makes each of them late again.
+    _dueMs = std::min(nowMs < _graceUntilMs ? _graceUntilMs : _atMs + stillMs, nowMs + kLookMs);
+    return Verdict::GoesOn;
+}
+
+void Program::TerminationReckoning::WokeAt(int64_t nowMs) {
+    // Woken before its time (by the take), the next look is due now.
+    _dueMs = std::min(_dueMs, nowMs);
+}
 
 void Program::CatchTerminationSignals() {
     static std::once_flag started;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Platform {
 
@@ -67,6 +68,38 @@ public:
     // Its times still count from the signal's arrival and from the frame
     // loop's take. Set before CatchTerminationSignals.
     static void SetTerminationWatchdogLag(unsigned milliseconds);
+
+    // What the watchdog makes of its looks at a game asked to end, apart
+    // from its clock, its waits and its reading of the game's work, which it
+    // is given: tests play its looks through stretches of time a loaded
+    // machine never deals alike twice. Times are monotonic milliseconds from
+    // the same origin as the arrival's; work is the processor time counted
+    // since the signal, in nanoseconds.
+    class TerminationReckoning {
+    public:
+        enum class Verdict { GoesOn, StoodStill, Spun };
+        static constexpr int64_t kNotTaken = -1;
+
+        explicit TerminationReckoning(int64_t arrivalMs);
+        // A look at nowMs that saw the work counted so far, whether a thread
+        // whose work counts is in disk wait, and when the frame loop took the
+        // request (kNotTaken before it).
+        Verdict Look(int64_t nowMs, int64_t countedNs, bool diskWait, int64_t takenMs);
+        // Whether the take was seen: the ending line says which bound ran out.
+        bool Taken() const { return _taken; }
+        // The watchdog waits until then, unless woken.
+        int64_t NextLookMs() const { return _dueMs; }
+        // Its wait over at nowMs, early or late: the next look is due no later.
+        void WokeAt(int64_t nowMs);
+
+    private:
+        int64_t _atMs;             // when the game's work last moved on
+        int64_t _workNs = 0;       // the work counted then
+        int64_t _stageWorkNs = 0;  // the work counted at the signal or the take
+        bool _taken = false;
+        int64_t _dueMs;
+        int64_t _graceUntilMs = 0;
+    };
 
     // Writes the text to the channel a debugger would show: standard error
     // here, and only with CORVANE_DEBUG_OUTPUT=1 in the environment.

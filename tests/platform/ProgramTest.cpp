@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +168,25 @@ void WaitOnAThread(Work work) {
     worker.join();
 }
 
+// Plays on the game, from a process of its own, what a machine does to it
+// (stops it, lets it go on). The game is named by the pid it had before the
+// fork: once it has ended, the parent is whoever adopted the stopper (a
+// desktop's subreaper), which was stopped in its place. The stopper ends
+// with the game.
+template <typename Plays>
+void StartStopper(Plays plays) {
+    const pid_t game = getpid();
+    if (fork() != 0) {
+        return;
+    }
+    close(STDERR_FILENO);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == game) {
+        plays(game);
+    }
+    _exit(0);
+}
+
 [[noreturn]] void PlayGame(const GameCase& c) {
     Program::SetTerminationWatchdogLag(c.lagMs);
     Program::CatchTerminationSignals();
@@ -226,12 +247,10 @@ void WaitOnAThread(Work work) {
         save();
         break;
     case Game::StoppedThenWorks:
-        if (fork() == 0) {
-            close(STDERR_FILENO);
+        StartStopper([](pid_t game) {
             Program::SleepMilliseconds((Program::kTerminationTakeSeconds + 1) * 1000);
-            kill(getppid(), SIGCONT);
-            _exit(0);
-        }
+            kill(game, SIGCONT);
+        });
         raise(SIGSTOP);
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
@@ -241,16 +260,14 @@ void WaitOnAThread(Work work) {
         // As a machine loaded far past its processors may: the moments the
         // game gets go by before its main thread works in one.
         const int turns = Program::kTerminationTakeSeconds + 1;
-        if (fork() == 0) {
-            close(STDERR_FILENO);
+        StartStopper([turns](pid_t game) {
             for (int turn = 0; turn < turns; turn++) {
-                kill(getppid(), SIGSTOP);
+                kill(game, SIGSTOP);
                 usleep(998 * 1000);
-                kill(getppid(), SIGCONT);
+                kill(game, SIGCONT);
                 usleep(2 * 1000);
             }
-            _exit(0);
-        }
+        });
         Program::SleepMilliseconds(turns * 1000 - 100);
         WorkSlowly(1.0);
         Program::MarkTerminationRequestTaken();
@@ -397,6 +414,130 @@ TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
 // look when the grace after a late look ended with the first wake-up.
 TEST(ProgramTest, ALateLookDecidesNothingHoweverSoonTheWatchdogWakesAgain) {
     PlayGamesAskedToEnd({{Game::StillWhileWatchdogHeld, SIGTERM, 0, kSaved, 5.5, 90.0, 4000}});
+}
+
+// The watchdog's looks played through stretches of time as a loaded machine
+// deals them, with no clock: each case comes out the same on every run, where
+// the games above race the machine's timing. A stretch [from, to) keeps the
+// whole game from running (stopped, starved) or the watchdog alone (held).
+struct Stretch {
+    int64_t fromMs;
+    int64_t toMs;
+};
+
+// Stopped for stoppedMs, then let run for runsMs, the turns over from fromMs.
+std::vector<Stretch> InTurns(int64_t fromMs, int turns, int64_t stoppedMs, int64_t runsMs) {
+    std::vector<Stretch> stretches;
+    for (int turn = 0; turn < turns; turn++) {
+        const int64_t start = fromMs + turn * (stoppedMs + runsMs);
+        stretches.push_back({start, start + stoppedMs});
+    }
+    return stretches;
+}
+
+struct Reckoned {
+    const char* name;
+    std::vector<Stretch> stopped;
+    std::vector<Stretch> watchdogHeld;
+    // The main thread works a millisecond in each ten it runs in works,
+    // takes the request at takesAtMs and saves and ends at savesAtMs; -1:
+    // never.
+    Stretch works;
+    int64_t takesAtMs;
+    int64_t savesAtMs;
+    std::string ends;
+};
+
+bool Within(const std::vector<Stretch>& stretches, int64_t ms, int64_t& toMs) {
+    for (const Stretch& s : stretches) {
+        if (ms >= s.fromMs && ms < s.toMs) {
+            toMs = s.toMs;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Plays the watchdog's loop: a look, a wait until the next is due or a
+// wake-up (the signal's, unread when the watchdog was held as it came, and
+// the take's), and the watchdog running again only once nothing keeps it.
+std::string Reckon(const Reckoned& c) {
+    using Reckoning = Program::TerminationReckoning;
+    auto runsAt = [&](int64_t ms) {
+        int64_t to = 0;
+        while (Within(c.stopped, ms, to) || Within(c.watchdogHeld, ms, to)) {
+            ms = to;
+        }
+        return ms;
+    };
+    auto workBy = [&](int64_t ms) {
+        const int64_t untilMs = std::min(ms, c.works.toMs);
+        int64_t ranMs = std::max<int64_t>(0, untilMs - c.works.fromMs);
+        for (const Stretch& s : c.stopped) {
+            ranMs -= std::max<int64_t>(0, std::min(s.toMs, untilMs) - std::max(s.fromMs, c.works.fromMs));
+        }
+        return ranMs * 100000;
+    };
+    Reckoning reckoning(0);
+    // A watchdog waiting as the signal came reads its wake-up then; one held
+    // finds it unread at its first wait. Wake-ups written up to this are read.
+    int64_t to = 0;
+    int64_t readUpToMs = Within(c.watchdogHeld, 0, to) ? -1 : 0;
+    int64_t nowMs = runsAt(0);
+    for (;;) {
+        if (c.savesAtMs >= 0 && nowMs >= c.savesAtMs) {
+            return "saved";
+        }
+        const bool taken = c.takesAtMs >= 0 && c.takesAtMs <= nowMs;
+        const Reckoning::Verdict verdict =
+            reckoning.Look(nowMs, workBy(nowMs), false, taken ? c.takesAtMs : Reckoning::kNotTaken);
+        if (verdict != Reckoning::Verdict::GoesOn || nowMs > 60000) {
+            const char* said = verdict == Reckoning::Verdict::Spun ? "spun" : verdict == Reckoning::Verdict::StoodStill ? "stood still" : "waits";
+            return std::string(said) + (reckoning.Taken() ? " after the take" : " before the take") + " at " +
+                   std::to_string(nowMs);
+        }
+        const int64_t dueMs = reckoning.NextLookMs();
+        int64_t wokeMs = dueMs;
+        if (dueMs <= nowMs) {
+            // Past its time: no wait, and no wake-up read.
+            wokeMs = nowMs;
+        } else if (readUpToMs < 0 || (c.takesAtMs > readUpToMs && c.takesAtMs <= nowMs)) {
+            // A wake-up written and not yet read ends the wait at once.
+            wokeMs = nowMs;
+        } else if (c.takesAtMs > nowMs && c.takesAtMs < dueMs) {
+            wokeMs = c.takesAtMs;
+        }
+        if (wokeMs < dueMs) {
+            readUpToMs = wokeMs;
+        }
+        nowMs = runsAt(wokeMs);
+        reckoning.WokeAt(nowMs);
+    }
+}
+
+// A game that works once it can goes on to save however its time is cut up,
+// and a held one still ends: 3 s after the signal, 10 s after the take, or
+// at the look after a late look's grace. A game stopped but for 2 ms each
+// second was cut off at its fourth look, 4 s after the signal, when the
+// watchdog slept through the grace after a late look and woke on time in the
+// moment the game ran.
+TEST(ProgramTest, TheWatchdogsLooksDecideAlikeHoweverTheMachineDealsItsTime) {
+    const std::vector<Stretch> inTurns = InTurns(0, Program::kTerminationTakeSeconds + 1, 998, 2);
+    const Reckoned cases[] = {
+        {"held", {}, {}, {}, -1, -1, "stood still before the take at 3000"},
+        {"held, its watchdog held 2.5 s as the signal came", {}, {{0, 2500}}, {}, -1, -1,
+         "stood still before the take at 3500"},
+        {"working, then held after the take", {}, {}, {0, 1000}, 1000, -1, "stood still after the take at 11000"},
+        {"stopped 4 s as a whole, then working", {{0, 4000}}, {}, {4000, 5001}, 5000, 5001, "saved"},
+        {"stopped but for 2 ms a second for 4 s, then working", inTurns, {}, {3998, 4999}, 4998, 4999, "saved"},
+        {"stopped but for 2 ms a second for 4 s, then held", inTurns, {}, {}, -1, -1,
+         "stood still before the take at 4998"},
+        {"still while its watchdog is held past the take's time, then working", {}, {{0, 4000}}, {4550, 5551}, 5550, 5551,
+         "saved"},
+    };
+    for (const Reckoned& c : cases) {
+        EXPECT_EQ(Reckon(c), c.ends) << c.name;
+    }
 }
 
 } // namespace

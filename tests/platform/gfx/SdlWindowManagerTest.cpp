@@ -410,3 +410,69 @@ TEST(SdlWindowManagerTest, AWindowMovedAlongOneAxisIsMovedThere) {
     windows.DestroyWindow(window);
     windows.UnregisterClass(cls.className);
 }
+
+namespace {
+
+// A game held up before its first frame (a start on a slow disk, a driver
+// compiling its shaders) still shows its window in time: the frames it pumps
+// meanwhile map it once the first frame is overdue, and not before. Says
+// whether the window was mapped after a second of them, and when it was.
+void PumpWithoutAFirstFrame() {
+    ::Display* own = XOpenDisplay(std::getenv("CORVANE_TEST_X_DISPLAY"));
+    if (own == nullptr) {
+        std::exit(6);
+    }
+    PlatformTest::EnvScope display("DISPLAY", std::getenv("CORVANE_TEST_X_DISPLAY"));
+    PlatformTest::EnvScope driver("SDL_VIDEODRIVER", "x11");
+    WindowSystem& windows = Backend::Current().GetWindowSystem();
+    auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&windows);
+    if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
+        std::exit(4);
+    }
+    WindowClass cls;
+    cls.className = "Corvane::SdlWindowUndrawnTest";
+    cls.procedure = QuietProc;
+    windows.RegisterClass(cls);
+    const uint64_t madeMs = SDL_GetTicks64();
+    WindowHandle window = windows.CreateWindow(0, cls.className, "undrawn", Style::Popup | Style::Visible, 0, 0, 320, 240, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(sdlWindows->GetSdlWindow(window), &info) || info.subsystem != SDL_SYSWM_X11) {
+        std::exit(5);
+    }
+    auto mapped = [&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(own, info.info.x11.window, &attributes) && attributes.map_state != IsUnmapped;
+    };
+    auto pumpUntil = [&](uint64_t sinceMadeMs) {
+        while (SDL_GetTicks64() - madeMs < sinceMadeMs && !mapped()) {
+            Message message;
+            while (windows.PeekMessage(message, nullptr, true)) {
+            }
+            SDL_Delay(10);
+        }
+    };
+    pumpUntil(1000);
+    std::fprintf(stderr, "after a second of frames: %s\n", mapped() ? "mapped" : "unmapped");
+    pumpUntil(30000);
+    if (mapped()) {
+        std::fprintf(stderr, "mapped after %d whole seconds\n", static_cast<int>((SDL_GetTicks64() - madeMs) / 1000));
+    }
+    windows.DestroyWindow(window);
+    windows.UnregisterClass(cls.className);
+    XCloseDisplay(own);
+    std::exit(0);
+}
+
+} // namespace
+
+TEST(SdlWindowManagerTest, AVisibleWindowNobodyDrawsInIsShownOnceItsFirstFrameIsOverdue) {
+    if (!HasOwnXServer()) {
+        GTEST_SKIP() << "needs an X server of its own: the display test runs it with CORVANE_TEST_X_DISPLAY set";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using ::testing::HasSubstr;
+    EXPECT_EXIT(PumpWithoutAFirstFrame(), ::testing::ExitedWithCode(0),
+                ::testing::AllOf(HasSubstr("after a second of frames: unmapped"),
+                                 ::testing::ContainsRegex("mapped after ([5-9]|[12][0-9]) whole seconds")));
+}
