@@ -36,9 +36,6 @@ public:
     // dialog's close the input a drag still holds.
     void SetDragHold(bool held);
     bool IsInputBlocked() const { return _inputBlocked || _dragHold; }
-    // Blocked through SetInputEnabled: a dialog, the pause screen, a
-    // punishment or a script keeps the mouse from the scene.
-    bool IsInputTaken() const { return _inputBlocked; }
     // The entity under the mouse's current position, or null.
     Ptr<Game::Entity> PickAtMouse() const;
     // The enabled (or disabled but visible) entity of the largest depth whose

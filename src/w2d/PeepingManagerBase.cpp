@@ -15,6 +15,7 @@
 #include "ui/UIManager.h"
 #include "ui/Window.h"
 #include "views/BasePlayScreenView.h"
+#include "views/InterfaceManagerBase.h"
 #include "w2d/W2DGraphicsMessages.h"
 
 #include <cmath>
@@ -68,6 +69,13 @@ void PeepingRestoreCursor() {
     if (CursorManager::HasInstance()) {
         CursorManager::Instance()->RestorePreviousCursor();
     }
+}
+
+// The in-game menu, the options, the survey or the pause screen is up.
+bool PeepingDialogUp() {
+    const InterfaceManagerBase* interfaces = InterfaceManagerBase::Instance();
+    return interfaces != nullptr && (interfaces->IsEscapeShown() || interfaces->IsOptionsShown() ||
+                                     interfaces->IsSurveyShown() || interfaces->IsPauseShown());
 }
 
 } // namespace
@@ -294,10 +302,11 @@ void PeepingManagerBase::Update() {
     if (GameTimeSource::HasInstance()) {
         dt = static_cast<float>(GameTimeSource::Instance()->GetFrameTime());
     }
-    // A dialog (or the pause screen, a punishment, a script) that took the
-    // scene's input takes its scrolling too: a press on the dialog's bare
-    // box is no press in the scene, and a drag under way ends with it.
-    if (W2DInputManager::HasInstance() && W2DInputManager::Instance()->IsInputTaken()) {
+    // A dialog up over the room takes its scrolling: a press on the dialog's
+    // bare box is no press in the scene, and a drag under way ends with it.
+    // A punishment or a script that only holds the scene's input leaves the
+    // view to the player.
+    if (PeepingDialogUp()) {
         ResetDrag();
         return;
     }

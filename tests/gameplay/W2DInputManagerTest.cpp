@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace GameplayTest {
 
 // Declares the "Container" column, as the contained-item property does.
@@ -134,18 +136,43 @@ TEST_F(W2DInputManagerEntities, AQuadIsAnEmptyClick) {
     EXPECT_TRUE(_manager->lastPressEmpty);
 }
 
+// Two holds block the scene: a dialog's, a punishment's or a script's
+// (SetInputEnabled), and the scene's own drag scroll (SetDragHold). Either
+// sends the hovered entity its mouse-out when it blocks, once, and the other
+// adds none while it holds too.
 TEST_F(W2DInputManagerEntities, TurningInputOffSendsMouseOutToTheHoveredEntity) {
+    struct Hold {
+        const char* name;
+        std::function<void(W2DInputManager&, bool)> block;
+    };
+    const Hold holds[] = {
+        {"input off", [](W2DInputManager& manager, bool on) { manager.SetInputEnabled(!on); }},
+        {"drag hold", [](W2DInputManager& manager, bool on) { manager.SetDragHold(on); }},
+    };
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        Made hovered = Make("Item");
+        _manager->SetHoverEntity(nullptr);
+        hold.block(*_manager, true);  // nothing hovered: nothing sent
+        hold.block(*_manager, false);
+        _manager->SetHoverEntity(hovered.entity);
+        hold.block(*_manager, true);
+        EXPECT_TRUE(_manager->IsInputBlocked());
+        EXPECT_EQ(hovered.port->received, (std::vector<std::string>{"W2DInputFeature::MouseOut"}));
+        EXPECT_EQ(_manager->GetHoverEntity(), hovered.entity);  // stays the hovered entity
+        hold.block(*_manager, true);  // already blocked: no second mouse-out
+        EXPECT_EQ(hovered.port->received.size(), 1u);
+        hold.block(*_manager, false);
+        EXPECT_FALSE(_manager->IsInputBlocked());
+        EXPECT_EQ(hovered.port->received.size(), 1u);
+    }
     Made hovered = Make("Item");
-    _manager->SetInputEnabled(false);  // nothing hovered: nothing sent
-    _manager->SetInputEnabled(true);
     _manager->SetHoverEntity(hovered.entity);
     _manager->SetInputEnabled(false);
+    _manager->SetDragHold(true);
+    _manager->SetInputEnabled(true);  // the drag still holds
     EXPECT_TRUE(_manager->IsInputBlocked());
-    EXPECT_EQ(hovered.port->received, (std::vector<std::string>{"W2DInputFeature::MouseOut"}));
-    EXPECT_EQ(_manager->GetHoverEntity(), hovered.entity);  // stays the hovered entity
-    _manager->SetInputEnabled(false);  // already blocked: no second mouse-out
-    EXPECT_EQ(hovered.port->received.size(), 1u);
-    _manager->SetInputEnabled(true);
+    _manager->SetDragHold(false);
     EXPECT_FALSE(_manager->IsInputBlocked());
     EXPECT_EQ(hovered.port->received.size(), 1u);
 }

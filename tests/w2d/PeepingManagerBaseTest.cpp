@@ -7,6 +7,8 @@
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Mouse.h"
 #include "managers/GameMessages.h"
+#include "views/InterfaceManagerBase.h"
+#include "views/ViewContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +246,18 @@ TEST_F(PeepingScroll, QuickClicksInARowAreClicksOfTheirOwn) {
     EXPECT_FALSE(_inputManager->IsInputBlocked());
 }
 
+// A dialog's screen: it takes the scene's input while it is up, as the
+// in-game menu and the options do.
+class SceneTakingScreen : public ViewContainer {
+public:
+    explicit SceneTakingScreen(W2DInputManager& input) : _input(input) {}
+    void Show() override { _input.SetInputEnabled(false); }
+    void Hide() override { _input.SetInputEnabled(true); }
+
+private:
+    W2DInputManager& _input;
+};
+
 // The options box over the garden: a click on its bare box went to the
 // scene as a press, and its release gave the scene back the input the
 // dialog had taken, so the hot spot under the box set the pointer again.
@@ -251,26 +265,59 @@ TEST_F(PeepingScroll, QuickClicksInARowAreClicksOfTheirOwn) {
 // dialog's hold; a drag under way when one opens ends, and its end leaves
 // the dialog's hold.
 TEST_F(PeepingScroll, ADialogKeepsTheSceneItTookWhateverTheMouseDoes) {
-    _inputManager->SetInputEnabled(false);
-    Frame(500.0f, 0.02, Press);
-    Frame(500.0f, 0.02, Release);
-    EXPECT_TRUE(_inputManager->IsInputBlocked());
-    Frame(500.0f, 0.3, Press);
-    Frame(500.0f, 0.3, Held);
-    EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
-    Frame(560.0f, 0.02, Release);
-    EXPECT_FLOAT_EQ(Scrolled(0.0f), 0.0f);
-    EXPECT_TRUE(_inputManager->IsInputBlocked());
-    _inputManager->SetInputEnabled(true);
-    EXPECT_FALSE(_inputManager->IsInputBlocked());
-    EXPECT_FLOAT_EQ(Scrolled(0.0f), 4.0f);
+    Ptr<InterfaceManagerBase> interfaces = InterfaceManagerBase::Create();
+    interfaces->AddView(InterfaceManagerBase::Options, new SceneTakingScreen(*_inputManager));
+    interfaces->AddView(InterfaceManagerBase::Escape, new SceneTakingScreen(*_inputManager));
+    struct Dialog {
+        const char* name;
+        void (InterfaceManagerBase::*show)();
+        void (InterfaceManagerBase::*hide)();
+    };
+    const Dialog dialogs[] = {
+        {"options", &InterfaceManagerBase::ShowOptions, &InterfaceManagerBase::HideOptions},
+        {"in-game menu", &InterfaceManagerBase::ShowEscape, &InterfaceManagerBase::HideEscape},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        (interfaces.Get()->*dialog.show)();
+        Frame(500.0f, 0.02, Press);
+        Frame(500.0f, 0.02, Release);
+        EXPECT_TRUE(_inputManager->IsInputBlocked());
+        Frame(500.0f, 0.3, Press);
+        Frame(500.0f, 0.3, Held);
+        EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
+        Frame(560.0f, 0.02, Release);
+        EXPECT_FLOAT_EQ(Scrolled(0.0f), 0.0f);
+        EXPECT_TRUE(_inputManager->IsInputBlocked());
+        (interfaces.Get()->*dialog.hide)();
+        EXPECT_FALSE(_inputManager->IsInputBlocked());
+        EXPECT_FLOAT_EQ(Scrolled(0.0f), 4.0f);
 
+        Frame(500.0f, 0.3, Press);
+        Frame(500.0f, 0.3, Held);
+        EXPECT_FLOAT_EQ(Scrolled(520.0f, 0.02, Held), 20.0f);
+        (interfaces.Get()->*dialog.show)();
+        EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
+        Frame(560.0f, 0.02, Release);
+        EXPECT_TRUE(_inputManager->IsInputBlocked());
+        (interfaces.Get()->*dialog.hide)();
+        EXPECT_FALSE(_inputManager->IsInputBlocked());
+        Frame(500.0f);
+    }
+}
+
+// The punishment of frantic clicks and a script's input mute hold the
+// scene's input with no dialog over it: the room still scrolls from its
+// edges and by a drag, and the drag's end leaves the hold to its holder.
+TEST_F(PeepingScroll, TheRoomScrollsWhileItsInputIsHeldWithoutADialog) {
+    _inputManager->SetInputEnabled(false);
+    EXPECT_FLOAT_EQ(Scrolled(0.0f), 4.0f);
+    EXPECT_FLOAT_EQ(Scrolled(1024.0f), -4.0f);
     Frame(500.0f, 0.3, Press);
     Frame(500.0f, 0.3, Held);
     EXPECT_FLOAT_EQ(Scrolled(520.0f, 0.02, Held), 20.0f);
-    _inputManager->SetInputEnabled(false);
-    EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
-    Frame(560.0f, 0.02, Release);
+    EXPECT_FLOAT_EQ(Scrolled(490.0f, 0.02, Held), -30.0f);
+    Frame(490.0f, 0.02, Release);
     EXPECT_TRUE(_inputManager->IsInputBlocked());
     _inputManager->SetInputEnabled(true);
     EXPECT_FALSE(_inputManager->IsInputBlocked());
