@@ -53,6 +53,7 @@ void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
         // player's switch asks again.
         _refusedBy = 0;
         _cover = Cover::DesktopFullscreen;
+        MoveOntoMonitor();
         Ask(Request::Kind::AskFullscreen, nowMs);
         return;
     }
@@ -426,6 +427,24 @@ void WindowManagerDialogue::Ask(Request::Kind kind, uint64_t nowMs) {
         _requests.push_back({Request::Kind::Probe});
         ++_probesUnanswered;
     }
+}
+
+void WindowManagerDialogue::MoveOntoMonitor() {
+    if (!_onX || _monitors.size() < 2) {
+        return;
+    }
+    const Rect& monitor = _monitors.front();
+    const bool within = _windowed.left >= monitor.left && _windowed.top >= monitor.top && _windowed.right <= monitor.right &&
+                        _windowed.bottom <= monitor.bottom;
+    if (within) {
+        return;
+    }
+    // Centred, as wholly on it as it fits. The windowed place stays the
+    // player's: the manager puts the window back here, and the place is
+    // then asked as after any return.
+    const int x = monitor.left + std::max(0, (monitor.Width() - _windowed.Width()) / 2);
+    const int y = monitor.top + std::max(0, (monitor.Height() - _windowed.Height()) / 2);
+    _requests.push_back({Request::Kind::MoveOnto, x, y});
 }
 
 void WindowManagerDialogue::Refuse(bool forGood) {

@@ -34,6 +34,7 @@ public:
             Minimise,
             Unmaximise,          // the manager's maximised states off
             MoveTo,              // x, y: where the client area is to start
+            MoveOnto,            // x, y: where the window's outer corner is to be, before the state is asked
             Settle,              // the window's place is x, y from now on
         };
         Kind kind;
@@ -108,6 +109,8 @@ public:
     // rectangle), at the size last asked; the size is asked once more when a
     // manager gave it another.
     const Rect& GetWindowed() const { return _windowed; }
+    // The desktop's monitors; the first is the one the window covers.
+    void SetMonitors(const std::vector<Rect>& monitors) { _monitors = monitors; }
     void SetWindowed(const Rect& windowed);
     void MoveWindowed(int32_t left, int32_t top);
     bool MayAskWindowedSizeAgain(int32_t outerWidth, int32_t outerHeight) const;
@@ -122,6 +125,9 @@ private:
     // Back from a minimise the game asked.
     void ShownAgain();
     void Ask(Request::Kind kind, uint64_t nowMs);
+    // A manager shows a window in the full-screen state over the monitor it
+    // is on: one elsewhere is moved onto the monitor to cover first.
+    void MoveOntoMonitor();
     // Covers the monitor by hand, out of the full-screen state. For good
     // when the manager said no; else (time or asks run out) until the
     // player's next switch, another manager or a late grant.
@@ -180,6 +186,7 @@ private:
 
     Rect _windowed;
     bool _windowedSizeAskedAgain = false;
+    std::vector<Rect> _monitors;
 };
 
 } // namespace Platform::Gfx

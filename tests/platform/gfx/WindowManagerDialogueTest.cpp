@@ -30,6 +30,8 @@ struct Step {
         Tick,
         Look,          // the place, when due: a, b where the window is
         LookCover,     // in the full-screen state, when due: a, whether the window covers the monitor
+        Monitors,      // 1280 x 1024 monitors at a, 0 (the one covered) and, when c, at b, 0
+        Windowed,      // a, b: where a 1024 x 768 window is while it covers none
     } what;
     uint64_t atMs;
     int a = 0;
@@ -57,6 +59,7 @@ std::string Describe(const std::vector<WindowManagerDialogue::Request>& requests
         case Kind::Minimise: text += "Minimise"; break;
         case Kind::Unmaximise: text += "Unmaximise"; break;
         case Kind::MoveTo: text += "MoveTo(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
+        case Kind::MoveOnto: text += "MoveOnto(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
         case Kind::Settle: text += "Settle(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")"; break;
         }
     }
@@ -90,6 +93,15 @@ void Play(WindowManagerDialogue& dialogue, const Step& step) {
             dialogue.CheckCover(step.a != 0, t);
         }
         break;
+    case Step::Monitors: {
+        std::vector<Rect> monitors = {{step.a, 0, step.a + 1280, 1024}};
+        if (step.c != 0) {
+            monitors.push_back({step.b, 0, step.b + 1280, 1024});
+        }
+        dialogue.SetMonitors(monitors);
+        break;
+    }
+    case Step::Windowed: dialogue.SetWindowed({step.a, step.b, step.a + 1024, step.b + 768}); break;
     }
 }
 
@@ -468,6 +480,55 @@ TEST(WindowManagerDialogueTest, AFullScreenWindowMinimisesOnlyWhenShownSoWithThe
         {"in a window: at once",
          Framed(true, {{Step::FocusOn, 40, kOther}, {Step::Minimise, 41, 0, 0, 0, 0, "Minimise"}}),
          C::None},
+    });
+}
+
+// A manager shows a window in the state over the monitor it is on; the
+// game covers the first monitor, whichever the player left it on.
+TEST(WindowManagerDialogueTest, AWindowOffTheMonitorItCoversIsMovedOntoItBeforeTheStateIsAsked) {
+    RunCases({
+        {"on the second monitor: moved, shown in the state there, never asked anew; back where the player left it",
+         Framed(true, {{Step::Monitors, 0, 0, 1280, 1},
+                       {Step::Windowed, 0, 1401, 120},
+                       {Step::Cover, 10, 1, 0, 0, 0, "MoveOnto(128,128) AskFullscreen Probe"},
+                       {Step::Configured, 20},
+                       {Step::NetWmState, 30, 1, 0},
+                       {Step::ProbeAnswer, 31},
+                       {Step::LookCover, 1100, 1},
+                       {Step::LookCover, 9000, 1},
+                       {Step::Uncover, 10000, 1401, 120, 1, 0, "LeaveFullscreen"},
+                       {Step::NetWmState, 10010, 0, 0},
+                       // The manager puts it back where the game moved it.
+                       {Step::Moved, 10020, 128, 128},
+                       {Step::Configured, 10020},
+                       {Step::Look, 10300, 128, 128, 0, 0, "MoveTo(1401,120)"},
+                       {Step::Moved, 10310, 1401, 120},
+                       {Step::Configured, 10310},
+                       {Step::Look, 10600, 1401, 120, 0, 0, "Settle(1401,120)"}}),
+         C::None},
+        {"across both: moved wholly onto the first",
+         Framed(true, {{Step::Monitors, 0, 0, 1280, 1},
+                       {Step::Windowed, 0, 900, 100},
+                       {Step::Cover, 10, 1, 0, 0, 0, "MoveOnto(128,128) AskFullscreen Probe"}}),
+         C::DesktopFullscreen},
+        {"the first monitor on the right",
+         Framed(true, {{Step::Monitors, 0, 1280, 0, 1},
+                       {Step::Windowed, 0, 129, 148},
+                       {Step::Cover, 10, 1, 0, 0, 0, "MoveOnto(1408,128) AskFullscreen Probe"}}),
+         C::DesktopFullscreen},
+        {"wholly on the first of two: not moved",
+         Framed(true, {{Step::Monitors, 0, 0, 1280, 1},
+                       {Step::Windowed, 0, 129, 148},
+                       {Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"}}),
+         C::DesktopFullscreen},
+        {"one monitor, the window partly off it: not moved",
+         Framed(true, {{Step::Monitors, 0, 0, 0, 0},
+                       {Step::Windowed, 0, 600, 400},
+                       {Step::Cover, 10, 1, 0, 0, 0, "AskFullscreen Probe"}}),
+         C::DesktopFullscreen},
+        {"no manager: covered by hand, nothing moved first",
+         {{Step::Monitors, 0, 0, 1280, 1}, {Step::Windowed, 0, 1401, 120}, {Step::Cover, 10, 0, 0, 0, 0, "CoverByHand"}},
+         C::ByHand},
     });
 }
 

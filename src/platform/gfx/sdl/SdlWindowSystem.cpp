@@ -215,6 +215,7 @@ WindowManagerDialogue& SdlWindowSystem::DialogueOf(const Window& window) {
         // Only on X does a manager answer.
         auto* sdl = static_cast<SDL_Window*>(window.platform);
         found = _dialogues.emplace(&window, WindowManagerDialogue(sdl != nullptr && SdlServerSize::XWindowOf(sdl) != 0)).first;
+        found->second.SetMonitors(GetDisplayFacts().monitors);
     }
     return found->second;
 }
@@ -444,6 +445,15 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
             case Kind::MoveTo:
                 MoveAsked(window, sdl, request.x, request.y);
                 break;
+            case Kind::MoveOnto: {
+                // Covering, the window's moves are not followed: its windowed
+                // place stays where the player left it.
+                int x = 0;
+                int y = 0;
+                ClientOrigin(window, Rect{request.x, request.y, request.x, request.y}, x, y);
+                SDL_SetWindowPosition(sdl, x, y);
+                break;
+            }
             case Kind::Settle:
                 FollowMove(window, request.x, request.y);
                 break;
