@@ -35,6 +35,7 @@ public:
             Unmaximise,          // the manager's maximised states off
             MoveTo,              // x, y: where the client area is to start
             Settle,              // the window's place is x, y from now on
+            DropFullscreenState, // the state off the window, where no manager takes it off
         };
         Kind kind;
         int x = 0;
@@ -122,6 +123,9 @@ private:
     // Back from a minimise the game asked.
     void ShownAgain();
     void Ask(Request::Kind kind, uint64_t nowMs);
+    void StartAskClock(uint64_t nowMs);
+    // Answered, or no longer to be answered: the next ask begins a run.
+    void EndAskRun() { _askClockRuns = false; }
     // Covers the monitor by hand, out of the full-screen state. For good
     // when the manager said no; else (time or asks run out) until the
     // player's next switch, another manager or a late grant.
@@ -156,7 +160,13 @@ private:
 
     // The full-screen state asked and not yet answered.
     bool _asking = false;
+    // The asks of a run have gone unanswered since then, counted once the
+    // manager has the window: it cannot answer before.
+    bool _askClockRuns = false;
     uint64_t _askedMs = 0;
+    // An ask refunded since the manager last took the window over: one that
+    // writes WM_STATE at each ask is not taking it over each time.
+    bool _refunded = false;
     int _asks = 0;            // asks to this manager for this cover
     int _probesUnanswered = 0;
     bool _minimiseWanted = false;
