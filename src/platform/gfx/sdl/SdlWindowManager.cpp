@@ -391,6 +391,15 @@ void SdlWindowManager::DropFullscreenState(SDL_Window* window) {
     XFlush(display);
 }
 
+void SdlWindowManager::TakeFocus(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    XSetInputFocus(info.info.x11.display, info.info.x11.window, RevertToPointerRoot, CurrentTime);
+    XFlush(info.info.x11.display);
+}
+
 void SdlWindowManager::Unmaximise(SDL_Window* window) {
     ChangeNetWmState(window, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
 }

@@ -40,6 +40,10 @@ public:
     // Takes the full-screen state off the window's _NET_WM_STATE itself, as
     // only a manager does when asked: one that died leaves it written there.
     static void DropFullscreenState(SDL_Window* window);
+    // Gives the window the keyboard focus, where no manager runs to give it;
+    // once the window goes, the focus follows the pointer again, as on a
+    // server without manager.
+    static void TakeFocus(SDL_Window* window);
     // Asks the X manager to take the maximised states off the window.
     static void Unmaximise(SDL_Window* window);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.

@@ -733,7 +733,7 @@ void SdlWindowSystem::TakeFocusOnClick(uint32_t sdlId) {
     // A manager killed leaves its name on the root: only its check window's
     // end tells it is gone.
     if (SdlWindowManager::CurrentManager(sdl) == 0) {
-        SDL_SetWindowInputFocus(sdl);
+        SdlWindowManager::TakeFocus(sdl);
     }
 }
 
