@@ -48,6 +48,7 @@ void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
     _minimiseWanted = false;
     _minimised = false;
     _asks = 0;
+    EndAskRun();
     if (takesFullscreen && !(IsRefusedByThisManager() && _refusedForGood)) {
         // A refusal judged on time or on asks was the game's guess: the
         // player's switch asks again.
@@ -65,6 +66,7 @@ bool WindowManagerDialogue::AskUncover(int x, int y, uint64_t nowMs) {
     _cover = Cover::None;
     _minimiseWanted = false;
     _asking = false;
+    EndAskRun();
     _placing = false;
     if (!inState) {
         return false;
@@ -73,7 +75,9 @@ bool WindowManagerDialogue::AskUncover(int x, int y, uint64_t nowMs) {
     _requests.push_back({Request::Kind::LeaveFullscreen});
     _unmaximiseAsked = false;
     if (_onX && _manager == 0) {
-        // The manager that granted it is gone: nobody puts the window back.
+        // The manager that granted it is gone: nobody puts the window back,
+        // nor takes the state off, and the next manager would read it there.
+        _requests.push_back({Request::Kind::DropFullscreenState});
         return false;
     }
     // Some managers put it back elsewhere: where it lands is looked at.
@@ -140,6 +144,7 @@ void WindowManagerDialogue::ShownAgain() {
         // were not the manager taking the state away.
         _minimised = false;
         _asks = 0;
+        EndAskRun();
     }
 }
 
@@ -154,6 +159,8 @@ void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t no
     _manager = manager;
     _asks = 0;
     _asking = false;
+    EndAskRun();
+    _refunded = false;
     _probesUnanswered = 0;
     _wmStateByManager = false;
     Decide(nowMs);
@@ -171,21 +178,31 @@ void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs)
         // Withdrawn: the manager forgets the window's state, and takes it over
         // anew when it is mapped again.
         _wmStateByManager = false;
+        _refunded = false;
     } else if (_manager != 0) {
         // Taken over, or written again as the manager takes the window over
         // anew (mutter, as it starts under a game, withdraws it and maps it
         // again quicker than the state can be read): an ask not yet answered
-        // may have reached it while the window was not its own.
+        // may have reached it while the window was not its own. Once per
+        // take-over: a manager may write it again at each ask it refuses.
         _wmStateByManager = true;
         if (_asking) {
-            _asking = false;
-            --_asks;
+            StartAskClock(nowMs);
+            if (!_refunded) {
+                _refunded = true;
+                _asking = false;
+                --_asks;
+            }
         }
     }
     Decide(nowMs);
 }
 
 void WindowManagerDialogue::OnNetWmState(bool fullscreen, bool hidden, bool maximised, uint64_t nowMs) {
+    if (_placing && _shownFullscreen && !fullscreen) {
+        // The manager answers the leave: from now on it puts the window back.
+        _placingSinceMs = nowMs;
+    }
     _shownFullscreen = fullscreen;
     _hidden = hidden;
     _maximised = maximised;
@@ -193,6 +210,7 @@ void WindowManagerDialogue::OnNetWmState(bool fullscreen, bool hidden, bool maxi
     _coverUnchecked = true;
     if (fullscreen) {
         _asking = false;
+        EndAskRun();
         if (IsRefusedByThisManager() && !_refusedForGood) {
             // Granted after all, later than judged: it is asked again.
             _refusedBy = 0;
@@ -223,6 +241,7 @@ void WindowManagerDialogue::OnProbeAnswered(uint64_t nowMs) {
             // Granted: a manager asked out of the state and into it again
             // may write it no differently.
             _asking = false;
+            EndAskRun();
         }
     }
     Decide(nowMs);
@@ -234,6 +253,7 @@ void WindowManagerDialogue::OnFullscreenUnasked(uint64_t nowMs) {
         _refusedBy = _manager;
         _refusedForGood = false;
         _asking = false;
+        EndAskRun();
         CoverByHand();
     }
     Decide(nowMs);
@@ -245,7 +265,7 @@ void WindowManagerDialogue::OnConfigured(uint64_t nowMs) {
 }
 
 void WindowManagerDialogue::Tick(uint64_t nowMs) {
-    if (_asking && _manager != 0 && _managed && !_iconic && nowMs >= _askedMs + kFullscreenAnswerBoundMs) {
+    if (_asking && _askClockRuns && _manager != 0 && _managed && !_iconic && nowMs >= _askedMs + kFullscreenAnswerBoundMs) {
         Refuse(false);
     }
     Decide(nowMs);
@@ -255,14 +275,16 @@ bool WindowManagerDialogue::IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked)
     if (!_placing || _cover == Cover::DesktopFullscreen) {
         return false;
     }
-    if (nowMs >= _placingSinceMs + kPlaceLimitMs) {
-        return true;
-    }
     // SDL takes a place asked for the window's until the server answers (a
     // manager held up answers late); and until the manager has framed it
     // again, a place asked would be offset by the frame it had in full screen.
+    // However late it answers the leave, the place asked back to is kept for
+    // it: where the window is meanwhile is full screen's.
     if (_shownFullscreen) {
         return false;
+    }
+    if (nowMs >= _placingSinceMs + kPlaceLimitMs) {
+        return true;
     }
     if (_configuredMs < _placedMs) {
         return nowMs >= _placedMs + kPlaceUnansweredMs;
@@ -272,6 +294,14 @@ bool WindowManagerDialogue::IsPlaceCheckDue(uint64_t nowMs, bool showsSizeAsked)
 }
 
 void WindowManagerDialogue::CheckPlace(int x, int y, uint64_t nowMs) {
+    if (_configuredMs < _placedMs && !_landed && _placeAsks > 0 && BeyondAMiss(x, y, _askedX, _askedY)) {
+        // Nothing said and nothing moved, far from the place asked: a manager
+        // held up, which carries the move out once it goes on. Its answer is
+        // waited for, however late, and the bound counts from then.
+        _placedMs = nowMs;
+        _placingSinceMs = nowMs;
+        return;
+    }
     if (nowMs >= _placingSinceMs + kPlaceLimitMs || (x == _wantedX && y == _wantedY) || _placeAsks >= kPlaceAsks) {
         Settle(x, y);
         return;
@@ -419,7 +449,9 @@ void WindowManagerDialogue::Ask(Request::Kind kind, uint64_t nowMs) {
         return;
     }
     _asking = true;
-    _askedMs = nowMs;
+    if (_managed) {
+        StartAskClock(nowMs);
+    }
     ++_asks;
     // Only a manager that has the window answers for it: a probe sent before
     // would be answered before the ask reached it.
@@ -447,6 +479,13 @@ void WindowManagerDialogue::MoveOntoMonitor() {
     _requests.push_back({Request::Kind::MoveOnto, x, y});
 }
 
+void WindowManagerDialogue::StartAskClock(uint64_t nowMs) {
+    if (!_askClockRuns) {
+        _askClockRuns = true;
+        _askedMs = nowMs;
+    }
+}
+
 void WindowManagerDialogue::Refuse(bool forGood) {
     // The manager keeps the window out of the full-screen state (fvwm does
     // for one that was of a fixed size when it appeared), or the game cannot
@@ -454,6 +493,7 @@ void WindowManagerDialogue::Refuse(bool forGood) {
     _refusedBy = _manager;
     _refusedForGood = forGood;
     _asking = false;
+    EndAskRun();
     _requests.push_back({Request::Kind::LeaveFullscreen});
     CoverByHand();
 }

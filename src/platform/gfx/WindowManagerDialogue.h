@@ -36,6 +36,7 @@ public:
             MoveTo,              // x, y: where the client area is to start
             MoveOnto,            // x, y: where the window's outer corner is to be, before the state is asked
             Settle,              // the window's place is x, y from now on
+            DropFullscreenState, // the state off the window, where no manager takes it off
         };
         Kind kind;
         int x = 0;
@@ -128,6 +129,9 @@ private:
     // A manager shows a window in the full-screen state over the monitor it
     // is on: one elsewhere is moved onto the monitor to cover first.
     void MoveOntoMonitor();
+    void StartAskClock(uint64_t nowMs);
+    // Answered, or no longer to be answered: the next ask begins a run.
+    void EndAskRun() { _askClockRuns = false; }
     // Covers the monitor by hand, out of the full-screen state. For good
     // when the manager said no; else (time or asks run out) until the
     // player's next switch, another manager or a late grant.
@@ -162,7 +166,13 @@ private:
 
     // The full-screen state asked and not yet answered.
     bool _asking = false;
+    // The asks of a run have gone unanswered since then, counted once the
+    // manager has the window: it cannot answer before.
+    bool _askClockRuns = false;
     uint64_t _askedMs = 0;
+    // An ask refunded since the manager last took the window over: one that
+    // writes WM_STATE at each ask is not taking it over each time.
+    bool _refunded = false;
     int _asks = 0;            // asks to this manager for this cover
     int _probesUnanswered = 0;
     bool _minimiseWanted = false;

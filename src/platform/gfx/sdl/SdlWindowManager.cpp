@@ -372,6 +372,34 @@ void SdlWindowManager::PresetFullscreen(SDL_Window* window, int x, int y, int wi
     XFlush(display);
 }
 
+void SdlWindowManager::DropFullscreenState(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    ::Display* display = info.info.x11.display;
+    const Atom netWmState = XInternAtom(display, "_NET_WM_STATE", False);
+    std::vector<unsigned long> state = Items(display, info.info.x11.window, netWmState, XA_ATOM, 4096);
+    const auto fullscreen = static_cast<unsigned long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    const auto kept = std::remove(state.begin(), state.end(), fullscreen);
+    if (kept == state.end()) {
+        return;
+    }
+    state.erase(kept, state.end());
+    XChangeProperty(display, info.info.x11.window, netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state.data()), static_cast<int>(state.size()));
+    XFlush(display);
+}
+
+void SdlWindowManager::TakeFocus(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    XSetInputFocus(info.info.x11.display, info.info.x11.window, RevertToPointerRoot, CurrentTime);
+    XFlush(info.info.x11.display);
+}
+
 void SdlWindowManager::Unmaximise(SDL_Window* window) {
     ChangeNetWmState(window, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
 }

@@ -37,6 +37,13 @@ public:
     // manager reads it as it takes the window over, and places it over the
     // monitor, which some managers size it to only after they showed it.
     static void PresetFullscreen(SDL_Window* window, int x, int y, int width, int height);
+    // Takes the full-screen state off the window's _NET_WM_STATE itself, as
+    // only a manager does when asked: one that died leaves it written there.
+    static void DropFullscreenState(SDL_Window* window);
+    // Gives the window the keyboard focus, where no manager runs to give it;
+    // once the window goes, the focus follows the pointer again, as on a
+    // server without manager.
+    static void TakeFocus(SDL_Window* window);
     // Asks the X manager to take the maximised states off the window.
     static void Unmaximise(SDL_Window* window);
     // What _NET_ACTIVE_WINDOW names, as the window sees it.

@@ -457,6 +457,9 @@ void SdlWindowSystem::CarryOut(Window& window, SDL_Window* sdl) {
             case Kind::Settle:
                 FollowMove(window, request.x, request.y);
                 break;
+            case Kind::DropFullscreenState:
+                SdlWindowManager::DropFullscreenState(sdl);
+                break;
             }
         }
     }
@@ -705,6 +708,9 @@ void SdlWindowSystem::PumpEvents() {
             HearServer(event);
             continue;
         }
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            TakeFocusOnClick(event.button.windowID);
+        }
         if (event.type == SDL_QUIT) {
             askWindowsToClose(messages);
         } else if (!_translator.Translate(event, messages) && event.type == SDL_WINDOWEVENT) {
@@ -725,6 +731,19 @@ void SdlWindowSystem::PumpEvents() {
         }
         FollowUp(*w, nowMs);
         AskWindowedSizeAgain(*w);
+    }
+}
+
+void SdlWindowSystem::TakeFocusOnClick(uint32_t sdlId) {
+    Window* w = FindBySdlId(sdlId);
+    auto* sdl = w != nullptr ? static_cast<SDL_Window*>(w->platform) : nullptr;
+    if (sdl == nullptr || (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) || SdlServerSize::XWindowOf(sdl) == 0) {
+        return;
+    }
+    // A manager killed leaves its name on the root: only its check window's
+    // end tells it is gone.
+    if (SdlWindowManager::CurrentManager(sdl) == 0) {
+        SdlWindowManager::TakeFocus(sdl);
     }
 }
 

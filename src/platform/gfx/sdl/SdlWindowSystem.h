@@ -85,6 +85,9 @@ private:
     void CarryOut(Window& window, SDL_Window* sdl);
     // Time passing: a place due a look, a manager that never answers.
     void FollowUp(Window& window, uint64_t nowMs);
+    // A click into a window without the focus gives it the focus where no
+    // manager runs to give it: one killed leaves it on the root.
+    void TakeFocusOnClick(uint32_t sdlId);
     // Maps a window held back for its first frame, in the state asked of it.
     void ShowHeld(Window& window, SDL_Window* sdl);
 
