@@ -49,6 +49,8 @@ void WindowManagerDialogue::AskCover(bool takesFullscreen, uint64_t nowMs) {
     _minimised = false;
     _asks = 0;
     EndAskRun();
+    _refusalForgettable = false;
+    _refusalForgotten = false;
     if (takesFullscreen && !(IsRefusedByThisManager() && _refusedForGood)) {
         // A refusal judged on time or on asks was the game's guess: the
         // player's switch asks again.
@@ -163,6 +165,7 @@ void WindowManagerDialogue::OnManager(uint64_t manager, bool probed, uint64_t no
     _refunded = false;
     _probesUnanswered = 0;
     _wmStateByManager = false;
+    _refusalForgotten = false;
     Decide(nowMs);
 }
 
@@ -193,6 +196,14 @@ void WindowManagerDialogue::OnWmState(bool managed, bool iconic, uint64_t nowMs)
                 _asking = false;
                 --_asks;
             }
+        }
+        // Taken over anew after it answered (mutter, as it starts under a
+        // loaded game, answers the probe and then withdraws the window and
+        // maps it again): the state it refused is asked of it once more.
+        if (_refusalForgettable && IsRefusedByThisManager() && !iconic) {
+            _refusalForgettable = false;
+            _refusalForgotten = true;
+            _refusedBy = 0;
         }
     }
     Decide(nowMs);
@@ -492,6 +503,7 @@ void WindowManagerDialogue::Refuse(bool forGood) {
     // tell it grants it: it covers the monitor as without a manager.
     _refusedBy = _manager;
     _refusedForGood = forGood;
+    _refusalForgettable = forGood && _manager != 0 && !_refusalForgotten;
     _asking = false;
     EndAskRun();
     _requests.push_back({Request::Kind::LeaveFullscreen});

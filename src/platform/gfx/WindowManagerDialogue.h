@@ -163,6 +163,10 @@ private:
     Focus _focus = Focus::Unknown;
     uint64_t _refusedBy = 0;  // the manager that refused the full-screen state
     bool _refusedForGood = false;  // in its own word, not judged on time or asks
+    // Refused in this cover: a take-over anew forgets the refusal, once for
+    // the cover and the manager.
+    bool _refusalForgettable = false;
+    bool _refusalForgotten = false;
 
     // The full-screen state asked and not yet answered.
     bool _asking = false;
