@@ -28,6 +28,21 @@ intptr_t QuietProc(WindowHandle window, uint32_t message, uintptr_t wParam, intp
     return Backend::Current().GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
 }
 
+// The window system on the X server the caller named, with a class of quiet
+// windows registered; in a death test's child, which ends with code 4 where
+// SDL's video does not start there.
+SdlWindowSystem& QuietWindowsOrExit(const char* className) {
+    auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&Backend::Current().GetWindowSystem());
+    if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
+        std::exit(4);
+    }
+    WindowClass cls;
+    cls.className = className;
+    cls.procedure = QuietProc;
+    sdlWindows->RegisterClass(cls);
+    return *sdlWindows;
+}
+
 // A window of the game's that no one shows, on SDL's own connection to the X
 // server named for the test. Only with an X server of its own
 // (CORVANE_TEST_X_DISPLAY, as the display test sets it); in a death test's
@@ -35,15 +50,8 @@ intptr_t QuietProc(WindowHandle window, uint32_t message, uintptr_t wParam, intp
 class UnseenWindow {
 public:
     UnseenWindow() : _display("DISPLAY", std::getenv("CORVANE_TEST_X_DISPLAY")), _driver("SDL_VIDEODRIVER", "x11") {
-        auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&_windows);
-        if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
-            std::exit(4);
-        }
-        WindowClass cls;
-        cls.className = "Corvane::SdlWindowManagerTest";
-        cls.procedure = QuietProc;
-        _windows.RegisterClass(cls);
-        _window = _windows.CreateWindow(0, cls.className, "unseen", Style::Popup, 0, 0, 640, 480, nullptr);
+        SdlWindowSystem* sdlWindows = &QuietWindowsOrExit("Corvane::SdlWindowManagerTest");
+        _window = _windows.CreateWindow(0, "Corvane::SdlWindowManagerTest", "unseen", Style::Popup, 0, 0, 640, 480, nullptr);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (_window == nullptr || !SDL_GetWindowWMInfo(sdlWindows->GetSdlWindow(_window), &info) ||
@@ -226,15 +234,10 @@ void StartInFullScreen() {
     {
         PlatformTest::EnvScope display("DISPLAY", std::getenv("CORVANE_TEST_X_DISPLAY"));
         PlatformTest::EnvScope driver("SDL_VIDEODRIVER", "x11");
-        WindowSystem& windows = Backend::Current().GetWindowSystem();
-        auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&windows);
-        if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
-            std::exit(4);
-        }
+        SdlWindowSystem& windows = QuietWindowsOrExit("Corvane::SdlWindowStartTest");
+        auto* sdlWindows = &windows;
         WindowClass cls;
         cls.className = "Corvane::SdlWindowStartTest";
-        cls.procedure = QuietProc;
-        windows.RegisterClass(cls);
         const uint32_t windowed = Style::Popup | Style::Visible | Style::Caption | Style::SysMenu;
         WindowHandle window = windows.CreateWindow(0, cls.className, "started", windowed, 128, 128, 1030, 793, nullptr);
         SDL_Window* sdl = sdlWindows->GetSdlWindow(window);
@@ -424,15 +427,10 @@ void PumpWithoutAFirstFrame() {
     }
     PlatformTest::EnvScope display("DISPLAY", std::getenv("CORVANE_TEST_X_DISPLAY"));
     PlatformTest::EnvScope driver("SDL_VIDEODRIVER", "x11");
-    WindowSystem& windows = Backend::Current().GetWindowSystem();
-    auto* sdlWindows = dynamic_cast<SdlWindowSystem*>(&windows);
-    if (sdlWindows == nullptr || !sdlWindows->IsVideoAvailable()) {
-        std::exit(4);
-    }
+    SdlWindowSystem& windows = QuietWindowsOrExit("Corvane::SdlWindowUndrawnTest");
+    auto* sdlWindows = &windows;
     WindowClass cls;
     cls.className = "Corvane::SdlWindowUndrawnTest";
-    cls.procedure = QuietProc;
-    windows.RegisterClass(cls);
     const uint64_t madeMs = SDL_GetTicks64();
     WindowHandle window = windows.CreateWindow(0, cls.className, "undrawn", Style::Popup | Style::Visible, 0, 0, 320, 240, nullptr);
     SDL_SysWMinfo info;
