@@ -484,7 +484,14 @@ std::string Reckon(const Reckoned& c) {
     int64_t to = 0;
     int64_t readUpToMs = Within(c.watchdogHeld, 0, to) ? -1 : 0;
     int64_t nowMs = runsAt(0);
-    for (;;) {
+    // Some four looks a second, more only when woken: no case comes near
+    // this in its 60 s. A look that leaves the next one due no later than
+    // itself would, with no clock here to move on, look again for ever.
+    constexpr int kMostLooks = 1000;
+    for (int looks = 1;; looks++) {
+        if (looks > kMostLooks) {
+            return "still looking at " + std::to_string(nowMs) + " after " + std::to_string(kMostLooks) + " looks";
+        }
         if (c.savesAtMs >= 0 && nowMs >= c.savesAtMs) {
             return "saved";
         }
