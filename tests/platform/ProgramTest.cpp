@@ -406,6 +406,78 @@ TEST(ProgramTest, AGameWorkingSlowlyWhenAskedToEndFinishesAndSaves) {
     });
 }
 
+// A game that ends early leaves no stopper behind: one that outlived it
+// played on under whatever adopted it (a desktop's subreaper). A child of the
+// test is the subreaper here, so that the test binary adopts nothing, and the
+// game ends while its stopper has a minute still to play.
+TEST(ProgramTest, AStopperEndsWithAGameThatEndsBeforeIt) {
+    enum Outcome { Gone, Outlived, NoSubreaper, NoPipe, NoGame, NeverPlayed };
+    const char* const said[] = {"gone within a second of the game's end", "still there a second after the game's end",
+                                "no subreaper", "no pipe", "no game", "the stopper never played"};
+    const pid_t reaper = fork();
+    ASSERT_GE(reaper, 0);
+    if (reaper == 0) {
+        int playing[2];
+        int end[2];
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+            _exit(NoSubreaper);
+        }
+        if (pipe(playing) != 0 || pipe(end) != 0) {
+            _exit(NoPipe);
+        }
+        const pid_t game = fork();
+        if (game < 0) {
+            _exit(NoGame);
+        }
+        if (game == 0) {
+            close(playing[0]);
+            close(end[1]);
+            StartStopper([told = playing[1]](pid_t game) {
+                const pid_t stopper = getpid();
+                [[maybe_unused]] const ssize_t written = write(told, &stopper, sizeof(stopper));
+                Program::SleepMilliseconds(60 * 1000);
+                kill(game, SIGCONT);
+            });
+            close(playing[1]);
+            // Ends once its stopper plays: before, the stopper would end of itself.
+            char byte;
+            [[maybe_unused]] const ssize_t got = read(end[0], &byte, 1);
+            _exit(0);
+        }
+        close(playing[1]);
+        close(end[0]);
+        pid_t stopper = 0;
+        const bool played = read(playing[0], &stopper, sizeof(stopper)) == sizeof(stopper);
+        close(end[1]);
+        waitpid(game, nullptr, 0);
+        if (!played) {
+            _exit(NeverPlayed);
+        }
+        const auto ended = std::chrono::steady_clock::now();
+        // Looked at once more after the second: this child may be kept from
+        // running as long on a loaded machine.
+        for (;;) {
+            const bool past = SecondsSince(ended) >= 1.0;
+            if (waitpid(stopper, nullptr, WNOHANG) == stopper) {
+                _exit(Gone);
+            }
+            if (past) {
+                break;
+            }
+            usleep(10 * 1000);
+        }
+        kill(stopper, SIGKILL);
+        waitpid(stopper, nullptr, 0);
+        _exit(Outlived);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(reaper, &status, 0), reaper);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    const int outcome = WEXITSTATUS(status);
+    ASSERT_LE(outcome, NeverPlayed);
+    EXPECT_STREQ(said[outcome], said[Gone]);
+}
+
 // A watchdog kept from running past the take's time (held before its first
 // wait) sees, at its late first look, a stretch the game may not have run in
 // either: that look decides nothing, however soon the watchdog is woken again
@@ -484,7 +556,14 @@ std::string Reckon(const Reckoned& c) {
     int64_t to = 0;
     int64_t readUpToMs = Within(c.watchdogHeld, 0, to) ? -1 : 0;
     int64_t nowMs = runsAt(0);
-    for (;;) {
+    // Some four looks a second, more only when woken: no case comes near
+    // this in its 60 s. A look that leaves the next one due no later than
+    // itself would, with no clock here to move on, look again for ever.
+    constexpr int kMostLooks = 1000;
+    for (int looks = 1;; looks++) {
+        if (looks > kMostLooks) {
+            return "still looking at " + std::to_string(nowMs) + " after " + std::to_string(kMostLooks) + " looks";
+        }
         if (c.savesAtMs >= 0 && nowMs >= c.savesAtMs) {
             return "saved";
         }

@@ -7,6 +7,7 @@
 #include "graphics/input/InputServer.h"
 #include "graphics/input/Mouse.h"
 #include "managers/GameMessages.h"
+#include "views/BasePauseView.h"
 #include "views/InterfaceManagerBase.h"
 #include "views/ViewContainer.h"
 
@@ -258,6 +259,12 @@ private:
     W2DInputManager& _input;
 };
 
+// A message the interface manager passes on to its screens.
+template <typename Message>
+void SendToScreens(InterfaceManagerBase& interfaces) {
+    interfaces.HandleMessage(Ptr<Messaging::Message>(Message::Create()));
+}
+
 // The options box over the garden: a click on its bare box went to the
 // scene as a press, and its release gave the scene back the input the
 // dialog had taken, so the hot spot under the box set the pointer again.
@@ -268,18 +275,26 @@ TEST_F(PeepingScroll, ADialogKeepsTheSceneItTookWhateverTheMouseDoes) {
     Ptr<InterfaceManagerBase> interfaces = InterfaceManagerBase::Create();
     interfaces->AddView(InterfaceManagerBase::Options, new SceneTakingScreen(*_inputManager));
     interfaces->AddView(InterfaceManagerBase::Escape, new SceneTakingScreen(*_inputManager));
+    interfaces->AddView(InterfaceManagerBase::Survey, new SceneTakingScreen(*_inputManager));
+    // Only a pause screen of the game's own class says whether the game is paused.
+    interfaces->AddView(InterfaceManagerBase::Pause, BasePauseView::Create());
     struct Dialog {
         const char* name;
-        void (InterfaceManagerBase::*show)();
-        void (InterfaceManagerBase::*hide)();
+        void (*show)(InterfaceManagerBase& interfaces);
+        void (*hide)(InterfaceManagerBase& interfaces);
     };
     const Dialog dialogs[] = {
-        {"options", &InterfaceManagerBase::ShowOptions, &InterfaceManagerBase::HideOptions},
-        {"in-game menu", &InterfaceManagerBase::ShowEscape, &InterfaceManagerBase::HideEscape},
+        {"options", [](InterfaceManagerBase& i) { i.ShowOptions(); }, [](InterfaceManagerBase& i) { i.HideOptions(); }},
+        {"in-game menu", [](InterfaceManagerBase& i) { i.ShowEscape(); },
+         [](InterfaceManagerBase& i) { i.HideEscape(); }},
+        {"survey", [](InterfaceManagerBase& i) { i.ShowSurvey(); }, [](InterfaceManagerBase& i) { i.HideSurvey(); }},
+        // As the 2D input manager sends it while the window has lost the focus.
+        {"pause screen", &SendToScreens<W2DGameFeature::ShowPauseScreen>,
+         &SendToScreens<W2DGameFeature::HidePauseScreen>},
     };
     for (const Dialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
-        (interfaces.Get()->*dialog.show)();
+        dialog.show(*interfaces);
         Frame(500.0f, 0.02, Press);
         Frame(500.0f, 0.02, Release);
         EXPECT_TRUE(_inputManager->IsInputBlocked());
@@ -289,18 +304,18 @@ TEST_F(PeepingScroll, ADialogKeepsTheSceneItTookWhateverTheMouseDoes) {
         Frame(560.0f, 0.02, Release);
         EXPECT_FLOAT_EQ(Scrolled(0.0f), 0.0f);
         EXPECT_TRUE(_inputManager->IsInputBlocked());
-        (interfaces.Get()->*dialog.hide)();
+        dialog.hide(*interfaces);
         EXPECT_FALSE(_inputManager->IsInputBlocked());
         EXPECT_FLOAT_EQ(Scrolled(0.0f), 4.0f);
 
         Frame(500.0f, 0.3, Press);
         Frame(500.0f, 0.3, Held);
         EXPECT_FLOAT_EQ(Scrolled(520.0f, 0.02, Held), 20.0f);
-        (interfaces.Get()->*dialog.show)();
+        dialog.show(*interfaces);
         EXPECT_FLOAT_EQ(Scrolled(560.0f, 0.02, Held), 0.0f);
         Frame(560.0f, 0.02, Release);
         EXPECT_TRUE(_inputManager->IsInputBlocked());
-        (interfaces.Get()->*dialog.hide)();
+        dialog.hide(*interfaces);
         EXPECT_FALSE(_inputManager->IsInputBlocked());
         Frame(500.0f);
     }
